@@ -1,0 +1,1 @@
+int kestmath_placeholder;
