@@ -22,6 +22,15 @@ function(kest_add_test name)
     ENVIRONMENT "KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
 endfunction()
 
+# kest_add_area_tests(NAME LABEL <unit|cli|gui> [LIBS ...] [ENV ...])
+# One test executable from every *_test.cpp of the current folder, so that each module's
+# test file joins its area's suite without touching this folder's CMakeLists.txt.
+function(kest_add_area_tests name)
+  cmake_parse_arguments(A "" "LABEL" "LIBS;ENV" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  kest_add_test(${name} LABEL ${A_LABEL} SOURCES ${sources} LIBS ${A_LIBS} ENV ${A_ENV})
+endfunction()
+
 # kest_add_fuzz(NAME SOURCES ... LIBS ... [RUNS n])
 # A libFuzzer target (clang only) and a short run of it as a test.
 function(kest_add_fuzz name)

@@ -1,0 +1,1 @@
+int kestide_core_placeholder;
