@@ -1,1 +1,0 @@
-int kestmath_placeholder;
