@@ -1,0 +1,79 @@
+// The main frame's debug commands: Run/Continue, the three steps, Halt, Stop and the
+// cancel that a local runtime's exit sends. Each command runs to its end before the next
+// one starts; a command that arrives while one waits for its reply does nothing.
+#pragma once
+
+// The debug session as the dispatcher sees it; the debugger provides it.
+class DebugBackend {
+public:
+    virtual bool SessionExists() const = 0;  // DebugQueue exists
+    virtual bool QueueBusy() const = 0;      // DebugQueue has SrvQueue_BUSY
+    virtual void StartSession(bool step) = 0;
+    virtual bool Continue(int mode) = 0;
+    virtual bool Break() = 0;
+    virtual bool CheckSession() = 0;
+    virtual void EndSession() = 0;
+    virtual void CancelQueue() = 0;
+
+protected:
+    ~DebugBackend() = default;
+};
+
+enum : int {
+    DebugKind_Continue = 2,
+    DebugMode_Run = 0,
+    DebugMode_StepInto = 1,
+    DebugMode_StepOver = 2,
+    DebugMode_StepOut = 3,
+};
+
+struct DebugCmdState {
+    bool enabled = false;
+    bool checked = false;
+};
+
+class DebugDispatch {
+public:
+    explicit DebugDispatch(DebugBackend &backend) : backend(backend) {}
+
+    bool CanDebugCommand() const;
+    // TRUE when a session existed; otherwise starts one and returns FALSE.
+    bool EnsureDebugSession(bool step);
+
+    void Run();             // 0x717
+    void Step(int mode);    // 0x71B-0x71D, mode 1 to 3
+    void Halt();            // 0x718
+    void Stop();            // 0x719
+    void Cancel();          // 0x71A
+
+    // Update state of a run or step command; checked while that command is in progress.
+    DebugCmdState UpdateCmd(int kind, int mode) const;
+    DebugCmdState UpdateHalt();
+    DebugCmdState UpdateStop() const;
+
+    // The debug-session step of closing the main window, after the user was asked whether
+    // to stop the session: TRUE when the close may go on.
+    bool ConfirmClose(bool user_agrees);
+
+    // For commands issued elsewhere (Run to cursor in the editor view).
+    void SetCommand(int kind, int mode);
+    void SetIssuing(bool on) { issuing = on; }
+
+    bool IsIssuing() const { return issuing; }
+    bool IsHaltPending() const { return halt_pending; }
+    int CommandKind() const { return command_kind; }
+    int CommandMode() const { return command_mode; }
+
+    bool Trace() const { return trace; }
+    void ToggleTrace() { trace = !trace; }
+
+private:
+    void SendContinue(int mode);
+
+    DebugBackend &backend;
+    bool issuing = false;
+    bool halt_pending = false;
+    bool trace = false;
+    int command_kind = 0;
+    int command_mode = 0;
+};
