@@ -49,9 +49,14 @@ struct SettingsNamedValue {
 
 class SettingsStore {
 public:
-    enum class Access { ReadWrite, ReadOnly };
+    enum class Access {
+        ReadWrite,    // private: file 0600, directory 0700
+        ReadOnly,     // writes are refused with AccessDenied
+        MachineWide,  // shared with every user: file 0644, directory 0755
+    };
 
-    // A store over the file "settings" in the directory given (created 0700 on the first write).
+    // A store over the file "settings" in the directory given (created on the first write). An
+    // empty directory means no file: the store is empty and refuses writes.
     SettingsStore(std::string directory, Access access);
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;

@@ -1,0 +1,416 @@
+#include "platform/SettingsFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A hive holds settings, not documents: anything larger is not one of our files.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr const char kTempInfix[] = ".tmp.";
+constexpr const char kLockSuffix[] = ".lock";
+constexpr const char kHexDigits[] = "0123456789ABCDEF";
+constexpr const char kHeader[] = "# Kestrel settings\n";
+
+SettingsStatus StatusOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SettingsStatus::AccessDenied;
+    default:
+        return SettingsStatus::IoError;
+    }
+}
+
+// --- text form ---------------------------------------------------------------------------------
+
+void AppendEncoded(std::string &out, std::string_view text, std::string_view delimiters)
+{
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '%' || delimiters.find(c) != std::string::npos) {
+            out += '%';
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool Decode(std::string_view text, std::string &out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        int high = HexValue(text[i + 1]);
+        int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+void FormatValue(std::string &out, const SettingsNamedValue &entry)
+{
+    out += '"';
+    AppendEncoded(out, entry.name, "\"");
+    out += "\"=";
+    if (entry.value.type == SettingsType::Dword) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", entry.value.dword);
+        out += digits;
+    } else {
+        out += '"';
+        AppendEncoded(out, entry.value.text, "\"");
+        out += '"';
+    }
+    out += '\n';
+}
+
+void FormatKey(std::string &out, const SettingsNode &node, std::string &path)
+{
+    // A key with sub-keys and no values is implied by its sub-keys' headers.
+    if (!node.values.empty() || node.keys.empty()) {
+        out += '[';
+        out += path;
+        out += "]\n";
+    }
+    for (const auto &[folded, entry] : node.values)
+        FormatValue(out, entry);
+    for (const auto &[folded, child] : node.keys) {
+        size_t length = path.size();
+        if (!path.empty())
+            path += '\\';
+        AppendEncoded(path, child->name, "[]\\");
+        FormatKey(out, *child, path);
+        path.resize(length);
+    }
+}
+
+struct Parser {
+    SettingsNode &root;
+    SettingsNode *key = nullptr;
+    std::string error;
+
+    bool Fail(int line, const char *what)
+    {
+        error = "line " + std::to_string(line) + ": " + what;
+        return false;
+    }
+
+    bool Header(std::string_view line, int number)
+    {
+        if (line.back() != ']')
+            return Fail(number, "a key header must end in ']'");
+        std::vector<std::string> path;
+        for (const std::string &encoded : Settings_SplitPath(line.substr(1, line.size() - 2))) {
+            std::string name;
+            if (!Decode(encoded, name))
+                return Fail(number, "bad '%' escape in a key name");
+            path.push_back(std::move(name));
+        }
+        bool created = false;
+        key = &root.Make(path, created);
+        return true;
+    }
+
+    // A quoted field at the start of text; the rest of the text is left behind it.
+    bool Quoted(std::string_view &text, std::string &out)
+    {
+        if (text.empty() || text.front() != '"')
+            return false;
+        size_t close = text.find('"', 1);
+        if (close == std::string_view::npos || !Decode(text.substr(1, close - 1), out))
+            return false;
+        text.remove_prefix(close + 1);
+        return true;
+    }
+
+    bool Dword(std::string_view text, uint32_t &out)
+    {
+        constexpr std::string_view prefix = "dword:";
+        if (text.size() != prefix.size() + 8 || text.substr(0, prefix.size()) != prefix)
+            return false;
+        out = 0;
+        for (char c : text.substr(prefix.size())) {
+            int digit = HexValue(c);
+            if (digit < 0)
+                return false;
+            out = out * 16 + static_cast<uint32_t>(digit);
+        }
+        return true;
+    }
+
+    bool Value(std::string_view line, int number)
+    {
+        if (!key)
+            return Fail(number, "a value before the first key header");
+        SettingsNamedValue entry;
+        if (!Quoted(line, entry.name) || line.empty() || line.front() != '=')
+            return Fail(number, "a value line must start with a quoted name and '='");
+        line.remove_prefix(1);
+        if (Quoted(line, entry.value.text) && line.empty()) {
+            entry.value.type = SettingsType::String;
+        } else if (Dword(line, entry.value.dword)) {
+            entry.value.type = SettingsType::Dword;
+            entry.value.text.clear();
+        } else {
+            return Fail(number, "a value must be a quoted text or dword:XXXXXXXX");
+        }
+        key->values[Settings_FoldName(entry.name)] = std::move(entry);
+        return true;
+    }
+
+    bool Line(std::string_view line, int number)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#' || line.front() == ';')
+            return true;
+        if (line.front() == '[')
+            return Header(line, number);
+        return Value(line, number);
+    }
+};
+
+int OpenTemporary(const std::string &path, std::string &tempPath)
+{
+    tempPath = path + kTempInfix + "XXXXXX";
+    return mkostemp(tempPath.data(), O_CLOEXEC);
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string &directory)
+{
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+void RemoveStaleTemporaries(const std::string &hivePath)
+{
+    std::string directory = DirectoryOf(hivePath);
+    std::string prefix = hivePath.substr(hivePath.rfind('/') + 1) + kTempInfix;
+    DIR *dir = opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (dirent *entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+std::string SettingsFile_Format(const SettingsNode &root)
+{
+    std::string out = kHeader;
+    std::string path;
+    if (!root.values.empty()) {
+        FormatKey(out, root, path);
+        return out;
+    }
+    for (const auto &[folded, child] : root.keys) {
+        AppendEncoded(path, child->name, "[]\\");
+        FormatKey(out, *child, path);
+        path.clear();
+    }
+    return out;
+}
+
+bool SettingsFile_Parse(std::string_view text, SettingsNode &root, std::string &error)
+{
+    Parser parser{root, nullptr, {}};
+    int number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!parser.Line(line, ++number)) {
+            error = parser.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SettingsFileStamp::operator==(const SettingsFileStamp &other) const
+{
+    if (exists != other.exists)
+        return false;
+    return !exists || (device == other.device && inode == other.inode && size == other.size &&
+                       modified.tv_sec == other.modified.tv_sec &&
+                       modified.tv_nsec == other.modified.tv_nsec);
+}
+
+static SettingsFileStamp StampOf(const struct stat &info)
+{
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+SettingsFileStamp SettingsFile_Stamp(const std::string &path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return {};
+    return StampOf(info);
+}
+
+bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileStamp &stamp,
+                       std::string &error)
+{
+    text.clear();
+    stamp = {};
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok)
+        error = path + ": " + std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        error = path + ": not a regular file";
+    else if (info.st_size > kMaxFileSize)
+        error = path + ": too large for a settings file";
+    if (!error.empty()) {
+        close(fd);
+        return false;
+    }
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t got = read(fd, text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    close(fd);
+    if (done != text.size()) {
+        error = path + ": could not be read completely";
+        return false;
+    }
+    stamp = StampOf(info);
+    return true;
+}
+
+SettingsStatus SettingsFile_MakeDirectory(const std::string &directory, mode_t mode)
+{
+    struct stat info;
+    if (stat(directory.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            return SettingsStatus::IoError;
+        if ((info.st_mode & 07777) != mode && info.st_uid == geteuid())
+            chmod(directory.c_str(), mode);
+        return SettingsStatus::Ok;
+    }
+    std::string parent = DirectoryOf(directory);
+    if (parent != directory && stat(parent.c_str(), &info) != 0) {
+        // Parents such as ~/.config are private by convention.
+        SettingsStatus status = SettingsFile_MakeDirectory(parent, mode | 0700);
+        if (status != SettingsStatus::Ok)
+            return status;
+    }
+    if (mkdir(directory.c_str(), mode) != 0 && errno != EEXIST)
+        return StatusOf(errno);
+    chmod(directory.c_str(), mode);  // mkdir applies the umask
+    return SettingsStatus::Ok;
+}
+
+SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text,
+                                        mode_t mode)
+{
+    std::string tempPath;
+    int fd = OpenTemporary(path, tempPath);
+    if (fd < 0)
+        return StatusOf(errno);
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    int error = errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(tempPath.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(tempPath.c_str());
+        return StatusOf(error);
+    }
+    SyncDirectory(DirectoryOf(path));
+    return SettingsStatus::Ok;
+}
+
+SettingsFileLock::~SettingsFileLock()
+{
+    if (fd_ >= 0)
+        close(fd_);  // closing releases the lock
+}
+
+SettingsStatus SettingsFileLock::Acquire(const std::string &hivePath, mode_t mode)
+{
+    std::string lockPath = hivePath + kLockSuffix;
+    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ < 0)
+        return StatusOf(errno);
+    while (flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return StatusOf(errno);
+    }
+    RemoveStaleTemporaries(hivePath);
+    return SettingsStatus::Ok;
+}

@@ -1,0 +1,65 @@
+// The hive file: its text form, reading it, and replacing it atomically under a lock.
+//
+// The text form, one line each, keys in order of their folded names:
+//   [Software\Vandrell\Kestrel Development Environment\Settings\General]
+//   "AutoSave"="On"
+//   "AutoSaveTimeout"=dword:00000005
+// Every key with values or without sub-keys has its header line, so empty keys survive. Names and texts are byte
+// strings; control bytes, bytes 127-255, '%' and the delimiter of the field ('"' in quotes, ']'
+// and '[' in a header) are written as '%' and two hexadecimal digits, which keeps the file plain
+// ASCII whatever the names hold.
+#pragma once
+
+#include "platform/SettingsTree.h"
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+std::string SettingsFile_Format(const SettingsNode &root);
+// Fills root from the text; on damage returns false with a message naming the line.
+bool SettingsFile_Parse(std::string_view text, SettingsNode &root, std::string &error);
+
+// What tells one version of the file from the next (it is replaced by rename, so its inode
+// changes on every write).
+struct SettingsFileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    bool operator==(const SettingsFileStamp &other) const;
+};
+
+SettingsFileStamp SettingsFile_Stamp(const std::string &path);
+// Reads the whole file; a missing file reads as empty text. False with a message when the file
+// exists but cannot be read, is not a regular file or is implausibly large.
+bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileStamp &stamp,
+                       std::string &error);
+
+// Creates the directory and its missing parents; the directory itself gets the mode given (also
+// when it exists already and is ours).
+SettingsStatus SettingsFile_MakeDirectory(const std::string &directory, mode_t mode);
+
+// Writes the text to a temporary file beside path, syncs it and renames it over path. On any
+// failure the old file is left as it was and the temporary file removed.
+SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text,
+                                        mode_t mode);
+
+// An exclusive lock on the hive's lock file, held for one read-merge-write. While it is held no
+// other writer is between its temporary file and its rename, so left-over temporary files of
+// interrupted writers are removed.
+class SettingsFileLock {
+public:
+    SettingsFileLock() = default;
+    ~SettingsFileLock();
+    SettingsFileLock(const SettingsFileLock &) = delete;
+    SettingsFileLock &operator=(const SettingsFileLock &) = delete;
+
+    SettingsStatus Acquire(const std::string &hivePath, mode_t mode);
+
+private:
+    int fd_ = -1;
+};

@@ -1,0 +1,360 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/SettingsFile.h"
+#include "platform/SettingsTree.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+constexpr const char kFileName[] = "settings";
+constexpr const char kProductDirectory[] = "/kestrel";
+
+struct HiveTable {
+    std::mutex mutex;
+    std::unique_ptr<SettingsStore> stores[2];
+};
+
+HiveTable &Hives()
+{
+    static HiveTable table;
+    return table;
+}
+
+bool IsAbsolute(const char *path)
+{
+    return path && path[0] == '/';
+}
+
+std::string HomeDirectory()
+{
+    const char *home = std::getenv("HOME");
+    if (IsAbsolute(home))
+        return home;
+    const passwd *entry = getpwuid(geteuid());
+    return entry && IsAbsolute(entry->pw_dir) ? entry->pw_dir : "";
+}
+
+std::string UserConfigDirectory()
+{
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (IsAbsolute(config))
+        return config;
+    std::string home = HomeDirectory();
+    return home.empty() ? "" : home + "/.config";
+}
+
+// The first absolute entry of the search list.
+std::string MachineConfigDirectory()
+{
+    const char *dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string_view list = dirs ? dirs : "";
+    while (!list.empty()) {
+        std::string_view entry = list.substr(0, list.find(':'));
+        if (!entry.empty() && entry.front() == '/')
+            return std::string(entry);
+        list.remove_prefix(std::min(list.size(), entry.size() + 1));
+    }
+    return "/etc/xdg";
+}
+
+} // namespace
+
+SettingsValue SettingsValue::String(std::string_view text)
+{
+    return {SettingsType::String, std::string(text), 0};
+}
+
+SettingsValue SettingsValue::Dword(uint32_t value)
+{
+    return {SettingsType::Dword, {}, value};
+}
+
+struct SettingsStore::State {
+    std::string directory;
+    std::string path;
+    Access access;
+    std::mutex mutex;
+    SettingsNode view;  // the file as last read, with the pending changes applied
+    std::vector<SettingsChange> pending;
+    SettingsFileStamp stamp;
+    bool loaded = false;
+    std::string loadError;
+    int batchDepth = 0;
+
+    mode_t FileMode() const { return access == Access::MachineWide ? 0644 : 0600; }
+    mode_t DirectoryMode() const { return access == Access::MachineWide ? 0755 : 0700; }
+
+    // Reads the file again when another program replaced it since.
+    void Refresh()
+    {
+        if (path.empty() || (loaded && SettingsFile_Stamp(path) == stamp))
+            return;
+        std::string text;
+        loadError.clear();
+        view = SettingsNode{};
+        if (SettingsFile_Read(path, text, stamp, loadError))
+            SettingsFile_Parse(text, view, loadError);
+        for (const SettingsChange &change : pending)
+            Settings_Apply(view, change);
+        loaded = true;
+    }
+
+    SettingsStatus Write(std::vector<SettingsChange> changes)
+    {
+        Refresh();
+        if (path.empty() || access == Access::ReadOnly)
+            return SettingsStatus::AccessDenied;
+        if (!loadError.empty())
+            return SettingsStatus::Damaged;
+        for (SettingsChange &change : changes) {
+            Settings_Apply(view, change);
+            pending.push_back(std::move(change));
+        }
+        return batchDepth == 0 ? Commit() : SettingsStatus::Ok;
+    }
+
+    // Under the lock: read the file as it is now, replay this program's changes onto it, and
+    // replace it when that changed anything.
+    SettingsStatus Merge(SettingsNode &merged)
+    {
+        SettingsStatus status = SettingsFile_MakeDirectory(directory, DirectoryMode());
+        SettingsFileLock lock;
+        if (status == SettingsStatus::Ok)
+            status = lock.Acquire(path, FileMode());
+        if (status != SettingsStatus::Ok)
+            return status;
+        std::string text, error;
+        if (!SettingsFile_Read(path, text, stamp, error) ||
+            !SettingsFile_Parse(text, merged, error))
+            return SettingsStatus::Damaged;
+        bool changed = false;
+        for (const SettingsChange &change : pending)
+            changed = Settings_Apply(merged, change) || changed;
+        if (changed)
+            status = SettingsFile_WriteAtomic(path, SettingsFile_Format(merged), FileMode());
+        if (status == SettingsStatus::Ok)
+            stamp = SettingsFile_Stamp(path);
+        return status;
+    }
+
+    SettingsStatus Commit()
+    {
+        if (pending.empty())
+            return SettingsStatus::Ok;
+        SettingsNode merged;
+        SettingsStatus status = Merge(merged);
+        pending.clear();
+        if (status == SettingsStatus::Ok) {
+            view = std::move(merged);
+        } else {
+            // The changes are lost; show the file as it is.
+            loaded = false;
+            Refresh();
+        }
+        return status;
+    }
+
+    const SettingsNode *Key(std::string_view key)
+    {
+        Refresh();
+        return view.Find(Settings_SplitPath(key));
+    }
+
+    const SettingsNamedValue *Value(std::string_view key, std::string_view name)
+    {
+        const SettingsNode *node = Key(key);
+        if (!node)
+            return nullptr;
+        auto it = node->values.find(Settings_FoldName(name));
+        return it == node->values.end() ? nullptr : &it->second;
+    }
+};
+
+SettingsStore::SettingsStore(std::string directory, Access access)
+    : state_(std::make_unique<State>())
+{
+    state_->directory = std::move(directory);
+    state_->access = access;
+    if (!state_->directory.empty())
+        state_->path = state_->directory + "/" + kFileName;
+}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore &SettingsStore::Hive(SettingsHive hive)
+{
+    HiveTable &table = Hives();
+    std::lock_guard guard(table.mutex);
+    std::unique_ptr<SettingsStore> &store = table.stores[static_cast<int>(hive)];
+    if (!store) {
+        Access access = hive == SettingsHive::CurrentUser ? Access::ReadWrite : Access::MachineWide;
+        store = std::make_unique<SettingsStore>(HiveDirectory(hive), access);
+    }
+    return *store;
+}
+
+void SettingsStore::ReopenHives()
+{
+    HiveTable &table = Hives();
+    std::lock_guard guard(table.mutex);
+    for (std::unique_ptr<SettingsStore> &store : table.stores)
+        store.reset();
+}
+
+std::string SettingsStore::HiveDirectory(SettingsHive hive)
+{
+    std::string base =
+        hive == SettingsHive::CurrentUser ? UserConfigDirectory() : MachineConfigDirectory();
+    return base.empty() ? "" : base + kProductDirectory;
+}
+
+const std::string &SettingsStore::FilePath() const
+{
+    return state_->path;
+}
+
+std::string SettingsStore::LoadError()
+{
+    std::lock_guard guard(state_->mutex);
+    state_->Refresh();
+    return state_->loadError;
+}
+
+bool SettingsStore::KeyExists(std::string_view key)
+{
+    std::lock_guard guard(state_->mutex);
+    return state_->Key(key) != nullptr;
+}
+
+SettingsStatus SettingsStore::CreateKey(std::string_view key)
+{
+    std::lock_guard guard(state_->mutex);
+    return state_->Write({{SettingsChange::Kind::CreateKey, Settings_SplitPath(key), {}, {}}});
+}
+
+std::optional<SettingsValue> SettingsStore::GetValue(std::string_view key, std::string_view name)
+{
+    std::lock_guard guard(state_->mutex);
+    const SettingsNamedValue *entry = state_->Value(key, name);
+    if (!entry)
+        return std::nullopt;
+    return entry->value;
+}
+
+std::optional<std::string> SettingsStore::GetString(std::string_view key, std::string_view name)
+{
+    std::optional<SettingsValue> value = GetValue(key, name);
+    if (!value || value->type != SettingsType::String)
+        return std::nullopt;
+    return std::move(value->text);
+}
+
+std::optional<uint32_t> SettingsStore::GetDword(std::string_view key, std::string_view name)
+{
+    std::optional<SettingsValue> value = GetValue(key, name);
+    if (!value || value->type != SettingsType::Dword)
+        return std::nullopt;
+    return value->dword;
+}
+
+SettingsStatus SettingsStore::SetValue(std::string_view key, std::string_view name,
+                                       const SettingsValue &value)
+{
+    std::lock_guard guard(state_->mutex);
+    return state_->Write(
+        {{SettingsChange::Kind::SetValue, Settings_SplitPath(key), std::string(name), value}});
+}
+
+SettingsStatus SettingsStore::SetString(std::string_view key, std::string_view name,
+                                        std::string_view text)
+{
+    return SetValue(key, name, SettingsValue::String(text));
+}
+
+SettingsStatus SettingsStore::SetDword(std::string_view key, std::string_view name, uint32_t value)
+{
+    return SetValue(key, name, SettingsValue::Dword(value));
+}
+
+SettingsStatus SettingsStore::DeleteValue(std::string_view key, std::string_view name)
+{
+    std::lock_guard guard(state_->mutex);
+    if (!state_->Value(key, name))
+        return SettingsStatus::NotFound;
+    return state_->Write(
+        {{SettingsChange::Kind::DeleteValue, Settings_SplitPath(key), std::string(name), {}}});
+}
+
+std::vector<std::string> SettingsStore::SubKeys(std::string_view key)
+{
+    std::lock_guard guard(state_->mutex);
+    std::vector<std::string> names;
+    if (const SettingsNode *node = state_->Key(key)) {
+        for (const auto &[folded, child] : node->keys)
+            names.push_back(child->name);
+    }
+    return names;
+}
+
+std::vector<SettingsNamedValue> SettingsStore::Values(std::string_view key)
+{
+    std::lock_guard guard(state_->mutex);
+    std::vector<SettingsNamedValue> values;
+    if (const SettingsNode *node = state_->Key(key)) {
+        for (const auto &[folded, entry] : node->values)
+            values.push_back(entry);
+    }
+    return values;
+}
+
+SettingsStatus SettingsStore::DeleteTree(std::string_view key)
+{
+    std::lock_guard guard(state_->mutex);
+    std::vector<std::string> path = Settings_SplitPath(key);
+    if (path.empty())
+        return SettingsStatus::AccessDenied;  // the hive itself cannot be deleted
+    if (!state_->Key(key))
+        return SettingsStatus::NotFound;
+    return state_->Write({{SettingsChange::Kind::DeleteTree, std::move(path), {}, {}}});
+}
+
+SettingsStatus SettingsStore::CopyTree(std::string_view sourceKey, SettingsStore &target,
+                                       std::string_view targetKey)
+{
+    // Take the source whole before writing, so that a copy into its own sub-tree ends.
+    std::vector<SettingsChange> changes;
+    {
+        std::lock_guard guard(state_->mutex);
+        const SettingsNode *source = state_->Key(sourceKey);
+        if (!source)
+            return SettingsStatus::NotFound;
+        Settings_CopyChanges(*source, Settings_SplitPath(targetKey), changes);
+    }
+    std::lock_guard guard(target.state_->mutex);
+    return target.state_->Write(std::move(changes));
+}
+
+SettingsStatus SettingsStore::Flush()
+{
+    std::lock_guard guard(state_->mutex);
+    return state_->Commit();
+}
+
+SettingsBatch::SettingsBatch(SettingsStore &store) : store_(store)
+{
+    std::lock_guard guard(store_.state_->mutex);
+    ++store_.state_->batchDepth;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    std::lock_guard guard(store_.state_->mutex);
+    if (--store_.state_->batchDepth == 0)
+        store_.state_->Commit();
+}

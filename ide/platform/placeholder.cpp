@@ -1,1 +1,0 @@
-int kestide_core_placeholder;

@@ -1,0 +1,410 @@
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::vector<std::string> DirectoryEntries(const std::string &directory)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/settingsstore.XXXXXX";
+        root_ = mkdtemp(pattern);
+        dir_ = root_ + "/kestrel";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    // Stores K\v = "old" and returns the file.
+    std::string StoreOldValue(SettingsStore &store)
+    {
+        store.SetString("K", "v", "old");
+        return ReadFile(dir_ + "/settings");
+    }
+
+    std::string root_;
+    std::string dir_;
+};
+
+TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
+{
+    std::string high;
+    for (int c = 128; c < 256; ++c)
+        high += static_cast<char>(c);
+    const std::vector<std::string> names = {
+        "a/b", "x=y", "say \"hi\"", "[section]", "50%", "tab\there", "line\nbreak", high, "",
+    };
+    {
+        SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+        for (const std::string &name : names) {
+            std::string key = "Top\\" + (name.empty() ? std::string("empty") : name);
+            ASSERT_EQ(store.SetString(key, name, name + "!"), SettingsStatus::Ok) << name;
+            ASSERT_EQ(store.SetDword("Top", name, 0xFFFFFFFFu), SettingsStatus::Ok);
+        }
+    }
+    std::string file = ReadFile(dir_ + "/settings");
+    for (char c : file)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c);
+
+    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reread.LoadError(), "");
+    for (const std::string &name : names) {
+        std::string key = "Top\\" + (name.empty() ? std::string("empty") : name);
+        EXPECT_EQ(reread.GetString(key, name), name + "!") << name;
+        EXPECT_EQ(reread.GetDword("Top", name), 0xFFFFFFFFu) << name;
+    }
+    EXPECT_EQ(reread.SubKeys("Top").size(), names.size());
+}
+
+TEST_F(SettingsStoreTest, LookupIgnoresCaseAndKeepsTheFirstSpelling)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    ASSERT_EQ(store.SetString("Settings\\General", "AutoSave", "On"), SettingsStatus::Ok);
+    EXPECT_EQ(store.GetString("SETTINGS\\general", "autosave"), "On");
+    ASSERT_EQ(store.SetString("settings\\GENERAL", "AUTOSAVE", "Off"), SettingsStatus::Ok);
+    EXPECT_EQ(store.SubKeys(""), std::vector<std::string>{"Settings"});
+    EXPECT_EQ(store.SubKeys("Settings"), std::vector<std::string>{"General"});
+    std::vector<SettingsNamedValue> values = store.Values("Settings\\General");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, "AutoSave");
+    EXPECT_EQ(values[0].value, SettingsValue::String("Off"));
+    // Only ASCII letters fold: other bytes must match exactly.
+    store.SetString("K", "\xC4", "upper");
+    EXPECT_EQ(store.GetString("K", "\xE4"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, ValuesKeepTheirType)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    store.SetString("K", "text", "12");
+    store.SetDword("K", "number", 12);
+    EXPECT_EQ(store.GetDword("K", "text"), std::nullopt);
+    EXPECT_EQ(store.GetString("K", "number"), std::nullopt);
+    EXPECT_EQ(store.GetValue("K", "number"), SettingsValue::Dword(12));
+    EXPECT_EQ(store.GetValue("K", "missing"), std::nullopt);
+    EXPECT_EQ(store.GetValue("Missing", "text"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, KeysAreCreatedEnumeratedAndDeleted)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    EXPECT_FALSE(store.KeyExists("A"));
+    ASSERT_EQ(store.CreateKey("A\\Empty"), SettingsStatus::Ok);
+    store.SetString("A\\b", "v2", "2");
+    store.SetString("A\\b", "V1", "1");
+    store.SetString("A\\C\\d", "x", "3");
+    EXPECT_TRUE(store.KeyExists("a\\empty"));
+    EXPECT_TRUE(store.KeyExists("\\A\\\\b\\"));  // empty names are skipped
+    EXPECT_EQ(store.SubKeys("A"), (std::vector<std::string>{"b", "C", "Empty"}));
+    std::vector<SettingsNamedValue> values = store.Values("A\\b");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].name, "V1");
+    EXPECT_EQ(values[1].name, "v2");
+
+    EXPECT_EQ(store.DeleteValue("A\\b", "v1"), SettingsStatus::Ok);
+    EXPECT_EQ(store.DeleteValue("A\\b", "v1"), SettingsStatus::NotFound);
+    EXPECT_EQ(store.DeleteTree("a\\c"), SettingsStatus::Ok);
+    EXPECT_EQ(store.DeleteTree("A\\C"), SettingsStatus::NotFound);
+    EXPECT_EQ(store.DeleteTree(""), SettingsStatus::AccessDenied);
+
+    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reread.SubKeys("A"), (std::vector<std::string>{"b", "Empty"}));
+    EXPECT_EQ(reread.Values("A\\b").size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, CopyTreeCopiesEverythingAndOverwrites)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore other(root_ + "/other", SettingsStore::Access::ReadWrite);
+    store.SetString("Old\\Settings\\General", "AutoSave", "Off");
+    store.SetDword("Old\\Version", "Configuration", 10);
+    store.CreateKey("Old\\Empty");
+    store.SetString("Old", "Top", std::string(5000, 'x'));  // no size cap
+    other.SetString("New\\Version", "Configuration", "kept type?");
+
+    ASSERT_EQ(store.CopyTree("Old", other, "New"), SettingsStatus::Ok);
+    EXPECT_EQ(other.GetString("New\\Settings\\General", "AutoSave"), "Off");
+    EXPECT_EQ(other.GetDword("New\\Version", "Configuration"), 10u);
+    EXPECT_TRUE(other.KeyExists("New\\Empty"));
+    EXPECT_EQ(other.GetString("New", "Top")->size(), 5000u);
+
+    // A copy into its own sub-tree copies the tree as it was and ends.
+    ASSERT_EQ(store.CopyTree("Old", store, "Old\\Inner"), SettingsStatus::Ok);
+    EXPECT_EQ(store.GetDword("Old\\Inner\\Version", "Configuration"), 10u);
+    EXPECT_FALSE(store.KeyExists("Old\\Inner\\Inner"));
+
+    EXPECT_EQ(store.CopyTree("Missing", other, "X"), SettingsStatus::NotFound);
+    EXPECT_FALSE(other.KeyExists("X"));
+}
+
+TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersChanges)
+{
+    SettingsStore first(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore second(dir_, SettingsStore::Access::ReadWrite);
+    first.SetString("K", "shared", "first");
+    first.SetString("K", "gone", "x");
+    EXPECT_EQ(second.GetString("K", "shared"), "first");
+    {
+        SettingsBatch batch(second);
+        second.SetString("K", "second", "2");
+        // first writes while second holds uncommitted changes
+        first.SetString("K", "first", "1");
+        first.DeleteValue("K", "gone");
+    }
+    second.SetString("K", "shared", "second");
+    for (SettingsStore *store : {&first, &second}) {
+        EXPECT_EQ(store->GetString("K", "first"), "1");
+        EXPECT_EQ(store->GetString("K", "second"), "2");
+        EXPECT_EQ(store->GetString("K", "shared"), "second");
+        EXPECT_EQ(store->GetString("K", "gone"), std::nullopt);
+    }
+}
+
+TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    store.SetString("K", "a", "0");
+    std::string before = ReadFile(dir_ + "/settings");
+    {
+        SettingsBatch outer(store);
+        {
+            SettingsBatch inner(store);
+            store.SetString("K", "a", "1");
+            store.SetDword("K", "b", 2);
+        }
+        EXPECT_EQ(store.GetString("K", "a"), "1");  // seen at once in this program
+        EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
+    }
+    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reread.GetString("K", "a"), "1");
+    EXPECT_EQ(reread.GetDword("K", "b"), 2u);
+}
+
+TEST_F(SettingsStoreTest, WritingWhatIsStoredLeavesTheFileAlone)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    store.SetString("K", "a", "1");
+    struct stat before {};
+    stat((dir_ + "/settings").c_str(), &before);
+    store.SetString("k", "A", "1");
+    struct stat after {};
+    stat((dir_ + "/settings").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(SettingsStoreTest, FilesArePrivateOrMachineWide)
+{
+    mode_t old = umask(022);
+    WriteFile(root_ + "/unused", "");
+    std::filesystem::create_directory(dir_);
+    chmod(dir_.c_str(), 0755);
+    SettingsStore user(dir_, SettingsStore::Access::ReadWrite);
+    user.SetString("K", "v", "x");
+    EXPECT_EQ(ModeOf(dir_), 0700u);
+    EXPECT_EQ(ModeOf(dir_ + "/settings"), 0600u);
+
+    std::string deep = root_ + "/new/config/kestrel";
+    SettingsStore created(deep, SettingsStore::Access::ReadWrite);
+    created.SetString("K", "v", "x");
+    EXPECT_EQ(ModeOf(deep), 0700u);
+    EXPECT_EQ(ModeOf(deep + "/settings"), 0600u);
+
+    std::string machineDir = root_ + "/etc/kestrel";
+    SettingsStore machine(machineDir, SettingsStore::Access::MachineWide);
+    machine.SetString("K", "v", "x");
+    EXPECT_EQ(ModeOf(machineDir), 0755u);
+    EXPECT_EQ(ModeOf(machineDir + "/settings"), 0644u);
+    umask(old);
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyAndDamagedStoresRefuseWrites)
+{
+    SettingsStore writer(dir_, SettingsStore::Access::ReadWrite);
+    writer.SetString("K", "v", "x");
+    SettingsStore reader(dir_, SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(reader.SetString("K", "v", "y"), SettingsStatus::AccessDenied);
+    EXPECT_EQ(reader.GetString("K", "v"), "x");
+
+    const std::string damaged = "[K]\n\"v\"=\"kept\"\n\"w\"=dword:12\n";
+    WriteFile(dir_ + "/settings", damaged);
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    EXPECT_EQ(store.LoadError(), "line 3: a value must be a quoted text or dword:XXXXXXXX");
+    EXPECT_EQ(store.GetString("K", "v"), "kept");
+    EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Damaged);
+    EXPECT_EQ(ReadFile(dir_ + "/settings"), damaged);
+
+    // Once the file is mended, the same store reads and writes it again.
+    WriteFile(dir_ + "/settings", "[K]\n\"w\"=dword:00000012\n");
+    EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Ok);
+    EXPECT_EQ(store.GetDword("K", "w"), 0x12u);
+    EXPECT_EQ(store.LoadError(), "");
+}
+
+TEST_F(SettingsStoreTest, DamagedTextsAreRefused)
+{
+    const char *cases[] = {
+        "\"v\"=\"value before any key\"\n",
+        "[K\n",
+        "[K%4]\n",
+        "[K]\n\"v\"\n",
+        "[K]\n\"v=\"x\"\n",
+        "[K]\n\"v\"=\"x\" trailing\n",
+        "[K]\n\"v\"=\"bad %zz escape\"\n",
+        "[K]\n\"v\"=dword:1234567\n",
+        "[K]\n\"v\"=dword:123456789\n",
+        "[K]\nplain=text\n",
+    };
+    for (const char *text : cases) {
+        std::filesystem::create_directories(dir_);
+        WriteFile(dir_ + "/settings", text);
+        SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+        EXPECT_NE(store.LoadError(), "") << text;
+    }
+    WriteFile(dir_ + "/settings", "# comment\r\n; comment\r\n\r\n[K]\r\n\"v\"=\"x\"\r\n");
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    EXPECT_EQ(store.LoadError(), "");
+    EXPECT_EQ(store.GetString("K", "v"), "x");
+}
+
+// Writes a value too large for a 1 KiB file-size limit from a child process; returns its wait
+// status. With the limit's signal at its default the child dies in the middle of the write.
+int WriteOverFileLimit(const std::string &dir, bool dieOnSignal)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        if (!dieOnSignal)
+            signal(SIGXFSZ, SIG_IGN);
+        rlimit small{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        SettingsStore store(dir, SettingsStore::Access::ReadWrite);
+        SettingsStatus result = store.SetString("K", "v", std::string(100000, 'n'));
+        bool unchanged = store.GetString("K", "v") == "old";
+        _exit(result == SettingsStatus::IoError && unchanged ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// A writer that dies between its temporary file and the rename leaves the old file whole; the
+// next writer clears away its temporary file.
+TEST_F(SettingsStoreTest, InterruptedWriteLeavesTheOldFile)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    std::string before = StoreOldValue(store);
+    int status = WriteOverFileLimit(dir_, true);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
+    EXPECT_EQ(DirectoryEntries(dir_).size(), 3u);  // settings, its lock and the torn write
+
+    EXPECT_EQ(store.GetString("K", "v"), "old");
+    store.SetString("K", "w", "next");
+    EXPECT_EQ(DirectoryEntries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+}
+
+TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheOldFile)
+{
+    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    std::string before = StoreOldValue(store);
+    int status = WriteOverFileLimit(dir_, false);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // IoError, and the store shows the old value
+    EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
+    EXPECT_EQ(DirectoryEntries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment()
+    {
+        for (const auto &[name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        SettingsStore::ReopenHives();
+    }
+    void Set(const std::string &name, const char *value)
+    {
+        if (!saved_.count(name)) {
+            const char *old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+        SettingsStore::ReopenHives();
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(SettingsStoreTest, HivesComeFromTheEnvironment)
+{
+    ScopedEnvironment env;
+    env.Set("XDG_CONFIG_HOME", (root_ + "/home").c_str());
+    env.Set("XDG_CONFIG_DIRS", ("relative:" + root_ + "/etc:/etc/xdg").c_str());
+    EXPECT_EQ(SettingsStore::HiveDirectory(SettingsHive::CurrentUser), root_ + "/home/kestrel");
+    EXPECT_EQ(SettingsStore::Hive(SettingsHive::LocalMachine).FilePath(),
+              root_ + "/etc/kestrel/settings");
+    SettingsStore::Hive(SettingsHive::CurrentUser).SetString("K", "v", "x");
+    EXPECT_EQ(ModeOf(root_ + "/home/kestrel/settings"), 0600u);
+
+    env.Set("XDG_CONFIG_HOME", "not/absolute");
+    env.Set("HOME", (root_ + "/me").c_str());
+    env.Set("XDG_CONFIG_DIRS", nullptr);
+    EXPECT_EQ(SettingsStore::Hive(SettingsHive::CurrentUser).FilePath(),
+              root_ + "/me/.config/kestrel/settings");
+    EXPECT_EQ(SettingsStore::HiveDirectory(SettingsHive::LocalMachine), "/etc/xdg/kestrel");
+}
+
+} // namespace
