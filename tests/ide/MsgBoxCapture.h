@@ -1,0 +1,27 @@
+// Test sink for message boxes: records every box and answers with a chosen result.
+#pragma once
+
+#include <vector>
+
+#include "platform/MsgBox.h"
+
+class MsgBoxCapture final : public MsgBoxSink {
+public:
+    MsgBoxCapture() : previous_(MsgBox_SetSink(this)) {}
+    ~MsgBoxCapture() override { MsgBox_SetSink(previous_); }
+    MsgBoxCapture(const MsgBoxCapture &) = delete;
+    MsgBoxCapture &operator=(const MsgBoxCapture &) = delete;
+
+    int Show(const MsgBoxRequest &box) override {
+        shown.push_back(box);
+        return answer;
+    }
+    void Post(const MsgBoxRequest &box) override { posted.push_back(box); }
+
+    std::vector<MsgBoxRequest> shown;
+    std::vector<MsgBoxRequest> posted;
+    int answer = MsgBox_IdOk;
+
+private:
+    MsgBoxSink *previous_;
+};
