@@ -306,12 +306,13 @@ int dec_sign_test(const decnum *v)
 void dec_negate(const decnum *v, decnum *out)
 {
     DEC_CHECK(v);
-    *out = *v;
-    if (dec_head_count(v) == 0)
+    if (dec_head_count(v) == 0) {
         *out = dec_zero;
-    else
-        out->head = dec_head(DEC_POSITIVE + DEC_NEGATIVE - dec_head_sign(v), dec_head_exponent(v),
-                             dec_head_count(v));
+        return;
+    }
+    const int flipped = dec_head_sign(v) == DEC_POSITIVE ? DEC_NEGATIVE : DEC_POSITIVE;
+    *out = *v;
+    out->head = dec_head(flipped, dec_head_exponent(v), dec_head_count(v));
 }
 
 int dec_from_int(std::int32_t i, decnum *out)
