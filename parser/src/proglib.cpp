@@ -193,7 +193,7 @@ const char *segname(const Segment *seg)
     const word_t *entry = id != 0 ? seg_symbol(seg, id) : nullptr;
     char name[2 * MAX_NAME_WORDS + 1];
     if (entry == nullptr || sym_kind(entry) != SYM_LABEL || !entry_name(entry, name))
-        return "* Inconsistent symbol table";
+        return "* Inconsistent symtab";
     const char *prefix = segment_prefix(sym_subkind(entry));
     if (prefix == nullptr)
         return "* Illegal segment type";

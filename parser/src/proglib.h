@@ -26,7 +26,8 @@ void prog_unpack_name(char *buf, const word_t *words, int count);
 
 // "main" for the root; otherwise "SUB ", "FN  " or "FN$ " and the name that the segment's
 // first statement defines. A segment whose first line does not define one (a damaged
-// file) gets a text that says so. The text lives until the next call.
+// file) gets "* Inconsistent symtab" or "* Illegal segment type" instead; every name fits
+// in 23 characters. The text lives until the next call.
 const char *segname(const Segment *seg);
 
 // The constant of an entry as a value, and a value packed into an entry. prog_put_const
