@@ -1,7 +1,10 @@
 #include "platform/SysUtil.h"
 
 #include <spawn.h>
+#include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
 
 #include "shell/Diag.h"
 
@@ -11,9 +14,15 @@ namespace {
 
 bool SpawnXdgOpen(const char *path) {
     char program[] = "xdg-open";
-    char *argv[] = {program, const_cast<char *>(path), nullptr};
+    // A name that begins with '-' would be read as an option.
+    std::string target = path[0] == '-' ? std::string("./") + path : std::string(path);
+    char *argv[] = {program, target.data(), nullptr};
     pid_t pid;
-    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // Nobody waits for the viewer; reap it so that no zombie stays behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
 }
 
 void *hwndMain = nullptr;

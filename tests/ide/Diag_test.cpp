@@ -245,6 +245,7 @@ TEST(DiagAssertDeathTest, KsAssertGoesThroughTheHandler) {
 class DiagFatalDeathTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedStyle_ = GTEST_FLAG_GET(death_test_style);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = ::testing::TempDir() + "kest_diag_" + info->name();
@@ -254,6 +255,7 @@ protected:
         mkdir(dir_.c_str(), 0700);
         crashLog_ = crashLog;
     }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, savedStyle_); }
 
     // Child side: boxes echoed, the viewer replaced, started in the case's directory.
     static void StartIn(const std::string &dir, SysViewerLauncher viewer) {
@@ -273,6 +275,7 @@ protected:
 
     std::string dir_;
     std::string crashLog_;
+    std::string savedStyle_;
 };
 
 TEST_F(DiagFatalDeathTest, WritesCrashLogInStartDirectoryAndOpensIt) {
