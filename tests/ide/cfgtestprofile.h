@@ -1,0 +1,87 @@
+// A private profile for each test: both settings hives and the state directory point into a
+// fresh temporary directory, and the environment is put back afterwards.
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CfgProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/cfgprofile.XXXXXX";
+        root_ = mkdtemp(pattern);
+        SetVariable("XDG_CONFIG_HOME", root_ + "/config");
+        SetVariable("XDG_CONFIG_DIRS", root_ + "/etc");
+        SetVariable("XDG_STATE_HOME", root_ + "/state");
+        SettingsStore::ReopenHives();
+    }
+
+    void TearDown() override
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            const auto &[name, value] = *it;
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        SettingsStore::ReopenHives();
+        std::filesystem::remove_all(root_);
+    }
+
+    void SetVariable(const std::string &name, const std::string &value)
+    {
+        const char *old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::string ProfilePath() const { return root_ + "/config/kestrel/settings"; }
+
+    std::string ReadProfile() const
+    {
+        std::ifstream in(ProfilePath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Replaces the user's hive with the text given (header and key lines of the store's form).
+    void WriteProfile(const std::string &text)
+    {
+        std::filesystem::create_directories(root_ + "/config/kestrel");
+        std::ofstream(ProfilePath(), std::ios::binary) << text;
+    }
+
+    // The inode of the profile file, which every write of the store changes.
+    ino_t ProfileInode() const
+    {
+        struct stat info {};
+        stat(ProfilePath().c_str(), &info);
+        return info.st_ino;
+    }
+
+    SettingsStore &User() { return SettingsStore::Hive(SettingsHive::CurrentUser); }
+
+    std::string root_;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The profile root as it appears in the key lines of the hive file.
+inline const std::string kProfileKey = "Software\\Vandrell\\Kestrel Development Environment";
