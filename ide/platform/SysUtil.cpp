@@ -31,7 +31,9 @@ SysViewerLauncher g_viewerLauncher = SpawnXdgOpen;
 }  // namespace
 
 void Sys_SetMainWnd(void *mainWnd) {
-    KS_ASSERT(!hwndMain);
+    // The frame clears the handle as it goes, so that later boxes get no dangling parent.
+    if (mainWnd)
+        KS_ASSERT(!hwndMain);
     hwndMain = mainWnd;
 }
 

@@ -8,7 +8,8 @@
 
 #include "platform/SettingsStore.h"
 
-// The main window, set once by the main frame; null before it exists.
+// The main window, set once by the main frame (and cleared, with null, when it is
+// destroyed); null before it exists.
 void Sys_SetMainWnd(void *mainWnd);
 void *Sys_GetMainWnd();
 

@@ -250,7 +250,7 @@ TEST(SysCharset, UnknownPairsChangeNothing) {
     EXPECT_EQ(Convert(0, 0, "\x85"), "\x85");
 }
 
-TEST(SysMainWnd, SetOnceAndParentOfEveryBox) {
+TEST(SysMainWnd, SetOnceClearedAtTheEndAndParentOfEveryBox) {
     EXPECT_EXIT(
         {
             if (Sys_GetMainWnd() != nullptr)
@@ -263,6 +263,10 @@ TEST(SysMainWnd, SetOnceAndParentOfEveryBox) {
                 if (boxes.shown.at(0).parent != &frame)
                     _exit(4);
             }
+            Sys_SetMainWnd(nullptr);  // the frame is gone
+            if (Sys_GetMainWnd() != nullptr)
+                _exit(5);
+            Sys_SetMainWnd(&frame);
             Sys_SetMainWnd(&frame);
         },
         ::testing::ExitedWithCode(1), "Assertion failed: !hwndMain");
