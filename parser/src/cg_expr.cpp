@@ -1,0 +1,409 @@
+#include "cg_expr.h"
+
+#include "cg_line.h"
+#include "decnum.h"
+#include "progseg.h"
+#include "scanner.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+// Kinds of operand-stack entries; the numbers are the ones the trace of the code generator
+// has always shown.
+enum CgeKind {
+    CGE_NODE = 0,
+    CGE_NUM_CONST = 1,
+    CGE_STR_CONST = 2,
+    CGE_NUM_VAR = 3,
+    CGE_STR_VAR = 4,
+    CGE_STRUCT = 7,
+    CGE_LABEL = 8,  // an FN or SUB name, below the arguments of its call
+};
+
+struct CgeEntry {
+    CgeKind kind;
+    int seq;     // node: sequence number
+    int oppos;   // node: buffer position of its operator word
+    int dims;    // variable: dimension count; label: its sub-type
+    std::uint8_t packed[PACKED_CONST_BYTES];
+    const char *text;  // string constant, inside the source line
+    int length;
+    char name[MAX_SYMBOL_NAME + 1];
+};
+
+struct CgExpr {
+    CgeEntry stack[CG_MAX_STACK];
+    int depth = 0;
+    int nodes = 0;
+    int counts[CG_MAX_COUNTS];
+    int count_depth = 0;
+};
+
+CgExpr cge;
+
+[[noreturn]] void fail(const char *message) { cg_error(scan_token_column(), message); }
+
+CgeEntry &top(int below = 0)
+{
+    assert(below < cge.depth && "cg: Illegal CG-Stack");
+    return cge.stack[cge.depth - 1 - below];
+}
+
+void push(const CgeEntry &entry)
+{
+    if (cge.depth == CG_MAX_STACK)
+        fail("CGE-STACK OVERFLOW");
+    cge.stack[cge.depth++] = entry;
+}
+
+CgeEntry named(CgeKind kind, const char *name, int dims)
+{
+    CgeEntry e{};
+    e.kind = kind;
+    e.dims = dims;
+    std::strncpy(e.name, name, MAX_SYMBOL_NAME);
+    return e;
+}
+
+void check_dimensions(int dims)
+{
+    if (dims > CG_MAX_DIMENSIONS)
+        fail("TOO MANY DIMENSIONS");
+}
+
+void push_named(CgeKind kind, const char *name, int dims)
+{
+    check_dimensions(dims);
+    push(named(kind, name, dims));
+}
+
+// Moves the top entry below the n entries under it, so that a base operand named after its
+// subscripts or arguments stands first.
+void sink(int n)
+{
+    assert(n < cge.depth);
+    const CgeEntry moved = top();
+    for (int i = cge.depth - 1; i > cge.depth - 1 - n; --i)
+        cge.stack[i] = cge.stack[i - 1];
+    cge.stack[cge.depth - 1 - n] = moved;
+}
+
+void emit_operand(const CgeEntry &e)
+{
+    switch (e.kind) {
+    case CGE_NODE:
+        cg_emit(CG_NODE_REF + 4u * unsigned(e.seq));
+        break;
+    case CGE_NUM_CONST:
+        cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES));
+        break;
+    case CGE_STR_CONST:
+        cg_emit_text(e.text, e.length);
+        break;
+    case CGE_NUM_VAR:
+        cg_emit(cg_add_named_tmpsym(SYM_REAL, e.dims, e.name));
+        break;
+    case CGE_STR_VAR:
+        cg_emit(cg_add_named_tmpsym(SYM_STRING, e.dims, e.name));
+        break;
+    case CGE_STRUCT:
+        cg_emit(cg_add_named_tmpsym(SYM_STRUCT, 0, e.name));
+        break;
+    case CGE_LABEL:
+        cg_emit(cg_add_named_tmpsym(SYM_LABEL, e.dims, e.name));
+        break;
+    }
+}
+
+// The node of the top total entries: the operator, the first nfirst of them, the extra
+// words, then the rest. The entries are replaced by the node.
+void dump_split(int total, int nfirst, std::uint32_t op, const std::uint32_t *extra, int nextra)
+{
+    if (total > cge.depth)
+        fail("CGE-STACK UNDERFLOW");
+    if (cge.nodes == CG_MAX_NODES)
+        fail("EXPRESSION TOO COMPLEX");
+    cg_emit_skeyword(op);
+    const int oppos = cg_code_size() - 1;
+    const int base = cge.depth - total;
+    for (int i = 0; i < nfirst; ++i)
+        emit_operand(cge.stack[base + i]);
+    for (int i = 0; i < nextra; ++i)
+        cg_emit(extra[i]);
+    for (int i = nfirst; i < total; ++i)
+        emit_operand(cge.stack[base + i]);
+    cge.depth = base;
+    CgeEntry node{};
+    node.kind = CGE_NODE;
+    node.seq = cge.nodes++;
+    node.oppos = oppos;
+    push(node);
+}
+
+// A node of a base operand (pushed last), a count word and the count entries under it.
+void dump_counted(std::uint32_t op, int count)
+{
+    sink(count);
+    const std::uint32_t word = std::uint32_t(count);
+    dump_split(count + 1, 1, op, &word, 1);
+}
+
+bool is_node_of(const CgeEntry &e, std::uint32_t op)
+{
+    return e.kind == CGE_NODE && cg_code_at(e.oppos) == op;
+}
+
+void retag_node(const CgeEntry &e, std::uint32_t from, std::uint32_t to)
+{
+    if (is_node_of(e, from))
+        cg_code_set(e.oppos, to);
+}
+
+void emit_member(const char *structure, const char *member, CgValueKind kind, int dims)
+{
+    push_named(CGE_STRUCT, structure, 0);
+    push_named(kind == CG_NUM ? CGE_NUM_VAR : CGE_STR_VAR, member, dims);
+    cg_dump(2, CG_MEMBER);
+}
+
+}  // namespace
+
+void cg_expr_reset()
+{
+    cge.depth = 0;
+    cge.nodes = 0;
+    cge.count_depth = 0;
+}
+
+int cg_stack_depth() { return cge.depth; }
+
+// ---- Operands -------------------------------------------------------------------------------
+
+void cg_push_const(const std::uint8_t packed[8])
+{
+    CgeEntry e{};
+    e.kind = CGE_NUM_CONST;
+    std::memcpy(e.packed, packed, PACKED_CONST_BYTES);
+    push(e);
+}
+
+void cg_push_iconst(long value)
+{
+    decnum v;
+    dec_from_int(std::int32_t(value), &v);
+    std::uint8_t packed[PACKED_CONST_BYTES];
+    dec_pack(&v, packed, PACKED_CONST_BYTES);
+    cg_push_const(packed);
+}
+
+void cg_push_string(const char *text, int length)
+{
+    CgeEntry e{};
+    e.kind = CGE_STR_CONST;
+    e.text = text;
+    e.length = length;
+    push(e);
+}
+
+void cg_push_var(const char *name) { push_named(CGE_NUM_VAR, name, 0); }
+void cg_push_svar(const char *name) { push_named(CGE_STR_VAR, name, 0); }
+void cg_push_struct(const char *name) { push_named(CGE_STRUCT, name, 0); }
+
+void cg_push_array(const char *name, CgValueKind kind)
+{
+    push_named(kind == CG_NUM ? CGE_NUM_VAR : CGE_STR_VAR, name, 1);
+}
+
+// ---- Nodes -----------------------------------------------------------------------------------
+
+void cg_dump(int n, std::uint32_t op) { dump_split(n, n, op, nullptr, 0); }
+
+void cg_dump_count(std::uint32_t op)
+{
+    const int count = cg_count_close();
+    const std::uint32_t word = std::uint32_t(count);
+    dump_split(count, 0, op, &word, 1);
+}
+
+void cg_element(const char *name, CgValueKind kind)
+{
+    const int count = cg_count_close();
+    push_named(kind == CG_NUM ? CGE_NUM_VAR : CGE_STR_VAR, name, count);
+    dump_counted(kind == CG_NUM ? CG_ELEMENT : CG_STRING_ELEMENT, count);
+}
+
+void cg_substring_var(const char *name)
+{
+    cg_push_svar(name);
+    sink(1);
+    cg_dump(2, CG_SUBSTRING);
+}
+
+void cg_member(const char *structure, const char *member, CgValueKind kind)
+{
+    emit_member(structure, member, kind, 0);
+}
+
+void cg_member_element(const char *structure, const char *member, CgValueKind kind)
+{
+    const int count = cg_count_close();
+    check_dimensions(count);
+    emit_member(structure, member, kind, count);
+    dump_counted(kind == CG_NUM ? CG_ELEMENT : CG_STRING_ELEMENT, count);
+}
+
+void cg_member_substring(const char *structure, const char *member)
+{
+    emit_member(structure, member, CG_STR, 0);
+    sink(1);
+    cg_dump(2, CG_SUBSTRING);
+}
+
+void cg_whole_array(const char *name, CgValueKind kind)
+{
+    cg_push_array(name, kind);
+    cg_dump(1, kind == CG_NUM ? CG_WHOLE_ARRAY : CG_WHOLE_STRING_ARRAY);
+}
+
+void cg_whole_member_array(const char *structure, const char *member, CgValueKind kind)
+{
+    emit_member(structure, member, kind, 1);
+    cg_dump(1, kind == CG_NUM ? CG_WHOLE_ARRAY : CG_WHOLE_STRING_ARRAY);
+}
+
+void cg_struct_operand(const char *name, int parenthesised)
+{
+    cg_push_struct(name);
+    cg_dump(1, parenthesised ? CG_STRUCT_PAREN : CG_STRUCT);
+}
+
+void cg_is_a(const char *structure, const char *type)
+{
+    cg_push_struct(structure);
+    cg_push_struct(type);
+    cg_dump(2, CG_IS_A);
+}
+
+void cg_fn_call(const char *name, CgValueKind kind)
+{
+    const int count = cg_count_close();
+    push(named(CGE_LABEL, name, kind == CG_NUM ? 0x1800 : 0x1A00));
+    dump_counted(CG_FN, count);
+}
+
+void cg_sub_call(const char *name)
+{
+    const int count = cg_count_close();
+    push(named(CGE_LABEL, name, 0x1E00));
+    dump_counted(CG_CALL, count);
+}
+
+void cg_assign(CgValueKind kind) { cg_dump(2, kind == CG_NUM ? CG_LET : CG_SLET); }
+
+void cg_assign_var(const char *name, int string)
+{
+    push_named(string ? CGE_STR_VAR : CGE_NUM_VAR, name, 0);
+    sink(1);
+    cg_assign(string ? CG_STR : CG_NUM);
+}
+
+void cg_struct_assign(const char *target, const char *source)
+{
+    cg_push_struct(target);
+    cg_push_struct(source);
+    cg_dump(2, CG_STRUCT_LET);
+}
+
+// ---- Counters -----------------------------------------------------------------------------------
+
+void cg_count_open()
+{
+    if (cge.count_depth == CG_MAX_COUNTS)
+        fail("CG-COUNT OVERFLOW");
+    cge.counts[cge.count_depth++] = 0;
+}
+
+void cg_count_inc()
+{
+    if (cge.count_depth == 0)
+        fail("CG-COUNT INVALID");
+    ++cge.counts[cge.count_depth - 1];
+}
+
+int cg_count_close()
+{
+    if (cge.count_depth == 0)
+        fail("CG-COUNT UNDERFLOW");
+    return cge.counts[--cge.count_depth];
+}
+
+void cg_count_limit(int limit, const char *message)
+{
+    cg_count_inc();
+    if (cge.counts[cge.count_depth - 1] > limit)
+        fail(message);
+}
+
+// ---- Closers --------------------------------------------------------------------------------------
+
+void cg_fix_expr()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_NUM_CONST || e.kind == CGE_NUM_VAR)
+        cg_dump(1, CG_NUM_OPERAND);
+}
+
+void cg_fix_pexpr()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_NUM_CONST)
+        cg_dump(1, CG_NUM_OPERAND);
+    else if (e.kind == CGE_NUM_VAR)
+        cg_dump(1, CG_NUM_VAR);
+    else
+        retag_node(e, CG_ELEMENT, CG_ELEMENT_VALUE);
+}
+
+void cg_fix_sexpr()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_STR_VAR)
+        cg_dump(1, CG_STRING_VAR);
+    else if (e.kind == CGE_STR_CONST)
+        cg_dump(1, CG_STRING_CONST);
+}
+
+void cg_fix_call_expr()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_NUM_VAR || is_node_of(e, CG_MEMBER))
+        cg_dump(1, CG_VAR_BY_VALUE);
+    else
+        retag_node(e, CG_ELEMENT, CG_ELEMENT_BY_VALUE);
+}
+
+void cg_fix_call_sexpr()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_STR_VAR || is_node_of(e, CG_STRING_ELEMENT) || is_node_of(e, CG_MEMBER))
+        cg_dump(1, CG_STRING_BY_VALUE);
+}
+
+void cg_fix_call_ref() { retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE); }
+
+void cg_fix_let_expr() { retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE); }
+
+void cg_fix_let_expr_below() { retag_node(top(1), CG_ELEMENT, CG_ELEMENT_VALUE); }
+
+void cg_fix_target()
+{
+    const CgeEntry &e = top();
+    if (e.kind == CGE_NUM_VAR)
+        cg_dump(1, CG_NUM_VAR);
+    else if (e.kind == CGE_STR_VAR)
+        cg_dump(1, CG_STRING_VAR);
+    else
+        retag_node(e, CG_ELEMENT, CG_ELEMENT_VALUE);
+}

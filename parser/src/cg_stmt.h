@@ -1,0 +1,152 @@
+// The statement part of the code generator: separators, line references, counts and
+// placeholders, the statement tokens that the code generator changes, declarations,
+// parameter lists, CASE items, MAT and the other statement-level words.
+#pragma once
+
+#include <cstdint>
+
+// Statement-level words.
+enum CgStmtWord : std::uint32_t {
+    CG_EOL = 0x08C0,
+    CG_COMMA = 0x08D0,
+    CG_SEMICOLON = 0x08C8,
+    CG_COLON = 0x08C4,
+    CG_RPAREN = 0x08CC,
+    CG_RBRACKET = 0x08D4,
+    CG_LPAREN = 0x9FED,      // statement-level "(" of DLG CALL arguments and CURSOR positions
+    CG_ON = 0x07A1,
+    CG_TO = 0x0825,
+    CG_END = 0x06EF,
+    CG_STEP = 0x0816,
+    CG_THEN = 0x081E,
+    CG_FN_ASSIGN = 0x09FC,   // "=" of a one-line DEF FN
+    CG_COMMA_RUN = 0x0968,   // each comma of a run of commas in PRINT
+    CG_ON_GOTO = 0x09E9,     // ON expr GOTO: a count and that many references follow
+    CG_ON_GOSUB = 0x09F1,
+    CG_EVENT_GOSUB = 0x072A, // ON event GOSUB, GOTO and CALL: one reference or SUB name
+    CG_EVENT_GOTO = 0x0737,
+    CG_EVENT_CALL = 0x09F8,
+    CG_LINE_REF_PREFIX = 0x0907,
+    CG_DECL_OPEN = 0x090A,   // "(" of expression bounds
+    CG_SUB_LENGTH_OPEN = 0x0913,
+    CG_CASE_GT = 0x0B40,
+    CG_CASE_LT = 0x0B3B,
+};
+
+// Type codes of parameter and declaration words.
+enum CgTypeCode {
+    CG_TYPE_NONE = 0,
+    CG_TYPE_REAL,
+    CG_TYPE_SHORT,
+    CG_TYPE_INTEGER,
+    CG_TYPE_DINTEGER,
+    CG_TYPE_NUMERIC,
+    CG_TYPE_STRING,
+    CG_TYPE_STATEMENT,  // the type of the declaration statement (REAL, SHORT ...)
+};
+
+// Structure typing words.
+enum CgTyping { CG_AS = 0x2003, CG_OF_TYPE = 0x2004 };
+
+// Where a '#' n file number stands.
+enum CgFileNumber { CG_PARAM_FILE = 0x0A05, CG_COM_FILE = 0x09E2 };
+
+// Skip items: "n X" of PACKFMT and IN DATA SET.
+enum CgSkip { CG_PACK_SKIP, CG_DSET_SKIP };
+
+// ---- Statement frame --------------------------------------------------------------------------
+
+// After the statement token of the line head; clears the statement's state.
+void cg_stmt_begin();
+// After THEN: the second statement's token (from the scanner's keyword match).
+void cg_second_statement();
+// " THEN " followed by an assignment: the implied-LET token.
+void cg_implied_let();
+// A separator word; the next expression starts afresh.
+void cg_sep(std::uint32_t word);
+void cg_eol();
+// The line's trailing comment and the free text of DATA and IMAGE.
+void cg_trailing_text();
+void cg_free_text();
+// A context word of a secondary table, at statement level.
+void cg_context_word(std::uint32_t token);
+// A plain number word.
+void cg_number_word(long value);
+
+// Statement tokens that the code generator changes.
+void cg_block_if();
+void cg_store_option();  // RE-STORE, STORE and LOAD with their options
+
+// ---- Symbols at statement level ----------------------------------------------------------------
+
+void cg_emit_var(const char *name, int kind, int dims);
+void cg_emit_struct(const char *name);
+void cg_emit_label_name(const char *name, int label_kind);
+void cg_line_ref(long number, int prefixed);
+void cg_label_ref(const char *name, int prefixed);
+// A label of a command: the line that carries it, as a line reference.
+void cg_command_label(const char *name);
+// A string constant as a closed string expression.
+void cg_string_item(const char *text, int length);
+void cg_list_search(const char *text, int length);
+
+// ---- Counted statements -------------------------------------------------------------------------
+
+void cg_for_begin();
+void cg_for_to();
+void cg_on_jump(std::uint32_t word);
+void cg_count_inc_word();       // one more reference of ON expr GOTO / GOSUB
+void cg_ref_count_begin();      // DEL, SECURE, TRACE
+void cg_ref_count_inc();
+void cg_totals_begin();
+void cg_totals_item();
+void cg_trace_vars_begin();
+void cg_trace_var(const char *name, int string, int array);
+void cg_option_base(long value);
+// ASSIGN open modes and PRINTER IS options: each alternative once.
+void cg_option_word(std::uint32_t token, int alternative);
+void cg_printer_option(std::uint32_t token, int alternative, int operands);
+
+// ---- SUB, DEF FN and declarations ----------------------------------------------------------------
+
+void cg_new_segment();
+void cg_param_count();
+void cg_param_inc();
+void cg_param_var(const char *name, long type_code, int array);
+void cg_param_svar(const char *name, int array);
+void cg_param_struct(const char *name);
+void cg_file_number(CgFileNumber where, long number);
+void cg_typed_struct(const char *name, CgTyping typing, const char *type);
+
+void cg_com_type(long type_code);
+void cg_com_whole_array(const char *name, long type_code);
+void cg_decl_var(const char *name, long type_code);
+void cg_decl_array(const char *name, long type_code);
+void cg_redim_array(const char *name, long type_code);
+void cg_bound(long value);                // a constant bound of the main segment
+void cg_bound_range(long low, long high);
+void cg_bound_next();
+void cg_bounds_close();                   // ")" of constant bounds
+void cg_bound_expr();                     // one expression bound
+void cg_bounds_end();                     // after ")" of expression bounds
+void cg_string_length(long length);
+
+// ---- CASE, packing, IMAGE ---------------------------------------------------------------------
+
+void cg_case_number(long value);
+void cg_case_word(std::uint32_t word);
+void cg_skip_item(CgSkip where, long count, const char *name);
+void cg_skip_count(std::uint32_t token, long count, const char *message);
+void cg_image_field();
+void cg_image_group_open();
+void cg_image_group_close();
+void cg_image_sign();
+
+// ---- MAT -------------------------------------------------------------------------------------------
+
+void cg_mat_target(const char *name, int string);
+void cg_mat(int mode);
+void cg_mat_mode(int mode);
+void cg_mat_array(const char *name, int string);
+void cg_mat_op(long op);
+void cg_mat_string_fill(std::uint32_t token);

@@ -1,0 +1,160 @@
+#include "cg_symtab.h"
+
+#include "cg_line.h"
+#include "scanner.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct CgFlush {
+    Segment *segment = nullptr;
+    word_t line[CG_MAX_CODE];
+    int line_size = 0;
+    word_t symbols[SEG_MAX_SYMTAB];  // words the line adds to the segment's table
+    int symbols_size = 0;
+};
+
+CgFlush fl;
+
+int segment_symsz() { return fl.segment ? fl.segment->symsz : 0; }
+const word_t *segment_symtab() { return fl.segment ? fl.segment->symtab : nullptr; }
+
+// The entry a temporary symbol stands for; returns its length in words.
+int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
+{
+    switch (sym.type) {
+    case SYM_CONST:
+        return sym_build_const(out, sym.data);
+    case SYM_LABEL:
+        if (sym.subtype == CG_LABEL_LINE_NUMBER) {
+            std::uint16_t number;
+            std::memcpy(&number, sym.data, sizeof number);
+            return sym_build_line_ref(out, number + line_offset);
+        }
+        return sym_build_named(out, SYM_LABEL, (sym.subtype >> 9) & 7,
+                               reinterpret_cast<const char *>(sym.data));
+    default:
+        return sym_build_named(out, sym.type, sym.subtype,
+                               reinterpret_cast<const char *>(sym.data));
+    }
+}
+
+word_t addsymbol(int idx, int line_offset)
+{
+    assert(idx < cg_tmpsym_count() && "idx < tmp_symcnt");
+    word_t entry[MAX_SYMBOL_WORDS];
+    const int length = build_entry(cg_tmpsym(idx), line_offset, entry);
+    const int in_segment = sym_find(segment_symtab(), segment_symsz(), entry);
+    if (in_segment >= 0)
+        return symtab_id(in_segment);
+    const int in_line = sym_find(fl.symbols, fl.symbols_size, entry);
+    if (in_line >= 0)
+        return symtab_id(segment_symsz() + in_line);
+    const int offset = segment_symsz() + fl.symbols_size;
+    if (offset + length > SEG_MAX_SYMTAB)
+        cg_error(-1, "Symbol table size exceeds maximum");
+    std::memcpy(fl.symbols + fl.symbols_size, entry, sizeof(word_t) * std::size_t(length));
+    fl.symbols_size += length;
+    return symtab_id(offset);
+}
+
+void trace_buffer()
+{
+    for (int i = 0; i < cg_code_size(); ++i) {
+        const std::uint32_t entry = cg_code_at(i);
+        if (entry & CG_TMPSYM)
+            std::printf("S#%02d ", int(entry & 0x7FFF));
+        else
+            std::printf("%04x ", unsigned(entry));
+    }
+    std::printf("\n");
+}
+
+void trace_words()
+{
+    for (int i = 0; i < fl.line_size; ++i)
+        std::printf("%04x ", unsigned(fl.line[i]));
+    std::printf("\n");
+}
+
+}  // namespace
+
+void cg_set_segment(Segment *seg) { fl.segment = seg; }
+Segment *cg_segment() { return fl.segment; }
+bool cg_in_root() { return fl.segment != nullptr && fl.segment == seg_chain; }
+
+word_t cg_addsymbol(int idx) { return addsymbol(idx, 0); }
+
+void cg_flush(int line_offset)
+{
+    fl.line_size = 0;
+    fl.symbols_size = 0;
+    if (cg_trace())
+        trace_buffer();
+    for (int i = 0; i < cg_code_size(); ++i) {
+        const std::uint32_t entry = cg_code_at(i);
+        fl.line[fl.line_size++] =
+            (entry & CG_TMPSYM) ? addsymbol(int(entry & 0x7FFF), line_offset) : word_t(entry);
+    }
+    assert(fl.line_size >= 2);
+    fl.line[1] = word_t(fl.line[1] + fl.line_size);
+    const int codesz = fl.segment ? fl.segment->codesz : 0;
+    if (codesz + fl.line_size > SEG_MAX_CODE) {
+        fl.symbols_size = 0;
+        cg_error(-1, "Code size exceeds maximum");
+    }
+    if (cg_trace())
+        trace_words();
+}
+
+const word_t *cg_line_words() { return fl.line; }
+int cg_line_word_count() { return fl.line_size; }
+const word_t *cg_new_symbol_words() { return fl.symbols; }
+int cg_new_symbol_word_count() { return fl.symbols_size; }
+
+// ---- Labels of commands --------------------------------------------------------------------------
+
+namespace {
+
+// The number of the line that starts at code offset pos of seg, or 0.
+int line_at(const Segment *seg, int pos)
+{
+    for (int at = 0; at < seg->codesz;) {
+        const int length = seg_line_length(seg, at);
+        if (length == 0)
+            return 0;
+        if (at == pos)
+            return pl_number(seg->code + at);
+        at += length;
+    }
+    return 0;
+}
+
+int label_line_in(const Segment *seg, const word_t *wanted)
+{
+    const int at = sym_find(seg->symtab, seg->symsz, wanted);
+    if (at < 0)
+        return 0;
+    const word_t bound = seg->symtab[at];
+    return bound == SYM_UNBOUND ? 0 : line_at(seg, bound);
+}
+
+}  // namespace
+
+int cg_label_line(const char *name)
+{
+    word_t wanted[MAX_SYMBOL_WORDS];
+    sym_build_named(wanted, SYM_LABEL, SYM_NAMED_LABEL, name);
+    if (fl.segment && !cg_in_root()) {
+        if (const int line = label_line_in(fl.segment, wanted))
+            return line;
+    }
+    for (const Segment *seg = seg_chain; seg; seg = seg->next) {
+        if (const int line = label_line_in(seg, wanted))
+            return line;
+    }
+    scan_error(nullptr, "LABEL NOT FOUND");
+}
