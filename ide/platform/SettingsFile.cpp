@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -47,15 +48,13 @@ void AppendEncoded(std::string &out, std::string_view text, std::string_view del
     }
 }
 
-int HexValue(char c)
+// Exactly `digits` hexadecimal digits, nothing else.
+bool ParseHexDigits(std::string_view text, size_t digits, uint32_t &out)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    if (text.size() != digits)
+        return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 bool Decode(std::string_view text, std::string &out)
@@ -66,13 +65,10 @@ bool Decode(std::string_view text, std::string &out)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
+        uint32_t byte = 0;
+        if (!ParseHexDigits(text.substr(i + 1, 2), 2, byte))
             return false;
-        int high = HexValue(text[i + 1]);
-        int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return false;
-        out += static_cast<char>(high * 16 + low);
+        out += static_cast<char>(byte);
         i += 2;
     }
     return true;
@@ -157,16 +153,8 @@ struct Parser {
     bool Dword(std::string_view text, uint32_t &out)
     {
         constexpr std::string_view prefix = "dword:";
-        if (text.size() != prefix.size() + 8 || text.substr(0, prefix.size()) != prefix)
-            return false;
-        out = 0;
-        for (char c : text.substr(prefix.size())) {
-            int digit = HexValue(c);
-            if (digit < 0)
-                return false;
-            out = out * 16 + static_cast<uint32_t>(digit);
-        }
-        return true;
+        return text.substr(0, prefix.size()) == prefix &&
+               ParseHexDigits(text.substr(prefix.size()), 8, out);
     }
 
     bool Value(std::string_view line, int number)

@@ -30,8 +30,9 @@ TEST(CfgForms, BooleanTexts)
         std::string_view text = c.text;
         bool value = !c.value;
         EXPECT_EQ(Cfg_ParseBool(text, value), c.parses) << c.text;
-        if (c.parses)
+        if (c.parses) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
         EXPECT_EQ(text, c.rest) << c.text;
     }
     EXPECT_STREQ(Cfg_FormatTrueFalse(true), "True");

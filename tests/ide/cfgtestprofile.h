@@ -75,6 +75,13 @@ protected:
         return info.st_ino;
     }
 
+    mode_t ProfileMode() const
+    {
+        struct stat info {};
+        stat(ProfilePath().c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
     SettingsStore &User() { return SettingsStore::Hive(SettingsHive::CurrentUser); }
 
     std::string root_;
@@ -85,3 +92,19 @@ private:
 
 // The profile root as it appears in the key lines of the hive file.
 inline const std::string kProfileKey = "Software\\Vandrell\\Kestrel Development Environment";
+
+// A hive text written with "[~" for the profile root in its key lines, as the store writes it.
+inline std::string UnderProfile(const std::string &text)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("[~", 0) == 0)
+            line = "[" + kProfileKey + line.substr(2);
+        out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}

@@ -1,0 +1,162 @@
+// Migration of profiles written by older versions of the IDE, and the drop of the stored window
+// layout when the screen got smaller than the one it was made for.
+#include "shell/CfgRegistry.h"
+
+#include "platform/SysUtil.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int kConfigurationVersion = 11;
+constexpr const char kVersion[] = "Version";
+constexpr const char kWindowPositions[] = "WindowPositions";
+
+// The bar layouts that older versions saved: a summary section and numbered bar sections, the
+// last of which has barID 0.
+void DeleteBarSections(const std::string &prefix)
+{
+    Cfg_DeleteKey(prefix + "Summary");
+    for (int n = 0;; ++n) {
+        std::string section = prefix + "Bar" + std::to_string(n);
+        int barId = Cfg_GetInt(section, "barID");
+        Cfg_DeleteKey(section);
+        if (barId == 0)
+            break;
+    }
+}
+
+void DropWindowLayout()
+{
+    DeleteBarSections("ToolBars-");
+    DeleteBarSections(std::string(kWindowPositions) + "\\ControlBars-");
+    Cfg_DeleteKey(kWindowPositions);
+}
+
+// Renames a value when it is non-empty; the old value goes in any case.
+void MoveString(const char *fromSection, const char *fromName, const char *toSection,
+                const char *toName)
+{
+    std::string text = Cfg_GetString(fromSection, fromName);
+    if (!text.empty())
+        Cfg_WriteString(toSection, toName, text);
+    Cfg_DeleteValue(fromSection, fromName);
+}
+
+void MoveHelpSettings()
+{
+    constexpr const char kHelp[] = "Settings\\Help";
+    std::string location = Cfg_GetString(kHelp, "ConfigLocation");
+    if (!Sys_GetHelpConfigFile() && !location.empty())
+        Sys_SetHelpConfigFile(location.c_str());
+    std::string url = Cfg_GetString(kHelp, "ConfigURL");
+    if (!Sys_GetHelpURL() && !url.empty())
+        Sys_SetHelpURL(url.c_str());
+    Cfg_DeleteKey(kHelp);
+}
+
+// The flat edit settings of old profiles become the settings of both file categories.
+void SplitEditSettings()
+{
+    constexpr const char kEdit[] = "Settings\\Edit";
+    constexpr const char *kCategories[] = {"Settings\\Edit\\ProgramFiles",
+                                           "Settings\\Edit\\TextFiles"};
+    for (const char *name : {"InsertCursorShape", "OverwriteCursorShape", "Overwrite", "LineWrap"}) {
+        std::string text = Cfg_GetString(kEdit, name);
+        for (const char *category : kCategories) {
+            if (!text.empty())
+                Cfg_WriteString(category, name, text);
+        }
+        Cfg_DeleteValue(kEdit, name);
+    }
+    for (const char *name : {"TabSize", "IndentSize"}) {
+        int value = Cfg_GetInt(kEdit, name);
+        for (const char *category : kCategories) {
+            if (value != 0)
+                Cfg_WriteInt(category, name, value);
+        }
+        Cfg_DeleteValue(kEdit, name);
+    }
+}
+
+bool IsDigest(const std::string &text)
+{
+    if (text.size() != 32)
+        return false;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+std::string Lowercase(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Server entries lose their stored passwords; program password entries keep their digest under
+// its current name. A stored "Password" that is not a digest may be a password in clear text: it
+// is dropped rather than kept.
+void MigratePasswords()
+{
+    for (int i = 0, count = Cfg_GetListCount("Server"); i < count; ++i) {
+        std::string itemKey = Cfg_GetListItemKey("Server", i);
+        if (Cfg_ListItemName(itemKey).empty())
+            continue;
+        Cfg_DeleteValue(itemKey, "Password");
+        Cfg_DeleteValue(itemKey, "PswdMD5");
+    }
+    for (int i = 0, count = Cfg_GetListCount("Passwords"); i < count; ++i) {
+        std::string itemKey = Cfg_GetListItemKey("Passwords", i);
+        if (Cfg_ListItemName(itemKey).empty())
+            continue;
+        std::string password = Cfg_GetString(itemKey, "Password");
+        if (IsDigest(password))
+            Cfg_WriteString(itemKey, "PswdMD5", Lowercase(password));
+        Cfg_DeleteValue(itemKey, "Password");
+    }
+}
+
+void MigrateOldProfile()
+{
+    Cfg_DeleteKey("Recent File List");
+    Cfg_DeleteKey("Settings\\Debug");
+    for (const char *name : {"FgColor_INVERSE_TEXT", "BgColor_INVERSE_TEXT",
+                             "FgColor_HALFBRIGHT_TEXT", "BgColor_HALFBRIGHT_TEXT"})
+        Cfg_DeleteValue("Settings\\Colors", name);
+    MoveHelpSettings();
+    MoveString("Settings\\General", "SyntaxCheck", "Settings\\Program", "SyntaxCheck");
+    MoveString("Settings\\Colors", "SyntaxColoring", "Settings\\Program", "SyntaxColor");
+    Cfg_DeleteValue("Settings\\General", "ReloadWorkspace");
+    Cfg_DeleteValue("Settings\\General", "SaveModifications");
+    SplitEditSettings();
+    MigratePasswords();
+    // Empty values show where the diagnostics settings go.
+    for (const char *name : {"LogFlags", "LogFile"}) {
+        if (Cfg_GetString("Diagnostics", name).empty())
+            Cfg_WriteString("Diagnostics", name, "");
+    }
+    Cfg_WriteInt(kVersion, "Configuration", kConfigurationVersion);
+}
+
+} // namespace
+
+void Cfg_MigrateRegistry(const CfgPoint &screenSize)
+{
+    CfgWriteBatch batch;
+    bool old = Cfg_GetInt(kVersion, "Configuration") != kConfigurationVersion;
+    CfgPoint stored;
+    Cfg_GetPoint(kVersion, "ScreenResolution", stored);
+    bool changed = stored != screenSize;
+    bool smaller = screenSize.x < stored.x || screenSize.y < stored.y;
+
+    if (old || smaller)
+        DropWindowLayout();
+    if (old)
+        MigrateOldProfile();
+    if (changed)
+        Cfg_WritePoint(kVersion, "ScreenResolution", screenSize);
+}
