@@ -1,0 +1,24 @@
+// The Browse bar: a docking pane with the tabs "Files" (the browse tree) and "Help" (the
+// help contents). This version holds empty panes; the browse tree and the contents pane
+// fill them.
+#pragma once
+
+#include <wx/panel.h>
+
+class wxNotebook;
+
+class CBrowseBar : public wxPanel {
+public:
+    enum Tab { TabFiles = 0, TabHelp = 1 };
+
+    CBrowseBar();
+    ~CBrowseBar() override;
+    bool Create(wxWindow *parent);
+
+    static void ActivateTab(int tab);
+    static void ReloadContents();
+
+private:
+    static CBrowseBar *s_bar;
+    wxNotebook *m_tabs = nullptr;
+};

@@ -1,0 +1,400 @@
+#include "shell/ui/CKsApp.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <wx/aboutdlg.h>
+#include <wx/cmdline.h>
+#include <wx/dnd.h>
+#include <wx/docview.h>
+#include <wx/textentry.h>
+#include <wx/utils.h>
+
+#include "banner.h"
+#include "platform/SysUtil.h"
+#include "shell/ClipboardKeys.h"
+#include "shell/Diag.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/EditorDoc.h"
+#include "shell/ui/Explore.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/MsgBoxSink.h"
+#include "shell/ui/Output.h"
+#include "shell/ui/PluginHost.h"
+#include "shell/ui/SettingsDialogs.h"
+#include "shell/ui/SplashWnd.h"
+#include "shell/ui/StateReport.h"
+
+wxIMPLEMENT_APP(CKsApp);
+
+namespace {
+
+constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development Environment";
+constexpr const char *kWindowPositions = "WindowPositions";
+constexpr int kDebugTab = 1;
+constexpr int kRecentFileCount = 4;
+
+const char *const kWindowSlotNames[WindowSlot_Count] = {
+    "MainFrame", "FindDialog", "ReplaceDialog", "LinedrawDialog", "OutputWindow", "WatchWindow",
+    "VariableWindow", "CallstackWindow", "ExploreWindow", "DialogPropertyWindow",
+    "DialogPaletteWindow",
+};
+
+// The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
+// of any name opens as a program document.
+class KsDocManager : public wxDocManager {
+public:
+    wxFileHistory *OnCreateFileHistory() override { return nullptr; }
+    wxDocTemplate *FindTemplateForPath(const wxString &path) override
+    {
+        wxDocTemplate *found = wxDocManager::FindTemplateForPath(path);
+        return found ? found : wxGetApp().GetProgTemplate();
+    }
+};
+
+class FileDropTarget : public wxFileDropTarget {
+public:
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString &files) override
+    {
+        for (const wxString &file : files)
+            CProgDoc::OpenByPath(file.utf8_str().data(), true);
+        return true;
+    }
+};
+
+EditKey ToEditKey(int code)
+{
+    switch (code) {
+    case WXK_INSERT: return EditKey::Insert;
+    case WXK_DELETE: return EditKey::Delete;
+    case WXK_BACK: return EditKey::Backspace;
+    case 'C': return EditKey::C;
+    case 'V': return EditKey::V;
+    case 'X': return EditKey::X;
+    case 'Z': return EditKey::Z;
+    default: return EditKey::Other;
+    }
+}
+
+bool IsModifierKey(int code)
+{
+    return code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_RAW_CONTROL ||
+           code == WXK_ALT || code == WXK_CAPITAL;
+}
+
+void RunClipboardOp(wxTextEntry *edit, ClipboardOp op)
+{
+    switch (op) {
+    case ClipboardOp::Copy: edit->Copy(); break;
+    case ClipboardOp::Paste: edit->Paste(); break;
+    case ClipboardOp::Cut: edit->Cut(); break;
+    case ClipboardOp::Undo: edit->Undo(); break;
+    case ClipboardOp::None: break;
+    }
+}
+
+// The toolkit's own assertions are logged; they never stop the IDE with a dialog.
+void LogToolkitAssert(const wxString &file, int line, const wxString &func, const wxString &cond,
+                      const wxString &msg)
+{
+    Diag_Trace('S', 0, "wxWidgets assertion \"%s\" failed in %s(): %s (%s:%d)",
+               cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data(),
+               file.utf8_str().data(), line);
+}
+
+}  // namespace
+
+// What the application keeps of the profile between start-up and exit.
+struct CKsApp::Settings {
+    std::vector<std::string> recent;  // most recent first
+    int newFileMode = CfgFileMode_BinaryPROGv6;
+    CfgPlacement positions[WindowSlot_Count];
+    bool positionValid[WindowSlot_Count] = {};
+};
+
+CKsApp::CKsApp() : m_settings(std::make_unique<Settings>()) {}
+
+CKsApp::~CKsApp() = default;
+
+// ---- start-up
+
+bool CKsApp::OnInit()
+{
+    MsgBoxSink_Install();
+    wxSetAssertHandler(LogToolkitAssert);
+    MigrateProfile();
+    m_productTitle = "Kestrel IDE";
+    SetAppDisplayName(m_productTitle);
+    SetVendorName("Vandrell");
+    SetAppName("Kestrel Development Environment");
+    if (!wxApp::OnInit())  // the command line
+        return false;
+    if (m_files.empty()) {
+        m_splash = new CSplashWnd(nullptr);
+        m_splashShown = true;
+    }
+    InitDiagnostics();
+    Sys_InitCharsetMaps();
+    LoadSettings();
+    CreateProgramTemplate();
+
+    auto *frame = new CMainFrame;
+    if (!frame->Create(m_docManager, m_productTitle)) {
+        frame->Destroy();
+        return false;
+    }
+    SetTopWindow(frame);
+    PluginID::Initialize();
+    frame->SetDropTarget(new FileDropTarget);
+
+    Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
+    Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
+    Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
+    Bind(wxEVT_MENU, &CKsApp::OnPageSetup, this, ID_FILE_PAGE_SETUP);
+    Bind(wxEVT_MENU, &CKsApp::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(wxEVT_MENU, &CKsApp::OnNewExplorer, this, ID_EXPLORE_NEW);
+    Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateNewExplorer, this, ID_EXPLORE_NEW);
+    Bind(wxEVT_MENU, &CKsApp::OnExplorerWindow, this, ID_EXPLORE_WINDOW_FIRST, ID_EXPLORE_WINDOW_LAST);
+    Bind(wxEVT_MENU, &CKsApp::OnAbout, this, ID_APP_ABOUT);
+
+    OpenCommandLineFiles();
+    frame->Show();
+    frame->Update();
+    m_started = true;
+    StateReport_Arm(frame, m_splashShown);
+    return true;
+}
+
+void CKsApp::OnInitCmdLine(wxCmdLineParser &parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam("file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+bool CKsApp::OnCmdLineParsed(wxCmdLineParser &parser)
+{
+    for (size_t i = 0; i < parser.GetParamCount(); ++i)
+        m_files.push_back(parser.GetParam(i));
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+// A profile of the former maker moves to the current one, once; it is deleted only after a
+// complete copy, so a failed copy loses nothing.
+void CKsApp::MigrateProfile()
+{
+    SettingsStore &user = SettingsStore::Hive(SettingsHive::CurrentUser);
+    if (!user.KeyExists(Cfg_ProfileRoot))
+        user.CreateKey(Cfg_ProfileRoot);
+    if (!user.KeyExists(kOldProfile))
+        return;
+    if (Sys_RegCopyTree(SettingsHive::CurrentUser, kOldProfile, SettingsHive::CurrentUser,
+                        Cfg_ProfileRoot) == SettingsStatus::Ok)
+        Sys_RegDeleteTree(SettingsHive::CurrentUser, kOldProfile);
+}
+
+void CKsApp::InitDiagnostics()
+{
+    const std::string flags = Cfg_GetString("Diagnostics", "LogFlags");
+    const std::string logFile = Cfg_GetString("Diagnostics", "LogFile");
+    std::FILE *log = logFile.empty() ? nullptr : std::fopen(logFile.c_str(), "a");
+    Diag_Init(flags.c_str(), log);
+}
+
+void CKsApp::LoadSettings()
+{
+    const wxSize screen = wxGetDisplaySize();
+    Cfg_MigrateRegistry({screen.x, screen.y});
+    int mode = m_settings->newFileMode;
+    Cfg_GetEnum("Settings\\General", "NewFileMode", Cfg_FileModeNames, mode);
+    if (mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_Text_CR)
+        m_settings->newFileMode = mode;
+    for (int slot = 0; slot < WindowSlot_Count; ++slot)
+        m_settings->positionValid[slot] =
+            Cfg_GetPlacement(kWindowPositions, kWindowSlotNames[slot], m_settings->positions[slot]);
+}
+
+void CKsApp::CreateProgramTemplate()
+{
+    m_docManager = new KsDocManager;
+    m_progTemplate = new wxDocTemplate(m_docManager, "Kestrel Programs (*.prog)", "*.prog", "",
+                                       "prog", "Prog", "Kestrel Program",
+                                       wxCLASSINFO(CProgDoc), wxCLASSINFO(CEditorView));
+}
+
+void CKsApp::OpenCommandLineFiles()
+{
+    for (const wxString &file : m_files)
+        CProgDoc::OpenByPath(file.utf8_str().data(), true);
+}
+
+// ---- exit
+
+void CKsApp::SaveSettings()
+{
+    CfgWriteBatch batch;
+    for (int slot = 0; slot < WindowSlot_Count; ++slot)
+        if (m_settings->positionValid[slot])
+            Cfg_WritePlacement(kWindowPositions, kWindowSlotNames[slot], m_settings->positions[slot]);
+}
+
+int CKsApp::OnExit()
+{
+    SaveSettings();
+    delete m_docManager;
+    m_docManager = nullptr;
+    return wxApp::OnExit();
+}
+
+// ---- idle time and keys
+
+void CKsApp::OnIdle(wxIdleEvent &event)
+{
+    if (m_pendingOutput.HasText()) {
+        std::unique_ptr<wxBusyCursor> busy;
+        if (m_pendingOutput.LineCount() >= PendingOutput::kBusyLines)
+            busy = std::make_unique<wxBusyCursor>();
+        Output_AppendText(kDebugTab, m_pendingOutput.Take().c_str(), 0);
+    }
+    const int tab = m_pendingOutput.TakeShowTab();
+    if (tab >= 0)
+        Output_ShowTab(tab);
+    event.Skip();
+}
+
+int CKsApp::FilterEvent(wxEvent &event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP)
+        return Event_Skip;
+    auto &key = static_cast<wxKeyEvent &>(event);
+    if (IsModifierKey(key.GetKeyCode()))
+        return Event_Skip;
+    // Keys wait until the main window is up, and do not disturb a drag.
+    if (!m_started || wxWindow::GetCapture())
+        return Event_Processed;
+    if (type != wxEVT_KEY_DOWN)
+        return Event_Skip;
+    const ClipboardOp op = MapClipboardKey(ToEditKey(key.GetKeyCode()), key.RawControlDown(),
+                                           key.ShiftDown(), key.AltDown());
+    auto *edit = dynamic_cast<wxTextEntry *>(event.GetEventObject());
+    if (op == ClipboardOp::None || !edit)
+        return Event_Skip;
+    RunClipboardOp(edit, op);
+    return Event_Processed;
+}
+
+// ---- settings the windows use
+
+void CKsApp::AddRecentFile(const std::string &path)
+{
+    std::vector<std::string> &recent = m_settings->recent;
+    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentFileCount)
+        recent.resize(kRecentFileCount);
+}
+
+std::vector<std::string> CKsApp::RecentMenuTexts() const
+{
+    return m_settings->recent;
+}
+
+int CKsApp::NewFileMode() const
+{
+    return m_settings->newFileMode;
+}
+
+void CKsApp::SetNewFileMode(int mode)
+{
+    m_settings->newFileMode = mode;
+}
+
+void CKsApp::RemoveAllBreakpoints() {}
+
+const CfgPlacement *CKsApp::WindowPosition(WindowSlot slot) const
+{
+    return m_settings->positionValid[slot] ? &m_settings->positions[slot] : nullptr;
+}
+
+void CKsApp::SetWindowPosition(WindowSlot slot, const CfgPlacement &placement)
+{
+    m_settings->positions[slot] = placement;
+    m_settings->positionValid[slot] = true;
+}
+
+bool CKsApp::BrowseBarVisible() const
+{
+    bool visible = true;
+    Cfg_GetBool(kWindowPositions, "BrowseBarVisible", visible);
+    return visible;
+}
+
+void CKsApp::SetBrowseBarVisible(bool visible)
+{
+    Cfg_WriteBoolTrueFalse(kWindowPositions, "BrowseBarVisible", visible);
+}
+
+void CKsApp::WinHelp(unsigned long) {}
+
+void CKsApp::CloseSplash()
+{
+    if (m_splash)
+        m_splash->Destroy();
+}
+
+// ---- application commands
+
+void CKsApp::OnFileNew(wxCommandEvent &)
+{
+    CMainFrame::Get()->ShowFileNewPopup();
+}
+
+void CKsApp::OnFileOpen(wxCommandEvent &)
+{
+    if (Explore_CountWindows() > 0)
+        Explore_WindowMenu(CMainFrame::Get());
+    else
+        Explore_Open();
+}
+
+void CKsApp::OnPageSetup(wxCommandEvent &)
+{
+    PageSetup_Run(CMainFrame::Get());
+}
+
+void CKsApp::OnRecentFile(wxCommandEvent &event)
+{
+    const size_t n = static_cast<size_t>(event.GetId() - ID_RECENT_FIRST);
+    if (n < m_settings->recent.size())
+        CProgDoc::OpenByPath(m_settings->recent[n].c_str(), true);
+}
+
+void CKsApp::OnUpdateRecentFile(wxUpdateUIEvent &event)
+{
+    event.Enable(!m_settings->recent.empty());
+}
+
+void CKsApp::OnNewExplorer(wxCommandEvent &)
+{
+    Explore_Open();
+}
+
+void CKsApp::OnUpdateNewExplorer(wxUpdateUIEvent &event)
+{
+    event.Enable(Explore_CountWindows() < 8);
+}
+
+void CKsApp::OnExplorerWindow(wxCommandEvent &event)
+{
+    Explore_ActivateWindow(event.GetId() - ID_EXPLORE_WINDOW_FIRST);
+}
+
+void CKsApp::OnAbout(wxCommandEvent &)
+{
+    wxAboutDialogInfo info;
+    info.SetName(m_productTitle);
+    info.SetVersion(kest_version);
+    info.SetDescription("Development environment for business BASIC programs");
+    wxAboutBox(info, CMainFrame::Get());
+}

@@ -1,0 +1,88 @@
+// The application object of kestide: start-up in its fixed order, the settings and lists
+// it owns, idle processing of queued program output, the key filter and the
+// application-level commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "shell/CfgRegistry.h"
+#include "shell/PendingOutput.h"
+#include "shell/ui/WindowPlacement.h"
+
+class wxDocManager;
+class wxDocTemplate;
+class wxSplashScreen;
+
+class CKsApp : public wxApp {
+public:
+    CKsApp();
+    ~CKsApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    int FilterEvent(wxEvent &event) override;
+    void OnInitCmdLine(wxCmdLineParser &parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser &parser) override;
+
+    wxDocTemplate *GetProgTemplate() const { return m_progTemplate; }
+    PendingOutput &PendingDebugOutput() { return m_pendingOutput; }
+    const wxString &ProductTitle() const { return m_productTitle; }
+    bool IsStarted() const { return m_started; }
+
+    // The splash window forgets itself here when it goes.
+    void SplashGone() { m_splash = nullptr; }
+    void CloseSplash();
+    bool SplashShown() const { return m_splashShown; }
+
+    // The IDE's recent-file list.
+    void AddRecentFile(const std::string &path);
+    std::vector<std::string> RecentMenuTexts() const;
+    int NewFileMode() const;
+    void SetNewFileMode(int mode);
+    void RemoveAllBreakpoints();
+
+    // The stored window positions; null for a slot without a valid placement.
+    const CfgPlacement *WindowPosition(WindowSlot slot) const;
+    void SetWindowPosition(WindowSlot slot, const CfgPlacement &placement);
+    bool BrowseBarVisible() const;
+    void SetBrowseBarVisible(bool visible);
+
+    // Shows the help topic of a help context (0: the contents).
+    void WinHelp(unsigned long context);
+
+private:
+    void MigrateProfile();
+    void InitDiagnostics();
+    void LoadSettings();
+    void CreateProgramTemplate();
+    void OpenCommandLineFiles();
+    void SaveSettings();
+    void OnIdle(wxIdleEvent &event);
+
+    void OnFileNew(wxCommandEvent &event);
+    void OnFileOpen(wxCommandEvent &event);
+    void OnPageSetup(wxCommandEvent &event);
+    void OnRecentFile(wxCommandEvent &event);
+    void OnUpdateRecentFile(wxUpdateUIEvent &event);
+    void OnNewExplorer(wxCommandEvent &event);
+    void OnUpdateNewExplorer(wxUpdateUIEvent &event);
+    void OnExplorerWindow(wxCommandEvent &event);
+    void OnAbout(wxCommandEvent &event);
+
+    struct Settings;
+    std::unique_ptr<Settings> m_settings;
+    wxDocManager *m_docManager = nullptr;
+    wxDocTemplate *m_progTemplate = nullptr;
+    PendingOutput m_pendingOutput;
+    wxSplashScreen *m_splash = nullptr;
+    bool m_splashShown = false;
+    bool m_started = false;
+    wxString m_productTitle;
+    std::vector<wxString> m_files;
+};
+
+wxDECLARE_APP(CKsApp);

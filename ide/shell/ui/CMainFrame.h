@@ -1,0 +1,118 @@
+// The main window: menus, the six tool bars, the status bar and the Browse bar as docking
+// panes around the tabbed document windows; the open-document list with its auto-save
+// timer; the debug commands; the File New and recent-file menus; and the close order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/aui/framemanager.h>
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include "shell/DebugDispatch.h"
+#include "shell/DocID.h"
+#include "shell/MenuEntry.h"
+
+class CBrowseBar;
+class CEditorDoc;
+class CKsStatusBar;
+class wxAuiToolBar;
+class wxAuiToolBarEvent;
+
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window with its bars; false when any part fails.
+    bool Create(wxDocManager *manager, const wxString &title);
+
+    // The one main frame; null before it is created.
+    static CMainFrame *Get() { return m_pMainFrame; }
+    // (wxFrame has a GetStatusBar of its own.)
+    static CKsStatusBar *GetKsStatusBar();
+    static wxAuiToolBar *GetEditBar();
+    static void RefreshMenuBar();
+
+    // Documents register here for auto-save; the record lives until ReleaseDocID.
+    DocID *GetDocID(CEditorDoc *doc);
+    void ReleaseDocID(DocID *id);
+
+    bool CanDebugCommand() const { return m_debug.CanDebugCommand(); }
+    bool EnsureDebugSession(bool step) { return m_debug.EnsureDebugSession(step); }
+    bool UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode);
+    DebugDispatch &Debugger() { return m_debug; }
+    bool IsTraceOn() const { return m_debug.Trace(); }
+
+    // The File New choices as a pop-up at the mouse (File > New on the tool bar).
+    void ShowFileNewPopup();
+    // Whether the pane of that name (a tool bar's title, "Browse") is shown.
+    bool IsPaneShown(const char *name);
+    wxAuiManager &Panes() { return m_aui; }
+
+private:
+    class FrameDebugBackend;
+
+    bool CreateToolBars();
+    bool CreateBrowseBar();
+    void CapturePlacement();
+
+    MenuEntries BuildFileNewEntries() const;
+    void UpdateFileNewMenu();
+    void UpdateRecentFileMenu();
+
+    void PostDebugCommand(wxEventType type);
+    void OnDebugCommand(wxCommandEvent &event);
+    void OnDebugMenu(wxCommandEvent &event);
+    void OnDebugCancel(wxThreadEvent &event);
+    void OnDebugOutput(wxThreadEvent &event);
+    void OnUpdateDebugCmd(wxUpdateUIEvent &event);
+    void OnUpdateHalt(wxUpdateUIEvent &event);
+    void OnUpdateDebugSession(wxUpdateUIEvent &event);
+
+    void OnTimer(wxTimerEvent &event);
+    void OnIdle(wxIdleEvent &event);
+    void OnClose(wxCloseEvent &event);
+    void OnCharHook(wxKeyEvent &event);
+    void OnToolBarRightClick(wxAuiToolBarEvent &event);
+
+    void OnFileNew(wxCommandEvent &event);
+    void OnSaveAll(wxCommandEvent &event);
+    void OnFindBox(wxCommandEvent &event);
+    void OnAppProperties(wxCommandEvent &event);
+    void OnEditBreakpoints(wxCommandEvent &event);
+    void OnRemoveBreakpoints(wxCommandEvent &event);
+    void OnTogglePane(wxCommandEvent &event);
+    void OnUpdateTogglePane(wxUpdateUIEvent &event);
+    void OnToggleTrace(wxCommandEvent &event);
+    void OnUpdateTrace(wxUpdateUIEvent &event);
+    void OnToggleOutput(wxCommandEvent &event);
+    void OnUpdateOutput(wxUpdateUIEvent &event);
+    void OnUpdateToolWindow(wxUpdateUIEvent &event);
+    void OnUpdateDisabled(wxUpdateUIEvent &event);
+    void OnHelp(wxCommandEvent &event);
+    void OnExit(wxCommandEvent &event);
+    void OnGeometry(wxEvent &event);
+
+    static CMainFrame *m_pMainFrame;
+
+    wxAuiManager m_aui;
+    DocList m_docs;
+    wxTimer m_timer;
+    std::unique_ptr<FrameDebugBackend> m_debugBackend;
+    DebugDispatch m_debug;
+    wxWindow *m_findDialog = nullptr;
+    wxWindow *m_replaceDialog = nullptr;
+    wxWindow *m_lineDrawDialog = nullptr;
+    wxAuiToolBar *m_editBar = nullptr;
+    CKsStatusBar *m_statusBar = nullptr;
+    CBrowseBar *m_browseBar = nullptr;
+    MenuEntries m_fileNewShown;
+    std::vector<std::string> m_recentShown;
+    size_t m_recentCount = 1;
+    wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
+};

@@ -1,0 +1,18 @@
+#include "shell/ui/PluginHost.h"
+
+void PluginID::Initialize() {}
+
+PluginID *PluginID::First()
+{
+    return nullptr;
+}
+
+const char *PluginID::TypeName() const
+{
+    return "";
+}
+
+bool PluginID::OpenDocument(const char *, const void *)
+{
+    return false;
+}

@@ -1,0 +1,49 @@
+#include "shell/ui/SplashWnd.h"
+
+#include <wx/dcmemory.h>
+
+#include "banner.h"
+#include "shell/ui/CKsApp.h"
+
+namespace {
+
+constexpr int kWidth = 440;
+constexpr int kHeight = 260;
+
+// The product picture, drawn rather than shipped as a file.
+wxBitmap SplashPicture()
+{
+    wxBitmap bitmap(kWidth, kHeight);
+    wxMemoryDC dc(bitmap);
+    dc.GradientFillLinear(wxRect(0, 0, kWidth, kHeight), wxColour(18, 52, 86), wxColour(52, 120, 150),
+                          wxSOUTH);
+    // A kestrel's wings against the sky.
+    dc.SetPen(wxPen(wxColour(240, 196, 120), 4));
+    const wxPoint wings[] = {{300, 90}, {340, 70}, {370, 84}, {392, 62}, {420, 96}};
+    dc.DrawSpline(WXSIZEOF(wings), wings);
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetFont(wxFont(wxFontInfo(30).Bold()));
+    dc.DrawText("Kestrel IDE", 32, 100);
+    dc.SetFont(wxFont(wxFontInfo(11)));
+    dc.SetTextForeground(wxColour(210, 230, 240));
+    dc.DrawText(wxString::Format("Version %s", kest_version), 34, 152);
+    dc.DrawText("Development environment for business BASIC programs", 34, 176);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+CSplashWnd::CSplashWnd(wxWindow *parent)
+    : wxSplashScreen(SplashPicture(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
+                     kDisplayMilliseconds, parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR)
+{
+    SetTitle("Kestrel IDE");
+    Update();
+}
+
+CSplashWnd::~CSplashWnd()
+{
+    wxGetApp().SplashGone();
+}

@@ -1,0 +1,13 @@
+// The start-up splash window: the product picture for a fixed time, shown only when no
+// file was named on the command line.
+#pragma once
+
+#include <wx/splash.h>
+
+class CSplashWnd : public wxSplashScreen {
+public:
+    static constexpr int kDisplayMilliseconds = 2500;
+
+    explicit CSplashWnd(wxWindow *parent);
+    ~CSplashWnd() override;
+};

@@ -1,0 +1,187 @@
+// Starts kestide on the display with private settings directories and reads the state
+// report and screenshot it writes before it closes itself.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+#include "shell/CfgRegistry.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(90);
+const std::string kWindowPositions = std::string(Cfg_ProfileRoot) + "\\WindowPositions";
+
+std::string EnvOr(const char *name, const char *fallback)
+{
+    const char *value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+// One start of kestide: its own settings directories and report directory.
+class KestideRun {
+public:
+    explicit KestideRun(const std::string &name)
+    {
+        char tmpl[] = "/tmp/kestide-gui-XXXXXX";
+        home = mkdtemp(tmpl);
+        report = fs::path(EnvOr("KEST_BINARY_DIR", ".")) / "test-output" / "kestide_gui" / name;
+        fs::remove_all(report);
+        fs::create_directories(report);
+    }
+    ~KestideRun() { fs::remove_all(home); }
+
+    std::string ConfigDir() const { return (home / "config").string(); }
+
+    SettingsStore UserStore() const
+    {
+        return SettingsStore((home / "config" / "kestrel").string(), SettingsStore::Access::ReadWrite);
+    }
+
+    // Runs kestide with the arguments; the exit status.
+    int Run(const std::vector<std::string> &args)
+    {
+        const std::string exe = EnvOr("KEST_BINARY_DIR", ".") + "/bin/kestide";
+        std::vector<std::string> argv_text = {exe};
+        argv_text.insert(argv_text.end(), args.begin(), args.end());
+        std::vector<std::string> env_text = {
+            "XDG_CONFIG_HOME=" + ConfigDir(),
+            "XDG_CONFIG_DIRS=" + (home / "etc").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(),
+            "HOME=" + home.string(),
+            "KESTIDE_STATE_REPORT=" + report.string(),
+            "ASAN_OPTIONS=detect_leaks=0",
+            "DISPLAY=" + EnvOr("DISPLAY", ""),
+            "PATH=" + EnvOr("PATH", "/usr/bin:/bin"),
+        };
+        if (const char *xauth = std::getenv("XAUTHORITY"))
+            env_text.push_back(std::string("XAUTHORITY=") + xauth);
+        std::vector<char *> argv, envp;
+        for (auto &s : argv_text)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (auto &s : env_text)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+
+        pid_t pid;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    }
+
+    // The report's "key=value" lines; keys that occur more than once keep the last value.
+    std::multimap<std::string, std::string> State() const
+    {
+        std::multimap<std::string, std::string> state;
+        std::ifstream in(report / "state.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                state.emplace(line.substr(0, eq), line.substr(eq + 1));
+        }
+        return state;
+    }
+
+    static std::string Get(const std::multimap<std::string, std::string> &state, const std::string &key)
+    {
+        auto it = state.find(key);
+        return it == state.end() ? "(missing)" : it->second;
+    }
+
+    fs::path home;
+    fs::path report;
+};
+
+class KestideStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (EnvOr("DISPLAY", "").empty())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+};
+
+const char *const kToolBars[] = {"File", "Edit", "Attributes", "View", "Program", "Window"};
+
+TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
+{
+    KestideRun run("bare");
+    ASSERT_EQ(run.Run({}), 0);
+    const auto state = run.State();
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
+    EXPECT_EQ(KestideRun::Get(state, "splash"), "shown");
+    for (const char *bar : kToolBars)
+        EXPECT_EQ(KestideRun::Get(state, std::string("pane.") + bar), "shown") << bar;
+    EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
+    EXPECT_EQ(state.count("document"), 0u);
+    EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
+    EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
+
+    SettingsStore store = run.UserStore();
+    EXPECT_EQ(store.GetString(kWindowPositions, "BrowseBarVisible").value_or(""), "True");
+    const std::string stored = store.GetString(kWindowPositions, "MainFrame").value_or("");
+    std::string_view text = stored;
+    CfgPlacement placement;
+    ASSERT_TRUE(Cfg_ParsePlacement(text, placement)) << stored;
+    EXPECT_GT(placement.normalPosition.right - placement.normalPosition.left, 100);
+    EXPECT_GT(placement.normalPosition.bottom - placement.normalPosition.top, 100);
+}
+
+TEST_F(KestideStartTest, TheStoredBrowseBarStateHidesTheBar)
+{
+    KestideRun run("browse-hidden");
+    ASSERT_EQ(run.Run({}), 0);  // a first start writes a current profile
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString(kWindowPositions, "BrowseBarVisible", "False"), SettingsStatus::Ok);
+    }
+    ASSERT_EQ(run.Run({}), 0);
+    const auto state = run.State();
+    EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "hidden");
+    for (const char *bar : kToolBars)
+        EXPECT_EQ(KestideRun::Get(state, std::string("pane.") + bar), "shown") << bar;
+    SettingsStore store = run.UserStore();
+    EXPECT_EQ(store.GetString(kWindowPositions, "BrowseBarVisible").value_or(""), "False");
+}
+
+TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
+{
+    KestideRun run("with-file");
+    const fs::path file = run.home / "hello.prog";
+    std::ofstream(file) << "10 PRINT \"HELLO\"\n";
+    ASSERT_EQ(run.Run({file.string()}), 0);
+    const auto state = run.State();
+    EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
+    EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
+}
+
+}  // namespace
