@@ -1,0 +1,266 @@
+#include "keywords.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <iterator>
+
+// ---- Indexes ----------------------------------------------------------------------------------
+//
+// Chains are kept as record indexes: a head per bucket or letter and a next index per record
+// (-1 ends a chain), so that the tables themselves stay constant data.
+
+namespace {
+
+constexpr int PK_BUCKETS = 512;
+constexpr int SK_BUCKETS = 256;
+constexpr int LETTER_CHAINS = 32;
+constexpr int SK_RECORDS = 312;
+constexpr int NONE = -1;
+
+struct KeywordIndex {
+    bool pk_built = false;
+    int pk_bucket[PK_BUCKETS];
+    int pk_token_next[PKEYWD_COUNT];
+    int pk_letter[LETTER_CHAINS];
+    int pk_letter_next[PKEYWD_COUNT];
+
+    bool sk_built = false;
+    const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
+    int sk_bucket[SK_BUCKETS];
+    int sk_token_next[SK_RECORDS];
+    int fn_letter[LETTER_CHAINS];             // function table only
+    int fn_letter_next[SK_RECORDS];
+};
+
+KeywordIndex index;
+
+int pk_bucket_of(std::uint32_t token) { return int((token >> 2) & 0x1FF); }
+int sk_bucket_of(std::uint32_t token) { return int(token & 0xFF); }
+int letter_of(const char *pos, const char *end) { return pos < end ? *pos & 0x1F : 0; }
+int letter_of(const char *text) { return text[0] & 0x1F; }
+
+// Appends record i to the chain that starts at head and ends at tail (both NONE when empty).
+void chain_append(int &head, int &tail, int *next, int i)
+{
+    next[i] = NONE;
+    if (head == NONE)
+        head = i;
+    else
+        next[tail] = i;
+    tail = i;
+}
+
+}  // namespace
+
+void pkeywd_init()
+{
+    if (index.pk_built)
+        return;
+    int bucket_tail[PK_BUCKETS];
+    int letter_tail[LETTER_CHAINS];
+    std::fill(std::begin(index.pk_bucket), std::end(index.pk_bucket), NONE);
+    std::fill(std::begin(index.pk_letter), std::end(index.pk_letter), NONE);
+    int implied_let = NONE;
+    for (int i = 0; i < PKEYWD_COUNT; ++i) {
+        const int b = pk_bucket_of(pkeywd[i].token);
+        chain_append(index.pk_bucket[b], bucket_tail[b], index.pk_token_next, i);
+        if (pkeywd[i].token == PK_IMPLIED_LET)
+            implied_let = i;
+    }
+    // Extension keywords first, so that they win over a plain keyword of the same start. The
+    // escape record (empty text) is no statement and stays out; implied LET ends every chain.
+    for (bool extension : {true, false})
+        for (int i = 0; i < PKEYWD_COUNT; ++i) {
+            const t_PKEYWORD &kw = pkeywd[i];
+            if (keyword_is_extension(kw.token) != extension || kw.text[0] == '\0')
+                continue;
+            const int c = letter_of(kw.text);
+            chain_append(index.pk_letter[c], letter_tail[c], index.pk_letter_next, i);
+        }
+    index.pk_letter_next[implied_let] = NONE;
+    for (int c = 0; c < LETTER_CHAINS; ++c) {
+        if (index.pk_letter[c] == NONE)
+            index.pk_letter[c] = implied_let;
+        else
+            index.pk_letter_next[letter_tail[c]] = implied_let;
+    }
+    index.pk_built = true;
+}
+
+void skeywd_init()
+{
+    if (index.sk_built)
+        return;
+    int bucket_tail[SK_BUCKETS];
+    int letter_tail[LETTER_CHAINS];
+    std::fill(std::begin(index.sk_bucket), std::end(index.sk_bucket), NONE);
+    std::fill(std::begin(index.fn_letter), std::end(index.fn_letter), NONE);
+    int n = 0;
+    int functions_end = 0;
+    for (int t = 0; t < SK_TABLE_COUNT; ++t) {
+        for (const t_SKEYWORD *sk = skeywd[t]; sk->token != 0; ++sk) {
+            assert(n < SK_RECORDS);
+            index.sk_record[n] = sk;
+            const int b = sk_bucket_of(sk->token);
+            chain_append(index.sk_bucket[b], bucket_tail[b], index.sk_token_next, n);
+            ++n;
+        }
+        if (t == SK_FUNCTIONS)
+            functions_end = n;
+    }
+    for (bool extension : {true, false})
+        for (int i = 0; i < functions_end; ++i) {
+            const t_SKEYWORD *sk = index.sk_record[i];
+            if (keyword_is_extension(sk->token) != extension)
+                continue;
+            const int c = letter_of(sk->text);
+            chain_append(index.fn_letter[c], letter_tail[c], index.fn_letter_next, i);
+        }
+    index.sk_built = true;
+}
+
+const t_PKEYWORD *pkeywd_find(std::uint32_t token)
+{
+    for (int i = index.pk_bucket[pk_bucket_of(token)]; i != NONE; i = index.pk_token_next[i])
+        if (pkeywd[i].token == token)
+            return &pkeywd[i];
+    return nullptr;
+}
+
+const t_SKEYWORD *skeywd_find(std::uint32_t token)
+{
+    for (int i = index.sk_bucket[sk_bucket_of(token)]; i != NONE; i = index.sk_token_next[i])
+        if (index.sk_record[i]->token == token)
+            return index.sk_record[i];
+    return nullptr;
+}
+
+// ---- Matching ---------------------------------------------------------------------------------
+
+namespace {
+
+bool is_trailing_blank(const char *k) { return k[0] == ' ' && k[1] == '\0'; }
+
+const char *match_default(const char *k, const char *pos, const char *end)
+{
+    for (; *k != '\0'; ++k) {
+        if (*k == ' ') {
+            if (is_trailing_blank(k))
+                break;
+            continue;
+        }
+        while (pos < end && *pos == ' ')
+            ++pos;
+        if (pos == end || *pos != *k)
+            return nullptr;
+        ++pos;
+    }
+    return pos;
+}
+
+const char *match_space_dependent(const char *k, const char *pos, const char *end)
+{
+    for (; *k != '\0'; ++k) {
+        if (*k == ' ') {
+            if (is_trailing_blank(k))
+                break;
+            while (pos < end && *pos == ' ')
+                ++pos;
+            continue;
+        }
+        if (pos == end || std::toupper(static_cast<unsigned char>(*pos)) != *k)
+            return nullptr;
+        ++pos;
+    }
+    return pos;
+}
+
+}  // namespace
+
+const char *keyword_text_match(const char *keyword, const char *pos, const char *end,
+                               bool space_dependent)
+{
+    return space_dependent ? match_space_dependent(keyword, pos, end)
+                           : match_default(keyword, pos, end);
+}
+
+const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
+                               const char **match_end)
+{
+    for (int i = index.pk_letter[letter_of(pos, end)]; i != NONE; i = index.pk_letter_next[i]) {
+        const t_PKEYWORD &kw = pkeywd[i];
+        const char *e = kw.token == PK_IMPLIED_LET
+                            ? pos
+                            : keyword_text_match(kw.text, pos, end, space_dependent);
+        if (e != nullptr) {
+            *match_end = e;
+            return &kw;
+        }
+    }
+    return nullptr;  // only before pkeywd_init
+}
+
+const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
+                                        const char **match_end)
+{
+    for (int i = index.fn_letter[letter_of(pos, end)]; i != NONE; i = index.fn_letter_next[i]) {
+        const t_SKEYWORD *sk = index.sk_record[i];
+        if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
+            *match_end = e;
+            return sk;
+        }
+    }
+    return nullptr;
+}
+
+const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
+                                       bool space_dependent, const char **match_end)
+{
+    for (bool extension : {true, false})
+        for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk) {
+            if (keyword_is_extension(sk->token) != extension)
+                continue;
+            if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
+                *match_end = e;
+                return sk;
+            }
+        }
+    return nullptr;
+}
+
+// ---- Refusals -------------------------------------------------------------------------------
+
+std::uint32_t pkeywd_refused_flags(int mode, bool numbered)
+{
+    if (mode == 3)
+        return PK_COMMAND;
+    if (mode == 2)
+        return numbered ? PK_COMMAND : PK_NO_IMMEDIATE | PK_PROGRAM_ONLY;
+    return PK_COMMAND | PK_PROGRAM_ONLY;
+}
+
+namespace {
+
+std::string trimmed(const char *text)
+{
+    std::string s(text);
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+std::string keyword_unsupported(const char *text)
+{
+    return trimmed(text) + ": UNSUPPORTED KEYWORD";
+}
+
+std::string pkeywd_refusal(const t_PKEYWORD *keyword, std::uint32_t refused_flags)
+{
+    if ((keyword->flags & PK_UNSUPPORTED) == PK_UNSUPPORTED)
+        return keyword_unsupported(keyword->text);
+    if ((keyword->flags & refused_flags) != 0)
+        return trimmed(keyword->text) + " NOT ALLOWED HERE";
+    return {};
+}
