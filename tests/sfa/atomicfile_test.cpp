@@ -1,0 +1,76 @@
+#include "atomicfile.h"
+#include "sfa_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+mode_t mode_of(const std::string &path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+bool write_all(const std::string &path, const std::string &bytes)
+{
+    AtomicFile file;
+    if (!atomic_open(&file, path.c_str()))
+        return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), file.out);
+    return atomic_commit(&file);
+}
+
+TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsMode)
+{
+    TempDir dir;
+    const std::string path = dir / "prog.SFA";
+    write_bytes(path, "old contents");
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(write_all(path, "new"));
+    EXPECT_EQ(read_bytes(path), "new");
+    EXPECT_EQ(mode_of(path), 0640u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"prog.SFA"});
+}
+
+TEST(AtomicFile, NewFileGetsTheUsualMode)
+{
+    TempDir dir;
+    const mode_t old_mask = umask(022);
+    ASSERT_TRUE(write_all(dir / "new.SFA", "x"));
+    umask(old_mask);
+    EXPECT_EQ(mode_of(dir / "new.SFA"), 0644u);
+}
+
+TEST(AtomicFile, DiscardLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir / "prog.SFA";
+    write_bytes(path, "old");
+    AtomicFile file;
+    ASSERT_TRUE(atomic_open(&file, path.c_str()));
+    std::fputs("half written", file.out);
+    atomic_discard(&file);
+    EXPECT_EQ(read_bytes(path), "old");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"prog.SFA"});
+}
+
+TEST(AtomicFile, FailuresLeaveNothingBehind)
+{
+    TempDir dir;
+    AtomicFile file;
+    EXPECT_FALSE(atomic_open(&file, (dir / "missing/prog.SFA").c_str()));
+    EXPECT_EQ(errno, ENOENT);
+
+    // A directory in the way: the rename fails, the temporary file goes.
+    const std::string path = dir / "taken.SFA";
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_FALSE(write_all(path, "data"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken.SFA"});
+}
+
+}  // namespace
