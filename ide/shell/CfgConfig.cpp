@@ -1,7 +1,23 @@
 #include "shell/CfgConfig.h"
 
+#include "shell/Diag.h"
+
+// A settings file that cannot be read is left as it is (the store refuses to write over it), so
+// the user must hear why nothing they change is kept.
+static void ReportUnreadableProfile()
+{
+    SettingsStore &profile = SettingsStore::Hive(SettingsHive::CurrentUser);
+    std::string error = profile.LoadError();
+    if (!error.empty())
+        Diag_ErrorBox("Settings",
+                      "The settings file %s cannot be read (%s). The IDE starts with default "
+                      "settings and keeps no change until the file is repaired or removed.",
+                      profile.FilePath().c_str(), error.c_str());
+}
+
 void Config::Load(const CfgPoint &screenSize)
 {
+    ReportUnreadableProfile();
     Cfg_MigrateRegistry(screenSize);
     general.Load();
     edit.Load();

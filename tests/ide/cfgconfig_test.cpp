@@ -1,5 +1,6 @@
 #include "shell/CfgConfig.h"
 
+#include "MsgBoxCapture.h"
 #include "cfgtestprofile.h"
 
 namespace {
@@ -181,6 +182,20 @@ TEST_F(ConfigTest, EmptyProfileLoadsTheDefaultsAndSavesThemBack)
     EXPECT_FALSE(reloaded.edit.Differs(master.edit));
     EXPECT_FALSE(reloaded.colors.Differs(master.colors));
     EXPECT_FALSE(reloaded.pageSetup.Differs(master.pageSetup));
+}
+
+TEST_F(ConfigTest, UnreadableProfileIsReportedAndLeftAlone)
+{
+    const std::string damaged = UnderProfile("[~\\Settings\\General]\n\"NewFileMode\"=Text_LF\n");
+    WriteProfile(damaged);
+    MsgBoxCapture boxes;
+    Config master = LoadedMaster();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Settings");
+    EXPECT_NE(boxes.shown[0].text.find(ProfilePath() + " cannot be read (line 2:"),
+              std::string::npos);
+    master.general.Save();
+    EXPECT_EQ(ReadProfile(), damaged);
 }
 
 TEST_F(ConfigTest, DocumentCopiesNeverWrite)

@@ -202,6 +202,38 @@ TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersChanges)
     }
 }
 
+// Programs writing the same hive at the same time: every value of every writer arrives.
+TEST_F(SettingsStoreTest, ConcurrentProgramsLoseNothing)
+{
+    constexpr int kWriters = 4;
+    constexpr uint32_t kValues = 25;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+            bool ok = true;
+            for (uint32_t value = 0; value < kValues; ++value)
+                ok = store.SetDword("W" + std::to_string(writer), "v" + std::to_string(value),
+                                    value) == SettingsStatus::Ok && ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsStore reader(dir_, SettingsStore::Access::ReadOnly);
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (uint32_t value = 0; value < kValues; ++value)
+            EXPECT_EQ(reader.GetDword("W" + std::to_string(writer), "v" + std::to_string(value)),
+                      value);
+    }
+}
+
 TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
 {
     SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
