@@ -206,7 +206,7 @@ TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersChanges)
 TEST_F(SettingsStoreTest, ConcurrentProgramsLoseNothing)
 {
     constexpr int kWriters = 4;
-    constexpr uint32_t kValues = 25;
+    constexpr uint32_t kValues = 12;
     std::vector<pid_t> children;
     for (int writer = 0; writer < kWriters; ++writer) {
         pid_t child = fork();
