@@ -142,6 +142,7 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
         EXPECT_EQ(KestideRun::Get(state, std::string("pane.") + bar), "shown") << bar;
     EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
     EXPECT_EQ(state.count("document"), 0u);
+    EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
 
@@ -182,6 +183,14 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
     EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
     EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
+
+    // The opened file is kept in the recent-file list and offered at the next start.
+    ASSERT_EQ(run.Run({}), 0);
+    const auto next = run.State();
+    EXPECT_EQ(next.count("document"), 0u);
+    const std::string recent = KestideRun::Get(next, "recent");
+    EXPECT_EQ(recent.rfind("&1 ", 0), 0u) << recent;
+    EXPECT_NE(recent.find("hello.prog"), std::string::npos) << recent;
 }
 
 }  // namespace

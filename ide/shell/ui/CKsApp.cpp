@@ -1,6 +1,5 @@
 #include "shell/ui/CKsApp.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <wx/aboutdlg.h>
@@ -12,6 +11,10 @@
 
 #include "banner.h"
 #include "platform/SysUtil.h"
+#include "shell/CfgBreakpoints.h"
+#include "shell/CfgConfig.h"
+#include "shell/CfgExplore.h"
+#include "shell/CfgMruFiles.h"
 #include "shell/ClipboardKeys.h"
 #include "shell/Diag.h"
 #include "shell/ui/CMainFrame.h"
@@ -32,13 +35,6 @@ namespace {
 constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development Environment";
 constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
-constexpr int kRecentFileCount = 4;
-
-const char *const kWindowSlotNames[WindowSlot_Count] = {
-    "MainFrame", "FindDialog", "ReplaceDialog", "LinedrawDialog", "OutputWindow", "WatchWindow",
-    "VariableWindow", "CallstackWindow", "ExploreWindow", "DialogPropertyWindow",
-    "DialogPaletteWindow",
-};
 
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
 // of any name opens as a program document.
@@ -104,15 +100,18 @@ void LogToolkitAssert(const wxString &file, int line, const wxString &func, cons
 
 }  // namespace
 
-// What the application keeps of the profile between start-up and exit.
+// The persistent state the application owns from start-up to exit.
 struct CKsApp::Settings {
-    std::vector<std::string> recent;  // most recent first
-    int newFileMode = CfgFileMode_BinaryPROGv6;
-    CfgPlacement positions[WindowSlot_Count];
-    bool positionValid[WindowSlot_Count] = {};
+    Config master;
+    CfgMruFiles recent;
+    CfgBreakpoints breakpoints;
+    CfgExplore explore;
 };
 
-CKsApp::CKsApp() : m_settings(std::make_unique<Settings>()) {}
+CKsApp::CKsApp() : m_settings(std::make_unique<Settings>())
+{
+    m_settings->master.SetPersistent(true);
+}
 
 CKsApp::~CKsApp() = default;
 
@@ -204,14 +203,10 @@ void CKsApp::InitDiagnostics()
 void CKsApp::LoadSettings()
 {
     const wxSize screen = wxGetDisplaySize();
-    Cfg_MigrateRegistry({screen.x, screen.y});
-    int mode = m_settings->newFileMode;
-    Cfg_GetEnum("Settings\\General", "NewFileMode", Cfg_FileModeNames, mode);
-    if (mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_Text_CR)
-        m_settings->newFileMode = mode;
-    for (int slot = 0; slot < WindowSlot_Count; ++slot)
-        m_settings->positionValid[slot] =
-            Cfg_GetPlacement(kWindowPositions, kWindowSlotNames[slot], m_settings->positions[slot]);
+    m_settings->master.Load({screen.x, screen.y});
+    m_settings->recent.Load();
+    m_settings->breakpoints.Load();
+    m_settings->explore.Load();
 }
 
 void CKsApp::CreateProgramTemplate()
@@ -232,10 +227,12 @@ void CKsApp::OpenCommandLineFiles()
 
 void CKsApp::SaveSettings()
 {
+    // The other settings parts are written when the user changes them.
     CfgWriteBatch batch;
-    for (int slot = 0; slot < WindowSlot_Count; ++slot)
-        if (m_settings->positionValid[slot])
-            Cfg_WritePlacement(kWindowPositions, kWindowSlotNames[slot], m_settings->positions[slot]);
+    m_settings->master.windowPositions.Save();
+    m_settings->recent.Save();
+    m_settings->breakpoints.Save();
+    m_settings->explore.Save();
 }
 
 int CKsApp::OnExit()
@@ -286,41 +283,58 @@ int CKsApp::FilterEvent(wxEvent &event)
 
 // ---- settings the windows use
 
-void CKsApp::AddRecentFile(const std::string &path)
+Config &CKsApp::MasterConfig()
 {
-    std::vector<std::string> &recent = m_settings->recent;
-    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
-    recent.insert(recent.begin(), path);
-    if (recent.size() > kRecentFileCount)
-        recent.resize(kRecentFileCount);
+    return m_settings->master;
 }
 
-std::vector<std::string> CKsApp::RecentMenuTexts() const
+CfgMruFiles &CKsApp::RecentFiles()
 {
     return m_settings->recent;
 }
 
+CfgBreakpoints &CKsApp::Breakpoints()
+{
+    return m_settings->breakpoints;
+}
+
+CfgExplore &CKsApp::ExploreSettings()
+{
+    return m_settings->explore;
+}
+
+void CKsApp::AddRecentFile(const std::string &path)
+{
+    m_settings->recent.AddItem(std::make_unique<CfgMruItem>(path));
+}
+
+std::vector<std::string> CKsApp::RecentMenuTexts()
+{
+    wxWindow *measurer = GetTopWindow();
+    const DirTextMeasure measure = [measurer](const std::string &text) {
+        return measurer ? measurer->GetTextExtent(wxString::FromUTF8(text)).GetWidth()
+                        : static_cast<int>(text.size()) * 8;
+    };
+    std::vector<std::string> texts;
+    for (int n = 0; n < m_settings->recent.Count(); ++n)
+        texts.push_back(m_settings->recent.GetItem(n).GetMenuText(measure));
+    return texts;
+}
+
 int CKsApp::NewFileMode() const
 {
-    return m_settings->newFileMode;
+    return m_settings->master.general.newFileMode;
 }
 
 void CKsApp::SetNewFileMode(int mode)
 {
-    m_settings->newFileMode = mode;
+    m_settings->master.general.newFileMode = mode;
 }
 
-void CKsApp::RemoveAllBreakpoints() {}
-
-const CfgPlacement *CKsApp::WindowPosition(WindowSlot slot) const
+void CKsApp::RemoveAllBreakpoints()
 {
-    return m_settings->positionValid[slot] ? &m_settings->positions[slot] : nullptr;
-}
-
-void CKsApp::SetWindowPosition(WindowSlot slot, const CfgPlacement &placement)
-{
-    m_settings->positions[slot] = placement;
-    m_settings->positionValid[slot] = true;
+    m_settings->breakpoints.RemoveAll();
+    m_settings->breakpoints.SetModified(true);  // saved, and sent again to the runtime
 }
 
 bool CKsApp::BrowseBarVisible() const
@@ -365,14 +379,14 @@ void CKsApp::OnPageSetup(wxCommandEvent &)
 
 void CKsApp::OnRecentFile(wxCommandEvent &event)
 {
-    const size_t n = static_cast<size_t>(event.GetId() - ID_RECENT_FIRST);
-    if (n < m_settings->recent.size())
-        CProgDoc::OpenByPath(m_settings->recent[n].c_str(), true);
+    const int n = event.GetId() - ID_RECENT_FIRST;
+    if (n < m_settings->recent.Count())
+        CProgDoc::OpenByPath(m_settings->recent.GetItem(n).FileName().c_str(), true);
 }
 
 void CKsApp::OnUpdateRecentFile(wxUpdateUIEvent &event)
 {
-    event.Enable(!m_settings->recent.empty());
+    event.Enable(m_settings->recent.Count() > 0);
 }
 
 void CKsApp::OnNewExplorer(wxCommandEvent &)

@@ -9,9 +9,12 @@
 
 #include <wx/app.h>
 
-#include "shell/CfgRegistry.h"
 #include "shell/PendingOutput.h"
-#include "shell/ui/WindowPlacement.h"
+
+class Config;
+class CfgBreakpoints;
+class CfgExplore;
+class CfgMruFiles;
 
 class wxDocManager;
 class wxDocTemplate;
@@ -38,16 +41,19 @@ public:
     void CloseSplash();
     bool SplashShown() const { return m_splashShown; }
 
-    // The IDE's recent-file list.
+    // The master settings and the lists the application keeps.
+    Config &MasterConfig();
+    CfgMruFiles &RecentFiles();
+    CfgBreakpoints &Breakpoints();
+    CfgExplore &ExploreSettings();
+
     void AddRecentFile(const std::string &path);
-    std::vector<std::string> RecentMenuTexts() const;
+    // The recent files as the File menu shows them, most recent first.
+    std::vector<std::string> RecentMenuTexts();
     int NewFileMode() const;
     void SetNewFileMode(int mode);
     void RemoveAllBreakpoints();
 
-    // The stored window positions; null for a slot without a valid placement.
-    const CfgPlacement *WindowPosition(WindowSlot slot) const;
-    void SetWindowPosition(WindowSlot slot, const CfgPlacement &placement);
     bool BrowseBarVisible() const;
     void SetBrowseBarVisible(bool visible);
 

@@ -128,7 +128,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Sys_SetMainWnd(static_cast<wxWindow *>(this));
     KS_ASSERT(!m_pMainFrame);
     m_pMainFrame = this;
-    WindowPlacement_Apply(this, WindowSlot_MainFrame, false);
+    WindowPlacement_Apply(this, CfgWindow_MainFrame, false);
     m_normalRect = GetRect();
 
     SetWindowMenu(nullptr);  // the menu bar has a Window menu of its own
@@ -543,7 +543,7 @@ void CMainFrame::OnGeometry(wxEvent &event)
 
 void CMainFrame::CapturePlacement()
 {
-    WindowPlacement_Capture(this, m_normalRect, WindowSlot_MainFrame);
+    WindowPlacement_Capture(this, m_normalRect, CfgWindow_MainFrame);
 }
 
 void CMainFrame::OnClose(wxCloseEvent &event)

@@ -7,10 +7,12 @@
 #include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/menu.h>
 #include <wx/app.h>
 #include <wx/timer.h>
 
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
 #include "shell/ui/MainToolBars.h"
 
 namespace {
@@ -27,6 +29,12 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "pane.Browse=" << (frame->IsPaneShown("Browse") ? "shown" : "hidden") << '\n';
     for (wxDocument *doc : frame->GetDocumentManager()->GetDocumentsVector())
         out << "document=" << doc->GetFilename().utf8_str() << '\n';
+    frame->GetMenuBar()->UpdateMenus();  // as when the user opens the menus
+    wxMenu *file = frame->GetMenuBar()->GetMenu(0);
+    for (int id = ID_RECENT_FIRST; id <= ID_RECENT_LAST; ++id)
+        if (wxMenuItem *item = file->FindChildItem(id))
+            out << "recent=" << item->GetItemLabel().utf8_str() << (item->IsEnabled() ? "" : " (disabled)")
+                << '\n';
 }
 
 void WriteScreenshot(CMainFrame *frame, const wxString &dir)

@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
+#include "shell/CfgConfig.h"
 #include "shell/ui/CKsApp.h"
 
 namespace {
@@ -23,20 +24,18 @@ bool UsableRect(const CfgRect &r)
 CfgPlacement WindowPlacement_Read(const wxTopLevelWindow *window, const wxRect &normal)
 {
     CfgPlacement placement;
-    if (window->IsMaximized()) {
+    if (window->IsMaximized())
         placement.showCmd = CfgPlacement::ShowMaximized;
-        placement.flags |= CfgPlacement::RestoreToMaximized;
-    } else if (window->IsIconized()) {
+    else if (window->IsIconized())
         placement.showCmd = CfgPlacement::ShowMinimized;
-    } else if (!window->IsShown()) {
+    else if (!window->IsShown())
         placement.showCmd = CfgPlacement::Hide;
-    }
     placement.normalPosition = {normal.GetLeft(), normal.GetTop(), normal.GetRight() + 1,
                                 normal.GetBottom() + 1};
     return placement;
 }
 
-void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement, bool show)
+void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement)
 {
     const CfgRect &r = placement.normalPosition;
     if (UsableRect(r)) {
@@ -46,24 +45,26 @@ void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement
             rect.SetPosition(wxDefaultPosition);
         window->SetSize(rect);
     }
+    // A window that was maximised comes back maximised, also when it is applied hidden.
     const bool maximized = placement.showCmd == CfgPlacement::ShowMaximized ||
-                           (placement.showCmd == CfgPlacement::ShowMinimized &&
+                           (placement.showCmd != CfgPlacement::ShowNormal &&
                             placement.flags & CfgPlacement::RestoreToMaximized);
     window->Maximize(maximized);
-    if (show)
+    if (placement.showCmd != CfgPlacement::Hide)
         window->Show();
 }
 
-bool WindowPlacement_Apply(wxTopLevelWindow *window, WindowSlot slot, bool show)
+bool WindowPlacement_Apply(wxTopLevelWindow *window, CfgWindowSlot slot, bool show)
 {
-    const CfgPlacement *placement = wxGetApp().WindowPosition(slot);
-    if (!placement)
+    CfgPlacement placement;
+    if (!wxGetApp().MasterConfig().windowPositions.slots[slot].Apply(show, placement))
         return false;
-    WindowPlacement_Set(window, *placement, show);
+    WindowPlacement_Set(window, placement);
     return true;
 }
 
-void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal, WindowSlot slot)
+void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal, CfgWindowSlot slot)
 {
-    wxGetApp().SetWindowPosition(slot, WindowPlacement_Read(window, normal));
+    wxGetApp().MasterConfig().windowPositions.slots[slot].Capture(WindowPlacement_Read(window, normal),
+                                                                 window->IsMaximized());
 }
