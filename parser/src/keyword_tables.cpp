@@ -363,6 +363,9 @@ const t_PKEYWORD pkeywd[PKEYWD_COUNT + 1] = {
 };
 
 // ---- Secondary tables, in index order ------------------------------------------------------
+//
+// Function and context words follow the order of the primary table; the operators and
+// internal code words are never matched and stand in the order of their code words.
 
 namespace {
 

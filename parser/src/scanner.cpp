@@ -46,19 +46,19 @@ struct WordTerminal {
 
 // Order matters: the first match wins.
 constexpr WordTerminal operators[] = {
-    {">=", GE}, {">", GT},  {"<>", NE},    {"<=", LE},  {"<", LT},    {"**", '^'},
-    {"+", '+'}, {"-", '-'}, {"*", '*'},    {"/", '/'},  {"^", '^'},   {"OR", OR},
+    {">=", GE},  {">", GT},     {"<>", NE},   {"<=", LE},   {"<", LT},    {"**", '^'},
+    {"+", '+'},  {"-", '-'},    {"*", '*'},   {"/", '/'},   {"^", '^'},   {"OR", OR},
     {"EXOR", EXOR}, {"AND", AND}, {"NOT", NOT}, {"DIV", DIV}, {"MOD", MOD},
 };
 
 constexpr WordTerminal type_words[] = {
-    {"REAL", REAL},   {"INTEGER", INTEGER}, {"SHORT", SHORT},
+    {"REAL", REAL},         {"INTEGER", INTEGER}, {"SHORT", SHORT},
     {"DINTEGER", DINTEGER}, {"NUMERIC", NUMERIC}, {"STRUCT", STRUCT},
 };
 
 constexpr WordTerminal delimiter_words[] = {
-    {"END", END},   {"TO", TO},     {"OF", OF},       {"ON", ON},     {"THEN", THEN}, {"STEP", STEP},
-    {"GOTO", GOTO}, {"GOSUB", GOSUB}, {"CALL", CALL}, {"AS", AS},     {"IS A", IS_A},
+    {"END", END},   {"TO", TO},       {"OF", OF},     {"ON", ON}, {"THEN", THEN}, {"STEP", STEP},
+    {"GOTO", GOTO}, {"GOSUB", GOSUB}, {"CALL", CALL}, {"AS", AS}, {"IS A", IS_A},
 };
 
 // ---- Characters -----------------------------------------------------------------------------
@@ -68,9 +68,13 @@ bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 char to_upper(char c) { return is_lower(c) ? char(c - 'a' + 'A') : c; }
 char to_lower(char c) { return is_upper(c) ? char(c - 'A' + 'a') : c; }
-bool is_printable(char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 127; }
+bool is_printable(char c)
+{
+    return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 127;
+}
 
-// A character the default mode refuses outside strings and free text.
+// A character that starts no token outside strings and free text: a control or 8-bit
+// character, or in the default mode a lower-case letter.
 bool is_improper(char c) { return !is_printable(c) || (!sc.space_dependent && is_lower(c)); }
 
 bool starts_symbol(char c) { return is_upper(c) || (sc.space_dependent && is_lower(c)); }

@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"TotalSum=1", "3 T_STMT:06B4 Rx0d3e T_SYM:Totalsum '=' T_ICONST:1 T_EOL", sd},
         StreamCase{"Tot al=1", "3 T_STMT:06B4 Rx0d3e T_SYM:Tot T_SYM:Al '=' T_ICONST:1 T_EOL", sd},
         StreamCase{"for i=1 to n", "3 T_STMT:0397 Rx1290 T_SYM:I '=' T_ICONST:1 TO T_SYM:N T_EOL", sd},
-        StreamCase{"x=a tot", "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_SYM:A T_SYM:Tot T_EOL", sd}));
+        StreamCase{"x=a tot", "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_SYM:A T_SYM:Tot T_EOL", sd},
+        StreamCase{"fnend", "3 T_STMT:0390 Rx7ffb T_EOL", sd}));
 
 INSTANTIATE_TEST_SUITE_P(
     Values, TokenStream,
@@ -345,6 +346,31 @@ TEST(ScannerTexts, TextLimits)
     EXPECT_EQ(scan(far_comment), "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_ICONST:1 ERROR BAD COMMENT POSITION @255");
     EXPECT_EQ(scan("X=1" + std::string(251, ' ') + "!"), "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_ICONST:1 '!' T_EOL");
     EXPECT_EQ(scan("DATA " + std::string(256, '1')), "3 T_STMT:02D0 Rxc74a ERROR STRING CONSTANT TOO LONG @5");
+}
+
+// ---- Debug trace ------------------------------------------------------------------------------
+
+TEST(ScannerTrace, ShowsKeywordMatchesAndTokens)
+{
+    struct Case {
+        const char *line;
+        const char *trace;
+    };
+    cg_set_trace(true);
+    for (const Case &c :
+         {Case{"10 QUIT", "Primary token = <DROM #7> 9f07 QUIT\n"},
+          Case{"X=SIN(1.5)+\"ab\" ! c",
+               "Primary token = 06b4 (IMPLIED LET)\nsymbol: 'X'\nchar: '='\n"
+               "Secondary token = <DROM #12> b037 SIN\nchar: '('\nconst: 1.5\nchar: ')'\n"
+               "op: +\nstring: (2) 'ab'\ncomment: '! c'\n"},
+          Case{"FOR I=1 TO 9", "Primary token = 0397 FOR \nsymbol: 'I'\nchar: '='\niconst: 1\n"
+                               "delim: TO\niconst: 9\n"},
+          Case{"DATA 1,\"a\"", "Primary token = 02d0 DATA \nany: (1) '1'\nany: (3) '\"a\"'\n"}}) {
+        testing::internal::CaptureStdout();
+        scan(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.trace) << c.line;
+    }
+    cg_set_trace(false);
 }
 
 // ---- Push-back and limits -----------------------------------------------------------------------
