@@ -189,7 +189,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolWindow, this, id);
     for (int id : kViewCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, id);
-    Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, ID_HELP_FINDER);
+    for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP, ID_CONTEXT_HELP})
+        Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_APP_EXIT);
 
     m_timer.Start(kTimerMilliseconds);
@@ -453,11 +454,24 @@ void CMainFrame::OnAppProperties(wxCommandEvent &)
 
 void CMainFrame::OnEditBreakpoints(wxCommandEvent &)
 {
-    Breakpoints_Run(this);
+    BreakpointChoice choice;
+    if (Breakpoints_Run(this, choice) != kBreakpointsGoTo)
+        return;
+    // A file that cannot be opened or a segment without a node ends the command quietly.
+    CProgDoc *doc = CProgDoc::FindByName(choice.file);
+    if (!doc && CProgDoc::OpenByPath(choice.file.c_str(), true))
+        doc = CProgDoc::FindByName(choice.file);
+    if (!doc)
+        return;
+    if (XrefSegment *segment = Xref_SelectSegment(doc, choice.segment))
+        doc->GoToProgLine(segment->FirstProgLine(), choice.line, false, true);
 }
 
 void CMainFrame::OnRemoveBreakpoints(wxCommandEvent &)
 {
+    for (wxDocument *doc : GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+            prog->ClearBreakpoints();
     wxGetApp().RemoveAllBreakpoints();
 }
 

@@ -33,6 +33,11 @@ class CProgDoc : public CEditorDoc {
 public:
     // Opens (or, with a null path, creates) a document through the program template.
     static bool OpenByPath(const char *path, bool allow_plugin);
+    // The open program document of that file, null when none.
+    static CProgDoc *FindByName(const std::string &name);
+
+    void GoToProgLine(uint16_t first_line, uint16_t line, bool mark, bool activate);
+    void ClearBreakpoints();
 
     bool OnOpenDocument(const wxString &filename) override;
     const std::string &Text() const { return m_text; }

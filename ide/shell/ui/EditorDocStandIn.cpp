@@ -49,6 +49,19 @@ bool CProgDoc::OpenByPath(const char *path, bool)
     return manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }
 
+CProgDoc *CProgDoc::FindByName(const std::string &name)
+{
+    const wxString path = wxString::FromUTF8(name);
+    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc); prog && prog->GetFilename() == path)
+            return prog;
+    return nullptr;
+}
+
+void CProgDoc::GoToProgLine(uint16_t, uint16_t, bool, bool) {}
+
+void CProgDoc::ClearBreakpoints() {}
+
 bool CProgDoc::OnOpenDocument(const wxString &filename)
 {
     std::ifstream in(filename.fn_str(), std::ios::binary);

@@ -12,7 +12,7 @@ int PageSetup_Run(wxWindow *)
     return wxID_CANCEL;
 }
 
-int Breakpoints_Run(wxWindow *)
+int Breakpoints_Run(wxWindow *, BreakpointChoice &)
 {
     return wxID_CANCEL;
 }

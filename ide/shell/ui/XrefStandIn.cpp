@@ -2,3 +2,8 @@
 
 void Xref_AddDoc(CEditorDoc *) {}
 void Xref_RemoveDoc(CEditorDoc *) {}
+
+XrefSegment *Xref_SelectSegment(CEditorDoc *, int)
+{
+    return nullptr;
+}
