@@ -87,6 +87,19 @@ const ToolDef kTools[] = {
     {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT, "\u25E7", "Tile Vertically", nullptr},
 };
 
+// Buttons that show a checked state (a visible window, a running command).
+bool IsCheckTool(int id)
+{
+    static const int kCheckTools[] = {
+        ID_VIEW_BROWSE, ID_VIEW_OUTPUT, ID_VIEW_WATCH, ID_VIEW_VARIABLES, ID_VIEW_CALLSTACK,
+        ID_DEBUG_RUN, ID_DEBUG_HALT, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT,
+    };
+    for (int check : kCheckTools)
+        if (check == id)
+            return true;
+    return false;
+}
+
 // Each bar's drawn buttons share a colour, so that the rows read as groups.
 wxColour GlyphColour(int bar)
 {
@@ -151,7 +164,8 @@ wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def)
             bar->AddSeparator();
             continue;
         }
-        bar->AddTool(tool.id, tool.tip, ToolBitmap(tool), tool.tip);
+        bar->AddTool(tool.id, tool.tip, ToolBitmap(tool), tool.tip,
+                     IsCheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL);
         bar->SetToolLongHelp(tool.id, tool.tip);
     }
     bar->Realize();
