@@ -189,6 +189,9 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolWindow, this, id);
     for (int id : kViewCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, id);
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Cascade(); }, ID_WINDOW_CASCADE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Tile(wxHORIZONTAL); }, ID_WINDOW_TILE_HORZ);
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Tile(wxVERTICAL); }, ID_WINDOW_TILE_VERT);
     for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP, ID_CONTEXT_HELP})
         Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_APP_EXIT);
