@@ -1,0 +1,399 @@
+// Expressions of a listed line: each node (an operator or function word with its operands)
+// becomes a text with a binding level on the node stack; a reference to an earlier node
+// takes that node's text, in parentheses where its level needs them.
+#include "lister_impl.h"
+
+#include <vector>
+
+namespace lister {
+
+namespace {
+
+constexpr int MAX_LSTACK = 100;
+constexpr word_t NODE_REF = 0x79ED;
+
+// Binding levels, higher binds tighter; 0 for every node that is no operator.
+enum Level { L_NONE = 0, L_OR = 1, L_AND = 2, L_RELATION = 3, L_ADD = 4, L_MUL = 5, L_UNARY = 6,
+             L_POWER = 7 };
+
+struct Node {
+    ListText text;
+    int level = L_NONE;
+    bool used = false;
+};
+
+// An operand of a node: a symbol, a string constant or the text of an earlier node.
+struct Operand {
+    ListText text;
+    int level = L_NONE;
+    bool array = false;  // a bare array symbol (arguments of calls list it with "(*)")
+};
+
+struct ExprState {
+    std::vector<Node> stack;
+    bool bare_arrays = false;
+};
+
+ExprState ex;
+
+// ---- Operands -------------------------------------------------------------------------------
+
+// Bytes that a string constant cannot hold in source text list as CHR$(n).
+bool needs_chr(unsigned char c) { return c == 0 || c == '"'; }
+
+ListText chr_text(unsigned char c)
+{
+    ListText t = do_str("CHR$", LC_FUNCTION);
+    t.add("(");
+    t.add(do_str(std::to_string(c), LC_CONSTANT));
+    t.add(")");
+    return t;
+}
+
+// A string constant in quotes; bytes it cannot hold are CHR$ parts joined with '&', and such
+// a joined text binds like a concatenation.
+Operand string_operand(const std::string &bytes)
+{
+    Operand o;
+    int parts = 0;
+    auto join = [&](const ListText &part) {
+        if (parts++ > 0)
+            o.text.add(do_str("&", LC_OPERATOR));
+        o.text.add(part);
+    };
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        if (!end && !needs_chr(static_cast<unsigned char>(bytes[i])))
+            continue;
+        if (i > run || (end && parts == 0))
+            join(do_str("\"" + bytes.substr(run, i - run) + "\"", LC_STRING));
+        if (!end)
+            join(chr_text(static_cast<unsigned char>(bytes[i])));
+        run = i + 1;
+    }
+    o.level = parts > 1 ? L_ADD : L_NONE;
+    return o;
+}
+
+Operand node_operand(word_t w)
+{
+    const int offset = int(w) - NODE_REF;
+    if (offset < 0 || offset % 4 != 0)
+        fail();
+    const std::size_t k = std::size_t(offset / 4);
+    if (k >= ex.stack.size() || ex.stack[k].used)
+        fail();
+    Node &node = ex.stack[k];
+    node.used = true;
+    return Operand{std::move(node.text), node.level, false};
+}
+
+Operand operand()
+{
+    const word_t w = peek();
+    if (is_text_block(w))
+        return string_operand(read_text_block());
+    next();
+    if (!is_symtab_id(w))
+        return node_operand(w);
+    SymbolText s = symbol(w);
+    // A negative constant binds like a unary minus.
+    return Operand{std::move(s.text), s.negative ? L_UNARY : L_NONE, s.array};
+}
+
+// A count word of a node: at least min and no more than words are left.
+int count_word(int min)
+{
+    const int count = next();
+    if (count < min || count > words_left())
+        fail();
+    return count;
+}
+
+// "(a1,a2,...)" of count operands; arrays named bare get "(*)" when array_marks.
+ListText argument_list(int count, bool array_marks)
+{
+    ListText t;
+    t.add("(");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            t.add(",");
+        Operand a = operand();
+        t.add(a.text);
+        if (array_marks && a.array)
+            t.add("(*)");
+    }
+    t.add(")");
+    return t;
+}
+
+// ---- Node texts -----------------------------------------------------------------------------
+
+void push(ListText text, int level = L_NONE)
+{
+    if (int(ex.stack.size()) == MAX_LSTACK)
+        fail();
+    ex.stack.push_back(Node{std::move(text), level, false});
+}
+
+ListText keyword(const t_SKEYWORD *rec, int cls) { return do_str(rec->text, cls); }
+
+ListText parenthesised(const ListText &inner)
+{
+    ListText t;
+    t.add("(");
+    t.add(inner);
+    t.add(")");
+    return t;
+}
+
+// A relation as an operand is always parenthesised; otherwise an operand that binds less
+// tightly than its operator, or as tightly on the right. A power as the left operand of a
+// power keeps its parentheses too, since '^' groups from the right.
+bool needs_parentheses(int c, int level, bool right)
+{
+    if (c == L_NONE)
+        return false;
+    if (c == L_RELATION || c < level)
+        return true;
+    return right ? c <= level : level == L_POWER && c == L_POWER;
+}
+
+ListText side(const Operand &o, int level, bool right)
+{
+    return needs_parentheses(o.level, level, right) ? parenthesised(o.text) : o.text;
+}
+
+void unary(const t_SKEYWORD *rec, int level)
+{
+    const Operand a = operand();
+    ListText t = keyword(rec, LC_OPERATOR);
+    t.add(side(a, level, false));
+    push(std::move(t), level);
+}
+
+void binary(const t_SKEYWORD *rec, int level)
+{
+    const Operand a = operand();
+    const Operand b = operand();
+    ListText t = side(a, level, false);
+    t.add(keyword(rec, LC_OPERATOR));
+    t.add(side(b, level, true));
+    push(std::move(t), level);
+}
+
+void function(const t_SKEYWORD *rec, int args)
+{
+    ListText t = keyword(rec, LC_FUNCTION);
+    if (args > 0)
+        t.add(argument_list(args, false));
+    push(std::move(t));
+}
+
+void counted_function(const t_SKEYWORD *rec)
+{
+    ListText t = keyword(rec, LC_FUNCTION);
+    t.add(argument_list(count_word(1), false));
+    push(std::move(t));
+}
+
+// FN calls and CALL: the name, a count and that many arguments in parentheses.
+void call(const t_SKEYWORD *rec, bool fn)
+{
+    ListText t = fn ? keyword(rec, LC_FUNCTION) : ListText{};
+    t.add(operand().text);
+    const int count = count_word(0);
+    if (count > 0)
+        t.add(argument_list(count, true));
+    push(std::move(t));
+}
+
+// Array elements: the array, a count and the subscripts.
+ListText element()
+{
+    ListText t = operand().text;
+    t.add(argument_list(count_word(1), false));
+    return t;
+}
+
+void range(word_t token)
+{
+    ListText t;
+    t.add("[");
+    t.add(operand().text);
+    if (token != 0x08EF) {
+        t.add(token == 0x08F2 ? "," : ";");
+        t.add(operand().text);
+    }
+    t.add("]");
+    push(std::move(t));
+}
+
+void whole_array()
+{
+    ListText t = operand().text;
+    if (!ex.bare_arrays)
+        t.add("(*)");
+    push(std::move(t));
+}
+
+void member()
+{
+    ListText t = operand().text;
+    t.add(".");
+    t.add(operand().text);
+    push(std::move(t));
+}
+
+void structure(word_t token)
+{
+    ListText t = do_str("STRUCT ", LC_KEYWORD);
+    t.add(operand().text);
+    push(token == 0x2007 ? parenthesised(t) : std::move(t));
+}
+
+void struct_assign()
+{
+    ListText t = do_str("STRUCT ", LC_KEYWORD);
+    t.add(operand().text);
+    t.add(do_str("=", LC_OPERATOR));
+    t.add(operand().text);
+    push(std::move(t));
+}
+
+// A node made of one operand and texts around it; the bare operand keeps its level.
+void wrapped(const ListText &before, const char *after)
+{
+    Operand a = operand();
+    if (before.text.empty() && *after == '\0') {
+        push(std::move(a.text), a.level);
+        return;
+    }
+    ListText t = before;
+    t.add(a.text);
+    t.add(after);
+    push(std::move(t));
+}
+
+}  // namespace
+
+bool is_node(const t_SKEYWORD *rec)
+{
+    switch (rec->list) {
+    case SL_FN_NO_ARG:
+    case SL_FN_ONE_ARG:
+    case SL_FN_TWO_ARGS:
+    case SL_FN_COUNT_ARGS:
+    case SL_FN_USER:
+    case SL_CALL:
+    case SL_NAME_PAREN_EXPR:
+    case SL_NAME_EXPR:
+    case SL_UNARY_OP:
+    case SL_POWER_OP:
+    case SL_MUL_OP:
+    case SL_ADD_OP:
+    case SL_REL_OP:
+    case SL_AND_OP:
+    case SL_OR_OP:
+    case SL_ASSIGN:
+    case SL_STRING_CONST:
+    case SL_ARRAY_ELEMENT:
+    case SL_ELEMENT_BY_VALUE:
+    case SL_PAREN_OPERAND:
+    case SL_RANGE:
+    case SL_SUBSTRING:
+    case SL_WHOLE_ARRAY:
+    case SL_STRUCT_MEMBER:
+    case SL_STRUCT:
+    case SL_STRUCT_ASSIGN:
+    case SL_CLOSER:
+    case SL_FILE_ARGUMENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void expr_reset() { ex.stack.clear(); }
+void expr_bare_arrays(bool on) { ex.bare_arrays = on; }
+
+void expr_flush()
+{
+    if (ex.stack.empty())
+        return;
+    // Every node but the last is an operand of a later one.
+    for (std::size_t k = 0; k + 1 < ex.stack.size(); ++k)
+        if (!ex.stack[k].used)
+            fail();
+    out(ex.stack.back().text);
+    ex.stack.clear();
+}
+
+void expr_node(const t_SKEYWORD *rec)
+{
+    const word_t token = word_t(rec->token);
+    switch (rec->list) {
+    case SL_FN_NO_ARG:
+        return function(rec, 0);
+    case SL_FN_ONE_ARG:
+    case SL_NAME_PAREN_EXPR:
+        return function(rec, 1);
+    case SL_FN_TWO_ARGS:
+        return function(rec, 2);
+    case SL_FN_COUNT_ARGS:
+        return counted_function(rec);
+    case SL_FN_USER:
+        return call(rec, true);
+    case SL_CALL:
+        return call(rec, false);
+    case SL_NAME_EXPR:
+        return wrapped(keyword(rec, LC_FUNCTION), "");
+    case SL_UNARY_OP:
+        return unary(rec, L_UNARY);
+    case SL_POWER_OP:
+        return binary(rec, L_POWER);
+    case SL_MUL_OP:
+        return binary(rec, L_MUL);
+    case SL_ADD_OP:
+        return binary(rec, L_ADD);
+    case SL_REL_OP:
+        return binary(rec, L_RELATION);
+    case SL_AND_OP:
+        return binary(rec, L_AND);
+    case SL_OR_OP:
+        return binary(rec, L_OR);
+    case SL_ASSIGN:
+        return binary(rec, L_NONE);
+    case SL_STRING_CONST:
+    case SL_CLOSER:
+        return wrapped(ListText{}, "");
+    case SL_ARRAY_ELEMENT:
+        return push(element());
+    case SL_ELEMENT_BY_VALUE:
+        return push(parenthesised(element()));
+    case SL_PAREN_OPERAND:
+        return wrapped(ListText{"("}, ")");
+    case SL_RANGE:
+        return range(token);
+    case SL_SUBSTRING: {
+        ListText t = operand().text;
+        t.add(operand().text);
+        return push(std::move(t));
+    }
+    case SL_WHOLE_ARRAY:
+        return whole_array();
+    case SL_STRUCT_MEMBER:
+        return member();
+    case SL_STRUCT:
+        return structure(token);
+    case SL_STRUCT_ASSIGN:
+        return struct_assign();
+    case SL_FILE_ARGUMENT:
+        return wrapped(keyword(rec, LC_KEYWORD), "");
+    default:
+        fail();
+    }
+}
+
+}  // namespace lister
