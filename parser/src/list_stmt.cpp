@@ -3,8 +3,6 @@
 // words that print themselves (separators, THEN, the ON words, declaration and number words).
 #include "lister_impl.h"
 
-#include <cstdio>
-#include <initializer_list>
 
 namespace lister {
 
@@ -22,13 +20,6 @@ constexpr word_t STRUCT_PARAM = 0x2006;
 constexpr word_t LITERAL_STAR = '*';  // ASSIGN: close the file
 constexpr word_t LITERAL_HASH = '#';  // ON KEY: a "#" item
 
-constexpr std::uint32_t group_mask(std::initializer_list<int> groups)
-{
-    std::uint32_t bits = 0;
-    for (int g : groups)
-        bits |= 1u << g;
-    return bits;
-}
 constexpr std::uint32_t PRIMARY_GROUPS =
     group_mask({1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 17, 18, 21, 27});
 

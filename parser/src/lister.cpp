@@ -25,15 +25,8 @@ ListState l;
 
 constexpr int MAX_COLUMN = 255;
 
-// Extension groups that this lister lists, as bit masks over the group number.
-constexpr std::uint32_t group_bits(std::initializer_list<int> groups)
-{
-    std::uint32_t bits = 0;
-    for (int g : groups)
-        bits |= 1u << g;
-    return bits;
-}
-constexpr std::uint32_t SECONDARY_GROUPS = group_bits({0, 1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 17, 18, 21});
+constexpr std::uint32_t SECONDARY_GROUPS =
+    group_mask({0, 1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 17, 18, 21});
 
 // Code words with bit 15 that the code generator writes without their escape.
 constexpr word_t RAW_CODE_WORDS[] = {0x9FED, 0x9FE4, 0x9FE5, 0x9FE6};

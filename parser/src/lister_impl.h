@@ -6,9 +6,19 @@
 #include "keywords.h"
 #include "lister.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace lister {
+
+// The extension groups that this lister lists, as a bit mask over the group number.
+constexpr std::uint32_t group_mask(std::initializer_list<int> groups)
+{
+    std::uint32_t bits = 0;
+    for (int g : groups)
+        bits |= 1u << g;
+    return bits;
+}
 
 // Abandons the line: it lists as its number and the error form of the code.
 struct ListFailure {
