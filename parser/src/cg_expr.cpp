@@ -339,12 +339,6 @@ int cg_count_close()
     return cge.counts[--cge.count_depth];
 }
 
-void cg_count_limit(int limit, const char *message)
-{
-    cg_count_inc();
-    if (cge.counts[cge.count_depth - 1] > limit)
-        fail(message);
-}
 
 // ---- Closers --------------------------------------------------------------------------------------
 

@@ -124,8 +124,6 @@ void cg_struct_assign(const char *target, const char *source);
 void cg_count_open();
 void cg_count_inc();
 int cg_count_close();
-// Counts one more item of the innermost counter; more than limit fails with message.
-void cg_count_limit(int limit, const char *message);
 
 // ---- Closers --------------------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ struct CgStmt {
     Placeholder count;         // FOR offset, ON count, DEL/SECURE/TRACE count, TOTALS ...
     Placeholder params;        // SUB and DEF FN parameter count
     unsigned options_seen = 0; // alternatives of open modes / PRINTER IS options used
+    int items = 0;             // items of SORT BY and of DLG CALL arguments
     PendingArray array;
     int image_depth = 0;
     int image_signs = 0;
@@ -162,7 +163,7 @@ void cg_implied_let() { cg_emit_pkeyword(PK_IMPLIED_LET); }
 
 void cg_sep(std::uint32_t word)
 {
-    cg_emit(word);
+    cg_emit_skeyword(word);
     cg_expr_reset();
 }
 
@@ -202,6 +203,8 @@ void cg_emit_label_name(const char *name, int label_kind)
 
 void cg_line_ref(long number, int prefixed)
 {
+    if (number < 1 || number > MAX_LINE_NUMBER)
+        fail("IMPROPER LINE NUMBER");
     if (prefixed)
         cg_emit(CG_LINE_REF_PREFIX);
     const std::uint16_t line = std::uint16_t(number);
@@ -255,6 +258,12 @@ void cg_trace_var(const char *name, int string, int array)
     emit_named(string ? SYM_STRING : SYM_REAL, array, name);
 }
 
+void cg_list_item(int limit, const char *message)
+{
+    if (++st.items > limit)
+        fail(message);
+}
+
 void cg_option_base(long value)
 {
     if (value != 0 && value != 1)
@@ -289,7 +298,7 @@ void cg_param_inc() { bump(st.params); }
 void cg_param_var(const char *name, long type_code, int array)
 {
     if (type_code != CG_TYPE_NONE)
-        cg_emit(param_type_word(type_code));
+        cg_emit_skeyword(param_type_word(type_code));
     emit_named(type_code == CG_TYPE_NUMERIC ? SYM_REAL : kind_of(type_code), array, name);
 }
 
@@ -315,14 +324,14 @@ void cg_typed_struct(const char *name, CgTyping typing, const char *type)
     cg_emit_struct(type);
 }
 
-void cg_com_type(long type_code) { cg_emit(com_type_word(type_code)); }
+void cg_com_type(long type_code) { cg_emit_skeyword(com_type_word(type_code)); }
 
 void cg_com_whole_array(const char *name, long type_code)
 {
     if (cg_in_root())
         fail("IMPROPER STATEMENT");
     emit_named(kind_of(type_code), 1, name);
-    cg_emit(0x090D);
+    cg_emit(CG_WHOLE_COM_ARRAY);
 }
 
 void cg_decl_var(const char *name, long type_code) { emit_named(kind_of(type_code), 0, name); }
@@ -330,7 +339,7 @@ void cg_decl_var(const char *name, long type_code) { emit_named(kind_of(type_cod
 void cg_decl_array(const char *name, long type_code)
 {
     begin_array(name, type_code);
-    cg_emit(cg_in_root() ? 0x0916 : CG_DECL_OPEN);
+    cg_emit(cg_in_root() ? CG_BOUNDS_OPEN : CG_DECL_OPEN);
 }
 
 void cg_redim_array(const char *name, long type_code)
@@ -349,15 +358,15 @@ void cg_bound_range(long low, long high)
 {
     add_dimension();
     emit_bound_value(low);
-    cg_emit(0x091C);
+    cg_emit(CG_BOUNDS_RANGE);
     emit_bound_value(high);
 }
 
-void cg_bound_next() { cg_emit(0x091F); }
+void cg_bound_next() { cg_emit(CG_BOUNDS_NEXT); }
 
 void cg_bounds_close()
 {
-    cg_emit(0x0922);
+    cg_emit(CG_BOUNDS_CLOSE);
     end_array();
 }
 
@@ -366,7 +375,7 @@ void cg_bounds_end() { end_array(); }
 
 void cg_string_length(long length)
 {
-    cg_emit(0x0919);
+    cg_emit(CG_LENGTH_OPEN);
     cg_number_word(length);
 }
 
@@ -374,7 +383,7 @@ void cg_string_length(long length)
 
 void cg_case_number(long value)
 {
-    cg_emit(0x0B44);
+    cg_emit(CG_CASE_NUMBER);
     cg_number_word(value);
 }
 

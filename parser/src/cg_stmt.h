@@ -28,7 +28,14 @@ enum CgStmtWord : std::uint32_t {
     CG_EVENT_CALL = 0x09F8,
     CG_LINE_REF_PREFIX = 0x0907,
     CG_DECL_OPEN = 0x090A,   // "(" of expression bounds
-    CG_SUB_LENGTH_OPEN = 0x0913,
+    CG_SUB_LENGTH_OPEN = 0x0913,  // "[" of an expression string length
+    CG_BOUNDS_OPEN = 0x0916,      // constant bounds: "(" low ":" high "," ... ")"
+    CG_BOUNDS_RANGE = 0x091C,
+    CG_BOUNDS_NEXT = 0x091F,
+    CG_BOUNDS_CLOSE = 0x0922,
+    CG_LENGTH_OPEN = 0x0919,      // "[" of a constant string length
+    CG_WHOLE_COM_ARRAY = 0x090D,  // "(*)" of COM in SUB and FN segments
+    CG_CASE_NUMBER = 0x0B44,
     CG_CASE_GT = 0x0B40,
     CG_CASE_LT = 0x0B3B,
 };
@@ -102,6 +109,9 @@ void cg_totals_begin();
 void cg_totals_item();
 void cg_trace_vars_begin();
 void cg_trace_var(const char *name, int string, int array);
+// One more item of a statement's list (SORT BY, DLG CALL arguments); more than limit fails
+// with message.
+void cg_list_item(int limit, const char *message);
 void cg_option_base(long value);
 // ASSIGN open modes and PRINTER IS options: each alternative once.
 void cg_option_word(std::uint32_t token, int alternative);

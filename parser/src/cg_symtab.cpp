@@ -32,7 +32,10 @@ int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
         if (sym.subtype == CG_LABEL_LINE_NUMBER) {
             std::uint16_t number;
             std::memcpy(&number, sym.data, sizeof number);
-            return sym_build_line_ref(out, number + line_offset);
+            const int shifted = number + line_offset;
+            if (shifted < 1 || shifted > MAX_LINE_NUMBER)
+                cg_error(-1, "IMPROPER LINE NUMBER");
+            return sym_build_line_ref(out, shifted);
         }
         return sym_build_named(out, SYM_LABEL, (sym.subtype >> 9) & 7,
                                reinterpret_cast<const char *>(sym.data));

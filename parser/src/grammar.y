@@ -180,13 +180,13 @@ syntax
     | Rx8806 stmt_db_create             { cg_eol(); }
     | Rx8807 ctx_database in_dset_list  { cg_eol(); }
     | Rx8808 ctx_database db_expr in_data_set   { cg_eol(); }
-    | Rx8809 ctx_database lval_str_expr R6 { cg_context_word($3.token); } pred_list   { cg_eol(); }
+    | Rx8809 ctx_database lval_str_expr R6 { cg_context_word($4.token); } pred_list   { cg_eol(); }
     | Rx880a '(' sexpr comma expr comma num_array db_close          { cg_eol(); }
     | Rx880b '(' expr comma num_array db_close                      { cg_eol(); }
     | Rx880c '(' expr comma expr comma num_array db_close           { cg_eol(); }
     | Rx880d '(' sexpr comma sexpr db_close                         { cg_eol(); }
     | Rx8c00 ctx_sort expr wf_threads   { cg_eol(); }
-    | Rx8c01 ctx_sort count_open sort_list   { cg_count_close(); cg_eol(); }
+    | Rx8c01 ctx_sort sort_list        { cg_eol(); }
     | Rx9000 ctx_report with_lines with_using                 { cg_eol(); }
     | Rx9001 ctx_report expr with_lines with_using            { cg_eol(); }
     | Rx9002 expr                       { cg_eol(); }
@@ -1554,8 +1554,8 @@ sort_list
     ;
 
 sort_item
-    : lval_num_expr des                 { cg_count_limit(10, "TOO MANY ITEMS"); }
-    | lval_str_expr2 des                { cg_count_limit(10, "TOO MANY ITEMS"); }
+    : lval_num_expr des                 { cg_list_item(10, "TOO MANY ITEMS"); }
+    | lval_str_expr2 des                { cg_list_item(10, "TOO MANY ITEMS"); }
     ;
 
 des
@@ -1766,8 +1766,7 @@ dlg_call
 
 dlg_call_arg
     : %empty
-    | '(' { cg_sep(CG_LPAREN); cg_count_open(); } dlg_carg_lst ')'
-                                        { cg_count_close(); cg_sep(CG_RPAREN); }
+    | '(' { cg_sep(CG_LPAREN); } dlg_carg_lst ')'   { cg_sep(CG_RPAREN); }
     ;
 
 dlg_carg_lst
@@ -1776,8 +1775,8 @@ dlg_carg_lst
     ;
 
 dlg_carg
-    : expr                              { cg_count_limit(8, "TOO MANY ARGUMENTS"); }
-    | sexpr                             { cg_count_limit(8, "TOO MANY ARGUMENTS"); }
+    : expr                              { cg_list_item(8, "TOO MANY ARGUMENTS"); }
+    | sexpr                             { cg_list_item(8, "TOO MANY ARGUMENTS"); }
     ;
 
 dlg_cretval

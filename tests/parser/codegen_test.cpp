@@ -1,24 +1,13 @@
 // Code generator: the words and symbol-table entries of compiled lines.
-#include "compile_harness.h"
+#include "compile_fixture.h"
+
+#include "proglib.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CodegenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        harness_free_chain();
-        root = seg_alloc();
-        ASSERT_NE(root, nullptr);
-    }
-    void TearDown() override { harness_free_chain(); }
-
-    CompiledLine compile(const std::string &text) { return compile_line(root, text); }
-
-    Segment *root = nullptr;
-};
+using CodegenTest = CompileTest;
 
 TEST_F(CodegenTest, WorkedExampleGivesThirteenWordsAndFourSymbols)
 {
@@ -97,3 +86,77 @@ const WordsCase statement_words[] = {
 INSTANTIATE_TEST_SUITE_P(Statements, CodegenWordsTest, ::testing::ValuesIn(statement_words));
 
 }  // namespace
+
+namespace {
+
+// Fills the root's symbol table with line-number entries up to words words.
+void fill_symbol_table(Segment *seg, int words)
+{
+    std::vector<word_t> table;
+    for (int n = 1; int(table.size()) + 3 <= words; ++n) {
+        word_t entry[3];
+        sym_build_line_ref(entry, n);
+        table.insert(table.end(), entry, entry + 3);
+    }
+    ASSERT_EQ(seg_append_symtab(seg, table.data(), int(table.size())), 0);
+}
+
+}  // namespace
+
+// A line whose symbols or code do not fit the segment is an error of that line alone.
+TEST_F(CodegenTest, LineThatOverflowsTheSymbolTableChangesNothing)
+{
+    fill_symbol_table(root, SEG_MAX_SYMTAB - 4);
+    const int symsz = root->symsz;
+    const CompiledLine line = compile("10 A=B");
+    EXPECT_FALSE(line.ok);
+    EXPECT_EQ(line.message, "Symbol table size exceeds maximum");
+    EXPECT_EQ(root->symsz, symsz);
+    EXPECT_EQ(root->codesz, 0);
+    // A line whose symbols are all in the table still fits.
+    const CompiledLine known = compile("20 GOTO 1");
+    ASSERT_TRUE(known.ok) << known.message;
+    EXPECT_EQ(hex_words(known.words), "0014 0404 03b3 8000");
+    EXPECT_EQ(root->symsz, symsz);
+}
+
+TEST_F(CodegenTest, LineThatOverflowsTheCodeSpaceChangesNothing)
+{
+    const std::vector<word_t> filler(SEG_MAX_CODE - 5, 0);
+    ASSERT_EQ(seg_insert_code(root, 0, filler.data(), int(filler.size())), 0);
+    const CompiledLine line = compile("10 A=B");
+    EXPECT_FALSE(line.ok);
+    EXPECT_EQ(line.message, "Code size exceeds maximum");
+    EXPECT_EQ(root->codesz, SEG_MAX_CODE - 5);
+    EXPECT_EQ(root->symsz, 0);
+    const CompiledLine fits = compile("20 END");
+    EXPECT_TRUE(fits.ok) << fits.message;
+}
+
+TEST_F(CodegenTest, SameConstantTwiceMakesOneEntry)
+{
+    const CompiledLine line = compile("10 A=1+1");
+    ASSERT_TRUE(line.ok) << line.message;
+    EXPECT_EQ(hex_words(line.words), "000a 040a 06b4 0872 8000 8000 0896 8006 79ed 08c0");
+    EXPECT_EQ(hex_words(line.symbols), "0000 0006 c101 0000 0000 0000 0000 5003 4100");
+}
+
+TEST_F(CodegenTest, LaterLinesReuseTheSegmentsEntries)
+{
+    ASSERT_TRUE(compile("10 INTEGER A").ok);
+    const CompiledLine line = compile("20 A=A+1");
+    ASSERT_TRUE(line.ok) << line.message;
+    // A declared INTEGER is the same symbol as the plain A of a later line.
+    EXPECT_EQ(hex_words(line.words), "0014 040a 06b4 0872 8000 8003 0896 8000 79ed 08c0");
+    EXPECT_EQ(hex_words(line.symbols), "0000 0006 c101 0000 0000 0000");
+}
+
+TEST_F(CodegenTest, SubHeaderOpensASegment)
+{
+    const CompiledLine sub = compile("10 SUB Calc(A)");
+    ASSERT_TRUE(sub.ok) << sub.message;
+    EXPECT_TRUE(sub.new_segment);
+    EXPECT_EQ(root->codesz, 0);
+    ASSERT_NE(root->next, nullptr);
+    EXPECT_STREQ(segname(root->next), "SUB Calc");
+}
