@@ -1,6 +1,7 @@
 #include "atomicfile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,14 +21,32 @@ static int create_temp(AtomicFile *file)
     return -1;
 }
 
+// The file that writing to path replaces: the target of a symbolic link, else path itself.
+static std::string replaced_file(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+        if (char *target = realpath(path, nullptr)) {
+            std::string resolved = target;
+            std::free(target);
+            return resolved;
+        }
+    return path;
+}
+
 bool atomic_open(AtomicFile *file, const char *path)
 {
-    file->path = path;
+    file->path = replaced_file(path);
+    struct stat old;
+    const bool exists = stat(file->path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = EINVAL;  // a device or a directory is never replaced by a file
+        return false;
+    }
     const int fd = create_temp(file);
     if (fd < 0)
         return false;
-    struct stat old;
-    if (stat(path, &old) == 0 && S_ISREG(old.st_mode))
+    if (exists)
         fchmod(fd, old.st_mode & 07777);
     file->out = fdopen(fd, "wb");
     if (file->out == nullptr) {

@@ -7,13 +7,15 @@
 
 struct AtomicFile {
     std::FILE *out = nullptr;  // the temporary file, open for binary writing
-    std::string path;          // the file to replace
+    std::string path;          // the file to replace (a link resolved)
     std::string temp;          // the temporary file beside it
 };
 
-// Creates the temporary file beside path (never an existing one, never through a link);
-// it takes the mode of the file it replaces, or the usual mode of a new file. false with
-// errno set when it cannot be created.
+// Creates the temporary file beside the file to replace: path, or the file a symbolic
+// link at path points to. The temporary file is always a new one (never an existing
+// name, never through a link) and takes the mode of the file it replaces, or the usual
+// mode of a new file. false with errno set when it cannot be created, or EINVAL when
+// path names something other than a regular file.
 bool atomic_open(AtomicFile *file, const char *path);
 
 // Flushes and syncs the temporary file and renames it over the path. false with errno

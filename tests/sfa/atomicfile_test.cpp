@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,12 +66,38 @@ TEST(AtomicFile, FailuresLeaveNothingBehind)
     EXPECT_FALSE(atomic_open(&file, (dir / "missing/prog.SFA").c_str()));
     EXPECT_EQ(errno, ENOENT);
 
-    // A directory in the way: the rename fails, the temporary file goes.
+    // Only a regular file is replaced: not a directory, not a device.
     const std::string path = dir / "taken.SFA";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     EXPECT_FALSE(write_all(path, "data"));
-    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(write_all("/dev/null", "data"));
+    EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken.SFA"});
+}
+
+TEST(AtomicFile, CommitFailureRemovesTheTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir / "prog.SFA";
+    AtomicFile file;
+    ASSERT_TRUE(atomic_open(&file, path.c_str()));
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);  // something else took the name meanwhile
+    EXPECT_FALSE(atomic_commit(&file));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"prog.SFA"});
+}
+
+TEST(AtomicFile, LinkKeepsPointingToTheReplacedFile)
+{
+    TempDir dir;
+    write_bytes(dir / "real.SFA", "old");
+    ASSERT_EQ(symlink("real.SFA", (dir / "link.SFA").c_str()), 0);
+    ASSERT_TRUE(write_all(dir / "link.SFA", "new"));
+    EXPECT_EQ(read_bytes(dir / "real.SFA"), "new");
+    struct stat st {};
+    ASSERT_EQ(lstat((dir / "link.SFA").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace
