@@ -91,7 +91,7 @@ bool cg_in_root() { return fl.segment != nullptr && fl.segment == seg_chain; }
 
 word_t cg_addsymbol(int idx) { return addsymbol(idx, 0); }
 
-void cg_flush(int line_offset)
+void cg_flush(bool count_words, int line_offset)
 {
     fl.line_size = 0;
     fl.symbols_size = 0;
@@ -102,8 +102,10 @@ void cg_flush(int line_offset)
         fl.line[fl.line_size++] =
             (entry & CG_TMPSYM) ? addsymbol(int(entry & 0x7FFF), line_offset) : word_t(entry);
     }
-    assert(fl.line_size >= 2);
-    fl.line[1] = word_t(fl.line[1] + fl.line_size);
+    if (count_words) {
+        assert(fl.line_size >= 2);
+        fl.line[1] = word_t(fl.line[1] + fl.line_size);
+    }
     const int codesz = fl.segment ? fl.segment->codesz : 0;
     if (codesz + fl.line_size > SEG_MAX_CODE) {
         fl.symbols_size = 0;

@@ -59,7 +59,7 @@ inline CompiledLine compile_line(Segment *seg, const std::string &text,
             Segment *fresh = seg_alloc();
             cg_set_segment(fresh);
         }
-        cg_flush();
+        cg_flush(mode >= SCAN_STATEMENT);
     } catch (const CgLineError &) {
         out.message = cg_error_message();
         out.column = cg_error_column();

@@ -305,3 +305,61 @@ TEST_F(GrammarTest, EveryCommandFormCompiles)
         EXPECT_TRUE(line.ok) << text << ": " << line.message << " at " << line.column;
     }
 }
+
+// ---- Second statements, comments and the expression modes ---------------------------------------
+
+TEST_F(GrammarTest, CommentAfterThenLeavesABlockIf)
+{
+    const CompiledLine line = compile("10 IF A THEN ! open");
+    ASSERT_TRUE(line.ok) << line.message;
+    EXPECT_EQ(hex_words(line.words), "000a 040b 0abf 08e9 8000 081e ff06 2120 6f70 656e 000e");
+}
+
+TEST_F(GrammarTest, ExpressionModesParseWithoutAStatement)
+{
+    const struct {
+        int mode;
+        const char *text;
+        const char *words;
+    } cases[] = {
+        {SCAN_EXPRESSION, "A+1", "0872 8000 8003"},
+        {SCAN_EXPRESSION, "A$", "08e3 8009"},
+        {SCAN_VARIABLE_LIST, "A,B$(1)", "08e6 8000 08d0 08d7 800c 0001 8003"},
+    };
+    for (const auto &c : cases) {
+        const CompiledLine line = compile(c.text, c.mode);
+        ASSERT_TRUE(line.ok) << c.text << ": " << line.message;
+        EXPECT_EQ(hex_words(line.words), c.words) << c.text;
+    }
+}
+
+// ---- The parser trace ----------------------------------------------------------------------------
+
+TEST_F(GrammarTest, TraceIsBisonsOwnAndReportsStackOverflow)
+{
+    parse_set_trace(true);
+    ::testing::internal::CaptureStderr();
+    const CompiledLine line = compile("10 X=" + std::string(400, '-') + "A");
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    parse_set_trace(false);
+    EXPECT_EQ(line.message, "PARSER STACK OVERFLOW");
+    EXPECT_NE(trace.find("Starting parse"), std::string::npos);
+    EXPECT_NE(trace.find("yyerror: yacc stack overflow"), std::string::npos);
+}
+
+TEST_F(GrammarTest, TraceFollowsTheDigitInYydebug)
+{
+    const struct {
+        const char *value;
+        bool traced;
+    } cases[] = {{"1", true}, {"0", false}, {"x", false}};
+    for (const auto &c : cases) {
+        setenv("YYDEBUG", c.value, 1);
+        ::testing::internal::CaptureStderr();
+        const CompiledLine line = compile("10 GOTO +");
+        const std::string trace = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(line.message, "IMPROPER STATEMENT");
+        EXPECT_EQ(trace.find("yyerror: syntax error") != std::string::npos, c.traced) << c.value;
+    }
+    unsetenv("YYDEBUG");
+}
