@@ -129,9 +129,10 @@ int ks__prog_write_path(ProgHdr *hdr, const char *path);
 
 // ---- Reader ----------------------------------------------------------------------------
 
-// Clear the context and read the header of an image in memory (size bytes) or of a stream
-// positioned at the start of a program file. 0; 1 with a warning in the error record
-// (an old binary program, or an image longer than its header states); -1 on failure.
+// Clear the context and read the header of an image in memory (size bytes, kept in place
+// until its segments are read) or of a stream positioned at the start of a program file.
+// 0; 1 with a warning in the error record (an old binary program, or an image longer than
+// its header states); -1 on failure.
 int ks__prog_open_image(const void *image, std::size_t size, ProgHdr *hdr);
 int ks__prog_open_file(std::FILE *stream, ProgHdr *hdr);
 

@@ -61,23 +61,24 @@ bool load(ProgHdr *hdr, void *buf, std::size_t n)
 }
 
 // Moves the read position within the bytes that may be read. A stream moves forward by
-// reading, so that pipes work too, and backward only within its look-ahead.
+// reading, so that pipes work too.
 bool seek_to(ProgHdr *hdr, std::size_t target)
 {
     const std::size_t end = hdr->offset + hdr->left;
     if (target > end)
         return false;
-    if (hdr->stream == nullptr || target <= hdr->offset) {
-        if (hdr->stream != nullptr && target < hdr->offset && hdr->offset > hdr->head_len)
-            return false;
-        hdr->left = end - target;
-        hdr->offset = target;
+    if (hdr->stream != nullptr && target > hdr->offset) {
+        std::uint8_t scratch[4096];
+        while (hdr->offset < target)
+            if (!load(hdr, scratch, std::min(sizeof scratch, target - hdr->offset)))
+                return false;
         return true;
     }
-    std::uint8_t scratch[4096];
-    while (hdr->offset < target)
-        if (!load(hdr, scratch, std::min(sizeof scratch, target - hdr->offset)))
-            return false;
+    // A stream goes back only while nothing past its look-ahead has been read.
+    if (hdr->stream != nullptr && target < hdr->offset && hdr->offset > hdr->head_len)
+        return false;
+    hdr->left = end - target;
+    hdr->offset = target;
     return true;
 }
 
@@ -285,7 +286,7 @@ int load_revision(ProgHdr *hdr, std::uint32_t len)
     return 0;
 }
 
-// Records after a skippable one's length has been checked against the bytes left.
+// Passes over a record's data, whose length has been checked against the bytes left.
 int skip_record(ProgHdr *hdr, std::uint32_t len)
 {
     return seek_to(hdr, hdr->offset + len) ? 0 : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
