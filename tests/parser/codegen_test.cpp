@@ -151,6 +151,28 @@ TEST_F(CodegenTest, LaterLinesReuseTheSegmentsEntries)
     EXPECT_EQ(hex_words(line.symbols), "0000 0006 c101 0000 0000 0000");
 }
 
+TEST_F(CodegenTest, LabelAndReferenceShareTheirEntry)
+{
+    const CompiledLine line = compile("10 Start: GOTO Start");
+    ASSERT_TRUE(line.ok) << line.message;
+    EXPECT_EQ(hex_words(line.words), "000a 0b05 8000 03b3 8000");
+    EXPECT_EQ(hex_words(line.symbols), "ffff 1205 5374 6172 7400");
+}
+
+// Commands name lines by their labels; the label's entry must be bound to its line.
+TEST_F(CodegenTest, CommandLabelBecomesTheLineItNames)
+{
+    ASSERT_TRUE(compile("10 PRINT").ok);
+    ASSERT_TRUE(compile("20 Here: PRINT").ok);
+    const CompiledLine unbound = compile("RUN Here", SCAN_COMMAND_LINE);
+    EXPECT_EQ(unbound.message, "LABEL NOT FOUND");
+    root->symtab[0] = 4;  // the runtime's binding: the code offset of line 20
+    const CompiledLine run = compile("RUN Here", SCAN_COMMAND_LINE);
+    ASSERT_TRUE(run.ok) << run.message;
+    EXPECT_EQ(hex_words(run.words), "0000 0106 05da 0907 8004 08c0");
+    EXPECT_EQ(hex_words(run.symbols), "ffff 1003 0014");
+}
+
 TEST_F(CodegenTest, SubHeaderOpensASegment)
 {
     const CompiledLine sub = compile("10 SUB Calc(A)");
