@@ -32,7 +32,8 @@ const std::map<word_t, NodeOp> node_ops = {
     {CG_NOT, {"NOT ", 1}}, {CG_LT, {"<", 2}},      {CG_LE, {"<=", 2}},    {CG_GT, {">", 2}},
     {CG_GE, {">=", 2}},   {CG_EQ, {"=", 2}},       {CG_NE, {"<>", 2}},    {CG_AND, {" AND ", 2}},
     {CG_OR, {" OR ", 2}}, {CG_EXOR, {" EXOR ", 2}}, {CG_LET, {"=", 2}},   {CG_SLET, {"=", 2}},
-    {CG_CONCAT, {"&", 2}}, {CG_SLT, {"<", 2}},     {CG_SEQ, {"=", 2}},
+    {CG_CONCAT, {"&", 2}}, {CG_SLT, {"<", 2}},     {CG_SEQ, {"=", 2}},    {CG_SNE, {"<>", 2}},
+    {CG_SGT, {">", 2}},   {CG_SGE, {">=", 2}},     {CG_SLE, {"<=", 2}},
 };
 
 // The statement part of an implied LET as fully parenthesised text: every node, in the
@@ -103,6 +104,8 @@ const GroupingCase grouping_cases[] = {
     {"A$=B$&C$&D$", "(A$=((B$&C$)&D$))"},
     {"A$=B$=C$", "(A$=(B$=C$))"},
     {"X=(A$<B$)", "(X=(A$<B$))"},
+    {"A$=B$+C$", "(A$=(B$&C$))"},
+    {"X=(A$#B$)", "(X=(A$<>B$))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Binding, GroupingTest, ::testing::ValuesIn(grouping_cases));
@@ -293,7 +296,7 @@ TEST_F(GrammarTest, EveryStatementFormCompiles)
             }
         }
     }
-    EXPECT_EQ(segments, 3);
+    EXPECT_EQ(segments, 5);
 }
 
 TEST_F(GrammarTest, EveryCommandFormCompiles)
