@@ -271,21 +271,28 @@ void cg_option_base(long value)
     cg_number_word(value);
 }
 
-void cg_option_word(std::uint32_t token, int alternative)
+namespace {
+
+// Each alternative of the open modes and of the PRINTER IS options may be given once.
+void claim_option(int alternative)
 {
     const unsigned bit = 1u << alternative;
     if (st.options_seen & bit)
         fail("IMPROPER OR CONFLICTING SPECIFICATION");
     st.options_seen |= bit;
+}
+
+}  // namespace
+
+void cg_option_word(std::uint32_t token, int alternative)
+{
+    claim_option(alternative);
     cg_context_word(token);
 }
 
 void cg_printer_option(std::uint32_t token, int alternative, int operands)
 {
-    const unsigned bit = 1u << alternative;
-    if (st.options_seen & bit)
-        fail("IMPROPER OR CONFLICTING SPECIFICATION");
-    st.options_seen |= bit;
+    claim_option(alternative);
     cg_dump(operands, token);
 }
 

@@ -1,6 +1,37 @@
 // The statement part of the code generator: separators, line references, counts and
 // placeholders, the statement tokens that the code generator changes, declarations,
 // parameter lists, CASE items, MAT and the other statement-level words.
+//
+// Every statement writes the operand groups of its syntax in order: expressions closed for
+// their place, separator words for the source's separators, context words as their tokens.
+// The layouts that a reader of the words has to know beyond that:
+// - ON expr GOTO/GOSUB: CG_ON_GOTO/CG_ON_GOSUB, a count, the references. The ON event
+//   statements (ON ERROR, ON KEY # ...): CG_EVENT_GOTO/GOSUB and one reference, or
+//   CG_EVENT_CALL and a SUB name; neither form has EOL.
+// - TRACE PAUSE: an optional reference, optionally "," and an expression, always EOL.
+//   DEL, SECURE, TRACE, TRACE ALL VARIABLES: a count (0..2) and that many references, no
+//   EOL. TRACE VARIABLES: a count (1..5) and the variables, no EOL. TOTALS ON: a count of
+//   its expressions first.
+// - Print functions (TAB ...), display attributes (IV, IF# ...) and the PRINTER IS options
+//   WIDTH and SIZE are nodes over their closed expression; PAGE, PALL, TRANSPARENT and the
+//   other words without an operand are nodes of their own.
+// - CURSOR (x,y) and the arguments of DLG CALL stand between CG_LPAREN and CG_RPAREN; the
+//   "(" of the database statements is not stored.
+// - ON KEY # items ",#" expr: CG_COMMA, the word '#' (35), the expression; the key label
+//   ":" sexpr: CG_COLON and the string expression.
+// - "n X" skip items of PACKFMT and IN DATA SET LIST: the word X (0x8430) and n; SKP n:
+//   the SKP token and n.
+// - ASSIGN and XASSIGN "*": the word '*' (42).
+// - REDIM and the MAT lists: the array symbol, CG_DECL_OPEN, the bounds as expressions
+//   (":" CG_COLON, "," CG_COMMA), CG_RPAREN.
+// - NEW STRUCT a=b: the structure assignment node; TYPE: the type symbol, optionally the
+//   EXTENDS word and the base type symbol, EOL.
+// - LOAD DLL: the library symbol (a numeric variable), CG_COMMA, the rest; DEL DLL: the
+//   symbol, no EOL.
+// - Commands: numbers of REN, AUTO, LIST ...;n and RCS as plain words; line references of
+//   commands, of RUN and of the line-reference places of SAVE, GET, RE-SAVE and LOAD behind
+//   CG_LINE_REF_PREFIX.
+// - Node numbers count from 0 after every statement-level separator or context word.
 #pragma once
 
 #include <cstdint>

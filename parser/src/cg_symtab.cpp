@@ -13,7 +13,7 @@ struct CgFlush {
     Segment *segment = nullptr;
     word_t line[CG_MAX_CODE];
     int line_size = 0;
-    word_t symbols[SEG_MAX_SYMTAB];  // words the line adds to the segment's table
+    word_t symbols[CG_MAX_TMPSYMS * MAX_SYMBOL_WORDS];  // words the line adds to the table
     int symbols_size = 0;
 };
 
