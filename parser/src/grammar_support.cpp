@@ -1,5 +1,6 @@
 #include "grammar.h"
 
+#include "cg_expr.h"
 #include "cg_line.h"
 #include "cg_symtab.h"
 #include "grammar_parser.hpp"
@@ -48,6 +49,7 @@ int parse()
 {
     yydebug = trace_level();
     line_ended = false;
+    cg_expr_reset();  // a line that failed may have left operands behind
     return yyparse() == 0 ? 0 : 1;
 }
 

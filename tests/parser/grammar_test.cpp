@@ -320,14 +320,16 @@ TEST_F(GrammarTest, CommentAfterThenLeavesABlockIf)
 
 TEST_F(GrammarTest, ExpressionModesParseWithoutAStatement)
 {
+    // A failed line leaves operands and nodes behind; the next parse starts afresh.
+    ASSERT_FALSE(compile("10 X=D*E+(C").ok);
     const struct {
         int mode;
         const char *text;
         const char *words;
     } cases[] = {
-        {SCAN_EXPRESSION, "A+1", "0872 8000 8003"},
+        {SCAN_EXPRESSION, "A+B*C", "0876 8000 8003 0872 8006 79ed"},
         {SCAN_EXPRESSION, "A$", "08e3 8009"},
-        {SCAN_VARIABLE_LIST, "A,B$(1)", "08e6 8000 08d0 08d7 800c 0001 8003"},
+        {SCAN_VARIABLE_LIST, "A,B$(1)", "08e6 8006 08d0 08d7 800c 0001 800f"},
     };
     for (const auto &c : cases) {
         const CompiledLine line = compile(c.text, c.mode);
