@@ -1,0 +1,288 @@
+#include "list_xref.h"
+
+#include "proglib.h"
+#include "seg_chain.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct ListTool {
+    const Segment *cur_segment = nullptr;
+    int cur_line = 0;                // number of the line being listed
+    bool collecting = false;         // the cross-reference pass is running
+    XrefOptions xref;
+    std::vector<t_XREF> xref_syms;   // occurrences in the segment being collected
+    std::vector<word_t> ref_lines;   // sorted, without repeats
+};
+
+ListTool lt;
+
+// Appends to a table; a failed allocation ends the run with the table's name.
+template <typename T>
+void append(std::vector<T> &table, const T &item, const char *name)
+{
+    try {
+        table.push_back(item);
+    } catch (const std::bad_alloc &) {
+        throw ListNoMemory{name};
+    }
+}
+
+// ---- Classes ------------------------------------------------------------------------------
+
+constexpr char XREF_LETTERS[] = "lcvs";  // in the order of the XrefClass bits
+constexpr char XREF_BY_NAME = 'o';
+
+bool is_variable_kind(int kind) { return kind >= SYM_DINTEGER && kind <= SYM_STRUCT; }
+
+unsigned class_of(int kind, int subkind)
+{
+    if (kind == SYM_CONST)
+        return XREF_CONSTANTS;
+    if (is_variable_kind(kind))
+        return XREF_VARIABLES;
+    if (kind != SYM_LABEL)
+        return 0;
+    switch (subkind) {
+    case SYM_LINE_NUMBER:
+    case SYM_NAMED_LABEL:
+        return XREF_LABELS;
+    case SYM_FN:
+    case SYM_FN_STRING:
+    case SYM_SUB:
+        return XREF_SUBPROGRAMS;
+    default:
+        return 0;
+    }
+}
+
+void record(const Segment *seg, unsigned id, const char *text)
+{
+    const word_t *entry = seg_symbol(seg, id);
+    if (entry == nullptr)
+        return;
+    const int kind = sym_kind(entry), subkind = sym_subkind(entry);
+    if (!(class_of(kind, subkind) & lt.xref.classes))
+        return;
+    t_XREF x{};
+    x.key = std::uint32_t(lt.cur_line & 0xFFFF) | std::uint32_t(list_decl_context()) << 16 |
+            std::uint32_t(kind) << 18 | std::uint32_t(subkind) << 22;
+    std::snprintf(x.name, sizeof x.name, "%s", text);
+    append(lt.xref_syms, x, "xref_syms");
+}
+
+// ---- Sort order -----------------------------------------------------------------------------
+
+// Kind, then sub-kind.
+int compare_class(const t_XREF &a, const t_XREF &b)
+{
+    if (xref_kind(a) != xref_kind(b))
+        return xref_kind(a) - xref_kind(b);
+    return xref_subkind(a) - xref_subkind(b);
+}
+
+int compare_name(const t_XREF &a, const t_XREF &b) { return std::strcmp(a.name, b.name); }
+
+// Declarations first (the higher context first), then by line.
+int compare_occurrence(const t_XREF &a, const t_XREF &b)
+{
+    if (xref_context(a) != xref_context(b))
+        return xref_context(b) - xref_context(a);
+    return xref_line(a) - xref_line(b);
+}
+
+bool before(const t_XREF &a, const t_XREF &b)
+{
+    const int first = lt.xref.by_name ? compare_name(a, b) : compare_class(a, b);
+    if (first != 0)
+        return first < 0;
+    const int second = lt.xref.by_name ? compare_class(a, b) : compare_name(a, b);
+    if (second != 0)
+        return second < 0;
+    return compare_occurrence(a, b) < 0;
+}
+
+bool same_symbol(const t_XREF &a, const t_XREF &b)
+{
+    return compare_class(a, b) == 0 && compare_name(a, b) == 0;
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+constexpr int REFERENCES_PER_ROW = 8;
+
+const char *const LABEL_TYPES[8] = {"LINE", "LABEL", "", "", "FN", "FN$", "", "SUB"};
+const char VARIABLE_TYPES[] = "DXRSI";  // kinds SYM_DINTEGER ... SYM_INTEGER
+
+void print_type(std::FILE *out, const t_XREF &x)
+{
+    const int kind = xref_kind(x), subkind = xref_subkind(x);
+    char type[8] = "STRCT";
+    if (kind == SYM_CONST)
+        std::strcpy(type, "CONST");
+    else if (kind == SYM_LABEL)
+        std::strcpy(type, LABEL_TYPES[subkind]);
+    else if (kind < SYM_STRUCT && subkind == 0)
+        std::snprintf(type, sizeof type, "%c", VARIABLE_TYPES[kind - SYM_DINTEGER]);
+    else if (kind < SYM_STRUCT)
+        std::snprintf(type, sizeof type, "%c(%d)", VARIABLE_TYPES[kind - SYM_DINTEGER], subkind);
+    std::fprintf(out, "%-5s", type);
+}
+
+// Variables, structures and named labels should be declared once and used.
+void print_declaration_notes(std::FILE *out, const t_XREF *first, const t_XREF *end)
+{
+    const int kind = xref_kind(*first);
+    if (!is_variable_kind(kind) && !(kind == SYM_LABEL && xref_subkind(*first) == SYM_NAMED_LABEL))
+        return;
+    const long declarations =
+        std::count_if(first, end, [](const t_XREF &x) { return xref_context(x) != LIST_REFERENCE; });
+    const char *note = nullptr;
+    if (declarations == 0)
+        note = "referenced but undeclared";
+    else if (declarations > 1)
+        note = "declared multiple";
+    else if (declarations == end - first && xref_context(*first) != LIST_COM)
+        note = "declared but unreferenced";
+    if (note != nullptr)
+        std::fprintf(out, " ** %s\n%21s", note, "");
+}
+
+// Every declaration, and each reference on a line of its own; declarations negative.
+void print_references(std::FILE *out, const t_XREF *first, const t_XREF *end)
+{
+    int printed = 0;
+    int previous_line = -1;
+    for (const t_XREF *x = first; x != end; ++x) {
+        const bool declaration = xref_context(*x) != LIST_REFERENCE;
+        const int line = xref_line(*x);
+        if (!declaration && line == previous_line)
+            continue;
+        previous_line = line;
+        if (printed > 0 && printed % REFERENCES_PER_ROW == 0)
+            std::fprintf(out, "\n%22s", "");
+        std::fprintf(out, " %6d", declaration ? -line : line);
+        ++printed;
+    }
+}
+
+void print_row(std::FILE *out, const t_XREF *first, const t_XREF *end)
+{
+    std::fprintf(out, "\n%-16s ", first->name);
+    print_type(out, *first);
+    print_declaration_notes(out, first, end);
+    print_references(out, first, end);
+}
+
+int collect_line(Segment *seg, word_t *line, void *)
+{
+    lt.cur_line = pl_number(line);
+    list_line(seg, line, LIST_NO_NUMBER | LIST_PROTECTED | LIST_NO_CONVERT);
+    return 0;
+}
+
+}  // namespace
+
+char xref_parse_letters(const char *letters, XrefOptions *opt)
+{
+    for (const char *p = letters; p != nullptr && *p != '\0'; ++p) {
+        if (*p == XREF_BY_NAME) {
+            opt->by_name = true;
+            continue;
+        }
+        const char *at = std::strchr(XREF_LETTERS, *p);
+        if (at == nullptr)
+            return *p;
+        opt->classes |= 1u << (at - XREF_LETTERS);
+    }
+    return '\0';
+}
+
+int list_tool_symbol_name(const Segment *seg, unsigned id, char *buf)
+{
+    assert(seg == lt.cur_segment && "seg == cur_segment");
+    assert(seg->magic == SEGMENT_MAGIC);
+    assert(is_symtab_id(id));
+    const int result = prog_symbol_text(seg, id, buf);
+    if (result >= 0 && lt.collecting)
+        record(seg, id, buf);
+    return result;
+}
+
+void list_tool_set_segment(const Segment *seg) { lt.cur_segment = seg; }
+
+// ---- Referenced line numbers ----------------------------------------------------------------
+
+namespace {
+
+const char *collect_segment_refs(const Segment *seg)
+{
+    for (int pos = 0; pos < seg->symsz;) {
+        const word_t *entry = sym_entry_at(seg->symtab, seg->symsz, pos);
+        if (entry == nullptr)
+            return "Illegal symbol table entry";
+        const int kind = sym_kind(entry), subkind = sym_subkind(entry);
+        if (kind == SYM_LABEL && (subkind == 2 || subkind == 3 || subkind == 6))
+            return "Illegal symbol table entry (LREF)";
+        if (kind == 2 || kind > SYM_STRUCT)
+            return "Illegal symbol table entry";
+        if (kind == SYM_LABEL && subkind == SYM_LINE_NUMBER)
+            append(lt.ref_lines, word_t(entry[SYM_HEAD_WORDS] & 0x7FFF), "ref_lines");
+        pos += sym_length(entry);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char *list_collect_ref_lines()
+{
+    lt.ref_lines.clear();
+    for (const Segment *seg = seg_chain; seg != nullptr; seg = seg->next) {
+        if (const char *message = collect_segment_refs(seg))
+            return message;
+    }
+    std::sort(lt.ref_lines.begin(), lt.ref_lines.end());
+    lt.ref_lines.erase(std::unique(lt.ref_lines.begin(), lt.ref_lines.end()), lt.ref_lines.end());
+    return nullptr;
+}
+
+bool list_line_referenced(int line_number)
+{
+    return std::binary_search(lt.ref_lines.begin(), lt.ref_lines.end(), word_t(line_number));
+}
+
+// ---- Cross-reference ------------------------------------------------------------------------
+
+const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt)
+{
+    lt.xref = opt;
+    if (lt.xref.classes == 0)
+        lt.xref.classes = XREF_ALL;
+    lt.xref_syms.clear();
+    lt.cur_segment = seg;
+    lt.collecting = true;
+    seg_for_each_line(collect_line, nullptr, seg);
+    lt.collecting = false;
+    std::sort(lt.xref_syms.begin(), lt.xref_syms.end(), before);
+    return lt.xref_syms;
+}
+
+void xref_print(std::FILE *out, const Segment *seg, const std::vector<t_XREF> &entries)
+{
+    std::fprintf(out, "Segment: %s\n", segname(seg));
+    std::fputs("Symbol           Type  References\n", out);
+    std::fputs("---------------- ----- -------------------------------------------------------",
+               out);
+    for (auto first = entries.begin(); first != entries.end();) {
+        const auto end = std::find_if(first, entries.end(),
+                                      [&](const t_XREF &x) { return !same_symbol(*first, x); });
+        print_row(out, &*first, &*first + (end - first));
+        first = end;
+    }
+    std::fputs("\n\n", out);
+}

@@ -1,0 +1,60 @@
+#include "pswd_input.h"
+
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Echo off while the password is typed; restored by the destructor.
+class QuietTerminal {
+public:
+    explicit QuietTerminal(int fd) : fd_(fd)
+    {
+        active_ = isatty(fd) != 0 && tcgetattr(fd, &saved_) == 0;
+        if (!active_)
+            return;
+        termios quiet = saved_;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        std::fputs("Password: ", stderr);
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    ~QuietTerminal()
+    {
+        if (!active_)
+            return;
+        tcsetattr(fd_, TCSAFLUSH, &saved_);
+        std::fputs("\n", stderr);
+    }
+    QuietTerminal(const QuietTerminal &) = delete;
+    QuietTerminal &operator=(const QuietTerminal &) = delete;
+
+private:
+    int fd_;
+    bool active_ = false;
+    termios saved_{};
+};
+
+}  // namespace
+
+int pswd_read_line(std::FILE *in, char *buf, std::size_t size)
+{
+    bool read;
+    {
+        const QuietTerminal quiet(fileno(in));
+        read = std::fgets(buf, int(size), in) != nullptr;
+    }
+    if (!read) {
+        buf[0] = '\0';
+        return PSWD_NO_LINE;
+    }
+    std::size_t length = std::strlen(buf);
+    const bool whole = length > 0 && buf[length - 1] == '\n';
+    if (whole)
+        buf[--length] = '\0';
+    if (length > 0 && buf[length - 1] == '\r')
+        buf[--length] = '\0';
+    return whole || std::feof(in) ? PSWD_READ : PSWD_TOO_LONG;
+}
+
+void pswd_wipe(char *text) { explicit_bzero(text, std::strlen(text)); }
