@@ -183,3 +183,15 @@ TEST_F(CodegenTest, SubHeaderOpensASegment)
     ASSERT_NE(root->next, nullptr);
     EXPECT_STREQ(segname(root->next), "SUB Calc");
 }
+
+TEST_F(CodegenTest, FlushTracePrintsTheBufferThenTheWords)
+{
+    cg_set_trace(true);
+    ::testing::internal::CaptureStdout();
+    const CompiledLine line = compile("10 GOTO 100");
+    const std::string trace = ::testing::internal::GetCapturedStdout();
+    cg_set_trace(false);
+    ASSERT_TRUE(line.ok) << line.message;
+    EXPECT_NE(trace.find("000a 0400 03b3 S#00 \n000a 0404 03b3 8000 \n"), std::string::npos)
+        << trace;
+}
