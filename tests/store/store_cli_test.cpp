@@ -438,9 +438,13 @@ TEST_F(StoreCli, OutputIsNotTheInput)
 // A write that fails says so, exits 1, and leaves the old program and no other file.
 TEST_F(StoreCli, FailedWriteKeepsTheOldProgram)
 {
-    source("f.src", one_line);
+    // The image of ten lines is larger than the limit, the messages are not.
+    std::string ten_lines;
+    for (int i = 0; i < 10; ++i)
+        ten_lines += "A=B+C*D\n";
+    source("f.src", ten_lines);
     source("f.PROG", "old program");
-    const ToolRun too_large = store({"f.src"}, "", ToolLimits{16});
+    const ToolRun too_large = store({"f.src"}, "", ToolLimits{200});
     EXPECT_EQ(too_large.exit_code, 1);
     EXPECT_EQ(too_large.err, banner + "f.PROG: File too large\nstore: Unable to store program\n");
     EXPECT_EQ(read_bytes(dir / "f.PROG"), "old program");
