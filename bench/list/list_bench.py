@@ -3,21 +3,19 @@
 
 Usage: list_bench.py STORE LIST
 
-The programs are those of the store benchmark (bench/store/store_bench.py): a main segment
-and SUB segments of 1,000 lines each, up to the line-number limit. Each is stored in the
-tagged format, then listed plainly and with the cross-reference of every class. Prints the
-best wall time of several runs, the ratios to store's time, the time per line and list's
-peak resident memory.
+The programs come from the generator of the store benchmark (bench/store/store_bench.py): a
+main segment and SUB segments of 1,000 lines each, up to the line-number limit. Each is
+stored in the tagged format, then listed plainly and with the cross-reference of every
+class. Prints the best wall time of several runs, the ratios to store's time, the time per
+line and list's peak resident memory.
 """
 import os
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "store"))
-import store_bench  # noqa: E402  (the generator and the timer of the store benchmark)
-
-SIZES = store_bench.SIZES
-RUNS = store_bench.RUNS
+# The store benchmark's program generator and timers.
+from store_bench import RUNS, SIZES, best, peak_memory, program  # noqa: E402
 
 
 def main():
@@ -29,12 +27,13 @@ def main():
         print(f"{'lines':>6} {'segs':>4} {'store -r 2':>10} {'list':>8} {'list -x':>8} "
               f"{'list/store':>10} {'-x/store':>8} {'us/line':>8} {'-x peak KiB':>11}")
         for size in SIZES:
-            basic, _, segments = store_bench.program(size)
+            basic, _, segments = program(size)
             with open(os.path.join(work, "prog.src"), "w") as f:
                 f.write(basic)
-            stored, _ = store_bench.best([store, "-r", "2", "-o", "prog", "prog.src"], work)
-            listed, _ = store_bench.best([lister, "prog"], work)
-            xref, peak = store_bench.best([lister, "-x", "prog"], work)
+            stored = best([store, "-r", "2", "-o", "prog", "prog.src"], work)
+            listed = best([lister, "prog"], work)
+            xref = best([lister, "-x", "prog"], work)
+            peak = peak_memory([lister, "-x", "prog"], work)
             print(f"{size:>6} {segments:>4} {stored * 1000:>8.1f}ms {listed * 1000:>6.1f}ms "
                   f"{xref * 1000:>6.1f}ms {listed / stored:>10.2f} {xref / stored:>8.2f} "
                   f"{listed / size * 1e6:>8.2f} {peak:>11}")

@@ -7,6 +7,9 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -87,23 +90,55 @@ int compare_class(const t_XREF &a, const t_XREF &b)
 
 int compare_name(const t_XREF &a, const t_XREF &b) { return std::strcmp(a.name, b.name); }
 
-// Declarations first (the higher context first), then by line.
-int compare_occurrence(const t_XREF &a, const t_XREF &b)
+// The rank of every entry's name among the distinct names of the table (byte-wise order),
+// so that sorting compares numbers rather than texts.
+std::vector<std::uint32_t> name_ranks(const std::vector<t_XREF> &entries)
 {
-    if (xref_context(a) != xref_context(b))
-        return xref_context(b) - xref_context(a);
-    return xref_line(a) - xref_line(b);
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::string_view> names;  // distinct, in the order first met
+    std::vector<std::uint32_t> ranks;     // first the id of each entry's name
+    ranks.reserve(entries.size());
+    for (const t_XREF &x : entries) {
+        const auto [at, fresh] = ids.try_emplace(x.name, std::uint32_t(names.size()));
+        if (fresh)
+            names.push_back(at->first);
+        ranks.push_back(at->second);
+    }
+    std::vector<std::uint32_t> by_text(names.size());
+    std::iota(by_text.begin(), by_text.end(), 0u);
+    std::sort(by_text.begin(), by_text.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+    std::vector<std::uint32_t> rank_of(names.size());
+    for (std::uint32_t r = 0; r < by_text.size(); ++r)
+        rank_of[by_text[r]] = r;
+    for (std::uint32_t &rank : ranks)
+        rank = rank_of[rank];
+    return ranks;
 }
 
-bool before(const t_XREF &a, const t_XREF &b)
+// The sort order as one number: class (kind, then sub-kind), name, declarations before
+// references (the higher context first), line; with o the name comes first.
+std::uint64_t order_key(const t_XREF &x, std::uint64_t rank, bool by_name)
 {
-    const int first = lt.xref.by_name ? compare_name(a, b) : compare_class(a, b);
-    if (first != 0)
-        return first < 0;
-    const int second = lt.xref.by_name ? compare_class(a, b) : compare_name(a, b);
-    if (second != 0)
-        return second < 0;
-    return compare_occurrence(a, b) < 0;
+    const std::uint64_t cls = std::uint64_t(xref_kind(x)) << 3 | std::uint64_t(xref_subkind(x));
+    const std::uint64_t occurrence =
+        std::uint64_t(LIST_DECLARATION - xref_context(x)) << 16 | std::uint64_t(xref_line(x));
+    return by_name ? (rank << 25 | cls << 18 | occurrence) : (cls << 50 | rank << 18 | occurrence);
+}
+
+void sort_entries(std::vector<t_XREF> &entries, bool by_name)
+{
+    const std::vector<std::uint32_t> ranks = name_ranks(entries);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order.emplace_back(order_key(entries[i], ranks[i], by_name), std::uint32_t(i));
+    std::sort(order.begin(), order.end());
+    std::vector<t_XREF> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &item : order)
+        sorted.push_back(entries[item.second]);
+    entries.swap(sorted);
 }
 
 bool same_symbol(const t_XREF &a, const t_XREF &b)
@@ -268,7 +303,11 @@ const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt)
     lt.collecting = true;
     seg_for_each_line(collect_line, nullptr, seg);
     lt.collecting = false;
-    std::sort(lt.xref_syms.begin(), lt.xref_syms.end(), before);
+    try {
+        sort_entries(lt.xref_syms, lt.xref.by_name);
+    } catch (const std::bad_alloc &) {
+        throw ListNoMemory{"xref_syms"};
+    }
     return lt.xref_syms;
 }
 
