@@ -229,6 +229,8 @@ const ListingCase listing_cases[] = {
      "                                                                                                    "
      "                                                  \n", "\n10 PRINT 1\n"},
     {"space-dependent mode", {"-s"}, "10 print 1\n", "\n10 PRINT 1\n"},
+    {"function and context words", {}, "10 A=ABS(B)+LEN(C$)\n20 PRINT TAB(5);A\n",
+     "\n10 A=ABS(B)+LEN(C$)\n20 PRINT TAB(5);A\n"},
 };
 
 TEST_F(StoreCli, Listing)
