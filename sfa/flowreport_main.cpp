@@ -1,6 +1,7 @@
 // flowreport: prints statement-flow reports from SFA files whose counters the runtime
 // has filled. Reports go to standard output, messages to standard error.
 #include "banner.h"
+#include "console.h"
 #include "flowload.h"
 #include "flowreport.h"
 
@@ -50,21 +51,9 @@ const option long_options[] = {
 // Whether any file could not be read: the run then ends with exit code 1.
 bool some_file_failed = false;
 
-void message(const char *who, const char *text)
-{
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", who, text);
-}
-
-[[noreturn]] void fatal(const char *who, const char *text)
-{
-    message(who, text);
-    std::exit(1);
-}
-
 [[noreturn]] void usage_error(const char *text)
 {
-    message(tool_name, text);
+    console_message(tool_name, text);
     print_usage(usage);
 }
 
@@ -137,11 +126,11 @@ void report_load_error(const char *name, int result, const char *step)
 {
     some_file_failed = true;
     if (result == OUT_OF_MEMORY)
-        message(step, std::strerror(ENOMEM));
+        console_message(step, std::strerror(ENOMEM));
     else if (result == SFA_SHORT_SEGMENT || result == SFA_SHORT_LINE)
-        fatal(name, sfa_result_text(result));
+        console_fatal(name, sfa_result_text(result));
     else
-        message(name, sfa_result_text(result));
+        console_message(name, sfa_result_text(result));
 }
 
 // Reads one file and keeps it when it is whole.
@@ -150,7 +139,7 @@ void read_file(const char *name, std::vector<FlowFile> *files)
     std::FILE *in = std::fopen(name, "rb");
     if (in == nullptr) {
         some_file_failed = true;
-        message(name, std::strerror(errno));
+        console_message(name, std::strerror(errno));
         return;
     }
     const char *step = "prog header allocation failed";
@@ -195,10 +184,10 @@ int main(int argc, char **argv)
     for (int i = optind; i < argc; ++i)
         read_operand(argv[i], &files);
     if (files.empty())
-        fatal(tool_name, "nothing to print");
+        console_fatal(tool_name, "nothing to print");
     if (!flow_report(stdout, files, options))
-        fatal(tool_name, "parameters prohibit any output");
+        console_fatal(tool_name, "parameters prohibit any output");
     if (std::fflush(stdout) != 0)
-        fatal(tool_name, std::strerror(errno));
+        console_fatal(tool_name, std::strerror(errno));
     return some_file_failed ? 1 : 0;
 }

@@ -1,13 +1,13 @@
 #include "run_tool.h"
 
 #include "banner.h"
-#include "sfa_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,12 +27,10 @@ std::string tool_banner(const char *tool)
 
 // In the child: redirect, limit, change directory and start the program; never returns.
 [[noreturn]] static void exec_child(const std::string &program, const std::vector<std::string> &args,
-                                    const std::string &cwd, const ToolLimits &limits,
-                                    const std::string &out, const std::string &err)
+                                    const std::string &cwd, const ToolLimits &limits, int out_fd,
+                                    int err_fd)
 {
-    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 || chdir(cwd.c_str()) != 0)
+    if (dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 || chdir(cwd.c_str()) != 0)
         _exit(127);
     if (limits.file_size >= 0) {
         const rlimit limit{rlim_t(limits.file_size), rlim_t(limits.file_size)};
@@ -47,24 +45,49 @@ std::string tool_banner(const char *tool)
     _exit(127);
 }
 
+// Reads both pipes to their ends (pipes, unlike files, are not bound by the size limit).
+static void collect(int out_fd, int err_fd, ToolRun *run)
+{
+    pollfd fds[] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    std::string *texts[] = {&run->out, &run->err};
+    int open_count = 2;
+    while (open_count > 0 && poll(fds, 2, -1) > 0)
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                texts[i]->append(buf, std::size_t(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_count;
+            }
+        }
+}
+
 ToolRun run_tool(const char *name, const std::vector<std::string> &args, const std::string &cwd,
                  const ToolLimits &limits)
 {
-    const TempDir capture;
     const std::string program = tool_path(name);
-    const std::string out = capture / "stdout";
-    const std::string err = capture / "stderr";
     ToolRun run;
+    int out_pipe[2], err_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return run;
+    }
     const pid_t pid = fork();
     if (pid == 0)
-        exec_child(program, args, cwd, limits, out, err);
+        exec_child(program, args, cwd, limits, out_pipe[1], err_pipe[1]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    collect(out_pipe[0], err_pipe[0], &run);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         ADD_FAILURE() << "cannot run " << program;
         return run;
     }
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_bytes(out);
-    run.err = read_bytes(err);
     return run;
 }
