@@ -445,20 +445,22 @@ bool match_secondary(const t_SKEYWORD *sk, const char *e, bool function, WordMat
     return true;
 }
 
+// The match sets the end pointer, so it must run before the end is passed on.
 bool match_context(WordMatch &m)
 {
+    if (sc.context == SCAN_NO_CONTEXT)
+        return false;
     const char *e = nullptr;
-    return sc.context != SCAN_NO_CONTEXT &&
-           match_secondary(skeywd_match_context(SkTable(sc.context), sc.pos, sc.end,
-                                                sc.space_dependent, &e),
-                           e, false, m);
+    const t_SKEYWORD *sk =
+        skeywd_match_context(SkTable(sc.context), sc.pos, sc.end, sc.space_dependent, &e);
+    return match_secondary(sk, e, false, m);
 }
 
 bool match_function(WordMatch &m)
 {
     const char *e = nullptr;
-    return match_secondary(skeywd_match_function(sc.pos, sc.end, sc.space_dependent, &e), e,
-                           true, m);
+    const t_SKEYWORD *sk = skeywd_match_function(sc.pos, sc.end, sc.space_dependent, &e);
+    return match_secondary(sk, e, true, m);
 }
 
 // Operators, type words, context words, function words and delimiter words, in this order.
