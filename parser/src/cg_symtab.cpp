@@ -20,7 +20,6 @@ struct CgFlush {
 CgFlush fl;
 
 int segment_symsz() { return fl.segment ? fl.segment->symsz : 0; }
-const word_t *segment_symtab() { return fl.segment ? fl.segment->symtab : nullptr; }
 
 // The entry a temporary symbol stands for; returns its length in words.
 int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
@@ -50,7 +49,7 @@ word_t addsymbol(int idx, int line_offset)
     assert(idx < cg_tmpsym_count() && "idx < tmp_symcnt");
     word_t entry[MAX_SYMBOL_WORDS];
     const int length = build_entry(cg_tmpsym(idx), line_offset, entry);
-    const int in_segment = sym_find(segment_symtab(), segment_symsz(), entry);
+    const int in_segment = fl.segment ? seg_find_symbol(fl.segment, entry) : -1;
     if (in_segment >= 0)
         return symtab_id(in_segment);
     const int in_line = sym_find(fl.symbols, fl.symbols_size, entry);
@@ -138,9 +137,9 @@ int line_at(const Segment *seg, int pos)
     return 0;
 }
 
-int label_line_in(const Segment *seg, const word_t *wanted)
+int label_line_in(Segment *seg, const word_t *wanted)
 {
-    const int at = sym_find(seg->symtab, seg->symsz, wanted);
+    const int at = seg_find_symbol(seg, wanted);
     if (at < 0)
         return 0;
     const word_t bound = seg->symtab[at];
@@ -157,7 +156,7 @@ int cg_label_line(const char *name)
         if (const int line = label_line_in(fl.segment, wanted))
             return line;
     }
-    for (const Segment *seg = seg_chain; seg; seg = seg->next) {
+    for (Segment *seg = seg_chain; seg; seg = seg->next) {
         if (const int line = label_line_in(seg, wanted))
             return line;
     }

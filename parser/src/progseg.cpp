@@ -1,10 +1,33 @@
 #include "progseg.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 Segment *seg_chain = nullptr;
+
+// The lookup index of a segment's symbol table: open addressing over entry offsets, compared
+// with sym_same against the table itself. It covers the entries in [0, indexed) and stops
+// before a damaged one, as sym_find does; of entries naming the same symbol it keeps the first.
+struct SymIndex {
+    static constexpr std::int32_t EMPTY = -1;
+    const word_t *table = nullptr;       // the block indexed, to notice a replaced one
+    int indexed = 0;                     // words of the table taken in
+    int used = 0;                        // filled slots
+    std::vector<std::int32_t> slots;     // entry offsets or EMPTY; a power of two of them
+};
+
+// Whether the index is in step with the table block, so that a move of the block by realloc
+// only has to be passed on (seg_symindex_moved).
+static bool seg_symindex_follows(const Segment *seg)
+{
+    return seg->symindex != nullptr && seg->symindex->table == seg->symtab;
+}
+
+static void seg_symindex_moved(Segment *seg) { seg->symindex->table = seg->symtab; }
 
 // ---- Segments ------------------------------------------------------------------------
 
@@ -29,6 +52,7 @@ void seg_release(Segment *seg)
     std::free(seg->symtab);
     std::free(seg->extra);
     std::free(seg->extra2);
+    delete seg->symindex;
     std::free(seg);
 }
 
@@ -68,8 +92,11 @@ int seg_append_symtab(Segment *seg, const word_t *words, int count)
     const int size = seg->symsz + count;
     if (size > SEG_MAX_SYMTAB)
         return SEG_TOO_BIG;
+    const bool indexed = seg_symindex_follows(seg);
     if (!resize_words(&seg->symtab, size))
         return SEG_NO_MEMORY;
+    if (indexed)
+        seg_symindex_moved(seg);
     std::memcpy(seg->symtab + seg->symsz, words, sizeof(word_t) * count);
     seg->symsz = size;
     return 0;
@@ -213,4 +240,116 @@ int sym_find(const word_t *table, int size, const word_t *entry)
             return pos;
     }
     return -1;
+}
+
+// ---- Symbol index ------------------------------------------------------------------------
+
+namespace {
+
+// The name space and identity flag of an entry as sym_same sees them, or -1 for entries
+// that never name the same symbol as another.
+int identity_class(const word_t *entry)
+{
+    const int kind = sym_kind(entry);
+    const bool array = sym_subkind(entry) != 0;
+    switch (kind) {
+    case SYM_CONST:
+        return sym_length(entry) == SYM_CONST_WORDS ? 0 : -1;
+    case SYM_LABEL:
+        return 0x10 | sym_subkind(entry);
+    case SYM_STRING:
+    case SYM_STRUCT:
+        return kind << 4 | int(array);
+    default:
+        return is_numeric_variable(kind) ? SYM_REAL << 4 | int(array) : -1;
+    }
+}
+
+// Entries that sym_same calls the same hash alike: their class and data words.
+std::uint32_t identity_hash(int identity, const word_t *entry)
+{
+    std::uint32_t h = (2166136261u ^ std::uint32_t(identity)) * 16777619u;
+    for (int i = SYM_HEAD_WORDS; i < sym_length(entry); ++i)
+        h = (h ^ entry[i]) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// The slot that holds the entry's symbol, or the empty slot where it would go.
+std::int32_t &probe(SymIndex &ix, int identity, const word_t *entry)
+{
+    const std::size_t mask = ix.slots.size() - 1;
+    for (std::size_t i = identity_hash(identity, entry) & mask;; i = (i + 1) & mask) {
+        std::int32_t &slot = ix.slots[i];
+        if (slot == SymIndex::EMPTY || sym_same(ix.table + slot, entry))
+            return slot;
+    }
+}
+
+// Keeps the load at most one half.
+void grow(SymIndex &ix)
+{
+    if (2 * (ix.used + 1) <= int(ix.slots.size()))
+        return;
+    std::vector<std::int32_t> old(std::max<std::size_t>(64, 2 * ix.slots.size()), SymIndex::EMPTY);
+    old.swap(ix.slots);
+    for (const std::int32_t offset : old)
+        if (offset != SymIndex::EMPTY)
+            probe(ix, identity_class(ix.table + offset), ix.table + offset) = offset;
+}
+
+void reset(SymIndex &ix, const word_t *table)
+{
+    ix.table = table;
+    ix.indexed = 0;
+    ix.used = 0;
+    std::fill(ix.slots.begin(), ix.slots.end(), SymIndex::EMPTY);
+}
+
+// Takes in the entries appended since the last lookup. A damaged entry (cut off by the end
+// of the table) is tried again next time, as a longer table may hold it whole.
+void catch_up(SymIndex &ix, int size)
+{
+    while (ix.indexed < size) {
+        const word_t *entry = sym_entry_at(ix.table, size, ix.indexed);
+        if (entry == nullptr)
+            break;
+        const int identity = identity_class(entry);
+        if (identity >= 0) {
+            grow(ix);
+            std::int32_t &slot = probe(ix, identity, entry);
+            if (slot == SymIndex::EMPTY) {
+                slot = ix.indexed;
+                ++ix.used;
+            }
+        }
+        ix.indexed += sym_length(entry);
+    }
+}
+
+// The segment's index brought up to date, or null without memory for it.
+SymIndex *synced_index(Segment *seg)
+{
+    try {
+        if (seg->symindex == nullptr)
+            seg->symindex = new SymIndex;
+        SymIndex &ix = *seg->symindex;
+        if (ix.table != seg->symtab || ix.indexed > seg->symsz)
+            reset(ix, seg->symtab);
+        catch_up(ix, seg->symsz);
+        return &ix;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int seg_find_symbol(Segment *seg, const word_t *entry)
+{
+    assert(seg->magic == SEGMENT_MAGIC);
+    SymIndex *ix = synced_index(seg);
+    if (ix == nullptr || ix->slots.empty())
+        return ix == nullptr ? sym_find(seg->symtab, seg->symsz, entry) : -1;
+    const int identity = identity_class(entry);
+    return identity < 0 ? -1 : probe(*ix, identity, entry);
 }

@@ -20,8 +20,10 @@ constexpr int SEG_MAX_SYMTAB = 32767;  // symbol-table words per segment
 constexpr std::uint32_t SEG_SECURED = 0x1;     // read from a protected program
 constexpr std::uint32_t SEG_AUTHORISED = 0x2;  // ... and its password was given
 
+struct SymIndex;
+
 // One segment. code, symtab, extra and extra2 are malloc'd blocks owned by the segment
-// and freed with it (seg_release).
+// and freed with it (seg_release), as is symindex.
 struct Segment {
     std::uint32_t magic;  // SEGMENT_MAGIC
     word_t *code;         // program lines in ascending line-number order
@@ -34,6 +36,7 @@ struct Segment {
     charset_id charset;   // set of the text in this segment; CHARSET_NOT_SET: unknown
     std::uint32_t flags;  // SEG_SECURED, SEG_AUTHORISED
     void *extra2;         // per-segment records of flowgen
+    SymIndex *symindex;   // lookup index of symtab, built on demand by seg_find_symbol
 };
 
 // First segment (the root, "main") of the library's one segment chain, or null.
@@ -169,3 +172,8 @@ bool sym_same(const word_t *a, const word_t *b);
 // Word offset of the first entry of the table that names the same symbol as entry, or -1.
 // The search stops at a damaged entry.
 int sym_find(const word_t *table, int size, const word_t *entry);
+
+// sym_find over the segment's symbol table, through an index kept with the segment: it takes
+// in appended entries on the next lookup and is rebuilt when the table was replaced or shrank.
+// Without memory for the index the table is searched.
+int seg_find_symbol(Segment *seg, const word_t *entry);
