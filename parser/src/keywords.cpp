@@ -185,11 +185,21 @@ const char *keyword_text_match(const char *keyword, const char *pos, const char 
                            : match_default(keyword, pos, end);
 }
 
+char keyword_lead(const char *pos, const char *end, bool space_dependent)
+{
+    if (pos == end || *pos == ' ')
+        return 0;
+    return space_dependent ? char(std::toupper(static_cast<unsigned char>(*pos))) : *pos;
+}
+
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
+    const char lead = keyword_lead(pos, end, space_dependent);
     for (int i = index.pk_letter[letter_of(pos, end)]; i != NONE; i = index.pk_letter_next[i]) {
         const t_PKEYWORD &kw = pkeywd[i];
+        if (kw.token != PK_IMPLIED_LET && !keyword_may_start(kw.text, lead))
+            continue;
         const char *e = kw.token == PK_IMPLIED_LET
                             ? pos
                             : keyword_text_match(kw.text, pos, end, space_dependent);
@@ -204,8 +214,11 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
 const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
                                         const char **match_end)
 {
+    const char lead = keyword_lead(pos, end, space_dependent);
     for (int i = index.fn_letter[letter_of(pos, end)]; i != NONE; i = index.fn_letter_next[i]) {
         const t_SKEYWORD *sk = index.sk_record[i];
+        if (!keyword_may_start(sk->text, lead))
+            continue;
         if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
             *match_end = e;
             return sk;
@@ -217,9 +230,10 @@ const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool s
 const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
                                        bool space_dependent, const char **match_end)
 {
+    const char lead = keyword_lead(pos, end, space_dependent);
     for (bool extension : {true, false})
         for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk) {
-            if (keyword_is_extension(sk->token) != extension)
+            if (keyword_is_extension(sk->token) != extension || !keyword_may_start(sk->text, lead))
                 continue;
             if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
                 *match_end = e;

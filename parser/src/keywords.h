@@ -166,6 +166,16 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token);
 const char *keyword_text_match(const char *keyword, const char *pos, const char *end,
                                bool space_dependent);
 
+// The character a keyword must start with to match at pos, or 0 when a blank or the end of
+// the text leaves that open: both modes compare a keyword's first character with the source
+// character at pos (upper-cased in space-dependent mode). Lets a caller trying many keywords
+// at one place pass over most of them without matching their text.
+char keyword_lead(const char *pos, const char *end, bool space_dependent);
+inline bool keyword_may_start(const char *keyword, char lead)
+{
+    return lead == 0 || keyword[0] == lead || keyword[0] == ' ' || keyword[0] == '\0';
+}
+
 // The first primary record of the chain of the character at pos whose text matches; the
 // implied LET record (empty text, *match_end = pos) when none does. pkeywd_init first.
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,

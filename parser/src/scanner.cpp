@@ -423,11 +423,15 @@ struct WordMatch {
 bool match_words(const WordTerminal *words, std::size_t count, const char *trace_kind,
                  WordMatch &m)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    const char lead = keyword_lead(sc.pos, sc.end, sc.space_dependent);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!keyword_may_start(words[i].text, lead))
+            continue;
         if (const char *e = keyword_text_match(words[i].text, sc.pos, sc.end, sc.space_dependent)) {
             m = {words[i].terminal, e, words[i].text, trace_kind, nullptr, false};
             return true;
         }
+    }
     return false;
 }
 
