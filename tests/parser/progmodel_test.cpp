@@ -395,4 +395,37 @@ TEST_F(ProgModel, SegmentNameOfDamagedFirstLine)
     }
 }
 
+// The segment's lookup index must answer exactly as the linear search does while the table
+// grows, and after the table was replaced or cut behind its back (as the reader does).
+TEST_F(ProgModel, SymbolIndexAgreesWithLinearSearch)
+{
+    static const char *const names[] = {"A", "B", "TOTAL", "X1", "NAME", "A", "LONGNAME15CHARS"};
+    static const int kinds[] = {SYM_REAL, SYM_STRING, SYM_INTEGER, SYM_SHORT, SYM_DINTEGER};
+    Segment *seg = seg_alloc();
+    std::vector<Words> probes;
+    unsigned state = 12345;
+    auto next = [&state](unsigned n) { return (state = state * 1103515245u + 12345u) / 65536u % n; };
+    for (int i = 0; i < 400; ++i) {
+        Words w;
+        if (next(3) == 0) {
+            w.resize(MAX_SYMBOL_WORDS);
+            w.resize(sym_build_line_ref(w.data(), int(next(200)) + 1));
+        } else {
+            w = named(kinds[next(5)], int(next(2)), names[next(7)]);
+        }
+        probes.push_back(w);
+        const int linear = sym_find(seg->symtab, seg->symsz, w.data());
+        ASSERT_EQ(seg_find_symbol(seg, w.data()), linear) << i;
+        if (linear < 0 && next(2) == 0)
+            add_entry(seg, w);
+    }
+    const int full = seg->symsz;
+    seg->symsz = full / 2;  // cut, as a reader refilling the table would
+    for (const Words &w : probes)
+        ASSERT_EQ(seg_find_symbol(seg, w.data()), sym_find(seg->symtab, seg->symsz, w.data()));
+    seg->symsz = full;
+    for (const Words &w : probes)
+        ASSERT_EQ(seg_find_symbol(seg, w.data()), sym_find(seg->symtab, seg->symsz, w.data()));
+}
+
 }  // namespace
