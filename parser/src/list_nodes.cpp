@@ -50,6 +50,15 @@ ListText chr_text(unsigned char c)
     return t;
 }
 
+// n bytes from the given offset, in double quotes.
+std::string quoted(const std::string &bytes, std::size_t from, std::size_t n)
+{
+    std::string text(1, '"');
+    text.append(bytes, from, n);
+    text += '"';
+    return text;
+}
+
 // A string constant in quotes; bytes it cannot hold are CHR$ parts joined with '&', and such
 // a joined text binds like a concatenation.
 Operand string_operand(const std::string &bytes)
@@ -67,7 +76,7 @@ Operand string_operand(const std::string &bytes)
         if (!end && !needs_chr(static_cast<unsigned char>(bytes[i])))
             continue;
         if (i > run || (end && parts == 0))
-            join(do_str("\"" + bytes.substr(run, i - run) + "\"", LC_STRING));
+            join(do_str(quoted(bytes, run, i - run), LC_STRING));
         if (!end)
             join(chr_text(static_cast<unsigned char>(bytes[i])));
         run = i + 1;

@@ -99,7 +99,8 @@ void out_error_form(int number, int flags, int code)
         return;
     }
     out("ERROR", LC_ERROR);
-    out(" " + std::to_string(code));
+    out(" ");
+    out(std::to_string(code));
 }
 
 void list_label()

@@ -68,10 +68,8 @@ void prog_unpack_name(char *buf, const word_t *words, int count)
 {
     const int bytes = 2 * count;
     assert(bytes >= 0 && bytes <= MAX_SYMBOL_NAME + 1);
-    for (int i = 0; i < count; ++i) {
-        buf[2 * i] = char(words[i] >> 8);
-        buf[2 * i + 1] = char(words[i] & 0xFF);
-    }
+    for (int i = 0; i < bytes; ++i)
+        buf[i] = char(i % 2 == 0 ? words[i / 2] >> 8 : words[i / 2] & 0xFF);
     buf[bytes] = '\0';
 }
 

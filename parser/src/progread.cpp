@@ -317,6 +317,7 @@ int load_header_record(ProgHdr *hdr, const RecordHead &head)
 
 int open_tagged(ProgHdr *hdr, std::size_t *end)
 {
+    *end = 0;
     std::uint8_t magic[PROG_MAGIC_SIZE];
     std::uint32_t file_size;
     if (!load(hdr, magic, PROG_MAGIC_SIZE) || open_file_record(hdr, &file_size) < 0)

@@ -153,9 +153,9 @@ int check_classic_segment(ProgHdr *hdr, const Segment *seg)
 template <typename Check, typename Size>
 int sum_segments(ProgHdr *hdr, Check check, Size size, std::int64_t *total)
 {
+    *total = 0;
     if (seg_chain == nullptr || (seg_chain->codesz == 0 && seg_chain->next == nullptr))
         return PROG_FAIL(hdr, PROG_ERR_EMPTY, "You cannot store an empty program");
-    *total = 0;
     for (const Segment *seg = seg_chain; seg != nullptr; seg = seg->next) {
         if (check(hdr, seg) < 0)
             return -1;
