@@ -2,15 +2,12 @@
 // image, and dumps the chain into it. progread.cpp is its mirror image.
 #include "progfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "atomicfile.h"
 
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -289,77 +286,6 @@ void dump_tagged(ProgHdr *hdr, Out &out)
 
 // ---- Files -------------------------------------------------------------------------------
 
-bool write_all(int fd, const std::uint8_t *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-// The file that writing to path replaces: the target of a symbolic link, else path itself.
-std::string replaced_file(const char *path)
-{
-    struct stat st;
-    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *target = ::realpath(path, nullptr)) {
-            std::string resolved = target;
-            std::free(target);
-            return resolved;
-        }
-    }
-    return path;
-}
-
-// A new, exclusively created file beside target; -1 (errno set) when none can be made.
-int create_temporary(const std::string &target, std::string &name)
-{
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(attempt);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes data to a temporary file and renames it over target; on failure nothing but the
-// temporary file was touched, and it is gone again. errno tells why.
-bool replace_file(const std::string &target, const std::uint8_t *data, std::size_t size)
-{
-    struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        errno = EINVAL;
-        return false;
-    }
-    std::string temporary;
-    const int fd = create_temporary(target, temporary);
-    if (fd < 0)
-        return false;
-    bool ok = (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && write_all(fd, data, size) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        errno = saved;
-    }
-    return ok;
-}
-
 // Builds the image into memory of its own, hands it to write, and frees it.
 template <typename Write>
 int with_image(ProgHdr *hdr, Write write)
@@ -432,8 +358,14 @@ int ks__prog_write_file(ProgHdr *hdr, std::FILE *stream)
 
 int ks__prog_write_path(ProgHdr *hdr, const char *path)
 {
-    const std::string target = replaced_file(path);
-    return with_image(hdr, [&target](const std::uint8_t *image, std::size_t size) {
-        return replace_file(target, image, size);
+    return with_image(hdr, [path](const std::uint8_t *image, std::size_t size) {
+        AtomicFile file;
+        if (!atomic_open(&file, path))
+            return false;
+        if (std::fwrite(image, 1, size, file.out) != size) {
+            atomic_discard(&file);
+            return false;
+        }
+        return atomic_commit(&file);
     });
 }

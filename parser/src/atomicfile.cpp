@@ -46,9 +46,8 @@ bool atomic_open(AtomicFile *file, const char *path)
     const int fd = create_temp(file);
     if (fd < 0)
         return false;
-    if (exists)
-        fchmod(fd, old.st_mode & 07777);
-    file->out = fdopen(fd, "wb");
+    if (!exists || fchmod(fd, old.st_mode & 07777) == 0)
+        file->out = fdopen(fd, "wb");
     if (file->out == nullptr) {
         const int error = errno;
         close(fd);
