@@ -1,6 +1,7 @@
 // list: prints a program file as source text, optionally with markup tags and in a chosen
 // character set, and a cross-reference of the symbols of each segment.
 #include "banner.h"
+#include "console.h"
 #include "keywords.h"
 #include "list_xref.h"
 #include "lister.h"
@@ -70,16 +71,9 @@ struct Options {
 
 // ---- Messages --------------------------------------------------------------------------
 
-void message(const char *name, const char *text)
-{
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", name, text);
-}
-
 [[noreturn]] void usage_error(const char *text)
 {
-    message(TOOL, text);
-    std::exit(2);
+    console_usage_error(TOOL, text);
 }
 
 [[noreturn]] void fatal_end()
@@ -90,7 +84,7 @@ void message(const char *name, const char *text)
 
 [[noreturn]] void fatal(const std::string &file, const char *text)
 {
-    message(file.c_str(), text);
+    console_message(file.c_str(), text);
     fatal_end();
 }
 
@@ -104,7 +98,7 @@ void charset_option(Options &opt, const char *text)
         opt.charset = int(value);
         return;
     }
-    message(TOOL, "Bad charset");
+    console_message(TOOL, "Bad charset");
     ++opt.bad;
 }
 

@@ -1,5 +1,6 @@
 // store: compiles a program source text, one statement per line, into a program file.
 #include "banner.h"
+#include "console.h"
 #include "cg_line.h"
 #include "grammar.h"
 #include "keywords.h"
@@ -75,22 +76,14 @@ struct Options {
     int bad = 0;                   // bad options and values
 };
 
-void message(const char *text)
-{
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", TOOL, text);
-}
-
 [[noreturn]] void usage_error(const char *text)
 {
-    message(text);
-    std::exit(2);
+    console_usage_error(TOOL, text);
 }
 
 [[noreturn]] void fatal(const char *text)
 {
-    message(text);
-    std::exit(1);
+    console_fatal(TOOL, text);
 }
 
 // The value of a numeric option, or its message, one more bad option, and the value unchanged.
@@ -102,7 +95,7 @@ void value_option(Options &opt, const StoreRange &range, T *value)
         *value = T(parsed);
         return;
     }
-    message(range.message);
+    console_message(TOOL, range.message);
     ++opt.bad;
 }
 
@@ -123,7 +116,7 @@ void password_option(Options &opt, char *text)
         return;
     }
     if (!set_password(opt, text, std::strlen(text))) {
-        message("Empty password");
+        console_message(TOOL, "Empty password");
         ++opt.bad;
     }
     pswd_wipe(text);
@@ -205,9 +198,7 @@ void save(const Options &opt, const std::string &output)
         return;
     if (hdr.error.code != PROG_ERR_WRITE)
         store_failed(hdr.error);
-    const int reason = errno;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", output.c_str(), std::strerror(reason));
+    console_message(output.c_str(), std::strerror(errno));
     fatal("Unable to store program");
 }
 
@@ -230,9 +221,7 @@ std::FILE *open_input(const char *operand)
     std::FILE *in = std::fopen(operand, "r");
     if (in != nullptr)
         return in;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", operand, std::strerror(errno));
-    std::exit(1);
+    console_fatal(operand, std::strerror(errno));
 }
 
 // The -o name, or the input path less its extension, with the suffix. The cut path also

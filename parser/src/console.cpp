@@ -14,3 +14,9 @@ void console_fatal(const char *who, const char *text)
     console_message(who, text);
     std::exit(1);
 }
+
+void console_usage_error(const char *who, const char *text)
+{
+    console_message(who, text);
+    std::exit(2);
+}

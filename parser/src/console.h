@@ -1,0 +1,11 @@
+// Messages of the console tools: "who: text" on standard error, after standard output is
+// flushed so that results and messages keep their order.
+#pragma once
+
+void console_message(const char *who, const char *text);
+
+// console_message, then the end of the run with exit code 1.
+[[noreturn]] void console_fatal(const char *who, const char *text);
+
+// console_message, then the end of the run with exit code 2: the command line was wrong.
+[[noreturn]] void console_usage_error(const char *who, const char *text);

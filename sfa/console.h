@@ -1,8 +1,0 @@
-// Messages of the statement-flow console tools: "who: text" on standard error, after
-// standard output is flushed so that results and messages keep their order.
-#pragma once
-
-void console_message(const char *who, const char *text);
-
-// console_message, then the end of the run with exit code 1.
-[[noreturn]] void console_fatal(const char *who, const char *text);
