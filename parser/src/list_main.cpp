@@ -22,7 +22,6 @@ namespace {
 constexpr char TOOL[] = "list";
 constexpr char PROGRAM_SUFFIX[] = ".PROG";
 constexpr char STDIN_OPERAND[] = "-";
-constexpr int PASSWORD_MAX = 510;
 constexpr int DUMP_DEBUG_LEVEL = 2;  // -dd and more: the words of every line
 
 const char *const usage_text[] = {
@@ -139,17 +138,6 @@ void parse_options(int argc, char **argv, Options &opt)
         default: ++opt.bad; break;
         }
     }
-}
-
-void read_password(Options &opt)
-{
-    char text[PASSWORD_MAX + 3];
-    const int result = pswd_read_line(stdin, text, sizeof text);
-    if (result == PSWD_READ)
-        opt.digest = ks__prog_pswd_md5(text, std::strlen(text));
-    explicit_bzero(text, sizeof text);
-    if (result != PSWD_READ)
-        usage_error(result == PSWD_NO_LINE ? "No password on standard input" : "Password too long");
 }
 
 // prog and prog.PROG both name prog.PROG.
@@ -288,7 +276,7 @@ int main(int argc, char **argv)
     if (argc - optind > 1)
         usage_error("Illegal arguments");
     if (opt.password_from_stdin)
-        read_password(opt);
+        opt.digest = pswd_read_digest(TOOL, true);
     const std::string file = program_file_name(argv[optind]);
     try {
         run(opt, file);

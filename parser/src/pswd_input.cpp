@@ -1,10 +1,16 @@
 #include "pswd_input.h"
 
+#include "console.h"
+#include "progfile.h"
+
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// The longest password read from standard input.
+constexpr std::size_t PASSWORD_MAX = 510;
 
 // Echo off while the password is typed; restored by the destructor.
 class QuietTerminal {
@@ -58,3 +64,17 @@ int pswd_read_line(std::FILE *in, char *buf, std::size_t size)
 }
 
 void pswd_wipe(char *text) { explicit_bzero(text, std::strlen(text)); }
+
+std::string pswd_read_digest(const char *tool, bool allow_empty)
+{
+    char text[PASSWORD_MAX + 3];
+    const int result = pswd_read_line(stdin, text, sizeof text);
+    const std::size_t length = result == PSWD_READ ? std::strlen(text) : 0;
+    const std::string digest = result == PSWD_READ ? ks__prog_pswd_md5(text, length) : "";
+    explicit_bzero(text, sizeof text);
+    if (result == PSWD_TOO_LONG)
+        console_usage_error(tool, "Password too long");
+    if (result != PSWD_READ || (length == 0 && !allow_empty))
+        console_usage_error(tool, "No password on standard input");
+    return digest;
+}

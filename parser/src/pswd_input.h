@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Results of pswd_read_line.
 constexpr int PSWD_READ = 0;
@@ -17,3 +18,8 @@ int pswd_read_line(std::FILE *in, char *buf, std::size_t size);
 
 // Overwrites a password's text with zero bytes, as in an argument vector once it is read.
 void pswd_wipe(char *text);
+
+// "-p -": the MD5 digest (as text) of the password on the first line of standard input; the
+// text itself is wiped once digested. Ends the run with tool's usage error (exit code 2)
+// when there is no line, the line is too long, or it is empty and allow_empty is false.
+std::string pswd_read_digest(const char *tool, bool allow_empty);

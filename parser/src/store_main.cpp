@@ -24,7 +24,6 @@ constexpr char REVISION_TEXT[] = "A.06.00";
 constexpr char OUTPUT_SUFFIX[] = ".PROG";
 constexpr char STDIN_OPERAND[] = "-";
 constexpr char STDIN_NAME[] = "stdin";
-constexpr int PASSWORD_MAX = 510;
 
 const char *const usage_text[] = {
     "Usage: store [options] inputfile",
@@ -152,12 +151,8 @@ void parse_options(int argc, char **argv, Options &opt)
 // "-p -": the first line of standard input.
 void read_password(Options &opt)
 {
-    char text[PASSWORD_MAX + 3];
-    const int read = pswd_read_line(stdin, text, sizeof text);
-    const bool ok = read == PSWD_READ && set_password(opt, text, std::strlen(text));
-    explicit_bzero(text, sizeof text);
-    if (!ok)
-        usage_error(read == PSWD_TOO_LONG ? "Password too long" : "No password on standard input");
+    if (ks__prog_set_pswd(&opt.info, pswd_read_digest(TOOL, false).c_str()) != 0)
+        usage_error("No password on standard input");
 }
 
 // The input path cut at its last '.' after its last '/'.
