@@ -6,6 +6,7 @@
 #include "flowreport.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -67,11 +68,11 @@ bool parse_percent(const char *text, double *value)
 
 bool parse_line_number(const char *text, int *value)
 {
-    char *end;
-    errno = 0;
-    const long number = std::strtol(text, &end, 10);
+    long number;
+    if (!console_parse_long(text, INT_MIN, INT_MAX, &number))
+        return false;
     *value = int(number);
-    return end != text && *end == '\0' && errno == 0 && number == *value;
+    return true;
 }
 
 bool apply_option(int c, FlowOptions *options)

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,4 +20,15 @@ void console_usage_error(const char *who, const char *text)
 {
     console_message(who, text);
     std::exit(2);
+}
+
+bool console_parse_long(const char *text, long low, long high, long *value)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || parsed < low || parsed > high)
+        return false;
+    *value = parsed;
+    return true;
 }

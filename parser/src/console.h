@@ -9,3 +9,6 @@ void console_message(const char *who, const char *text);
 
 // console_message, then the end of the run with exit code 2: the command line was wrong.
 [[noreturn]] void console_usage_error(const char *who, const char *text);
+
+// A whole text that is a decimal integer from low to high into value; false otherwise.
+bool console_parse_long(const char *text, long low, long high, long *value);

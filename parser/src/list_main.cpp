@@ -11,6 +11,7 @@
 #include "seg_chain.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,9 +92,9 @@ struct Options {
 
 void charset_option(Options &opt, const char *text)
 {
-    char *end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && (value == CHARSET_ROMAN8 || value == CHARSET_ISO8859_1)) {
+    long value;
+    if (console_parse_long(text, LONG_MIN, LONG_MAX, &value) &&
+        (value == CHARSET_ROMAN8 || value == CHARSET_ISO8859_1)) {
         opt.charset = int(value);
         return;
     }
