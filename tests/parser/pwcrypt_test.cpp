@@ -171,7 +171,7 @@ TEST(PwcryptTable, SettingMustBe48HexDigits)
     EXPECT_EQ(pwcrypt_table_from_hex(nullptr, &table), PWCRYPT_TABLE_MISSING);
     EXPECT_EQ(pwcrypt_table_from_hex("", &table), PWCRYPT_TABLE_MISSING);
     const std::string good = test_table_hex;
-    for (const std::string &bad : {good.substr(1), good + "0", "g" + good.substr(1), good.substr(0, 47) + " "})
+    for (const std::string &bad : {good.substr(1), good + "0", std::string("g").append(good, 1), good.substr(0, 47) + " "})
         EXPECT_EQ(pwcrypt_table_from_hex(bad.c_str(), &table), PWCRYPT_TABLE_BAD) << bad;
 
     EXPECT_NE(std::string(pwcrypt_table_message(PWCRYPT_TABLE_MISSING)).find("not set"), std::string::npos);
@@ -293,7 +293,7 @@ TEST_F(Pwcrypt, BadTextsAreRefused)
         good.substr(0, 17),
         good.substr(0, 24),
         good.substr(0, 31) + "g",
-        "x" + good.substr(1),
+        std::string("x").append(good, 1),
         good.substr(0, 16) + "  " + good.substr(18),
         pad0,
         pad9,

@@ -86,7 +86,8 @@ std::string scan(const std::string &text, Line how = {})
         for (int n = 0; n < 200; ++n) {
             ScanValue v;
             const int t = scan_token(&v);
-            out += " " + describe(t, v);
+            out += ' ';
+            out += describe(t, v);
             if (previous == term::T_STMT)
                 enter_statement(t);
             if (t == term::THEN)
