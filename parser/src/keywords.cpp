@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <iterator>
 
 // ---- Indexes ----------------------------------------------------------------------------------
@@ -138,64 +137,10 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token)
 
 // ---- Matching ---------------------------------------------------------------------------------
 
-namespace {
-
-bool is_trailing_blank(const char *k) { return k[0] == ' ' && k[1] == '\0'; }
-
-const char *match_default(const char *k, const char *pos, const char *end)
-{
-    for (; *k != '\0'; ++k) {
-        if (*k == ' ') {
-            if (is_trailing_blank(k))
-                break;
-            continue;
-        }
-        while (pos < end && *pos == ' ')
-            ++pos;
-        if (pos == end || *pos != *k)
-            return nullptr;
-        ++pos;
-    }
-    return pos;
-}
-
-const char *match_space_dependent(const char *k, const char *pos, const char *end)
-{
-    for (; *k != '\0'; ++k) {
-        if (*k == ' ') {
-            if (is_trailing_blank(k))
-                break;
-            while (pos < end && *pos == ' ')
-                ++pos;
-            continue;
-        }
-        if (pos == end || std::toupper(static_cast<unsigned char>(*pos)) != *k)
-            return nullptr;
-        ++pos;
-    }
-    return pos;
-}
-
-}  // namespace
-
-const char *keyword_text_match(const char *keyword, const char *pos, const char *end,
-                               bool space_dependent)
-{
-    return space_dependent ? match_space_dependent(keyword, pos, end)
-                           : match_default(keyword, pos, end);
-}
-
-char keyword_lead(const char *pos, const char *end, bool space_dependent)
-{
-    if (pos == end || *pos == ' ')
-        return 0;
-    return space_dependent ? char(std::toupper(static_cast<unsigned char>(*pos))) : *pos;
-}
-
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
-    const char lead = keyword_lead(pos, end, space_dependent);
+    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
     for (int i = index.pk_letter[letter_of(pos, end)]; i != NONE; i = index.pk_letter_next[i]) {
         const t_PKEYWORD &kw = pkeywd[i];
         if (kw.token != PK_IMPLIED_LET && !keyword_may_start(kw.text, lead))
@@ -214,7 +159,7 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
 const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
                                         const char **match_end)
 {
-    const char lead = keyword_lead(pos, end, space_dependent);
+    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
     for (int i = index.fn_letter[letter_of(pos, end)]; i != NONE; i = index.fn_letter_next[i]) {
         const t_SKEYWORD *sk = index.sk_record[i];
         if (!keyword_may_start(sk->text, lead))
@@ -230,7 +175,7 @@ const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool s
 const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
                                        bool space_dependent, const char **match_end)
 {
-    const char lead = keyword_lead(pos, end, space_dependent);
+    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
     for (bool extension : {true, false})
         for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk) {
             if (keyword_is_extension(sk->token) != extension || !keyword_may_start(sk->text, lead))

@@ -5,6 +5,7 @@
 
 #include "terminals.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -163,17 +164,86 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token);
 // Whether the keyword text matches at pos: default mode (capitals only; blanks of the source
 // and of the keyword skipped) or space-dependent mode (any case; a keyword blank takes any
 // run of source blanks, also none; a source blank against a letter fails). Null when not.
-const char *keyword_text_match(const char *keyword, const char *pos, const char *end,
-                               bool space_dependent);
+// Inline: the scanner tries many keywords at each place, and most fail on their first
+// characters, where a call would cost more than the comparison.
+namespace keyword_matching {
 
-// The character a keyword must start with to match at pos, or 0 when a blank or the end of
-// the text leaves that open: both modes compare a keyword's first character with the source
-// character at pos (upper-cased in space-dependent mode). Lets a caller trying many keywords
-// at one place pass over most of them without matching their text.
-char keyword_lead(const char *pos, const char *end, bool space_dependent);
-inline bool keyword_may_start(const char *keyword, char lead)
+inline bool is_trailing_blank(const char *k) { return k[0] == ' ' && k[1] == '\0'; }
+
+inline const char *match_default(const char *k, const char *pos, const char *end)
 {
-    return lead == 0 || keyword[0] == lead || keyword[0] == ' ' || keyword[0] == '\0';
+    for (; *k != '\0'; ++k) {
+        if (*k == ' ') {
+            if (is_trailing_blank(k))
+                break;
+            continue;
+        }
+        while (pos < end && *pos == ' ')
+            ++pos;
+        if (pos == end || *pos != *k)
+            return nullptr;
+        ++pos;
+    }
+    return pos;
+}
+
+inline const char *match_space_dependent(const char *k, const char *pos, const char *end)
+{
+    for (; *k != '\0'; ++k) {
+        if (*k == ' ') {
+            if (is_trailing_blank(k))
+                break;
+            while (pos < end && *pos == ' ')
+                ++pos;
+            continue;
+        }
+        if (pos == end || std::toupper(static_cast<unsigned char>(*pos)) != *k)
+            return nullptr;
+        ++pos;
+    }
+    return pos;
+}
+
+}  // namespace keyword_matching
+
+inline const char *keyword_text_match(const char *keyword, const char *pos, const char *end,
+                                      bool space_dependent)
+{
+    return space_dependent ? keyword_matching::match_space_dependent(keyword, pos, end)
+                           : keyword_matching::match_default(keyword, pos, end);
+}
+
+// The first two characters a keyword must start with to match at pos, each 0 where a blank
+// or the end of the text leaves it open. Default mode compares the keyword's characters with
+// the source's non-blank characters in turn; space-dependent mode with the source characters
+// upper-cased, where a source blank is left open (a keyword blank may take it). Lets a caller
+// trying many keywords at one place pass over most of them without matching their text.
+struct KeywordLead {
+    char first = 0;
+    char second = 0;
+};
+
+inline KeywordLead keyword_lead(const char *pos, const char *end, bool space_dependent)
+{
+    if (pos == end || *pos == ' ')
+        return {};
+    if (space_dependent) {
+        const auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
+        return {upper(pos[0]), pos + 1 < end && pos[1] != ' ' ? upper(pos[1]) : char(0)};
+    }
+    const char *next = pos + 1;
+    while (next < end && *next == ' ')
+        ++next;
+    return {pos[0], next < end ? *next : char(0)};
+}
+
+inline bool keyword_may_start(const char *keyword, KeywordLead lead)
+{
+    if (lead.first == 0 || keyword[0] == ' ' || keyword[0] == '\0')
+        return true;
+    if (keyword[0] != lead.first)
+        return false;
+    return lead.second == 0 || keyword[1] == ' ' || keyword[1] == '\0' || keyword[1] == lead.second;
 }
 
 // The first primary record of the chain of the character at pos whose text matches; the

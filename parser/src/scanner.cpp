@@ -4,9 +4,12 @@
 #include "decnum.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -60,6 +63,31 @@ constexpr WordTerminal delimiter_words[] = {
     {"END", END},   {"TO", TO},       {"OF", OF},     {"ON", ON}, {"THEN", THEN}, {"STEP", STEP},
     {"GOTO", GOTO}, {"GOSUB", GOSUB}, {"CALL", CALL}, {"AS", AS}, {"IS A", IS_A},
 };
+
+// A word list chained by first character, in list order, so that a match at a non-blank
+// character tries only the words starting with it. No listed word starts with a blank.
+template <std::size_t N>
+struct WordIndex {
+    static constexpr std::uint8_t NONE = 0xFF;
+    const WordTerminal (&words)[N];
+    std::array<std::uint8_t, 128> first{};
+    std::array<std::uint8_t, N> next{};
+
+    constexpr explicit WordIndex(const WordTerminal (&list)[N]) : words(list)
+    {
+        static_assert(N < NONE);
+        first.fill(NONE);
+        for (std::size_t i = N; i-- > 0;) {
+            const int c = words[i].text[0] & 0x7F;
+            next[i] = first[c];
+            first[c] = std::uint8_t(i);
+        }
+    }
+};
+
+constexpr WordIndex operator_index{operators};
+constexpr WordIndex type_word_index{type_words};
+constexpr WordIndex delimiter_word_index{delimiter_words};
 
 // ---- Characters -----------------------------------------------------------------------------
 
@@ -420,25 +448,24 @@ struct WordMatch {
     bool function = false;
 };
 
-bool match_words(const WordTerminal *words, std::size_t count, const char *trace_kind,
-                 WordMatch &m)
-{
-    const char lead = keyword_lead(sc.pos, sc.end, sc.space_dependent);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!keyword_may_start(words[i].text, lead))
-            continue;
-        if (const char *e = keyword_text_match(words[i].text, sc.pos, sc.end, sc.space_dependent)) {
-            m = {words[i].terminal, e, words[i].text, trace_kind, nullptr, false};
-            return true;
-        }
-    }
-    return false;
-}
-
 template <std::size_t N>
-bool match_words(const WordTerminal (&words)[N], const char *trace_kind, WordMatch &m)
+bool match_words(const WordIndex<N> &index, const char *trace_kind, WordMatch &m)
 {
-    return match_words(words, N, trace_kind, m);
+    const KeywordLead lead = keyword_lead(sc.pos, sc.end, sc.space_dependent);
+    const auto try_word = [&](const WordTerminal &word) {
+        if (!keyword_may_start(word.text, lead))
+            return false;
+        const char *e = keyword_text_match(word.text, sc.pos, sc.end, sc.space_dependent);
+        if (e != nullptr)
+            m = {word.terminal, e, word.text, trace_kind, nullptr, false};
+        return e != nullptr;
+    };
+    if (lead.first == 0)
+        return std::any_of(std::begin(index.words), std::end(index.words), try_word);
+    for (int i = index.first[lead.first & 0x7F]; i != index.NONE; i = index.next[i])
+        if (try_word(index.words[i]))
+            return true;
+    return false;
 }
 
 bool match_secondary(const t_SKEYWORD *sk, const char *e, bool function, WordMatch &m)
@@ -471,8 +498,8 @@ bool match_function(WordMatch &m)
 WordMatch find_word()
 {
     WordMatch m;
-    if (match_words(operators, "op", m) || match_words(type_words, "delim", m) ||
-        match_context(m) || match_function(m) || match_words(delimiter_words, "delim", m))
+    if (match_words(operator_index, "op", m) || match_words(type_word_index, "delim", m) ||
+        match_context(m) || match_function(m) || match_words(delimiter_word_index, "delim", m))
         return m;
     return {};
 }
