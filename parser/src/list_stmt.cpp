@@ -111,7 +111,9 @@ void out_bound()
         return;
     }
     const word_t magnitude = next();
-    out(magnitude == 0 ? "0" : "-" + number_text(magnitude));
+    if (magnitude != 0)
+        out("-");
+    out(number_text(magnitude));
 }
 
 void then_rest();
