@@ -3,7 +3,7 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
-#include "shell/CfgConfig.h"
+#include "shell/Config.h"
 #include "shell/ui/CKsApp.h"
 
 namespace {

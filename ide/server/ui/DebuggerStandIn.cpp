@@ -1,4 +1,4 @@
-#include "shell/ui/Debugger.h"
+#include "server/ui/Debugger.h"
 
 SrvQueue *DebugQueue = nullptr;
 
@@ -23,15 +23,3 @@ bool Debug_CheckSession()
 }
 
 void Debug_EndSession() {}
-
-bool SrvQueue_IsBusy(const SrvQueue *)
-{
-    return false;
-}
-
-void SrvQueue_Cancel(SrvQueue *) {}
-
-bool SrvConn_CancelAll(const void *)
-{
-    return false;
-}

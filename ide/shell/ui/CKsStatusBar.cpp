@@ -1,4 +1,4 @@
-#include "shell/ui/KsStatusBar.h"
+#include "shell/ui/CKsStatusBar.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/ui/PluginHost.h"
+#include "shell/ui/PluginID.h"
 
 void PluginID::Initialize() {}
 

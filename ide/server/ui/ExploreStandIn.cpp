@@ -1,15 +1,14 @@
-#include "shell/ui/Explore.h"
+#include "server/ui/Explore.h"
 
 #include <wx/filedlg.h>
 
+#include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
-#include "shell/ui/EditorDoc.h"
 
 void Explore_Open()
 {
-    wxFileDialog dialog(static_cast<wxWindow *>(Sys_GetMainWnd()), "Open",
-                        wxEmptyString, wxEmptyString,
-                        "Kestrel Programs (*.prog)|*.prog;*.PROG|All Files|*",
+    wxFileDialog dialog(static_cast<wxWindow *>(Sys_GetMainWnd()), "Open", wxEmptyString,
+                        wxEmptyString, "Kestrel Programs (*.prog)|*.prog;*.PROG|All Files|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         CProgDoc::OpenByPath(dialog.GetPath().utf8_str().data(), true);

@@ -1,4 +1,4 @@
-#include "shell/CfgConfig.h"
+#include "shell/Config.h"
 
 #include "MsgBoxCapture.h"
 #include "cfgtestprofile.h"

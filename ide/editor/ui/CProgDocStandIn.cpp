@@ -1,36 +1,11 @@
-#include "shell/ui/EditorDoc.h"
+#include "editor/ui/CProgDoc.h"
 
 #include <fstream>
 #include <iterator>
 
-#include <wx/textctrl.h>
-
 #include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CProgDoc, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
-
-CEditorDoc::CEditorDoc()
-{
-    if (CMainFrame *frame = CMainFrame::Get())
-        m_docId = frame->GetDocID(this);
-}
-
-CEditorDoc::~CEditorDoc()
-{
-    if (CMainFrame *frame = CMainFrame::Get())
-        frame->ReleaseDocID(m_docId);
-}
-
-bool CEditorDoc::SaveAll()
-{
-    bool saved = true;
-    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
-        if (doc->IsModified())
-            saved = doc->Save() && saved;
-    return saved;
-}
 
 bool CProgDoc::OpenByPath(const char *path, bool)
 {
@@ -75,30 +50,5 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     Modify(false);
     wxGetApp().AddRecentFile(filename.utf8_str().data());
     UpdateAllViews();
-    return true;
-}
-
-bool CEditorView::OnCreate(wxDocument *doc, long)
-{
-    auto *frame = new CChildFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
-    m_text = new wxTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    m_text->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
-    SetFrame(frame);
-    frame->Show();
-    return true;
-}
-
-void CEditorView::OnUpdate(wxView *, wxObject *)
-{
-    if (auto *doc = dynamic_cast<CProgDoc *>(GetDocument()))
-        m_text->ChangeValue(wxString::From8BitData(doc->Text().data(), doc->Text().size()));
-}
-
-bool CEditorView::OnClose(bool delete_window)
-{
-    if (!wxView::OnClose(delete_window))
-        return false;
-    Activate(false);
     return true;
 }

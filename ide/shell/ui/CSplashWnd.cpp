@@ -1,4 +1,4 @@
-#include "shell/ui/SplashWnd.h"
+#include "shell/ui/CSplashWnd.h"
 
 #include <wx/dcmemory.h>
 

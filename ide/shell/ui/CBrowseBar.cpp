@@ -1,4 +1,4 @@
-#include "shell/ui/BrowseBar.h"
+#include "shell/ui/CBrowseBar.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>

@@ -1,0 +1,8 @@
+#include "shell/ui/PageSetup.h"
+
+#include <wx/defs.h>
+
+int PageSetup_Run(wxWindow *)
+{
+    return wxID_CANCEL;
+}
