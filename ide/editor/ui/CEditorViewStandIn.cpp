@@ -5,8 +5,50 @@
 #include "editor/ui/CProgDoc.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
+
+std::span<const int> CEditorView::Commands()
+{
+    static const int kCommands[] = {
+        ID_FILE_SAVE,
+        ID_FILE_SAVE_AS,
+        ID_EDIT_FIND_BOX,
+        ID_EDIT_UNDO,
+        ID_EDIT_REDO,
+        ID_EDIT_CUT,
+        ID_EDIT_COPY,
+        ID_EDIT_PASTE,
+        ID_EDIT_FIND,
+        ID_EDIT_FIND_NEXT,
+        ID_EDIT_REPLACE,
+        ID_EDIT_INDENT,
+        ID_EDIT_OUTDENT,
+        ID_EDIT_DELETE,
+        ID_EDIT_SELECT_ALL,
+        ID_EDIT_GOTO_LINE,
+        ID_EDIT_BOOKMARK,
+        ID_EDIT_PROPERTIES,
+        ID_PROG_COMPILE,
+        ID_DEBUG_RUN_TO_CURSOR,
+        ID_DEBUG_TOGGLE_BREAKPOINT,
+        ID_DEBUG_REMOVE_BREAKPOINTS,
+        ID_INDICATOR_OVR,
+        ID_EDIT_FIND_IN_FILES,
+        ID_EDIT_TOGGLE_BOOKMARK,
+        ID_EDIT_NEXT_BOOKMARK,
+        ID_EDIT_PREV_BOOKMARK,
+        ID_EDIT_CLEAR_BOOKMARKS,
+        ID_ATTR_INVERSE,
+        ID_ATTR_BLINK,
+        ID_ATTR_UNDERLINE,
+        ID_ATTR_HALFBRIGHT,
+        ID_WINDOW_NEW,
+        ID_WINDOW_SPLIT,
+    };
+    return kCommands;
+}
 
 bool CEditorView::OnCreate(wxDocument *doc, long)
 {

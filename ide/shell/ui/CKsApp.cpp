@@ -1,6 +1,7 @@
 #include "shell/ui/CKsApp.h"
 
 #include <cstdio>
+#include <span>
 
 #include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
@@ -38,7 +39,8 @@ constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
 
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
-// of any name opens as a program document.
+// of any name opens as a program document. It hands each command to the active view first;
+// a view's command that no view handled is disabled, as when no view is active.
 class KsDocManager : public wxDocManager {
 public:
     wxFileHistory *OnCreateFileHistory() override { return nullptr; }
@@ -46,6 +48,13 @@ public:
     {
         wxDocTemplate *found = wxDocManager::FindTemplateForPath(path);
         return found ? found : wxGetApp().GetProgTemplate();
+    }
+
+    void AddViewCommands(std::span<const int> ids)
+    {
+        const auto disable = [](wxUpdateUIEvent &event) { event.Enable(false); };
+        for (int id : ids)
+            Bind(wxEVT_UPDATE_UI, disable, id);
     }
 };
 
@@ -212,7 +221,9 @@ void CKsApp::LoadSettings()
 
 void CKsApp::CreateProgramTemplate()
 {
-    m_docManager = new KsDocManager;
+    auto *manager = new KsDocManager;
+    manager->AddViewCommands(CEditorView::Commands());
+    m_docManager = manager;
     m_progTemplate = new wxDocTemplate(m_docManager, "Kestrel Programs (*.prog)", "*.prog", "",
                                        "prog", "Prog", "Kestrel Program",
                                        wxCLASSINFO(CProgDoc), wxCLASSINFO(CEditorView));

@@ -33,45 +33,42 @@ constexpr int kTimerMilliseconds = DocList::kTickSeconds * 1000;
 constexpr int kBrowseBarWidth = 192;
 constexpr const char *kBrowsePane = "Browse";
 
-// The menu and tool-bar debug commands and the messages they post.
+// The menu and tool-bar debug commands. Each posts its message, so that it runs after the
+// menu has closed, not inside its tracking; the message carries out the command.
 struct DebugCommand {
     int id;
     const wxEventTypeTag<wxCommandEvent> *message;
-    int mode;  // for the update handler; -1: its own handler
+    void (*run)(DebugDispatch &debug);
+    DebugCmdState (*state)(DebugDispatch &debug);
+    bool checkable;
 };
 
-const DebugCommand kDebugCommands[] = {
-    {ID_DEBUG_RUN, &KS_EVT_DEBUG_RUN, DebugMode_Run},
-    {ID_DEBUG_HALT, &KS_EVT_DEBUG_HALT, -1},
-    {ID_DEBUG_STOP, &KS_EVT_DEBUG_STOP, -1},
-    {ID_DEBUG_STEP_INTO, &KS_EVT_DEBUG_STEP_INTO, DebugMode_StepInto},
-    {ID_DEBUG_STEP_OVER, &KS_EVT_DEBUG_STEP_OVER, DebugMode_StepOver},
-    {ID_DEBUG_STEP_OUT, &KS_EVT_DEBUG_STEP_OUT, DebugMode_StepOut},
-};
-
-const DebugCommand *FindDebugCommand(int id)
+template <int Mode>
+void Step(DebugDispatch &debug)
 {
-    for (const DebugCommand &command : kDebugCommands)
-        if (command.id == id)
-            return &command;
-    return nullptr;
+    debug.Step(Mode);
 }
 
-// Commands that only an active view carries out; at frame level they are disabled.
-const int kViewCommands[] = {
-    ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_FIND_BOX, ID_EDIT_UNDO, ID_EDIT_REDO,
-    ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_FIND, ID_EDIT_FIND_NEXT,
-    ID_EDIT_REPLACE, ID_EDIT_INDENT, ID_EDIT_OUTDENT, ID_EDIT_DELETE, ID_EDIT_SELECT_ALL,
-    ID_EDIT_GOTO_LINE, ID_EDIT_BOOKMARK, ID_EDIT_PROPERTIES, ID_PROG_COMPILE,
-    ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_REMOVE_BREAKPOINTS,
-    ID_INDICATOR_OVR, ID_EDIT_FIND_IN_FILES, ID_EDIT_TOGGLE_BOOKMARK,
-    ID_EDIT_NEXT_BOOKMARK, ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS,
-    ID_ATTR_INVERSE, ID_ATTR_BLINK, ID_ATTR_UNDERLINE, ID_ATTR_HALFBRIGHT,
-    ID_WINDOW_NEW, ID_WINDOW_SPLIT,
-};
+template <int Mode>
+DebugCmdState ContinueState(DebugDispatch &debug)
+{
+    return debug.UpdateCmd(DebugKind_Continue, Mode);
+}
 
-// The tool windows that the debugger opens; toggled there.
-const int kToolWindowCommands[] = {ID_VIEW_WATCH, ID_VIEW_VARIABLES, ID_VIEW_CALLSTACK};
+const DebugCommand kDebugCommands[] = {
+    {ID_DEBUG_RUN, &KS_EVT_DEBUG_RUN, [](DebugDispatch &debug) { debug.Run(); },
+     ContinueState<DebugMode_Run>, true},
+    {ID_DEBUG_HALT, &KS_EVT_DEBUG_HALT, [](DebugDispatch &debug) { debug.Halt(); },
+     [](DebugDispatch &debug) { return debug.UpdateHalt(); }, true},
+    {ID_DEBUG_STOP, &KS_EVT_DEBUG_STOP, [](DebugDispatch &debug) { debug.Stop(); },
+     [](DebugDispatch &debug) { return debug.UpdateStop(); }, false},
+    {ID_DEBUG_STEP_INTO, &KS_EVT_DEBUG_STEP_INTO, Step<DebugMode_StepInto>,
+     ContinueState<DebugMode_StepInto>, true},
+    {ID_DEBUG_STEP_OVER, &KS_EVT_DEBUG_STEP_OVER, Step<DebugMode_StepOver>,
+     ContinueState<DebugMode_StepOver>, true},
+    {ID_DEBUG_STEP_OUT, &KS_EVT_DEBUG_STEP_OUT, Step<DebugMode_StepOut>,
+     ContinueState<DebugMode_StepOut>, true},
+};
 
 const char *PaneName(int id)
 {
@@ -156,50 +153,76 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Bind(wxEVT_SIZE, &CMainFrame::OnGeometry, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
     Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
-
-    for (const DebugCommand &command : kDebugCommands) {
-        Bind(wxEVT_MENU, &CMainFrame::OnDebugMenu, this, command.id);
-        Bind(*command.message, &CMainFrame::OnDebugCommand, this);
-        if (command.mode >= 0)
-            Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDebugCmd, this, command.id);
-    }
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateHalt, this, ID_DEBUG_HALT);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDebugSession, this, ID_DEBUG_STOP);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDebugSession, this, ID_INDICATOR_RUN);
     Bind(KS_EVT_DEBUG_CANCEL, &CMainFrame::OnDebugCancel, this);
     Bind(KS_EVT_DEBUG_OUTPUT, &CMainFrame::OnDebugOutput, this);
+    BindCommands();
+    BindDebugCommands();
 
-    Bind(wxEVT_MENU, &CMainFrame::OnFileNew, this, ID_NEW_FIRST, ID_NEW_LAST);
-    Bind(wxEVT_MENU, &CMainFrame::OnSaveAll, this, ID_FILE_SAVE_ALL);
-    Bind(wxEVT_MENU, &CMainFrame::OnFindBox, this, ID_EDIT_FIND_BOX);
-    Bind(wxEVT_MENU, &CMainFrame::OnAppProperties, this, ID_APP_PROPERTIES);
-    Bind(wxEVT_MENU, &CMainFrame::OnEditBreakpoints, this, ID_DEBUG_BREAKPOINTS);
-    Bind(wxEVT_MENU, &CMainFrame::OnRemoveBreakpoints, this, ID_DEBUG_REMOVE_BREAKPOINTS);
-    Bind(wxEVT_MENU, &CMainFrame::OnToggleTrace, this, ID_DEBUG_TRACE);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTrace, this, ID_DEBUG_TRACE);
-    Bind(wxEVT_MENU, &CMainFrame::OnToggleOutput, this, ID_VIEW_OUTPUT);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateOutput, this, ID_VIEW_OUTPUT);
-    Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, ID_VIEW_BROWSE);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, ID_VIEW_BROWSE);
-    Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, ID_VIEW_STATUS_BAR);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, ID_VIEW_STATUS_BAR);
+    m_timer.Start(kTimerMilliseconds);
+    return true;
+}
+
+// The frame's own commands: its menus, bars and windows. Views bind theirs, and the
+// document manager hands commands to the active view before the frame sees them.
+void CMainFrame::BindCommands()
+{
+    struct Command {
+        int id;
+        void (CMainFrame::*run)(wxCommandEvent &);
+        void (CMainFrame::*update)(wxUpdateUIEvent &);
+        int last_id = wxID_ANY;  // the end of an id range
+    };
+    static const Command kCommands[] = {
+        {ID_NEW_FIRST, &CMainFrame::OnFileNew, nullptr, ID_NEW_LAST},
+        {ID_FILE_SAVE_ALL, &CMainFrame::OnSaveAll, nullptr},
+        {ID_EDIT_FIND_BOX, &CMainFrame::OnFindBox, nullptr},
+        {ID_APP_PROPERTIES, &CMainFrame::OnAppProperties, nullptr},
+        {ID_DEBUG_BREAKPOINTS, &CMainFrame::OnEditBreakpoints, nullptr},
+        {ID_DEBUG_REMOVE_BREAKPOINTS, &CMainFrame::OnRemoveBreakpoints, nullptr},
+        {ID_DEBUG_TRACE, &CMainFrame::OnToggleTrace, &CMainFrame::OnUpdateTrace},
+        {ID_INDICATOR_RUN, nullptr, &CMainFrame::OnUpdateRunPane},
+        {ID_VIEW_OUTPUT, &CMainFrame::OnToggleOutput, &CMainFrame::OnUpdateOutput},
+        {ID_VIEW_BROWSE, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
+        {ID_VIEW_STATUS_BAR, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
+        {ID_VIEW_WATCH, nullptr, &CMainFrame::OnUpdateToolWindow},
+        {ID_VIEW_VARIABLES, nullptr, &CMainFrame::OnUpdateToolWindow},
+        {ID_VIEW_CALLSTACK, nullptr, &CMainFrame::OnUpdateToolWindow},
+        {ID_WINDOW_CASCADE, &CMainFrame::OnArrange, nullptr},
+        {ID_WINDOW_TILE_HORZ, &CMainFrame::OnArrange, nullptr},
+        {ID_WINDOW_TILE_VERT, &CMainFrame::OnArrange, nullptr},
+        {ID_HELP_FINDER, &CMainFrame::OnHelp, nullptr},
+        {ID_DEFAULT_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_CONTEXT_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_APP_EXIT, &CMainFrame::OnExit, nullptr},
+    };
+    for (const Command &command : kCommands) {
+        if (command.run)
+            Bind(wxEVT_MENU, command.run, this, command.id, command.last_id);
+        if (command.update)
+            Bind(wxEVT_UPDATE_UI, command.update, this, command.id, command.last_id);
+    }
     for (const ToolBarDef &def : kMainToolBars) {
         Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, def.id);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, def.id);
     }
-    for (int id : kToolWindowCommands)
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToolWindow, this, id);
-    for (int id : kViewCommands)
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, id);
-    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Cascade(); }, ID_WINDOW_CASCADE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Tile(wxHORIZONTAL); }, ID_WINDOW_TILE_HORZ);
-    Bind(wxEVT_MENU, [this](wxCommandEvent &) { Tile(wxVERTICAL); }, ID_WINDOW_TILE_VERT);
-    for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP, ID_CONTEXT_HELP})
-        Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, id);
-    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_APP_EXIT);
+}
 
-    m_timer.Start(kTimerMilliseconds);
-    return true;
+void CMainFrame::BindDebugCommands()
+{
+    for (const DebugCommand &command : kDebugCommands) {
+        auto post = [this, &command](wxCommandEvent &) { PostDebugCommand(*command.message); };
+        auto run = [this, &command](wxCommandEvent &) { command.run(m_debug); };
+        auto update = [this, &command](wxUpdateUIEvent &event) {
+            const DebugCmdState state = command.state(m_debug);
+            event.Enable(state.enabled);
+            if (command.checkable)
+                event.Check(state.checked);
+        };
+        Bind(wxEVT_MENU, post, command.id);
+        Bind(*command.message, run);
+        Bind(wxEVT_UPDATE_UI, update, command.id);
+    }
 }
 
 bool CMainFrame::CreateToolBars()
@@ -285,31 +308,7 @@ void CMainFrame::OnTimer(wxTimerEvent &)
 
 void CMainFrame::PostDebugCommand(wxEventType type)
 {
-    // Posted, so that the command runs after the menu has closed, not inside its tracking.
     wxQueueEvent(this, new wxCommandEvent(type));
-}
-
-void CMainFrame::OnDebugMenu(wxCommandEvent &event)
-{
-    if (const DebugCommand *command = FindDebugCommand(event.GetId()))
-        PostDebugCommand(*command->message);
-}
-
-void CMainFrame::OnDebugCommand(wxCommandEvent &event)
-{
-    const wxEventType type = event.GetEventType();
-    if (type == KS_EVT_DEBUG_RUN)
-        m_debug.Run();
-    else if (type == KS_EVT_DEBUG_HALT)
-        m_debug.Halt();
-    else if (type == KS_EVT_DEBUG_STOP)
-        m_debug.Stop();
-    else if (type == KS_EVT_DEBUG_STEP_INTO)
-        m_debug.Step(DebugMode_StepInto);
-    else if (type == KS_EVT_DEBUG_STEP_OVER)
-        m_debug.Step(DebugMode_StepOver);
-    else if (type == KS_EVT_DEBUG_STEP_OUT)
-        m_debug.Step(DebugMode_StepOut);
 }
 
 void CMainFrame::OnDebugCancel(wxThreadEvent &)
@@ -332,25 +331,11 @@ bool CMainFrame::UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode)
     return state.checked;
 }
 
-void CMainFrame::OnUpdateDebugCmd(wxUpdateUIEvent &event)
-{
-    if (const DebugCommand *command = FindDebugCommand(event.GetId()))
-        UpdateDebugCmdUI(event, DebugKind_Continue, command->mode);
-}
-
-void CMainFrame::OnUpdateHalt(wxUpdateUIEvent &event)
-{
-    const DebugCmdState state = m_debug.UpdateHalt();
-    event.Enable(state.enabled);
-    event.Check(state.checked);
-}
-
-void CMainFrame::OnUpdateDebugSession(wxUpdateUIEvent &event)
+void CMainFrame::OnUpdateRunPane(wxUpdateUIEvent &event)
 {
     const bool session = m_debug.UpdateStop().enabled;
     event.Enable(session);
-    if (event.GetId() == ID_INDICATOR_RUN)
-        m_statusBar->ShowRunPane(session);
+    m_statusBar->ShowRunPane(session);
 }
 
 void CMainFrame::OnToggleTrace(wxCommandEvent &)
@@ -517,9 +502,12 @@ void CMainFrame::OnUpdateToolWindow(wxUpdateUIEvent &event)
     event.Enable(false);
 }
 
-void CMainFrame::OnUpdateDisabled(wxUpdateUIEvent &event)
+void CMainFrame::OnArrange(wxCommandEvent &event)
 {
-    event.Enable(false);
+    if (event.GetId() == ID_WINDOW_CASCADE)
+        Cascade();
+    else
+        Tile(event.GetId() == ID_WINDOW_TILE_HORZ ? wxHORIZONTAL : wxVERTICAL);
 }
 
 void CMainFrame::OnHelp(wxCommandEvent &)

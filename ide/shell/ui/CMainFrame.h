@@ -57,6 +57,8 @@ public:
 private:
     class FrameDebugBackend;
 
+    void BindCommands();
+    void BindDebugCommands();
     bool CreateToolBars();
     bool CreateBrowseBar();
     void CapturePlacement();
@@ -66,13 +68,9 @@ private:
     void UpdateRecentFileMenu();
 
     void PostDebugCommand(wxEventType type);
-    void OnDebugCommand(wxCommandEvent &event);
-    void OnDebugMenu(wxCommandEvent &event);
     void OnDebugCancel(wxThreadEvent &event);
     void OnDebugOutput(wxThreadEvent &event);
-    void OnUpdateDebugCmd(wxUpdateUIEvent &event);
-    void OnUpdateHalt(wxUpdateUIEvent &event);
-    void OnUpdateDebugSession(wxUpdateUIEvent &event);
+    void OnUpdateRunPane(wxUpdateUIEvent &event);
 
     void OnTimer(wxTimerEvent &event);
     void OnIdle(wxIdleEvent &event);
@@ -93,7 +91,7 @@ private:
     void OnToggleOutput(wxCommandEvent &event);
     void OnUpdateOutput(wxUpdateUIEvent &event);
     void OnUpdateToolWindow(wxUpdateUIEvent &event);
-    void OnUpdateDisabled(wxUpdateUIEvent &event);
+    void OnArrange(wxCommandEvent &event);
     void OnHelp(wxCommandEvent &event);
     void OnExit(wxCommandEvent &event);
     void OnGeometry(wxEvent &event);
