@@ -259,9 +259,9 @@ ctx_report      : %empty    { grammar_context(SK_REPORT_WRITER); } ;
 ctx_mat         : %empty    { grammar_context(SK_MAT_FUNCTIONS); } ;
 ctx_xpack       : %empty    { grammar_context(SK_XPACK); } ;
 ctx_dlg_call    : %empty    { grammar_context(SK_DLG_CALL); } ;
-data_mode       : %empty    { grammar_free_text(1); } ;
+data_mode       : %empty    { grammar_free_text(SCAN_DATA_ITEMS); } ;
 comment_mode    : %empty    { grammar_comment(); } ;
-image_mode      : %empty    { grammar_free_text(2); } ;
+image_mode      : %empty    { grammar_free_text(SCAN_FORMAT_TEXT); } ;
 segment_form    : %empty    { grammar_segment_form(); } ;
 
 /* ---- IF ------------------------------------------------------------------------------- */
@@ -280,10 +280,10 @@ if_then
     : %empty                            { cg_block_if(); }
     | lref
     | T_STMT second_head syntax
-    | T_SYM then_let '=' let_expr       { cg_assign_var($1.name, 0); cg_eol(); }
+    | T_SYM then_let '=' let_expr       { cg_assign_var($1.name, CG_NUM); cg_eol(); }
     | T_SYM then_let '(' subsc ')'      { cg_element($1.name, CG_NUM); cg_fix_let_expr(); }
       '=' let_expr                      { cg_assign(CG_NUM); cg_eol(); }
-    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1.name, 1); cg_eol(); }
+    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1.name, CG_STR); cg_eol(); }
     | T_SYM then_let '$' '(' subsc ')'  { cg_element($1.name, CG_STR); }
       asubstr '=' let_sexpr             { cg_assign(CG_STR); cg_eol(); }
     | T_SYM then_let '$' '[' substr     { cg_substring_var($1.name); }
@@ -476,7 +476,7 @@ str_array
     ;
 
 struct
-    : STRUCT T_SYM                      { cg_struct_operand($2.name, 0); }
+    : STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
     ;
 
 /* ---- Calls and arguments ---------------------------------------------------------------- */
@@ -509,8 +509,8 @@ any_arg
     | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1.name, $3.name, CG_STR); }
     | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1.name, $3.name, CG_NUM); }
     | '#' _expr                         { cg_dump(1, CG_FILE_ARG); }
-    | STRUCT T_SYM                      { cg_struct_operand($2.name, 0); }
-    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3.name, 1); }
+    | STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
+    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3.name, CG_PARENTHESISED); }
     ;
 
 dll_call
@@ -541,12 +541,12 @@ dll_arg
 /* ---- SUB and DEF FN headers --------------------------------------------------------------- */
 
 sub_name
-    : T_SYM                             { cg_emit_label_name($1.name, SYM_SUB); }
+    : T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_SUB); }
     ;
 
 fn_ref
-    : T_SYM '$'                         { cg_emit_label_name($1.name, SYM_FN_STRING); }
-    | T_SYM                             { cg_emit_label_name($1.name, SYM_FN); }
+    : T_SYM '$'                         { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); }
+    | T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_FN); }
     ;
 
 stmt_def_fn
@@ -554,8 +554,8 @@ stmt_def_fn
     | fn_str_name parameter fn_sexpr
     ;
 
-fn_num_name : T_SYM                     { cg_emit_label_name($1.name, SYM_FN); } ;
-fn_str_name : T_SYM '$'                 { cg_emit_label_name($1.name, SYM_FN_STRING); } ;
+fn_num_name : T_SYM                     { cg_emit_label_name($1.name, CG_LABEL_FN); } ;
+fn_str_name : T_SYM '$'                 { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); } ;
 
 /* The one-line form assigns its value; the other opens the function's own segment. */
 fn_expr
@@ -579,12 +579,12 @@ param_list
     ;
 
 any_param
-    : param_type T_SYM                  { cg_param_var($2.name, $1.number, 0); }
-    | param_type T_SYM '(' '*' ')'      { cg_param_var($2.name, $1.number, 1); }
-    | T_SYM                             { cg_param_var($1.name, 0, 0); }
-    | T_SYM '(' '*' ')'                 { cg_param_var($1.name, 0, 1); }
-    | T_SYM '$'                         { cg_param_svar($1.name, 0); }
-    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1.name, 1); }
+    : param_type T_SYM                  { cg_param_var($2.name, $1.number, CG_SCALAR); }
+    | param_type T_SYM '(' '*' ')'      { cg_param_var($2.name, $1.number, CG_ARRAY); }
+    | T_SYM                             { cg_param_var($1.name, CG_TYPE_NONE, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_param_var($1.name, CG_TYPE_NONE, CG_ARRAY); }
+    | T_SYM '$'                         { cg_param_svar($1.name, CG_SCALAR); }
+    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1.name, CG_ARRAY); }
     | '#' T_ICONST                      { cg_file_number(CG_PARAM_FILE, $2.number); }
     | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
@@ -703,13 +703,13 @@ lval_member_str_expr2
 /* ---- Line references ------------------------------------------------------------------- */
 
 lref
-    : T_ICONST                          { cg_line_ref($1.number, 0); }
-    | T_SYM                             { cg_label_ref($1.name, 0); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PLAIN); }
+    | T_SYM                             { cg_label_ref($1.name, CG_REF_PLAIN); }
     ;
 
 lref_expr
-    : T_ICONST                          { cg_line_ref($1.number, 1); }
-    | T_SYM                             { cg_label_ref($1.name, 1); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
+    | T_SYM                             { cg_label_ref($1.name, CG_REF_PREFIXED); }
     ;
 
 start_expr : lref_expr ;
@@ -727,7 +727,7 @@ on_jump
 onint
     : GOTO                              { cg_sep(CG_EVENT_GOTO); } lref
     | GOSUB                             { cg_sep(CG_EVENT_GOSUB); } lref
-    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2.name, SYM_SUB); }
+    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2.name, CG_LABEL_SUB); }
     ;
 
 c_lref      : %empty %expect 7 | comma lref_expr ;
@@ -769,7 +769,7 @@ list_param
     ;
 
 list_lref
-    : T_ICONST                          { cg_line_ref($1.number, 1); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
     | T_SYM                             { cg_command_label($1.name); }
     ;
 
@@ -1250,9 +1250,9 @@ com_one
     : com_ntype T_SYM '(' '*' ')'       { cg_com_whole_array($2.name, $1.number); }
     | com_ntype T_SYM '(' { cg_decl_array($2.name, $1.number); } declm_list
     | com_ntype T_SYM                   { cg_decl_var($2.name, $1.number); }
-    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1.name, 0); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } declm_list
-    | T_SYM                             { cg_decl_var($1.name, 0); }
+    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1.name, CG_TYPE_NONE); }
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
+    | T_SYM                             { cg_decl_var($1.name, CG_TYPE_NONE); }
     | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
     | T_SYM '$' '(' '*' ')'             { cg_com_whole_array($1.name, CG_TYPE_STRING); }
@@ -1287,7 +1287,7 @@ dimm_list
 dimm_item
     : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } declm_list
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
     | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } declm_list dimm_len
     | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1.name, CG_TYPE_STRING); cg_string_length($4.number); }
     ;
@@ -1305,7 +1305,7 @@ dims_list
 dims_item
     : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } decls_list
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } decls_list
     | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } decls_list dims_len
     | T_SYM '$' '[' { cg_decl_var($1.name, CG_TYPE_STRING); cg_sep(CG_SUB_LENGTH_OPEN); } expr ']'
                                         { cg_sep(CG_RBRACKET); }
@@ -1383,7 +1383,7 @@ redim
 
 redim_item
     : T_SYM '$' '(' { cg_redim_array($1.name, CG_TYPE_STRING); } redim_list rparen   { cg_bounds_end(); }
-    | T_SYM '(' { cg_redim_array($1.name, 0); } redim_list rparen                    { cg_bounds_end(); }
+    | T_SYM '(' { cg_redim_array($1.name, CG_TYPE_NONE); } redim_list rparen                    { cg_bounds_end(); }
     ;
 
 redim_list
@@ -1555,8 +1555,8 @@ sort_list
     ;
 
 sort_item
-    : lval_num_expr des                 { cg_list_item(10, "TOO MANY ITEMS"); }
-    | lval_str_expr2 des                { cg_list_item(10, "TOO MANY ITEMS"); }
+    : lval_num_expr des                 { cg_list_item(CG_MAX_SORT_ITEMS, "TOO MANY ITEMS"); }
+    | lval_str_expr2 des                { cg_list_item(CG_MAX_SORT_ITEMS, "TOO MANY ITEMS"); }
     ;
 
 des
@@ -1611,10 +1611,10 @@ trace_vitems
     ;
 
 trace_var
-    : T_SYM                             { cg_trace_var($1.name, 0, 0); }
-    | T_SYM '$'                         { cg_trace_var($1.name, 1, 0); }
-    | T_SYM '(' '*' ')'                 { cg_trace_var($1.name, 0, 1); }
-    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1.name, 1, 1); }
+    : T_SYM                             { cg_trace_var($1.name, CG_NUM, CG_SCALAR); }
+    | T_SYM '$'                         { cg_trace_var($1.name, CG_STR, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_trace_var($1.name, CG_NUM, CG_ARRAY); }
+    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1.name, CG_STR, CG_ARRAY); }
     ;
 
 /* ---- MAT ------------------------------------------------------------------------------------- */
@@ -1641,20 +1641,23 @@ mat
     ;
 
 mat_nrules
-    : T_SYM                             { cg_mat(0); cg_mat_array($1.name, CG_NUM); }
-    | T_SYM mat_op '(' { cg_mat(2); cg_mat_array($1.name, CG_NUM); cg_mat_op($2.number); } expr rparen
-    | T_SYM mat_op2 T_SYM               { cg_mat(3); cg_mat_array($1.name, CG_NUM); cg_mat_op($2.number);
+    : T_SYM                             { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_NUM); }
+    | T_SYM mat_op '(' { cg_mat(CG_MAT_OP_EXPR); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op($2.number); } expr rparen
+    | T_SYM mat_op2 T_SYM               { cg_mat(CG_MAT_OP); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op($2.number); cg_mat_array($3.name, CG_NUM); }
+    | T_SYM '*' T_SYM                   { cg_mat(CG_MAT_PRODUCT); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op(CG_MUL); cg_mat_array($3.name, CG_NUM); }
+    | R1 { cg_mat(CG_MAT_FILL); cg_context_word($1.token); } mat_redim
+    | R0 '(' T_SYM ')'                  { cg_mat(CG_MAT_FUNCTION); cg_context_word($1.token);
                                           cg_mat_array($3.name, CG_NUM); }
-    | T_SYM '*' T_SYM                   { cg_mat(4); cg_mat_array($1.name, CG_NUM); cg_mat_op(CG_MUL);
-                                          cg_mat_array($3.name, CG_NUM); }
-    | R1 { cg_mat(5); cg_context_word($1.token); } mat_redim
-    | R0 '(' T_SYM ')'                  { cg_mat(6); cg_context_word($1.token); cg_mat_array($3.name, CG_NUM); }
-    | '(' { cg_mat(1); } expr rparen mat_rule1
-    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(8); cg_context_word($1.token); cg_mat_array($4.name, CG_NUM); }
+    | '(' { cg_mat(CG_MAT_EXPR_OP); } expr rparen mat_rule1
+    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(CG_MAT_NUMERIC_FUNCTION); cg_context_word($1.token);
+                                          cg_mat_array($4.name, CG_NUM); }
     ;
 
 mat_rule1
-    : %empty                            { cg_mat_mode(7); }
+    : %empty                            { cg_mat_mode(CG_MAT_EXPR); }
     | mat_op T_SYM                      { cg_mat_op($1.number); cg_mat_array($2.name, CG_NUM); }
     ;
 
@@ -1682,9 +1685,9 @@ mat_op3
     ;
 
 mat_srules
-    : T_SYM '$'                         { cg_mat(0); cg_mat_array($1.name, CG_STR); }
+    : T_SYM '$'                         { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_STR); }
     | R1                                { cg_mat_string_fill($1.token); } mat_redim
-    | '(' { cg_mat(7); } sexpr rparen
+    | '(' { cg_mat(CG_MAT_EXPR); } sexpr rparen
     ;
 
 mat_redim
@@ -1776,8 +1779,8 @@ dlg_carg_lst
     ;
 
 dlg_carg
-    : expr                              { cg_list_item(8, "TOO MANY ARGUMENTS"); }
-    | sexpr                             { cg_list_item(8, "TOO MANY ARGUMENTS"); }
+    : expr                              { cg_list_item(CG_MAX_DLG_ARGUMENTS, "TOO MANY ARGUMENTS"); }
+    | sexpr                             { cg_list_item(CG_MAX_DLG_ARGUMENTS, "TOO MANY ARGUMENTS"); }
     ;
 
 dlg_cretval
