@@ -21,7 +21,7 @@ void drive(std::uint8_t control, const char *line, int length)
     if (control & 0x10)
         scan_set_context(SK_ON_CALL + (control >> 5) % (SK_OPERATORS - SK_ON_CALL));
     if (control & 0x20)
-        scan_free_text(control & 0x40 ? 2 : 1);
+        scan_free_text(control & 0x40 ? SCAN_FORMAT_TEXT : SCAN_DATA_ITEMS);
     if (control & 0x80)
         scan_comment();
     // Every token takes at least one character or ends the line, so a line of n characters

@@ -273,10 +273,10 @@ void cg_whole_member_array(const char *structure, const char *member, CgValueKin
     cg_dump(1, kind == CG_NUM ? CG_WHOLE_ARRAY : CG_WHOLE_STRING_ARRAY);
 }
 
-void cg_struct_operand(const char *name, int parenthesised)
+void cg_struct_operand(const char *name, CgParens parens)
 {
     cg_push_struct(name);
-    cg_dump(1, parenthesised ? CG_STRUCT_PAREN : CG_STRUCT);
+    cg_dump(1, parens == CG_PARENTHESISED ? CG_STRUCT_PAREN : CG_STRUCT);
 }
 
 void cg_is_a(const char *structure, const char *type)
@@ -289,24 +289,24 @@ void cg_is_a(const char *structure, const char *type)
 void cg_fn_call(const char *name, CgValueKind kind)
 {
     const int count = cg_count_close();
-    push(named(CGE_LABEL, name, kind == CG_NUM ? 0x1800 : 0x1A00));
+    push(named(CGE_LABEL, name, kind == CG_NUM ? CG_LABEL_FN : CG_LABEL_FN_STRING));
     dump_counted(CG_FN, count);
 }
 
 void cg_sub_call(const char *name)
 {
     const int count = cg_count_close();
-    push(named(CGE_LABEL, name, 0x1E00));
+    push(named(CGE_LABEL, name, CG_LABEL_SUB));
     dump_counted(CG_CALL, count);
 }
 
 void cg_assign(CgValueKind kind) { cg_dump(2, kind == CG_NUM ? CG_LET : CG_SLET); }
 
-void cg_assign_var(const char *name, int string)
+void cg_assign_var(const char *name, CgValueKind kind)
 {
-    push_named(string ? CGE_STR_VAR : CGE_NUM_VAR, name, 0);
+    push_named(kind == CG_STR ? CGE_STR_VAR : CGE_NUM_VAR, name, 0);
     sink(1);
-    cg_assign(string ? CG_STR : CG_NUM);
+    cg_assign(kind);
 }
 
 void cg_struct_assign(const char *target, const char *source)

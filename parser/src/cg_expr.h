@@ -6,66 +6,10 @@
 // reference CG_NODE_REF + 4 k to the k-th node since the last statement-level separator.
 #pragma once
 
+#include "codewords.h"
+
 #include <cstdint>
 
-// Node words.
-enum CgNodeWord : std::uint32_t {
-    CG_NEG = 0x086A,
-    CG_SUB = 0x086E,
-    CG_ADD = 0x0872,
-    CG_MUL = 0x0876,
-    CG_DIV = 0x087A,
-    CG_LT = 0x087E,
-    CG_LE = 0x0882,
-    CG_GT = 0x0886,
-    CG_GE = 0x088A,
-    CG_EQ = 0x088E,
-    CG_NE = 0x0892,
-    CG_LET = 0x0896,
-    CG_POW = 0x089A,
-    CG_IDIV = 0x06E0,
-    CG_MOD = 0x0785,
-    CG_NOT = 0x078C,
-    CG_AND = 0x06C2,
-    CG_OR = 0x07A8,
-    CG_EXOR = 0x070D,
-    CG_SNE = 0x089E,
-    CG_SLT = 0x08A2,
-    CG_SEQ = 0x08A6,
-    CG_SGT = 0x08AA,
-    CG_SGE = 0x08AE,
-    CG_SLE = 0x08B2,
-    CG_SLET = 0x08B6,
-    CG_CONCAT = 0x08BA,
-    CG_STRING_CONST = 0x08BD,
-    CG_STRING_ELEMENT = 0x08D7,
-    CG_ELEMENT_VALUE = 0x08DA,
-    CG_ELEMENT = 0x08DD,
-    CG_ELEMENT_BY_VALUE = 0x08E0,
-    CG_STRING_VAR = 0x08E3,
-    CG_NUM_VAR = 0x08E6,
-    CG_NUM_OPERAND = 0x08E9,
-    CG_VAR_BY_VALUE = 0x08EC,
-    CG_RANGE_FROM = 0x08EF,
-    CG_RANGE_TO = 0x08F2,
-    CG_RANGE_LENGTH = 0x08F5,
-    CG_SUBSTRING = 0x08F8,
-    CG_ELEMENT_SUBSTRING = 0x08FB,
-    CG_STRING_BY_VALUE = 0x08FE,
-    CG_WHOLE_ARRAY = 0x0901,
-    CG_WHOLE_STRING_ARRAY = 0x0904,
-    CG_FILE_ARG = 0x0A00,
-    CG_FN = 0x071A,
-    CG_CALL = 0x06D1,
-    CG_MEMBER = 0x2005,
-    CG_STRUCT = 0x2006,
-    CG_STRUCT_PAREN = 0x2007,
-    CG_IS_A = 0x2008,
-    CG_STRUCT_LET = 0x2010,
-    CG_MAT_DOT = 0xB49B,
-};
-
-constexpr std::uint32_t CG_NODE_REF = 0x79ED;
 constexpr int CG_MAX_NODES = 40;      // nodes of one expression
 constexpr int CG_MAX_STACK = 60;      // operand-stack entries
 constexpr int CG_MAX_COUNTS = 20;     // open counters
@@ -73,6 +17,8 @@ constexpr int CG_MAX_DIMENSIONS = 6;  // subscripts or declared dimensions
 
 // Numeric or string operand.
 enum CgValueKind { CG_NUM, CG_STR };
+// A simple variable or a whole array (parameters, traced variables).
+enum CgShape { CG_SCALAR, CG_ARRAY };
 
 // Clears the operand stack, the node counter and the count stack (at every statement-level
 // separator and at the start of a statement).
@@ -108,7 +54,8 @@ void cg_member_substring(const char *structure, const char *member);
 void cg_whole_array(const char *name, CgValueKind kind);
 void cg_whole_member_array(const char *structure, const char *member, CgValueKind kind);
 // STRUCT name (in parentheses: the by-value form).
-void cg_struct_operand(const char *name, int parenthesised);
+enum CgParens { CG_BARE, CG_PARENTHESISED };
+void cg_struct_operand(const char *name, CgParens parens);
 void cg_is_a(const char *structure, const char *type);
 // FN name(args) and CALL name(args) over the arguments of the innermost counter.
 void cg_fn_call(const char *name, CgValueKind kind);
@@ -116,7 +63,7 @@ void cg_sub_call(const char *name);
 
 // Assignments: the target below the value on top.
 void cg_assign(CgValueKind kind);
-void cg_assign_var(const char *name, int string);  // the target is a simple variable
+void cg_assign_var(const char *name, CgValueKind kind);  // the target is a simple variable
 void cg_struct_assign(const char *target, const char *source);
 
 // ---- Counters -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the line to the same buffer and flushes it.
 #pragma once
 
+#include "codewords.h"
 #include "progseg.h"
 
 #include <cstdint>
@@ -12,13 +13,6 @@ constexpr int CG_MAX_CODE = 255;     // compile-buffer entries of one line
 constexpr int CG_MAX_TMPSYMS = 80;   // temporary symbols of one line
 constexpr int CG_TMPSYM_DATA = 16;   // data bytes of a temporary symbol
 constexpr std::uint32_t CG_TMPSYM = 0x10000;  // buffer entry: a temporary symbol's index
-
-// Sub-types of temporary label symbols (type SYM_LABEL): the kind word of their entry.
-constexpr int CG_LABEL_LINE_NUMBER = 0x1000;
-constexpr int CG_LABEL_NAMED = 0x1200;
-constexpr int CG_LABEL_FN = 0x1800;
-constexpr int CG_LABEL_FN_STRING = 0x1A00;
-constexpr int CG_LABEL_SUB = 0x1E00;
 
 // ---- Line state -------------------------------------------------------------------------------
 

@@ -33,7 +33,7 @@ struct CgStmt {
     int image_signs = 0;
     Placeholder mat_mode;
     char mat_target[MAX_SYMBOL_NAME + 1];
-    int mat_string = 0;
+    CgValueKind mat_kind = CG_NUM;
 };
 
 CgStmt st;
@@ -42,8 +42,6 @@ constexpr int MAX_TOTALS = 50;
 constexpr int MAX_TRACE_VARIABLES = 5;
 constexpr int MAX_FILE_NUMBER = 10;
 constexpr int MAX_IMAGE_DEPTH = 4;
-constexpr std::uint32_t MAT_ZER = 0xB46D;
-constexpr std::uint32_t BLOCK_IF = 0x0ABF;
 
 [[noreturn]] void fail(const char *message) { cg_error(scan_token_column(), message); }
 
@@ -96,13 +94,15 @@ int kind_of(long type_code)
 // Type words in parameter lists and in COM.
 std::uint32_t param_type_word(long type_code)
 {
-    static const std::uint32_t words[] = {0, 0x0A0C, 0x0A13, 0x0A1B, 0x9FE4, 0x9FE5};
+    static const std::uint32_t words[] = {
+        0, CG_PARAM_REAL, CG_PARAM_SHORT, CG_PARAM_INTEGER, CG_PARAM_DINTEGER, CG_PARAM_NUMERIC};
     return words[type_code];
 }
 
 std::uint32_t com_type_word(long type_code)
 {
-    static const std::uint32_t words[] = {0, 0x07C5, 0x07F9, 0x074C, 0x9FE6};
+    static const std::uint32_t words[] = {0, CG_COM_REAL, CG_COM_SHORT, CG_COM_INTEGER,
+                                          CG_COM_DINTEGER};
     return words[type_code];
 }
 
@@ -179,7 +179,7 @@ void cg_context_word(std::uint32_t token)
 
 void cg_number_word(long value) { cg_emit(std::uint32_t(value) & 0xFFFF); }
 
-void cg_block_if() { cg_code_set(st.token_pos, BLOCK_IF); }
+void cg_block_if() { cg_code_set(st.token_pos, CG_BLOCK_IF); }
 
 void cg_store_option()
 {
@@ -198,27 +198,27 @@ void cg_emit_struct(const char *name) { emit_named(SYM_STRUCT, 0, name); }
 
 void cg_emit_label_name(const char *name, int label_kind)
 {
-    emit_named(SYM_LABEL, label_kind << 9 | 0x1000, name);
+    emit_named(SYM_LABEL, label_kind, name);
 }
 
-void cg_line_ref(long number, int prefixed)
+void cg_line_ref(long number, CgRefForm form)
 {
     if (number < 1 || number > MAX_LINE_NUMBER)
         fail("IMPROPER LINE NUMBER");
-    if (prefixed)
+    if (form == CG_REF_PREFIXED)
         cg_emit(CG_LINE_REF_PREFIX);
     const std::uint16_t line = std::uint16_t(number);
     cg_emit(cg_add_tmpsym(SYM_LABEL, CG_LABEL_LINE_NUMBER, &line, sizeof line));
 }
 
-void cg_label_ref(const char *name, int prefixed)
+void cg_label_ref(const char *name, CgRefForm form)
 {
-    if (prefixed)
+    if (form == CG_REF_PREFIXED)
         cg_emit(CG_LINE_REF_PREFIX);
     emit_named(SYM_LABEL, CG_LABEL_NAMED, name);
 }
 
-void cg_command_label(const char *name) { cg_line_ref(cg_label_line(name), 1); }
+void cg_command_label(const char *name) { cg_line_ref(cg_label_line(name), CG_REF_PREFIXED); }
 
 void cg_string_item(const char *text, int length)
 {
@@ -252,10 +252,10 @@ void cg_totals_begin() { place(st.count); }
 void cg_totals_item() { bump(st.count, MAX_TOTALS, "TOO MANY EXPRESSIONS"); }
 void cg_trace_vars_begin() { place(st.count); }
 
-void cg_trace_var(const char *name, int string, int array)
+void cg_trace_var(const char *name, CgValueKind kind, CgShape shape)
 {
     bump(st.count, MAX_TRACE_VARIABLES, "TOO MANY VARIABLES");
-    emit_named(string ? SYM_STRING : SYM_REAL, array, name);
+    emit_named(kind == CG_STR ? SYM_STRING : SYM_REAL, shape, name);
 }
 
 void cg_list_item(int limit, const char *message)
@@ -302,14 +302,14 @@ void cg_new_segment() { cg_set_segment(nullptr); }
 void cg_param_count() { place(st.params); }
 void cg_param_inc() { bump(st.params); }
 
-void cg_param_var(const char *name, long type_code, int array)
+void cg_param_var(const char *name, long type_code, CgShape shape)
 {
     if (type_code != CG_TYPE_NONE)
         cg_emit_skeyword(param_type_word(type_code));
-    emit_named(type_code == CG_TYPE_NUMERIC ? SYM_REAL : kind_of(type_code), array, name);
+    emit_named(type_code == CG_TYPE_NUMERIC ? SYM_REAL : kind_of(type_code), shape, name);
 }
 
-void cg_param_svar(const char *name, int array) { emit_named(SYM_STRING, array, name); }
+void cg_param_svar(const char *name, CgShape shape) { emit_named(SYM_STRING, shape, name); }
 
 void cg_param_struct(const char *name)
 {
@@ -402,7 +402,7 @@ void cg_skip_item(CgSkip where, long count, const char *name)
         fail("IMPROPER STATEMENT");
     if (count < 1)
         fail(where == CG_PACK_SKIP ? "ILLEGAL X VALUE" : "ILLEGAL SKP VALUE");
-    cg_context_word(0x8430);
+    cg_context_word(CG_SKIP_X);
     cg_number_word(count);
 }
 
@@ -437,33 +437,33 @@ void cg_image_sign()
 
 // ---- MAT -------------------------------------------------------------------------------------------
 
-void cg_mat_target(const char *name, int string)
+void cg_mat_target(const char *name, CgValueKind kind)
 {
     std::strncpy(st.mat_target, name, MAX_SYMBOL_NAME);
     st.mat_target[MAX_SYMBOL_NAME] = '\0';
-    st.mat_string = string;
+    st.mat_kind = kind;
 }
 
-void cg_mat(int mode)
+void cg_mat(CgMatMode mode)
 {
     place(st.mat_mode);
     cg_mat_mode(mode);
-    cg_mat_array(st.mat_target, st.mat_string);
+    cg_mat_array(st.mat_target, st.mat_kind);
 }
 
-void cg_mat_mode(int mode) { cg_code_set(st.mat_mode.pos, std::uint32_t(mode)); }
+void cg_mat_mode(CgMatMode mode) { cg_code_set(st.mat_mode.pos, std::uint32_t(mode)); }
 
-void cg_mat_array(const char *name, int string)
+void cg_mat_array(const char *name, CgValueKind kind)
 {
-    emit_named(string ? SYM_STRING : SYM_REAL, 1, name);
+    emit_named(kind == CG_STR ? SYM_STRING : SYM_REAL, 1, name);
 }
 
 void cg_mat_op(long op) { cg_emit_skeyword(std::uint32_t(op)); }
 
 void cg_mat_string_fill(std::uint32_t token)
 {
-    if (token != MAT_ZER)
+    if (token != CG_MAT_ZER)
         fail("NOT ALLOWED WITH STRING ARRAYS");
-    cg_mat(5);
+    cg_mat(CG_MAT_FILL);
     cg_context_word(token);
 }

@@ -19,7 +19,7 @@
 //   "(" of the database statements is not stored.
 // - ON KEY # items ",#" expr: CG_COMMA, the word '#' (35), the expression; the key label
 //   ":" sexpr: CG_COLON and the string expression.
-// - "n X" skip items of PACKFMT and IN DATA SET LIST: the word X (0x8430) and n; SKP n:
+// - "n X" skip items of PACKFMT and IN DATA SET LIST: the word X (CG_SKIP_X) and n; SKP n:
 //   the SKP token and n.
 // - ASSIGN and XASSIGN "*": the word '*' (42).
 // - REDIM and the MAT lists: the array symbol, CG_DECL_OPEN, the bounds as expressions
@@ -34,42 +34,10 @@
 // - Node numbers count from 0 after every statement-level separator or context word.
 #pragma once
 
-#include <cstdint>
+#include "cg_expr.h"
+#include "codewords.h"
 
-// Statement-level words.
-enum CgStmtWord : std::uint32_t {
-    CG_EOL = 0x08C0,
-    CG_COMMA = 0x08D0,
-    CG_SEMICOLON = 0x08C8,
-    CG_COLON = 0x08C4,
-    CG_RPAREN = 0x08CC,
-    CG_RBRACKET = 0x08D4,
-    CG_LPAREN = 0x9FED,      // statement-level "(" of DLG CALL arguments and CURSOR positions
-    CG_ON = 0x07A1,
-    CG_TO = 0x0825,
-    CG_END = 0x06EF,
-    CG_STEP = 0x0816,
-    CG_THEN = 0x081E,
-    CG_FN_ASSIGN = 0x09FC,   // "=" of a one-line DEF FN
-    CG_COMMA_RUN = 0x0968,   // each comma of a run of commas in PRINT
-    CG_ON_GOTO = 0x09E9,     // ON expr GOTO: a count and that many references follow
-    CG_ON_GOSUB = 0x09F1,
-    CG_EVENT_GOSUB = 0x072A, // ON event GOSUB, GOTO and CALL: one reference or SUB name
-    CG_EVENT_GOTO = 0x0737,
-    CG_EVENT_CALL = 0x09F8,
-    CG_LINE_REF_PREFIX = 0x0907,
-    CG_DECL_OPEN = 0x090A,   // "(" of expression bounds
-    CG_SUB_LENGTH_OPEN = 0x0913,  // "[" of an expression string length
-    CG_BOUNDS_OPEN = 0x0916,      // constant bounds: "(" low ":" high "," ... ")"
-    CG_BOUNDS_RANGE = 0x091C,
-    CG_BOUNDS_NEXT = 0x091F,
-    CG_BOUNDS_CLOSE = 0x0922,
-    CG_LENGTH_OPEN = 0x0919,      // "[" of a constant string length
-    CG_WHOLE_COM_ARRAY = 0x090D,  // "(*)" of COM in SUB and FN segments
-    CG_CASE_NUMBER = 0x0B44,
-    CG_CASE_GT = 0x0B40,
-    CG_CASE_LT = 0x0B3B,
-};
+#include <cstdint>
 
 // Type codes of parameter and declaration words.
 enum CgTypeCode {
@@ -82,12 +50,6 @@ enum CgTypeCode {
     CG_TYPE_STRING,
     CG_TYPE_STATEMENT,  // the type of the declaration statement (REAL, SHORT ...)
 };
-
-// Structure typing words.
-enum CgTyping { CG_AS = 0x2003, CG_OF_TYPE = 0x2004 };
-
-// Where a '#' n file number stands.
-enum CgFileNumber { CG_PARAM_FILE = 0x0A05, CG_COM_FILE = 0x09E2 };
 
 // Skip items: "n X" of PACKFMT and IN DATA SET.
 enum CgSkip { CG_PACK_SKIP, CG_DSET_SKIP };
@@ -120,8 +82,11 @@ void cg_store_option();  // RE-STORE, STORE and LOAD with their options
 void cg_emit_var(const char *name, int kind, int dims);
 void cg_emit_struct(const char *name);
 void cg_emit_label_name(const char *name, int label_kind);
-void cg_line_ref(long number, int prefixed);
-void cg_label_ref(const char *name, int prefixed);
+// A line reference alone, or behind CG_LINE_REF_PREFIX (commands and their line-reference
+// places).
+enum CgRefForm { CG_REF_PLAIN, CG_REF_PREFIXED };
+void cg_line_ref(long number, CgRefForm form);
+void cg_label_ref(const char *name, CgRefForm form);
 // A label of a command: the line that carries it, as a line reference.
 void cg_command_label(const char *name);
 // A string constant as a closed string expression.
@@ -139,10 +104,12 @@ void cg_ref_count_inc();
 void cg_totals_begin();
 void cg_totals_item();
 void cg_trace_vars_begin();
-void cg_trace_var(const char *name, int string, int array);
+void cg_trace_var(const char *name, CgValueKind kind, CgShape shape);
 // One more item of a statement's list (SORT BY, DLG CALL arguments); more than limit fails
 // with message.
 void cg_list_item(int limit, const char *message);
+constexpr int CG_MAX_SORT_ITEMS = 10;     // SORT BY keys
+constexpr int CG_MAX_DLG_ARGUMENTS = 8;  // DLG CALL arguments
 void cg_option_base(long value);
 // ASSIGN open modes and PRINTER IS options: each alternative once.
 void cg_option_word(std::uint32_t token, int alternative);
@@ -153,8 +120,8 @@ void cg_printer_option(std::uint32_t token, int alternative, int operands);
 void cg_new_segment();
 void cg_param_count();
 void cg_param_inc();
-void cg_param_var(const char *name, long type_code, int array);
-void cg_param_svar(const char *name, int array);
+void cg_param_var(const char *name, long type_code, CgShape shape);
+void cg_param_svar(const char *name, CgShape shape);
 void cg_param_struct(const char *name);
 void cg_file_number(CgFileNumber where, long number);
 void cg_typed_struct(const char *name, CgTyping typing, const char *type);
@@ -185,9 +152,9 @@ void cg_image_sign();
 
 // ---- MAT -------------------------------------------------------------------------------------------
 
-void cg_mat_target(const char *name, int string);
-void cg_mat(int mode);
-void cg_mat_mode(int mode);
-void cg_mat_array(const char *name, int string);
+void cg_mat_target(const char *name, CgValueKind kind);
+void cg_mat(CgMatMode mode);
+void cg_mat_mode(CgMatMode mode);
+void cg_mat_array(const char *name, CgValueKind kind);
 void cg_mat_op(long op);
 void cg_mat_string_fill(std::uint32_t token);

@@ -31,7 +31,7 @@ void grammar_error(const char *message);
 
 // Scanner control, each called before the scanner reads the next token.
 void grammar_context(int table);
-void grammar_free_text(int mode);
+void grammar_free_text(ScanTextMode mode);
 void grammar_comment();
 void grammar_second_statement();
 // Pushes T_MAIN in the root segment, T_SUB in SUB and FN segments (DIM and declarations).

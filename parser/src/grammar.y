@@ -38,7 +38,8 @@ const char *grammar_message(const char *text);
 /* The conflicts the grammar has by design, all resolved by shifting: an error token where an
  * optional part may end (the missing-delimiter reports win), a second optional ", expr" after
  * a first one, the chained assignment A=B=C against the comparison, a "(" after a string
- * function with an optional argument or after an FN name, and commas in PRINT. */
+ * function with an optional argument or after an FN name, and commas in PRINT. Each rule
+ * that takes part in one says how many with its own %expect; the total must match them. */
 %expect 133
 
 /* The terminals and their numbers, written here by the build from terminals.def, the list
@@ -225,7 +226,7 @@ syntax
     | Rx9f11 expr key_list onint
     | Rx9f12 stmt_rcs                   { cg_eol(); }
     | Rxa400 expr c_expr onint
-    | Rxa400 expr                       { cg_eol(); }
+    | Rxa400 expr                       { cg_eol(); } %expect 1
     | Rxa401 expr c_expr onint
     | Rxa402 expr comma expr            { cg_eol(); }
     | Rxa800 stmt_trace_pause           { cg_eol(); }
@@ -258,9 +259,9 @@ ctx_report      : %empty    { grammar_context(SK_REPORT_WRITER); } ;
 ctx_mat         : %empty    { grammar_context(SK_MAT_FUNCTIONS); } ;
 ctx_xpack       : %empty    { grammar_context(SK_XPACK); } ;
 ctx_dlg_call    : %empty    { grammar_context(SK_DLG_CALL); } ;
-data_mode       : %empty    { grammar_free_text(1); } ;
+data_mode       : %empty    { grammar_free_text(SCAN_DATA_ITEMS); } ;
 comment_mode    : %empty    { grammar_comment(); } ;
-image_mode      : %empty    { grammar_free_text(2); } ;
+image_mode      : %empty    { grammar_free_text(SCAN_FORMAT_TEXT); } ;
 segment_form    : %empty    { grammar_segment_form(); } ;
 
 /* ---- IF ------------------------------------------------------------------------------- */
@@ -279,10 +280,10 @@ if_then
     : %empty                            { cg_block_if(); }
     | lref
     | T_STMT second_head syntax
-    | T_SYM then_let '=' let_expr       { cg_assign_var($1.name, 0); cg_eol(); }
+    | T_SYM then_let '=' let_expr       { cg_assign_var($1.name, CG_NUM); cg_eol(); }
     | T_SYM then_let '(' subsc ')'      { cg_element($1.name, CG_NUM); cg_fix_let_expr(); }
       '=' let_expr                      { cg_assign(CG_NUM); cg_eol(); }
-    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1.name, 1); cg_eol(); }
+    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1.name, CG_STR); cg_eol(); }
     | T_SYM then_let '$' '(' subsc ')'  { cg_element($1.name, CG_STR); }
       asubstr '=' let_sexpr             { cg_assign(CG_STR); cg_eol(); }
     | T_SYM then_let '$' '[' substr     { cg_substring_var($1.name); }
@@ -336,7 +337,7 @@ _expr
 
 __expr
     : const
-    | var
+    | var %expect 1
     | fn
     | T_SYM IS_A T_SYM                  { cg_is_a($1.name, $3.name); }
     | _expr '+' _expr                   { cg_dump(2, CG_ADD); }
@@ -398,7 +399,7 @@ __sexpr
     | _sexpr '&' _sexpr                 { cg_dump(2, CG_CONCAT); }
     | _sexpr '+' _sexpr                 { cg_dump(2, CG_CONCAT); }
     | T_SEC Rs__                        { cg_dump(0, $1.token); }
-    | T_SEC Rsx_                        { cg_dump(0, $1.token); }
+    | T_SEC Rsx_                        { cg_dump(0, $1.token); } %expect 1
     | T_SEC Rsx_ '(' _sexpr ')'         { cg_dump(1, $1.token + 1); }
     | T_SEC Rss_ '(' _sexpr ')'         { cg_dump(1, $1.token); }
     | T_SEC Rsn_ '(' _expr ')'          { cg_dump(1, $1.token); }
@@ -426,8 +427,8 @@ var
     ;
 
 svar
-    : T_SYM '$'                         { cg_push_svar($1.name); }
-    | T_SYM '.' T_SYM '$'               { cg_member($1.name, $3.name, CG_STR); }
+    : T_SYM '$'                         { cg_push_svar($1.name); } %expect 1
+    | T_SYM '.' T_SYM '$'               { cg_member($1.name, $3.name, CG_STR); } %expect 1
     | T_SYM '$' '[' substr              { cg_substring_var($1.name); }
     | T_SYM '.' T_SYM '$' '[' substr    { cg_member_substring($1.name, $3.name); }
     | str_element asubstr
@@ -475,7 +476,7 @@ str_array
     ;
 
 struct
-    : STRUCT T_SYM                      { cg_struct_operand($2.name, 0); }
+    : STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
     ;
 
 /* ---- Calls and arguments ---------------------------------------------------------------- */
@@ -485,7 +486,7 @@ call_expr
     ;
 
 arguments
-    : %empty                            { cg_count_open(); }
+    : %empty                            { cg_count_open(); } %expect 1
     | '(' count_open arg_list ')'
     ;
 
@@ -508,8 +509,8 @@ any_arg
     | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1.name, $3.name, CG_STR); }
     | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1.name, $3.name, CG_NUM); }
     | '#' _expr                         { cg_dump(1, CG_FILE_ARG); }
-    | STRUCT T_SYM                      { cg_struct_operand($2.name, 0); }
-    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3.name, 1); }
+    | STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
+    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3.name, CG_PARENTHESISED); }
     ;
 
 dll_call
@@ -540,12 +541,12 @@ dll_arg
 /* ---- SUB and DEF FN headers --------------------------------------------------------------- */
 
 sub_name
-    : T_SYM                             { cg_emit_label_name($1.name, SYM_SUB); }
+    : T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_SUB); }
     ;
 
 fn_ref
-    : T_SYM '$'                         { cg_emit_label_name($1.name, SYM_FN_STRING); }
-    | T_SYM                             { cg_emit_label_name($1.name, SYM_FN); }
+    : T_SYM '$'                         { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); }
+    | T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_FN); }
     ;
 
 stmt_def_fn
@@ -553,8 +554,8 @@ stmt_def_fn
     | fn_str_name parameter fn_sexpr
     ;
 
-fn_num_name : T_SYM                     { cg_emit_label_name($1.name, SYM_FN); } ;
-fn_str_name : T_SYM '$'                 { cg_emit_label_name($1.name, SYM_FN_STRING); } ;
+fn_num_name : T_SYM                     { cg_emit_label_name($1.name, CG_LABEL_FN); } ;
+fn_str_name : T_SYM '$'                 { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); } ;
 
 /* The one-line form assigns its value; the other opens the function's own segment. */
 fn_expr
@@ -578,12 +579,12 @@ param_list
     ;
 
 any_param
-    : param_type T_SYM                  { cg_param_var($2.name, $1.number, 0); }
-    | param_type T_SYM '(' '*' ')'      { cg_param_var($2.name, $1.number, 1); }
-    | T_SYM                             { cg_param_var($1.name, 0, 0); }
-    | T_SYM '(' '*' ')'                 { cg_param_var($1.name, 0, 1); }
-    | T_SYM '$'                         { cg_param_svar($1.name, 0); }
-    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1.name, 1); }
+    : param_type T_SYM                  { cg_param_var($2.name, $1.number, CG_SCALAR); }
+    | param_type T_SYM '(' '*' ')'      { cg_param_var($2.name, $1.number, CG_ARRAY); }
+    | T_SYM                             { cg_param_var($1.name, CG_TYPE_NONE, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_param_var($1.name, CG_TYPE_NONE, CG_ARRAY); }
+    | T_SYM '$'                         { cg_param_svar($1.name, CG_SCALAR); }
+    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1.name, CG_ARRAY); }
     | '#' T_ICONST                      { cg_file_number(CG_PARAM_FILE, $2.number); }
     | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
@@ -619,11 +620,11 @@ to2         : TO                        { cg_sep(CG_TO); } ;
 to_end      : %empty | TO END           { cg_sep(CG_TO); cg_sep(CG_END); } ;
 end         : %empty | END              { cg_sep(CG_END); } ;
 step        : %empty | STEP { cg_sep(CG_STEP); } expr ;
-on_sexpr    : %empty | on sexpr ;
-comma_sexpr : %empty | comma sexpr ;
-semi_sexpr  : %empty | semicolon sexpr ;
-semi_expr   : %empty | semicolon expr ;
-c_expr      : %empty | comma expr ;
+on_sexpr    : %empty %expect 5 | on sexpr ;
+comma_sexpr : %empty %expect 7 | comma sexpr ;
+semi_sexpr  : %empty %expect 3 | semicolon sexpr ;
+semi_expr   : %empty %expect 4 | semicolon expr ;
+c_expr      : %empty %expect 22 | comma expr ;
 opt_expr    : %empty | expr ;
 opt_sexpr   : %empty | sexpr ;
 opt_num_array : %empty | num_array ;
@@ -702,13 +703,13 @@ lval_member_str_expr2
 /* ---- Line references ------------------------------------------------------------------- */
 
 lref
-    : T_ICONST                          { cg_line_ref($1.number, 0); }
-    | T_SYM                             { cg_label_ref($1.name, 0); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PLAIN); }
+    | T_SYM                             { cg_label_ref($1.name, CG_REF_PLAIN); }
     ;
 
 lref_expr
-    : T_ICONST                          { cg_line_ref($1.number, 1); }
-    | T_SYM                             { cg_label_ref($1.name, 1); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
+    | T_SYM                             { cg_label_ref($1.name, CG_REF_PREFIXED); }
     ;
 
 start_expr : lref_expr ;
@@ -726,11 +727,11 @@ on_jump
 onint
     : GOTO                              { cg_sep(CG_EVENT_GOTO); } lref
     | GOSUB                             { cg_sep(CG_EVENT_GOSUB); } lref
-    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2.name, SYM_SUB); }
+    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2.name, CG_LABEL_SUB); }
     ;
 
-c_lref      : %empty | comma lref_expr ;
-start_line  : %empty | comma start_expr ;
+c_lref      : %empty %expect 7 | comma lref_expr ;
+start_line  : %empty %expect 2 | comma start_expr ;
 
 /* ---- Commands ---------------------------------------------------------------------------- */
 
@@ -768,7 +769,7 @@ list_param
     ;
 
 list_lref
-    : T_ICONST                          { cg_line_ref($1.number, 1); }
+    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
     | T_SYM                             { cg_command_label($1.name); }
     ;
 
@@ -824,7 +825,7 @@ stmt_command
     ;
 
 return
-    : %empty
+    : %empty %expect 13
     | comma lval_num_expr
     ;
 
@@ -845,9 +846,9 @@ stmt_read_label
     ;
 
 stmt_copy
-    : sexpr
+    : sexpr %expect 1
     | sexpr comma2 sexpr
-    | sexpr to2 sexpr
+    | sexpr to2 sexpr %expect 1
     | sexpr to2 sexpr comma sexpr
     | error                             { grammar_improper("EXPRESSION"); }
     | sexpr error                       { grammar_expect(yychar, "'TO' '!' OR EOL"); }
@@ -905,22 +906,22 @@ stmt_xassign
     ;
 
 assign
-    : return comma_sexpr
+    : return comma_sexpr %expect 1
     | return comma_sexpr semicolon ctx_open_modes assign_opts
     ;
 
 xassign
-    : return comma_sexpr
+    : return comma_sexpr %expect 1
     | return comma_sexpr semicolon ctx_file_types file_type xassign_opt
     ;
 
 xassign_opt
-    : %empty
+    : %empty %expect 1
     | comma ctx_open_modes assign_opts
     ;
 
 assign_opts
-    : assign_item
+    : assign_item %expect 1
     | assign_item comma assign_opts
     ;
 
@@ -933,12 +934,12 @@ assign_item
     ;
 
 cat_type
-    : %empty
+    : %empty %expect 2
     | comma file_type
     ;
 
 create_type
-    : %empty
+    : %empty %expect 2
     | semicolon ctx_file_types file_type
     ;
 
@@ -947,12 +948,12 @@ file_type
     ;
 
 replace
-    : %empty
+    : %empty %expect 1
     | semicolon R0                      { cg_context_word($2.token); }
     ;
 
 restore
-    : %empty
+    : %empty %expect 1
     | store__protect
     | store__compatibility              { cg_store_option(); }
     | store__protect store__compatibility   { cg_store_option(); }
@@ -960,7 +961,7 @@ restore
     ;
 
 store
-    : %empty
+    : %empty %expect 1
     | store__protect                    { cg_store_option(); }
     | store__compatibility              { cg_store_option(); }
     | store__protect store__compatibility   { cg_store_option(); }
@@ -971,14 +972,14 @@ store__protect       : comma2 sexpr ;
 store__compatibility : semicolon2 sexpr ;
 
 load
-    : %empty
+    : %empty %expect 1
     | comma2 start_expr                 { cg_store_option(); }
     | comma2 sexpr start_line
     | error                             { grammar_expect(yychar, "',' or EOL"); }
     ;
 
 resave
-    : %empty
+    : %empty %expect 1
     | comma resave2
     ;
 
@@ -988,7 +989,7 @@ resave2
     ;
 
 ld_sub
-    : %empty
+    : %empty %expect 1
     | semicolon expr c_expr
     ;
 
@@ -1006,7 +1007,7 @@ expr_list2
     ;
 
 var_list
-    : var_listitem
+    : var_listitem %expect 1
     | var_listitem comma var_list
     ;
 
@@ -1017,7 +1018,7 @@ var_listitem
     ;
 
 var_no_struct_list
-    : var_no_struct_listitem
+    : var_no_struct_listitem %expect 1
     | var_no_struct_listitem comma var_no_struct_list
     ;
 
@@ -1028,7 +1029,7 @@ var_no_struct_listitem
     ;
 
 key_list
-    : %empty
+    : %empty %expect 2
     | comma expr
     | key_item key_list
     ;
@@ -1046,7 +1047,7 @@ key_label
 
 disp_list
     : %empty
-    | disp_item
+    | disp_item %expect 1
     | disp_item c_or_s disp_list
     | commata disp_list
     ;
@@ -1061,7 +1062,7 @@ disp_item
     ;
 
 commata
-    : comma_run
+    : comma_run %expect 1
     | comma_run commata
     ;
 
@@ -1070,12 +1071,12 @@ comma_run
     ;
 
 print_list
-    : %empty
+    : %empty %expect 1
     | semicolon disp_list end
     ;
 
 read_list
-    : %empty
+    : %empty %expect 1
     | semicolon var_list
     ;
 
@@ -1085,7 +1086,7 @@ opt_input
     ;
 
 input
-    : input_item
+    : input_item %expect 1
     | input_item comma input
     | prompt c_or_s input
     ;
@@ -1105,7 +1106,7 @@ prompt
     ;
 
 using
-    : using_fmt
+    : using_fmt %expect 1
     | using_fmt semicolon using_list
     ;
 
@@ -1115,7 +1116,7 @@ using_fmt
     ;
 
 using_list
-    : using_item
+    : using_item %expect 1
     | using_item c_or_s using_list
     ;
 
@@ -1133,7 +1134,7 @@ printer_is
 
 /* A bad option after the comma is reported as such, not as a missing comma. */
 pr_is_list
-    : %empty
+    : %empty %expect 4
     | comma2 pr_is_item pr_is_list
     | error                             { grammar_fail("IMPROPER OR CONFLICTING SPECIFICATION"); }
     ;
@@ -1147,7 +1148,7 @@ pr_is_item
 /* ---- CURSOR --------------------------------------------------------------------------- */
 
 curs_list
-    : curs_item
+    : curs_item %expect 1
     | curs_item comma curs_list
     ;
 
@@ -1249,9 +1250,9 @@ com_one
     : com_ntype T_SYM '(' '*' ')'       { cg_com_whole_array($2.name, $1.number); }
     | com_ntype T_SYM '(' { cg_decl_array($2.name, $1.number); } declm_list
     | com_ntype T_SYM                   { cg_decl_var($2.name, $1.number); }
-    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1.name, 0); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } declm_list
-    | T_SYM                             { cg_decl_var($1.name, 0); }
+    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1.name, CG_TYPE_NONE); }
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
+    | T_SYM                             { cg_decl_var($1.name, CG_TYPE_NONE); }
     | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
     | T_SYM '$' '(' '*' ')'             { cg_com_whole_array($1.name, CG_TYPE_STRING); }
@@ -1286,7 +1287,7 @@ dimm_list
 dimm_item
     : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } declm_list
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
     | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } declm_list dimm_len
     | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1.name, CG_TYPE_STRING); cg_string_length($4.number); }
     ;
@@ -1304,7 +1305,7 @@ dims_list
 dims_item
     : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
     | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, 0); } decls_list
+    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } decls_list
     | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } decls_list dims_len
     | T_SYM '$' '[' { cg_decl_var($1.name, CG_TYPE_STRING); cg_sep(CG_SUB_LENGTH_OPEN); } expr ']'
                                         { cg_sep(CG_RBRACKET); }
@@ -1371,7 +1372,7 @@ decls_opt
     ;
 
 decls
-    : expr                              { cg_bound_expr(); }
+    : expr                              { cg_bound_expr(); } %expect 1
     | expr colon expr                   { cg_bound_expr(); }
     ;
 
@@ -1382,7 +1383,7 @@ redim
 
 redim_item
     : T_SYM '$' '(' { cg_redim_array($1.name, CG_TYPE_STRING); } redim_list rparen   { cg_bounds_end(); }
-    | T_SYM '(' { cg_redim_array($1.name, 0); } redim_list rparen                    { cg_bounds_end(); }
+    | T_SYM '(' { cg_redim_array($1.name, CG_TYPE_NONE); } redim_list rparen                    { cg_bounds_end(); }
     ;
 
 redim_list
@@ -1391,7 +1392,7 @@ redim_list
     ;
 
 redim_dim
-    : expr                              { cg_bound_expr(); }
+    : expr                              { cg_bound_expr(); } %expect 1
     | expr colon expr                   { cg_bound_expr(); }
     ;
 
@@ -1403,7 +1404,7 @@ case
     ;
 
 case_num
-    : case_item
+    : case_item %expect 1
     | case_item comma case_num
     ;
 
@@ -1420,7 +1421,7 @@ case_const
     ;
 
 case_str
-    : case_sitem
+    : case_sitem %expect 1
     | case_sitem comma case_str
     ;
 
@@ -1438,7 +1439,7 @@ case_sconst
 /* ---- Packing ----------------------------------------------------------------------------- */
 
 pack_list
-    : pack_item
+    : pack_item %expect 1
     | pack_item comma pack_list
     ;
 
@@ -1465,12 +1466,12 @@ db_close
     ;
 
 db_expr
-    : sexpr
-    | expr
+    : sexpr %expect 1
+    | expr %expect 1
     ;
 
 in_dset_list
-    : in_dset_item
+    : in_dset_item %expect 1
     | in_dset_item comma in_dset_list
     ;
 
@@ -1511,7 +1512,7 @@ remote_list
     ;
 
 pred_list
-    : pred_item
+    : pred_item %expect 1
     | pred_item semicolon pred_list
     ;
 
@@ -1520,13 +1521,13 @@ pred_item
     ;
 
 pred_expr
-    : %empty
-    | comma db_expr
+    : %empty %expect 1
+    | comma db_expr %expect 1
     | comma db_expr comma sexpr comma db_expr
     ;
 
 wf_threads
-    : %empty
+    : %empty %expect 1
     | semicolon R2 { cg_context_word($2.token); } thread_list
     ;
 
@@ -1539,7 +1540,7 @@ thread_list
     ;
 
 thread_rest
-    : %empty
+    : %empty %expect 1
     | comma thread_list
     ;
 
@@ -1549,13 +1550,13 @@ thread_link
     ;
 
 sort_list
-    : sort_item
+    : sort_item %expect 1
     | sort_item comma sort_list
     ;
 
 sort_item
-    : lval_num_expr des                 { cg_list_item(10, "TOO MANY ITEMS"); }
-    | lval_str_expr2 des                { cg_list_item(10, "TOO MANY ITEMS"); }
+    : lval_num_expr des                 { cg_list_item(CG_MAX_SORT_ITEMS, "TOO MANY ITEMS"); }
+    | lval_str_expr2 des                { cg_list_item(CG_MAX_SORT_ITEMS, "TOO MANY ITEMS"); }
     ;
 
 des
@@ -1580,7 +1581,7 @@ totals_mark
     ;
 
 totals_list
-    : totals_expr
+    : totals_expr %expect 1
     | totals_expr comma totals_list
     ;
 
@@ -1610,21 +1611,21 @@ trace_vitems
     ;
 
 trace_var
-    : T_SYM                             { cg_trace_var($1.name, 0, 0); }
-    | T_SYM '$'                         { cg_trace_var($1.name, 1, 0); }
-    | T_SYM '(' '*' ')'                 { cg_trace_var($1.name, 0, 1); }
-    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1.name, 1, 1); }
+    : T_SYM                             { cg_trace_var($1.name, CG_NUM, CG_SCALAR); }
+    | T_SYM '$'                         { cg_trace_var($1.name, CG_STR, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_trace_var($1.name, CG_NUM, CG_ARRAY); }
+    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1.name, CG_STR, CG_ARRAY); }
     ;
 
 /* ---- MAT ------------------------------------------------------------------------------------- */
 
 mat_list
-    : mat_litem
+    : mat_litem %expect 1
     | mat_litem comma mat_list
     ;
 
 mat_print
-    : mat_litem
+    : mat_litem %expect 1
     | mat_litem c_or_s
     | mat_litem c_or_s mat_print
     ;
@@ -1640,20 +1641,23 @@ mat
     ;
 
 mat_nrules
-    : T_SYM                             { cg_mat(0); cg_mat_array($1.name, CG_NUM); }
-    | T_SYM mat_op '(' { cg_mat(2); cg_mat_array($1.name, CG_NUM); cg_mat_op($2.number); } expr rparen
-    | T_SYM mat_op2 T_SYM               { cg_mat(3); cg_mat_array($1.name, CG_NUM); cg_mat_op($2.number);
+    : T_SYM                             { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_NUM); }
+    | T_SYM mat_op '(' { cg_mat(CG_MAT_OP_EXPR); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op($2.number); } expr rparen
+    | T_SYM mat_op2 T_SYM               { cg_mat(CG_MAT_OP); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op($2.number); cg_mat_array($3.name, CG_NUM); }
+    | T_SYM '*' T_SYM                   { cg_mat(CG_MAT_PRODUCT); cg_mat_array($1.name, CG_NUM);
+                                          cg_mat_op(CG_MUL); cg_mat_array($3.name, CG_NUM); }
+    | R1 { cg_mat(CG_MAT_FILL); cg_context_word($1.token); } mat_redim
+    | R0 '(' T_SYM ')'                  { cg_mat(CG_MAT_FUNCTION); cg_context_word($1.token);
                                           cg_mat_array($3.name, CG_NUM); }
-    | T_SYM '*' T_SYM                   { cg_mat(4); cg_mat_array($1.name, CG_NUM); cg_mat_op(CG_MUL);
-                                          cg_mat_array($3.name, CG_NUM); }
-    | R1 { cg_mat(5); cg_context_word($1.token); } mat_redim
-    | R0 '(' T_SYM ')'                  { cg_mat(6); cg_context_word($1.token); cg_mat_array($3.name, CG_NUM); }
-    | '(' { cg_mat(1); } expr rparen mat_rule1
-    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(8); cg_context_word($1.token); cg_mat_array($4.name, CG_NUM); }
+    | '(' { cg_mat(CG_MAT_EXPR_OP); } expr rparen mat_rule1
+    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(CG_MAT_NUMERIC_FUNCTION); cg_context_word($1.token);
+                                          cg_mat_array($4.name, CG_NUM); }
     ;
 
 mat_rule1
-    : %empty                            { cg_mat_mode(7); }
+    : %empty                            { cg_mat_mode(CG_MAT_EXPR); }
     | mat_op T_SYM                      { cg_mat_op($1.number); cg_mat_array($2.name, CG_NUM); }
     ;
 
@@ -1681,9 +1685,9 @@ mat_op3
     ;
 
 mat_srules
-    : T_SYM '$'                         { cg_mat(0); cg_mat_array($1.name, CG_STR); }
+    : T_SYM '$'                         { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_STR); }
     | R1                                { cg_mat_string_fill($1.token); } mat_redim
-    | '(' { cg_mat(7); } sexpr rparen
+    | '(' { cg_mat(CG_MAT_EXPR); } sexpr rparen
     ;
 
 mat_redim
@@ -1692,12 +1696,12 @@ mat_redim
     ;
 
 mat_rlist
-    : mat_ritem
+    : mat_ritem %expect 1
     | mat_ritem comma mat_rlist
     ;
 
 mat_ritem
-    : expr
+    : expr %expect 1
     | expr colon expr
     ;
 
@@ -1717,8 +1721,8 @@ load_dll
     | expr
     ;
 
-c_dlg_lval  : %empty | comma lval_num_expr ;
-c_dlg_lsval : %empty | comma lval_str_expr ;
+c_dlg_lval  : %empty %expect 2 | comma lval_num_expr ;
+c_dlg_lsval : %empty %expect 1 | comma lval_str_expr ;
 
 dlg_arg
     : expr
@@ -1732,7 +1736,7 @@ dlg_larg
     ;
 
 dlg_return
-    : %empty
+    : %empty %expect 7
     | semicolon lval_num_expr
     ;
 
@@ -1748,7 +1752,7 @@ xpack_arg
     ;
 
 xp_var_list
-    : xp_var
+    : xp_var %expect 1
     | xp_var comma xp_var_list
     ;
 
@@ -1775,12 +1779,12 @@ dlg_carg_lst
     ;
 
 dlg_carg
-    : expr                              { cg_list_item(8, "TOO MANY ARGUMENTS"); }
-    | sexpr                             { cg_list_item(8, "TOO MANY ARGUMENTS"); }
+    : expr                              { cg_list_item(CG_MAX_DLG_ARGUMENTS, "TOO MANY ARGUMENTS"); }
+    | sexpr                             { cg_list_item(CG_MAX_DLG_ARGUMENTS, "TOO MANY ARGUMENTS"); }
     ;
 
 dlg_cretval
-    : %empty
+    : %empty %expect 2
     | comma lval_expr
     ;
 

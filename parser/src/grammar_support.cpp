@@ -100,7 +100,7 @@ void grammar_junk(int next_token)
 }
 
 void grammar_context(int table) { scan_set_context(table); }
-void grammar_free_text(int mode) { scan_free_text(mode); }
+void grammar_free_text(ScanTextMode mode) { scan_free_text(mode); }
 void grammar_comment() { scan_comment(); }
 
 void grammar_second_statement() { scan_second_statement(); }

@@ -71,7 +71,7 @@ enum SListHandler : std::uint8_t {
     SL_FN_TWO_ARGS,        // name(a,b)
     SL_FN_COUNT_ARGS,      // name(a1,...,an) after a count word
     SL_FN_USER,            // FN name with a count and arguments
-    SL_ON_GOTO,            // GOTO, GOSUB, CALL of ON statements and their references
+    SL_ON_EVENT,           // ON event GOTO/GOSUB/CALL: one reference or SUB name
     SL_NAME_PAREN_EXPR,    // TAB(e), WIDTH(e), IV(e) ...
     SL_NAME_EXPR,          // IF# e ...
     SL_WORD,               // context word: prints itself
@@ -79,14 +79,14 @@ enum SListHandler : std::uint8_t {
     SL_EOL,
     SL_THEN,
     SL_CALL,
-    SL_UNARY_OP,           // binding levels: unary 6
-    SL_POWER_OP,           // 7
-    SL_MUL_OP,             // 5
-    SL_ADD_OP,             // 4
-    SL_REL_OP,             // 3
-    SL_AND_OP,             // 2
-    SL_OR_OP,              // 1
-    SL_ASSIGN,             // 0
+    SL_UNARY_OP,           // operators; their binding levels are the lister's (list_nodes.cpp)
+    SL_POWER_OP,
+    SL_MUL_OP,
+    SL_ADD_OP,
+    SL_REL_OP,
+    SL_AND_OP,
+    SL_OR_OP,
+    SL_ASSIGN,
     SL_STRING_CONST,
     SL_ARRAY_ELEMENT,
     SL_ELEMENT_BY_VALUE,
@@ -100,8 +100,17 @@ enum SListHandler : std::uint8_t {
     SL_CLOSER,
     SL_FILE_ARGUMENT,
     SL_LINE_REF_OR_NUMBER,
-    SL_NUMBER_WORD,        // declaration word followed by a number word
+    SL_NUMBER_WORD,        // text and the number word that follows
     SL_DECL_WORD,          // declaration word alone
+    SL_END,                // END: a blank before it unless TO stands there
+    SL_SKIP_COUNT,         // "n X" skip item: the count word follows the word
+    SL_TYPED,              // name AS type, name:type
+    SL_LENGTH,             // "[n]"
+    SL_BOUND,              // text and a bound: a 0 word flags a negative magnitude
+    SL_FILE_NUMBER,        // "#n"
+    SL_CASE_NUMBER,        // a signed 16-bit number
+    SL_ON_JUMP,            // ON expr GOTO/GOSUB: a count and that many references
+    SL_HANDLER_COUNT,
 };
 
 struct t_PKEYWORD {

@@ -3,6 +3,7 @@
 // takes that node's text, in parentheses where its level needs them.
 #include "lister_impl.h"
 
+#include <iterator>
 #include <vector>
 
 namespace lister {
@@ -10,7 +11,6 @@ namespace lister {
 namespace {
 
 constexpr int MAX_LSTACK = 100;
-constexpr word_t NODE_REF = 0x79ED;
 
 // Binding levels, higher binds tighter; 0 for every node that is no operator.
 enum Level { L_NONE = 0, L_OR = 1, L_AND = 2, L_RELATION = 3, L_ADD = 4, L_MUL = 5, L_UNARY = 6,
@@ -87,7 +87,7 @@ Operand string_operand(const std::string &bytes)
 
 Operand node_operand(word_t w)
 {
-    const int offset = int(w) - NODE_REF;
+    const int offset = int(w) - int(CG_NODE_REF);
     if (offset < 0 || offset % 4 != 0)
         fail();
     const std::size_t k = std::size_t(offset / 4);
@@ -174,6 +174,13 @@ ListText side(const Operand &o, int level, bool right)
     return needs_parentheses(o.level, level, right) ? parenthesised(o.text) : o.text;
 }
 
+// ---- Node readers ---------------------------------------------------------------------------
+//
+// Each reads the operands of the node whose operator (rec) was just read and stacks its text;
+// level is the binding level that NODE_FORMS gives the node's handler.
+
+using NodeReader = void (*)(const t_SKEYWORD *rec, int level);
+
 void unary(const t_SKEYWORD *rec, int level)
 {
     const Operand a = operand();
@@ -200,7 +207,11 @@ void function(const t_SKEYWORD *rec, int args)
     push(std::move(t));
 }
 
-void counted_function(const t_SKEYWORD *rec)
+void function_no_arg(const t_SKEYWORD *rec, int) { function(rec, 0); }
+void function_one_arg(const t_SKEYWORD *rec, int) { function(rec, 1); }
+void function_two_args(const t_SKEYWORD *rec, int) { function(rec, 2); }
+
+void counted_function(const t_SKEYWORD *rec, int)
 {
     ListText t = keyword(rec, LC_FUNCTION);
     t.add(argument_list(count_word(1), false));
@@ -218,6 +229,9 @@ void call(const t_SKEYWORD *rec, bool fn)
     push(std::move(t));
 }
 
+void fn_call(const t_SKEYWORD *rec, int) { call(rec, true); }
+void sub_call(const t_SKEYWORD *rec, int) { call(rec, false); }
+
 // Array elements: the array, a count and the subscripts.
 ListText element()
 {
@@ -226,20 +240,30 @@ ListText element()
     return t;
 }
 
-void range(word_t token)
+void array_element(const t_SKEYWORD *, int) { push(element()); }
+void element_by_value(const t_SKEYWORD *, int) { push(parenthesised(element())); }
+
+void range(const t_SKEYWORD *rec, int)
 {
     ListText t;
     t.add("[");
     t.add(operand().text);
-    if (token != 0x08EF) {
-        t.add(token == 0x08F2 ? "," : ";");
+    if (rec->token != CG_RANGE_FROM) {
+        t.add(rec->token == CG_RANGE_TO ? "," : ";");
         t.add(operand().text);
     }
     t.add("]");
     push(std::move(t));
 }
 
-void whole_array()
+void substring(const t_SKEYWORD *, int)
+{
+    ListText t = operand().text;
+    t.add(operand().text);
+    push(std::move(t));
+}
+
+void whole_array(const t_SKEYWORD *, int)
 {
     ListText t = operand().text;
     if (!ex.bare_arrays)
@@ -247,7 +271,7 @@ void whole_array()
     push(std::move(t));
 }
 
-void member()
+void member(const t_SKEYWORD *, int)
 {
     ListText t = operand().text;
     t.add(".");
@@ -255,14 +279,14 @@ void member()
     push(std::move(t));
 }
 
-void structure(word_t token)
+void structure(const t_SKEYWORD *rec, int)
 {
     ListText t = do_str("STRUCT ", LC_KEYWORD);
     t.add(operand().text);
-    push(token == 0x2007 ? parenthesised(t) : std::move(t));
+    push(rec->token == CG_STRUCT_PAREN ? parenthesised(t) : std::move(t));
 }
 
-void struct_assign()
+void struct_assign(const t_SKEYWORD *, int)
 {
     ListText t = do_str("STRUCT ", LC_KEYWORD);
     t.add(operand().text);
@@ -285,44 +309,78 @@ void wrapped(const ListText &before, const char *after)
     push(std::move(t));
 }
 
+void bare_operand(const t_SKEYWORD *, int) { wrapped(ListText{}, ""); }
+void paren_operand(const t_SKEYWORD *, int) { wrapped(ListText{"("}, ")"); }
+void name_operand(const t_SKEYWORD *rec, int) { wrapped(keyword(rec, LC_FUNCTION), ""); }
+void file_argument(const t_SKEYWORD *rec, int) { wrapped(keyword(rec, LC_KEYWORD), ""); }
+
+// ---- The node table -------------------------------------------------------------------------
+
+struct NodeForm {
+    NodeReader read;  // null: the word is no node (a statement word)
+    int level;
+};
+
+// Indexed by SListHandler; each operator's binding level is written here alone.
+constexpr NodeForm NODE_FORMS[] = {
+    {nullptr, L_NONE},            // SL_NONE
+    {function_no_arg, L_NONE},    // SL_FN_NO_ARG
+    {function_one_arg, L_NONE},   // SL_FN_ONE_ARG
+    {function_two_args, L_NONE},  // SL_FN_TWO_ARGS
+    {counted_function, L_NONE},   // SL_FN_COUNT_ARGS
+    {fn_call, L_NONE},            // SL_FN_USER
+    {nullptr, L_NONE},            // SL_ON_EVENT
+    {function_one_arg, L_NONE},   // SL_NAME_PAREN_EXPR
+    {name_operand, L_NONE},       // SL_NAME_EXPR
+    {nullptr, L_NONE},            // SL_WORD
+    {nullptr, L_NONE},            // SL_SEPARATOR
+    {nullptr, L_NONE},            // SL_EOL
+    {nullptr, L_NONE},            // SL_THEN
+    {sub_call, L_NONE},           // SL_CALL
+    {unary, L_UNARY},             // SL_UNARY_OP
+    {binary, L_POWER},            // SL_POWER_OP
+    {binary, L_MUL},              // SL_MUL_OP
+    {binary, L_ADD},              // SL_ADD_OP
+    {binary, L_RELATION},         // SL_REL_OP
+    {binary, L_AND},              // SL_AND_OP
+    {binary, L_OR},               // SL_OR_OP
+    {binary, L_NONE},             // SL_ASSIGN
+    {bare_operand, L_NONE},       // SL_STRING_CONST
+    {array_element, L_NONE},      // SL_ARRAY_ELEMENT
+    {element_by_value, L_NONE},   // SL_ELEMENT_BY_VALUE
+    {paren_operand, L_NONE},      // SL_PAREN_OPERAND
+    {range, L_NONE},              // SL_RANGE
+    {substring, L_NONE},          // SL_SUBSTRING
+    {whole_array, L_NONE},        // SL_WHOLE_ARRAY
+    {member, L_NONE},             // SL_STRUCT_MEMBER
+    {structure, L_NONE},          // SL_STRUCT
+    {struct_assign, L_NONE},      // SL_STRUCT_ASSIGN
+    {bare_operand, L_NONE},       // SL_CLOSER
+    {file_argument, L_NONE},      // SL_FILE_ARGUMENT
+    {nullptr, L_NONE},            // SL_LINE_REF_OR_NUMBER
+    {nullptr, L_NONE},            // SL_NUMBER_WORD
+    {nullptr, L_NONE},            // SL_DECL_WORD
+    {nullptr, L_NONE},            // SL_END
+    {nullptr, L_NONE},            // SL_SKIP_COUNT
+    {nullptr, L_NONE},            // SL_TYPED
+    {nullptr, L_NONE},            // SL_LENGTH
+    {nullptr, L_NONE},            // SL_BOUND
+    {nullptr, L_NONE},            // SL_FILE_NUMBER
+    {nullptr, L_NONE},            // SL_CASE_NUMBER
+    {nullptr, L_NONE},            // SL_ON_JUMP
+};
+static_assert(std::size(NODE_FORMS) == SL_HANDLER_COUNT, "one node form per SListHandler");
+
+const NodeForm &form_of(const t_SKEYWORD *rec)
+{
+    if (rec->list >= SL_HANDLER_COUNT)
+        fail();
+    return NODE_FORMS[rec->list];
+}
+
 }  // namespace
 
-bool is_node(const t_SKEYWORD *rec)
-{
-    switch (rec->list) {
-    case SL_FN_NO_ARG:
-    case SL_FN_ONE_ARG:
-    case SL_FN_TWO_ARGS:
-    case SL_FN_COUNT_ARGS:
-    case SL_FN_USER:
-    case SL_CALL:
-    case SL_NAME_PAREN_EXPR:
-    case SL_NAME_EXPR:
-    case SL_UNARY_OP:
-    case SL_POWER_OP:
-    case SL_MUL_OP:
-    case SL_ADD_OP:
-    case SL_REL_OP:
-    case SL_AND_OP:
-    case SL_OR_OP:
-    case SL_ASSIGN:
-    case SL_STRING_CONST:
-    case SL_ARRAY_ELEMENT:
-    case SL_ELEMENT_BY_VALUE:
-    case SL_PAREN_OPERAND:
-    case SL_RANGE:
-    case SL_SUBSTRING:
-    case SL_WHOLE_ARRAY:
-    case SL_STRUCT_MEMBER:
-    case SL_STRUCT:
-    case SL_STRUCT_ASSIGN:
-    case SL_CLOSER:
-    case SL_FILE_ARGUMENT:
-        return true;
-    default:
-        return false;
-    }
-}
+bool is_node(const t_SKEYWORD *rec) { return form_of(rec).read != nullptr; }
 
 void expr_reset() { ex.stack.clear(); }
 void expr_bare_arrays(bool on) { ex.bare_arrays = on; }
@@ -341,68 +399,10 @@ void expr_flush()
 
 void expr_node(const t_SKEYWORD *rec)
 {
-    const word_t token = word_t(rec->token);
-    switch (rec->list) {
-    case SL_FN_NO_ARG:
-        return function(rec, 0);
-    case SL_FN_ONE_ARG:
-    case SL_NAME_PAREN_EXPR:
-        return function(rec, 1);
-    case SL_FN_TWO_ARGS:
-        return function(rec, 2);
-    case SL_FN_COUNT_ARGS:
-        return counted_function(rec);
-    case SL_FN_USER:
-        return call(rec, true);
-    case SL_CALL:
-        return call(rec, false);
-    case SL_NAME_EXPR:
-        return wrapped(keyword(rec, LC_FUNCTION), "");
-    case SL_UNARY_OP:
-        return unary(rec, L_UNARY);
-    case SL_POWER_OP:
-        return binary(rec, L_POWER);
-    case SL_MUL_OP:
-        return binary(rec, L_MUL);
-    case SL_ADD_OP:
-        return binary(rec, L_ADD);
-    case SL_REL_OP:
-        return binary(rec, L_RELATION);
-    case SL_AND_OP:
-        return binary(rec, L_AND);
-    case SL_OR_OP:
-        return binary(rec, L_OR);
-    case SL_ASSIGN:
-        return binary(rec, L_NONE);
-    case SL_STRING_CONST:
-    case SL_CLOSER:
-        return wrapped(ListText{}, "");
-    case SL_ARRAY_ELEMENT:
-        return push(element());
-    case SL_ELEMENT_BY_VALUE:
-        return push(parenthesised(element()));
-    case SL_PAREN_OPERAND:
-        return wrapped(ListText{"("}, ")");
-    case SL_RANGE:
-        return range(token);
-    case SL_SUBSTRING: {
-        ListText t = operand().text;
-        t.add(operand().text);
-        return push(std::move(t));
-    }
-    case SL_WHOLE_ARRAY:
-        return whole_array();
-    case SL_STRUCT_MEMBER:
-        return member();
-    case SL_STRUCT:
-        return structure(token);
-    case SL_STRUCT_ASSIGN:
-        return struct_assign();
-    case SL_FILE_ARGUMENT:
-        return wrapped(keyword(rec, LC_KEYWORD), "");
-    default:
+    const NodeForm &form = form_of(rec);
+    if (form.read == nullptr)
         fail();
-    }
+    form.read(rec, form.level);
 }
 
 }  // namespace lister

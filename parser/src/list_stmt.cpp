@@ -13,10 +13,6 @@ constexpr word_t COMMENT_REM = 0x059F;
 constexpr word_t COM = 0x029D;
 constexpr word_t DEL = 0x0305;
 constexpr word_t TRACE_PAUSE = 0xA829;
-constexpr word_t WORD_TO = 0x0825;
-constexpr word_t WORD_RPAREN = 0x08CC;
-constexpr word_t WORD_EXTENDS = 0x2002;
-constexpr word_t STRUCT_PARAM = 0x2006;
 constexpr word_t LITERAL_STAR = '*';  // ASSIGN: close the file
 constexpr word_t LITERAL_HASH = '#';  // ON KEY: a "#" item
 
@@ -24,59 +20,6 @@ constexpr std::uint32_t PRIMARY_GROUPS =
     group_mask({1, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 17, 18, 21, 27});
 
 // ---- Statement words ------------------------------------------------------------------------
-
-// How a statement-level word prints, where its text alone does not say it.
-enum WordForm {
-    WF_TEXT,         // its text
-    WF_END,          // END: a blank before it unless TO stands there
-    WF_COUNT_X,      // "n X" skip item: the count word follows the word
-    WF_TEXT_NUMBER,  // text and the number word that follows
-    WF_TYPED,        // name AS type, name:type
-    WF_LENGTH,       // "[n]"
-    WF_BOUND,        // text and a bound: a 0 word flags a negative magnitude
-    WF_FILE_NUMBER,  // "#n"
-    WF_CASE_NUMBER,  // a signed 16-bit number
-    WF_LINE_REF,     // a line reference or a number
-    WF_ON_JUMP,      // ON expr GOTO/GOSUB: a count and that many references
-    WF_ON_EVENT,     // ON event GOTO/GOSUB/CALL: one reference or SUB name
-    WF_THEN,
-};
-
-struct WordFormat {
-    word_t token;
-    WordForm form;
-};
-
-constexpr WordFormat WORD_FORMATS[] = {
-    {0x06EF, WF_END},         {0x8430, WF_COUNT_X},     {0x889D, WF_TEXT_NUMBER},
-    {0x2003, WF_TYPED},       {0x2004, WF_TYPED},       {0x0919, WF_LENGTH},
-    {0x0916, WF_BOUND},       {0x091C, WF_BOUND},       {0x091F, WF_BOUND},
-    {0x0A05, WF_FILE_NUMBER}, {0x09E2, WF_FILE_NUMBER}, {0x0B44, WF_CASE_NUMBER},
-    {0x09E9, WF_ON_JUMP},     {0x09F1, WF_ON_JUMP},
-};
-
-WordForm form_of(const t_SKEYWORD *rec)
-{
-    for (const WordFormat &f : WORD_FORMATS)
-        if (f.token == rec->token)
-            return f.form;
-    switch (rec->list) {
-    case SL_NUMBER_WORD:
-        return WF_TEXT_NUMBER;
-    case SL_LINE_REF_OR_NUMBER:
-        return WF_LINE_REF;
-    case SL_ON_GOTO:
-        return WF_ON_EVENT;
-    case SL_THEN:
-        return WF_THEN;
-    case SL_WORD:
-    case SL_SEPARATOR:
-    case SL_DECL_WORD:
-        return WF_TEXT;
-    default:
-        fail();
-    }
-}
 
 std::string number_text(unsigned n) { return std::to_string(n); }
 
@@ -118,46 +61,48 @@ void out_bound()
 
 void then_rest();
 
-// A statement word; true when the statement ends with it.
+// A statement word, as its keyword record's handler says; true when the statement ends with it.
 bool list_word(const t_SKEYWORD *rec, word_t previous)
 {
-    switch (form_of(rec)) {
-    case WF_TEXT:
+    switch (rec->list) {
+    case SL_WORD:
+    case SL_SEPARATOR:
+    case SL_DECL_WORD:
         out(rec->text, LC_KEYWORD);
         return false;
-    case WF_END:
-        out(previous == WORD_TO ? "END" : " END", LC_KEYWORD);
+    case SL_END:
+        out(previous == CG_TO ? "END" : " END", LC_KEYWORD);
         return false;
-    case WF_COUNT_X:
+    case SL_SKIP_COUNT:
         out(number_text(next()));
         out(rec->text, LC_KEYWORD);
         return false;
-    case WF_TEXT_NUMBER:
+    case SL_NUMBER_WORD:
         out(rec->text, LC_KEYWORD);
         out(number_text(next()));
         return false;
-    case WF_TYPED:
+    case SL_TYPED:
         out_symbol(next());
         out(rec->text, LC_KEYWORD);
         out_symbol(next());
         return false;
-    case WF_LENGTH:
+    case SL_LENGTH:
         out(rec->text, LC_KEYWORD);
         out(number_text(next()));
         out("]", LC_KEYWORD);
         return false;
-    case WF_BOUND:
+    case SL_BOUND:
         out(rec->text, LC_KEYWORD);
         out_bound();
         return false;
-    case WF_FILE_NUMBER:
+    case SL_FILE_NUMBER:
         out("#", LC_KEYWORD);
         out(number_text(next()));
         return false;
-    case WF_CASE_NUMBER:
+    case SL_CASE_NUMBER:
         out(std::to_string(std::int16_t(next())));
         return false;
-    case WF_LINE_REF: {
+    case SL_LINE_REF_OR_NUMBER: {
         const word_t w = next();
         if (is_symtab_id(w))
             out_symbol(w);
@@ -165,20 +110,21 @@ bool list_word(const t_SKEYWORD *rec, word_t previous)
             out(number_text(w));
         return false;
     }
-    case WF_ON_JUMP:
+    case SL_ON_JUMP:
         out(rec->text, LC_KEYWORD);
         out_refs(count_word(1, MAX_LINE_WORDS));
         return false;
-    case WF_ON_EVENT:
+    case SL_ON_EVENT:
         out(rec->text, LC_KEYWORD);
         out_refs(1);
         return false;
-    case WF_THEN:
+    case SL_THEN:
         out(rec->text, LC_KEYWORD);
         then_rest();
         return true;
+    default:
+        fail();
     }
-    fail();
 }
 
 // ---- The item loop ----------------------------------------------------------------------
@@ -228,7 +174,7 @@ void list_items(ItemRules rules = {})
         expr_flush();
         if (list_word(rec, previous))
             return;
-        if (rules.hash_after_to && rec->token == WORD_TO) {
+        if (rules.hash_after_to && rec->token == CG_TO) {
             out("#", LC_KEYWORD);
             rules.hash_after_to = false;
         }
@@ -295,17 +241,17 @@ void parameter()
         return;
     }
     const t_SKEYWORD *rec = read_secondary();
-    if (rec->token == STRUCT_PARAM) {
+    if (rec->token == CG_STRUCT) {
         out(rec->text, LC_KEYWORD);
         out_symbol(next());
         return;
     }
-    if (rec->list == SL_DECL_WORD && rec->token != 0x2003 && rec->token != 0x2004) {
+    if (rec->list == SL_DECL_WORD) {
         out(rec->text, LC_KEYWORD);  // a type word; the parameter follows
         parameter();
         return;
     }
-    if (form_of(rec) != WF_TYPED && form_of(rec) != WF_FILE_NUMBER)
+    if (rec->list != SL_TYPED && rec->list != SL_FILE_NUMBER)
         fail();
     list_word(rec, 0);
 }
@@ -349,7 +295,7 @@ void option_base(const t_PKEYWORD *) { out(number_text(next())); }
 void type(const t_PKEYWORD *)
 {
     single_symbol(nullptr);
-    if (!at_end() && peek() == WORD_EXTENDS) {
+    if (!at_end() && peek() == CG_EXTENDS) {
         out(read_secondary()->text, LC_KEYWORD);
         single_symbol(nullptr);
     }
@@ -390,9 +336,6 @@ void mat_list(const t_PKEYWORD *)
 
 // ---- MAT ----------------------------------------------------------------------------------
 
-enum MatMode { MAT_COPY, MAT_EXPR_OP, MAT_OP_EXPR, MAT_OP, MAT_PRODUCT, MAT_FILL, MAT_FUNCTION,
-               MAT_EXPR, MAT_NUMERIC_FUNCTION, MAT_MODES };
-
 void out_array(word_t id)
 {
     if (!is_symtab_id(id))
@@ -406,7 +349,7 @@ void mat_expression()
     out("(", LC_KEYWORD);
     expr_reset();
     for (;;) {
-        if (peek() == WORD_RPAREN) {
+        if (peek() == CG_RPAREN) {
             next();
             expr_flush();
             out(")", LC_KEYWORD);
@@ -432,34 +375,34 @@ void mat_function_of()
 void mat(const t_PKEYWORD *)
 {
     const word_t mode = next();
-    if (mode >= MAT_MODES)
+    if (mode >= CG_MAT_MODES)
         fail();
     out_array(next());
     out("=", LC_OPERATOR);
     switch (mode) {
-    case MAT_COPY:
+    case CG_MAT_COPY:
         return out_array(next());
-    case MAT_EXPR_OP:
+    case CG_MAT_EXPR_OP:
         mat_expression();
         mat_operator();
         return out_array(next());
-    case MAT_OP_EXPR:
+    case CG_MAT_OP_EXPR:
         out_array(next());
         mat_operator();
         return mat_expression();
-    case MAT_OP:
-    case MAT_PRODUCT:
+    case CG_MAT_OP:
+    case CG_MAT_PRODUCT:
         out_array(next());
         mat_operator();
         return out_array(next());
-    case MAT_FILL:
+    case CG_MAT_FILL:
         out(read_secondary()->text, LC_FUNCTION);
         return list_items();
-    case MAT_FUNCTION:
-    case MAT_NUMERIC_FUNCTION:
+    case CG_MAT_FUNCTION:
+    case CG_MAT_NUMERIC_FUNCTION:
         out(read_secondary()->text, LC_FUNCTION);
         return mat_function_of();
-    case MAT_EXPR:
+    case CG_MAT_EXPR:
         return mat_expression();
     }
 }

@@ -29,7 +29,8 @@ constexpr std::uint32_t SECONDARY_GROUPS =
     group_mask({0, 1, 2, 3, 4, 5, 7, 9, 11, 12, 13, 17, 18, 21});
 
 // Code words with bit 15 that the code generator writes without their escape.
-constexpr word_t RAW_CODE_WORDS[] = {0x9FED, 0x9FE4, 0x9FE5, 0x9FE6};
+constexpr word_t RAW_CODE_WORDS[] = {CG_LPAREN, CG_PARAM_DINTEGER, CG_PARAM_NUMERIC,
+                                      CG_COM_DINTEGER};
 
 int class_of(const word_t *entry)
 {

@@ -3,6 +3,7 @@
 // statement and expression modules.
 #pragma once
 
+#include "codewords.h"
 #include "keywords.h"
 #include "lister.h"
 

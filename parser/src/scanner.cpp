@@ -29,7 +29,7 @@ struct Scanner {
     const char *token_start = nullptr;  // the default error position
     Pushed pushback[SCAN_PUSHBACK_DEPTH];
     int pushed = 0;
-    int text_mode = 0;                  // 0 normal, 1 free-text items, 2 format text
+    ScanTextMode text_mode = SCAN_TOKENS;
     int context = SCAN_NO_CONTEXT;
     ScanValue value{};                  // of the token being scanned
     const t_PKEYWORD *keyword = nullptr;
@@ -626,9 +626,9 @@ int scan_next()
             return T_EOL;
         if (*sc.pos == '!')
             return trailing_comment();
-        if (sc.text_mode == 1)
+        if (sc.text_mode == SCAN_DATA_ITEMS)
             return scan_item();
-        if (sc.text_mode == 0)
+        if (sc.text_mode == SCAN_TOKENS)
             return scan_normal();
         const int terminal = scan_format();
         if (terminal != SKIPPED)
@@ -712,9 +712,9 @@ void scan_set_context(int table)
     sc.context = table;
 }
 
-void scan_free_text(int mode)
+void scan_free_text(ScanTextMode mode)
 {
-    assert(mode == 1 || mode == 2);
+    assert(mode != SCAN_TOKENS);
     skip_blanks();
     sc.token_start = sc.pos;
     const char *stop = free_text_end(sc.pos);

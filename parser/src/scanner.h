@@ -62,10 +62,14 @@ int scan_token_column();
 // (R0 ... R8), or SCAN_NO_CONTEXT.
 void scan_set_context(int table);
 
-// Switches the rest of the line to free-text items (1: DATA, T_ANY items) or format text
-// (2: IMAGE). Checks the quotes of the rest of the line and hands its text (up to a trailing
-// comment, trailing blanks removed) to the code generator as the line's free text.
-void scan_free_text(int mode);
+// How the scan reads the rest of the line: tokens, free-text items (DATA: T_ANY items) or
+// format text (IMAGE).
+enum ScanTextMode { SCAN_TOKENS, SCAN_DATA_ITEMS, SCAN_FORMAT_TEXT };
+
+// Switches the rest of the line to free-text items or format text. Checks the quotes of the
+// rest of the line and hands its text (up to a trailing comment, trailing blanks removed) to
+// the code generator as the line's free text.
+void scan_free_text(ScanTextMode mode);
 
 // The text of a comment statement (REM, "! "): the rest of the line, leading and trailing
 // blanks removed, goes to the code generator as the line's comment.

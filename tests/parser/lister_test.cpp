@@ -2,6 +2,7 @@
 // forms, markup, character sets and damaged words.
 #include "compile_harness.h"
 
+#include "codewords.h"
 #include "lister.h"
 #include "proglib.h"
 
@@ -248,40 +249,51 @@ TEST_P(DamagedLineTest, ListsAsErrorForm)
 }
 
 const DamagedCase damaged_lines[] = {
-    {"good line for reference", {10, 0x0406, 0x051D, 0x08E6, 0x8000, 0x08C0}, "10 PRINT A"},
+    {"good line for reference", {10, 0x0406, 0x051D, CG_NUM_VAR, 0x8000, CG_EOL}, "10 PRINT A"},
     {"statement token not in the table", {10, 0x0403, 0x0001}, "10 * ERROR 1004"},
-    {"primary extension group 6", {10, 0x0404, 0x0932, 0x9800}, "10 * MISSING DROM"},
-    {"escape without extension token", {10, 0x0404, 0x0932, 0x051D}, "10 * ERROR 1004"},
+    {"primary extension group 6", {10, 0x0404, EXT_PKEYWORD, 0x9800}, "10 * MISSING DROM"},
+    {"escape without extension token", {10, 0x0404, EXT_PKEYWORD, 0x051D}, "10 * ERROR 1004"},
     {"secondary extension group 10",
-     {10, 0x0407, 0x051D, 0x093A, 0xA800, 0x08C0, 0}, "10 * MISSING DROM"},
+     {10, 0x0407, 0x051D, EXT_SKEYWORD, 0xA800, CG_EOL, 0},
+     "10 * MISSING DROM"},
     {"line length below three", {10, 0x0402, 0x051D}, "10 * ERROR 1004"},
-    {"line longer than the code", {10, 0x0420, 0x051D, 0x08C0}, "10 * ERROR 1004"},
-    {"symbol id outside the table", {10, 0x0406, 0x051D, 0x08E6, 0x8100, 0x08C0},
+    {"line longer than the code", {10, 0x0420, 0x051D, CG_EOL}, "10 * ERROR 1004"},
+    {"symbol id outside the table",
+     {10, 0x0406, 0x051D, CG_NUM_VAR, 0x8100, CG_EOL},
      "10 * ERROR 1004"},
-    {"symbol id inside an entry", {10, 0x0406, 0x051D, 0x08E6, 0x8001, 0x08C0},
+    {"symbol id inside an entry",
+     {10, 0x0406, 0x051D, CG_NUM_VAR, 0x8001, CG_EOL},
      "10 * ERROR 1004"},
     {"reference to a node that is not there",
-     {10, 0x0406, 0x051D, 0x08E6, 0x79F1, 0x08C0}, "10 * ERROR 1004"},
+     {10, 0x0406, 0x051D, CG_NUM_VAR, CG_NODE_REF + 4, CG_EOL},
+     "10 * ERROR 1004"},
     {"node referenced twice",
-     {10, 0x040C, 0x06B4, 0x086A, 0x8000, 0x0872, 0x79ED, 0x79ED, 0x0896, 0x8003, 0x79F1,
-      0x08C0},
+     {10, 0x040C, 0x06B4, CG_NEG, 0x8000, CG_ADD, CG_NODE_REF, CG_NODE_REF, CG_LET, 0x8003,
+      CG_NODE_REF + 4, CG_EOL},
      "10 * ERROR 1004"},
     {"node never referenced",
-     {10, 0x0408, 0x051D, 0x086A, 0x8000, 0x086A, 0x8003, 0x08C0}, "10 * ERROR 1004"},
-    {"argument count past the line", {10, 0x0406, 0x051D, 0x0776, 0x0009, 0x8006},
+     {10, 0x0408, 0x051D, CG_NEG, 0x8000, CG_NEG, 0x8003, CG_EOL},
      "10 * ERROR 1004"},
-    {"text block longer than the line", {10, 0x0405, 0x051D, 0x08BD, 0xFF20},
+    {"argument count past the line",
+     {10, 0x0406, 0x051D, 0x0776, 0x0009, 0x8006},
+     "10 * ERROR 1004"},
+    {"text block longer than the line",
+     {10, 0x0405, 0x051D, CG_STRING_CONST, 0xFF20},
      "10 * ERROR 1004"},
     {"trailing words that are no text block",
-     {10, 0x0407, 0x051D, 0x08E6, 0x8000, 0x08C0, 0x1234}, "10 * ERROR 1004"},
+     {10, 0x0407, 0x051D, CG_NUM_VAR, 0x8000, CG_EOL, 0x1234},
+     "10 * ERROR 1004"},
     {"comment column past 255",
-     {10, 0x0409, 0x051D, 0x08E6, 0x8000, 0x08C0, 0xFF01, 0x2100, 0x0100}, "10 * ERROR 1004"},
-    {"REDIM without EOL", {10, 0x0408, 0x058F, 0x8000, 0x090A, 0x08E9, 0x8006, 0x08CC},
+     {10, 0x0409, 0x051D, CG_NUM_VAR, 0x8000, CG_EOL, 0xFF01, 0x2100, 0x0100},
+     "10 * ERROR 1004"},
+    {"REDIM without EOL",
+     {10, 0x0408, 0x058F, 0x8000, CG_DECL_OPEN, CG_NUM_OPERAND, 0x8006, CG_RPAREN},
      "10 * ERROR 1004"},
     {"TRACE VARIABLES count of six",
-     {10, 0x0409, 0x0932, 0xA84F, 6, 0x8000, 0x8000, 0x8000, 0x8000}, "10 * ERROR 1004"},
+     {10, 0x0409, EXT_PKEYWORD, 0xA84F, 6, 0x8000, 0x8000, 0x8000, 0x8000},
+     "10 * ERROR 1004"},
     {"DEL count of three", {10, 0x0406, 0x0305, 3, 0x8000, 0x8000}, "10 * ERROR 1004"},
-    {"MAT mode 9", {10, 0x0407, 0x0932, 0xB444, 9, 0x8000, 0x8003}, "10 * ERROR 1004"},
+    {"MAT mode 9", {10, 0x0407, EXT_PKEYWORD, 0xB444, 9, 0x8000, 0x8003}, "10 * ERROR 1004"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, DamagedLineTest, ::testing::ValuesIn(damaged_lines));
@@ -291,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Damaged, DamagedLineTest, ::testing::ValuesIn(damaged_l
 TEST_F(ListerTest, ZeroBoundListsWithoutSign)
 {
     // DIM A(0:5,-3): "(" 0 0 ":" 5 "," 0 3 ")"
-    EXPECT_EQ(hand({10, 0x040E, 0x030C, 0x8000, 0x0916, 0, 0, 0x091C, 5, 0x091F, 0, 3, 0x0922,
-                    0x08C0},
+    EXPECT_EQ(hand({10, 0x040E, 0x030C, 0x8000, CG_BOUNDS_OPEN, 0, 0, CG_BOUNDS_RANGE, 5,
+                    CG_BOUNDS_NEXT, 0, 3, CG_BOUNDS_CLOSE, CG_EOL},
                    {0, 0x5403, 0x4100}),
               "10 DIM A(0:5,-3)");
 }

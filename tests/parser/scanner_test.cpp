@@ -59,9 +59,9 @@ std::string describe(int terminal, const ScanValue &v)
 void enter_statement(int terminal)
 {
     if (terminal == term::Rxc74a)
-        scan_free_text(1);
+        scan_free_text(SCAN_DATA_ITEMS);
     else if (terminal == term::Rxc687)
-        scan_free_text(2);
+        scan_free_text(SCAN_FORMAT_TEXT);
     else if (terminal == term::Rxbd67)
         scan_comment();
 }
