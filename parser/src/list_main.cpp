@@ -277,7 +277,7 @@ int main(int argc, char **argv)
     if (argc - optind > 1)
         usage_error("Illegal arguments");
     if (opt.password_from_stdin)
-        opt.digest = pswd_read_digest(TOOL, true);
+        opt.digest = pswd_read_digest(TOOL, true, ks__prog_pswd_md5);
     const std::string file = program_file_name(argv[optind]);
     try {
         run(opt, file);

@@ -151,7 +151,8 @@ void parse_options(int argc, char **argv, Options &opt)
 // "-p -": the first line of standard input.
 void read_password(Options &opt)
 {
-    if (ks__prog_set_pswd(&opt.info, pswd_read_digest(TOOL, false).c_str()) != 0)
+    const std::string digest = pswd_read_digest(TOOL, false, ks__prog_pswd_md5);
+    if (ks__prog_set_pswd(&opt.info, digest.c_str()) != 0)
         usage_error("No password on standard input");
 }
 
