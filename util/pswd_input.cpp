@@ -62,7 +62,10 @@ int pswd_read_line(std::FILE *in, char *buf, std::size_t size)
     return whole || std::feof(in) ? PSWD_READ : PSWD_TOO_LONG;
 }
 
-void pswd_wipe(char *text) { explicit_bzero(text, std::strlen(text)); }
+void pswd_wipe(char *text)
+{
+    explicit_bzero(text, std::strlen(text));
+}
 
 std::string pswd_read_digest(const char *tool, bool allow_empty, PswdDigest digest_of)
 {

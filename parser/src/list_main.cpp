@@ -176,8 +176,8 @@ void read_program(const Options &opt, const std::string &file)
 {
     std::FILE *in = std::fopen(file.c_str(), "rb");
     if (in == nullptr) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), "open failed", std::strerror(errno));
+        std::fprintf(console_errors(), "%s: %s: %s\n", file.c_str(), "open failed",
+                     std::strerror(errno));
         fatal_end();
     }
     pkeywd_init();
