@@ -17,13 +17,6 @@
 
 namespace {
 
-mode_t ModeOf(const std::string &path)
-{
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 class SettingsStoreTest : public ::testing::Test {
 protected:
     // Stores K\v = "old" and returns the file.
@@ -244,20 +237,20 @@ TEST_F(SettingsStoreTest, FilesArePrivateOrMachineWide)
     chmod(dir_.c_str(), 0755);
     SettingsStore user(dir_, SettingsStore::Access::ReadWrite);
     user.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(dir_), 0700u);
-    EXPECT_EQ(ModeOf(dir_ + "/settings"), 0600u);
+    EXPECT_EQ(file_mode(dir_), 0700u);
+    EXPECT_EQ(file_mode(dir_ + "/settings"), 0600u);
 
     std::string deep = root_ + "/new/config/kestrel";
     SettingsStore created(deep, SettingsStore::Access::ReadWrite);
     created.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(deep), 0700u);
-    EXPECT_EQ(ModeOf(deep + "/settings"), 0600u);
+    EXPECT_EQ(file_mode(deep), 0700u);
+    EXPECT_EQ(file_mode(deep + "/settings"), 0600u);
 
     std::string machineDir = root_ + "/etc/kestrel";
     SettingsStore machine(machineDir, SettingsStore::Access::MachineWide);
     machine.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(machineDir), 0755u);
-    EXPECT_EQ(ModeOf(machineDir + "/settings"), 0644u);
+    EXPECT_EQ(file_mode(machineDir), 0755u);
+    EXPECT_EQ(file_mode(machineDir + "/settings"), 0644u);
     umask(old);
 }
 
@@ -399,7 +392,7 @@ TEST_F(SettingsStoreTest, HivesComeFromTheEnvironment)
     EXPECT_EQ(SettingsStore::Hive(SettingsHive::LocalMachine).FilePath(),
               root_ + "/etc/kestrel/settings");
     SettingsStore::Hive(SettingsHive::CurrentUser).SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(root_ + "/home/kestrel/settings"), 0600u);
+    EXPECT_EQ(file_mode(root_ + "/home/kestrel/settings"), 0600u);
 
     env.Set("XDG_CONFIG_HOME", "not/absolute");
     env.Set("HOME", (root_ + "/me").c_str());

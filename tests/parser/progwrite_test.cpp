@@ -354,9 +354,7 @@ TEST_F(ProgWriteFile, PathGetsANewFileOrReplacesTheOld)
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(write_path(path), 0);
     EXPECT_EQ(read_bytes(path).size(), 122u);
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(file_mode(path), 0640u);
     EXPECT_EQ(temp.entries(), std::vector<std::string>{"prog.PROG"});
 }
 

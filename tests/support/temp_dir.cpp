@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 void write_bytes(const std::string &path, const std::string &bytes)
 {
@@ -24,6 +25,14 @@ std::string read_bytes(const std::string &path)
 bool file_exists(const std::string &path)
 {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+unsigned file_mode(const std::string &path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
 }
 
 TempDir::TempDir()

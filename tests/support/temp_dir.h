@@ -7,6 +7,8 @@
 void write_bytes(const std::string &path, const std::string &bytes);
 std::string read_bytes(const std::string &path);
 bool file_exists(const std::string &path);
+// The permission bits of a file (07777); 0 when it does not exist.
+unsigned file_mode(const std::string &path);
 // The names of a directory's entries, sorted.
 std::vector<std::string> directory_entries(const std::string &directory);
 
