@@ -108,8 +108,7 @@ int read_program(std::FILE *in, const std::string &name)
         result = ks__prog_read_segments(&hdr);
     if (result != 0) {
         const ProgError *error = ks__prog_get_error(&hdr);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s [%d]\n", name.c_str(), error->message, error->code);
+        std::fprintf(console_errors(), "%s: %s [%d]\n", name.c_str(), error->message, error->code);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/SettingsFile.h"
 
+#include "atomicfile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +17,6 @@ namespace {
 
 // A hive holds settings, not documents: anything larger is not one of our files.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
-constexpr const char kTempInfix[] = ".tmp.";
 constexpr const char kLockSuffix[] = ".lock";
 constexpr const char kHexDigits[] = "0123456789ABCDEF";
 constexpr const char kHeader[] = "# Kestrel settings\n";
@@ -189,25 +190,6 @@ struct Parser {
     }
 };
 
-int OpenTemporary(const std::string &path, std::string &tempPath)
-{
-    tempPath = path + kTempInfix + "XXXXXX";
-    return mkostemp(tempPath.data(), O_CLOEXEC);
-}
-
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 std::string DirectoryOf(const std::string &path)
 {
     size_t slash = path.rfind('/');
@@ -216,19 +198,10 @@ std::string DirectoryOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void SyncDirectory(const std::string &directory)
-{
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 void RemoveStaleTemporaries(const std::string &hivePath)
 {
     std::string directory = DirectoryOf(hivePath);
-    std::string prefix = hivePath.substr(hivePath.rfind('/') + 1) + kTempInfix;
+    std::string prefix = hivePath.substr(hivePath.rfind('/') + 1) + ATOMIC_TEMP_INFIX;
     DIR *dir = opendir(directory.c_str());
     if (!dir)
         return;
@@ -364,22 +337,8 @@ SettingsStatus SettingsFile_MakeDirectory(const std::string &directory, mode_t m
 SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text,
                                         mode_t mode)
 {
-    std::string tempPath;
-    int fd = OpenTemporary(path, tempPath);
-    if (fd < 0)
+    if (!atomic_write(path.c_str(), text.data(), text.size(), int(mode)))
         return StatusOf(errno);
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    int error = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        unlink(tempPath.c_str());
-        return StatusOf(error);
-    }
-    SyncDirectory(DirectoryOf(path));
     return SettingsStatus::Ok;
 }
 

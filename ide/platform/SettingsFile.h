@@ -43,7 +43,7 @@ bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileS
 // when it exists already and is ours).
 SettingsStatus SettingsFile_MakeDirectory(const std::string &directory, mode_t mode);
 
-// Writes the text to a temporary file beside path, syncs it and renames it over path. On any
+// Replaces the file with the text through the atomic file writer, with the mode given. On any
 // failure the old file is left as it was and the temporary file removed.
 SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text,
                                         mode_t mode);

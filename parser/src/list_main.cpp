@@ -176,8 +176,8 @@ void read_program(const Options &opt, const std::string &file)
 {
     std::FILE *in = std::fopen(file.c_str(), "rb");
     if (in == nullptr) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), "open failed", std::strerror(errno));
+        std::fprintf(console_errors(), "%s: %s: %s\n", file.c_str(), "open failed",
+                     std::strerror(errno));
         fatal_end();
     }
     pkeywd_init();
@@ -277,7 +277,7 @@ int main(int argc, char **argv)
     if (argc - optind > 1)
         usage_error("Illegal arguments");
     if (opt.password_from_stdin)
-        opt.digest = pswd_read_digest(TOOL, true);
+        opt.digest = pswd_read_digest(TOOL, true, ks__prog_pswd_md5);
     const std::string file = program_file_name(argv[optind]);
     try {
         run(opt, file);

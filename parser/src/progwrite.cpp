@@ -359,13 +359,6 @@ int ks__prog_write_file(ProgHdr *hdr, std::FILE *stream)
 int ks__prog_write_path(ProgHdr *hdr, const char *path)
 {
     return with_image(hdr, [path](const std::uint8_t *image, std::size_t size) {
-        AtomicFile file;
-        if (!atomic_open(&file, path))
-            return false;
-        if (std::fwrite(image, 1, size, file.out) != size) {
-            atomic_discard(&file);
-            return false;
-        }
-        return atomic_commit(&file);
+        return atomic_write(path, image, size);
     });
 }

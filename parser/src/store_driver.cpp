@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <cstdlib>
 
 namespace {
 
@@ -219,14 +217,3 @@ const StoreRange STORE_TAB_WIDTH = {0, 20, "Bad tab width"};
 const StoreRange STORE_FIRST_LINE = {1, MAX_LINE_NUMBER, "Bad line number"};
 const StoreRange STORE_INCREMENT = {1, 100, "Bad line increment"};
 const StoreRange STORE_REVISION = {0, 2, "Bad file format revision"};
-
-bool store_parse_value(const char *text, const StoreRange &range, long *value)
-{
-    char *end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || parsed < range.low || parsed > range.high)
-        return false;
-    *value = parsed;
-    return true;
-}

@@ -52,9 +52,6 @@ extern const StoreRange STORE_FIRST_LINE;  // 1..32767
 extern const StoreRange STORE_INCREMENT;   // 1..100
 extern const StoreRange STORE_REVISION;    // 0..2
 
-// A whole text that is a decimal integer inside the range.
-bool store_parse_value(const char *text, const StoreRange &range, long *value);
-
 // ---- Source driver ----------------------------------------------------------------------------
 
 constexpr int STORE_MAX_LINE = 510;  // characters of a source line, after tab expansion too

@@ -3,6 +3,7 @@
 #include "store_driver.h"
 
 #include "cg_line.h"
+#include "console.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,16 +57,16 @@ struct SourceState {
 void report(SourceState &st, const char *text, int length, int column, const char *message)
 {
     const StoreSettings &set = *st.settings;
-    std::fflush(stdout);
+    std::FILE *err = console_errors();
     if (set.long_errors) {
-        std::fwrite(text, 1, std::size_t(length), stderr);
-        std::fputc('\n', stderr);
+        std::fwrite(text, 1, std::size_t(length), err);
+        std::fputc('\n', err);
         if (column >= 0)
-            std::fprintf(stderr, "%*s^\n", column, "");
-        std::fprintf(stderr, "%s\n", message);
-        std::fprintf(stderr, "%s: %s, line %ld\n", set.tool, set.file_name.c_str(), st.line_number);
+            std::fprintf(err, "%*s^\n", column, "");
+        std::fprintf(err, "%s\n", message);
+        std::fprintf(err, "%s: %s, line %ld\n", set.tool, set.file_name.c_str(), st.line_number);
     } else {
-        std::fprintf(stderr, "%s: %s, line %ld: %s\n", set.tool, set.file_name.c_str(), st.line_number,
+        std::fprintf(err, "%s: %s, line %ld: %s\n", set.tool, set.file_name.c_str(), st.line_number,
                      message);
     }
     ++st.errors;
@@ -226,8 +227,7 @@ bool handle_line(SourceState &st, const SourceLine &line)
         report(st, text, length, cg_error_column(), cg_error_message());
     if (result != STORE_LINE_FATAL)
         return true;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", set.tool, store_fatal_message());
+    console_message(set.tool, store_fatal_message());
     return false;
 }
 
@@ -242,9 +242,8 @@ int store_source(std::FILE *in, StoreSettings &settings)
         if (read == Read::End)
             break;
         if (read == Read::Failed) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: %s: %s\n", settings.tool, settings.file_name.c_str(),
-                         std::strerror(errno));
+            std::fprintf(console_errors(), "%s: %s: %s\n", settings.tool,
+                         settings.file_name.c_str(), std::strerror(errno));
             return -1;
         }
         ++st.line_number;

@@ -90,7 +90,7 @@ template <typename T>
 void value_option(Options &opt, const StoreRange &range, T *value)
 {
     long parsed;
-    if (store_parse_value(optarg, range, &parsed)) {
+    if (console_parse_long(optarg, range.low, range.high, &parsed)) {
         *value = T(parsed);
         return;
     }
@@ -151,7 +151,8 @@ void parse_options(int argc, char **argv, Options &opt)
 // "-p -": the first line of standard input.
 void read_password(Options &opt)
 {
-    if (ks__prog_set_pswd(&opt.info, pswd_read_digest(TOOL, false).c_str()) != 0)
+    const std::string digest = pswd_read_digest(TOOL, false, ks__prog_pswd_md5);
+    if (ks__prog_set_pswd(&opt.info, digest.c_str()) != 0)
         usage_error("No password on standard input");
 }
 
@@ -174,9 +175,9 @@ bool same_file(std::FILE *in, const std::string &path)
 
 [[noreturn]] void store_failed(const ProgError &error)
 {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", error.message);
-    std::fprintf(stderr, "Err details: %s %d\n", error.source, error.line);
+    std::FILE *err = console_errors();
+    std::fprintf(err, "%s\n", error.message);
+    std::fprintf(err, "Err details: %s %d\n", error.source, error.line);
     fatal("Unable to store program");
 }
 
@@ -249,10 +250,10 @@ void start_compiler(const Options &opt)
 // The summary when nothing is written: the exit code is 1 with errors, else 0 (-n).
 int no_output_file(int errors)
 {
-    std::fflush(stdout);
+    std::FILE *err = console_errors();
     if (errors > 0)
-        std::fprintf(stderr, "\n%d errors - ", errors);
-    std::fputs("no output file created\n", stderr);
+        std::fprintf(err, "\n%d errors - ", errors);
+    std::fputs("no output file created\n", err);
     return errors > 0 ? 1 : 0;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/SettingsStore.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,61 +12,23 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace {
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-mode_t ModeOf(const std::string &path)
-{
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> DirectoryEntries(const std::string &directory)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/settingsstore.XXXXXX";
-        root_ = mkdtemp(pattern);
-        dir_ = root_ + "/kestrel";
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
     // Stores K\v = "old" and returns the file.
     std::string StoreOldValue(SettingsStore &store)
     {
         store.SetString("K", "v", "old");
-        return ReadFile(dir_ + "/settings");
+        return read_bytes(dir_ + "/settings");
     }
 
-    std::string root_;
-    std::string dir_;
+    TempDir temp_;
+    std::string root_ = temp_.path();
+    std::string dir_ = root_ + "/kestrel";
 };
 
 TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
@@ -84,7 +47,7 @@ TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
             ASSERT_EQ(store.SetDword("Top", name, 0xFFFFFFFFu), SettingsStatus::Ok);
         }
     }
-    std::string file = ReadFile(dir_ + "/settings");
+    std::string file = read_bytes(dir_ + "/settings");
     for (char c : file)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c);
 
@@ -238,7 +201,7 @@ TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
 {
     SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
     store.SetString("K", "a", "0");
-    std::string before = ReadFile(dir_ + "/settings");
+    std::string before = read_bytes(dir_ + "/settings");
     {
         SettingsBatch outer(store);
         {
@@ -247,7 +210,7 @@ TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
             store.SetDword("K", "b", 2);
         }
         EXPECT_EQ(store.GetString("K", "a"), "1");  // seen at once in this program
-        EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
+        EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
     }
     SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
     EXPECT_EQ(reread.GetString("K", "a"), "1");
@@ -269,25 +232,25 @@ TEST_F(SettingsStoreTest, WritingWhatIsStoredLeavesTheFileAlone)
 TEST_F(SettingsStoreTest, FilesArePrivateOrMachineWide)
 {
     mode_t old = umask(022);
-    WriteFile(root_ + "/unused", "");
+    write_bytes(root_ + "/unused", "");
     std::filesystem::create_directory(dir_);
     chmod(dir_.c_str(), 0755);
     SettingsStore user(dir_, SettingsStore::Access::ReadWrite);
     user.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(dir_), 0700u);
-    EXPECT_EQ(ModeOf(dir_ + "/settings"), 0600u);
+    EXPECT_EQ(file_mode(dir_), 0700u);
+    EXPECT_EQ(file_mode(dir_ + "/settings"), 0600u);
 
     std::string deep = root_ + "/new/config/kestrel";
     SettingsStore created(deep, SettingsStore::Access::ReadWrite);
     created.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(deep), 0700u);
-    EXPECT_EQ(ModeOf(deep + "/settings"), 0600u);
+    EXPECT_EQ(file_mode(deep), 0700u);
+    EXPECT_EQ(file_mode(deep + "/settings"), 0600u);
 
     std::string machineDir = root_ + "/etc/kestrel";
     SettingsStore machine(machineDir, SettingsStore::Access::MachineWide);
     machine.SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(machineDir), 0755u);
-    EXPECT_EQ(ModeOf(machineDir + "/settings"), 0644u);
+    EXPECT_EQ(file_mode(machineDir), 0755u);
+    EXPECT_EQ(file_mode(machineDir + "/settings"), 0644u);
     umask(old);
 }
 
@@ -300,15 +263,15 @@ TEST_F(SettingsStoreTest, ReadOnlyAndDamagedStoresRefuseWrites)
     EXPECT_EQ(reader.GetString("K", "v"), "x");
 
     const std::string damaged = "[K]\n\"v\"=\"kept\"\n\"w\"=dword:12\n";
-    WriteFile(dir_ + "/settings", damaged);
+    write_bytes(dir_ + "/settings", damaged);
     SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
     EXPECT_EQ(store.LoadError(), "line 3: a value must be a quoted text or dword:XXXXXXXX");
     EXPECT_EQ(store.GetString("K", "v"), "kept");
     EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Damaged);
-    EXPECT_EQ(ReadFile(dir_ + "/settings"), damaged);
+    EXPECT_EQ(read_bytes(dir_ + "/settings"), damaged);
 
     // Once the file is mended, the same store reads and writes it again.
-    WriteFile(dir_ + "/settings", "[K]\n\"w\"=dword:00000012\n");
+    write_bytes(dir_ + "/settings", "[K]\n\"w\"=dword:00000012\n");
     EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Ok);
     EXPECT_EQ(store.GetDword("K", "w"), 0x12u);
     EXPECT_EQ(store.LoadError(), "");
@@ -330,11 +293,11 @@ TEST_F(SettingsStoreTest, DamagedTextsAreRefused)
     };
     for (const char *text : cases) {
         std::filesystem::create_directories(dir_);
-        WriteFile(dir_ + "/settings", text);
+        write_bytes(dir_ + "/settings", text);
         SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
         EXPECT_NE(store.LoadError(), "") << text;
     }
-    WriteFile(dir_ + "/settings", "# comment\r\n; comment\r\n\r\n[K]\r\n\"v\"=\"x\"\r\n");
+    write_bytes(dir_ + "/settings", "# comment\r\n; comment\r\n\r\n[K]\r\n\"v\"=\"x\"\r\n");
     SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
     EXPECT_EQ(store.LoadError(), "");
     EXPECT_EQ(store.GetString("K", "v"), "x");
@@ -371,12 +334,12 @@ TEST_F(SettingsStoreTest, InterruptedWriteLeavesTheOldFile)
     int status = WriteOverFileLimit(dir_, true);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
-    EXPECT_EQ(DirectoryEntries(dir_).size(), 3u);  // settings, its lock and the torn write
+    EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
+    EXPECT_EQ(directory_entries(dir_).size(), 3u);  // settings, its lock and the torn write
 
     EXPECT_EQ(store.GetString("K", "v"), "old");
     store.SetString("K", "w", "next");
-    EXPECT_EQ(DirectoryEntries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+    EXPECT_EQ(directory_entries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
 }
 
 TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheOldFile)
@@ -386,8 +349,8 @@ TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheOldFile)
     int status = WriteOverFileLimit(dir_, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // IoError, and the store shows the old value
-    EXPECT_EQ(ReadFile(dir_ + "/settings"), before);
-    EXPECT_EQ(DirectoryEntries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+    EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
+    EXPECT_EQ(directory_entries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
 }
 
 // Sets environment variables for one test and puts the old values back.
@@ -429,7 +392,7 @@ TEST_F(SettingsStoreTest, HivesComeFromTheEnvironment)
     EXPECT_EQ(SettingsStore::Hive(SettingsHive::LocalMachine).FilePath(),
               root_ + "/etc/kestrel/settings");
     SettingsStore::Hive(SettingsHive::CurrentUser).SetString("K", "v", "x");
-    EXPECT_EQ(ModeOf(root_ + "/home/kestrel/settings"), 0600u);
+    EXPECT_EQ(file_mode(root_ + "/home/kestrel/settings"), 0600u);
 
     env.Set("XDG_CONFIG_HOME", "not/absolute");
     env.Set("HOME", (root_ + "/me").c_str());

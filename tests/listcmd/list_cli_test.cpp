@@ -1,7 +1,7 @@
 // The list command run as a user runs it, on program files made by the built store command:
 // listings, markup, cross-references, passwords, file names and exit codes.
 #include "run_tool.h"
-#include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +41,7 @@ protected:
     // list with the given text on its standard input.
     ToolRun list_with_input(const std::vector<std::string> &args, const std::string &input)
     {
-        write_bytes(dir / "stdin.txt", input);
-        const int saved = dup(STDIN_FILENO);
-        const int fd = open((dir / "stdin.txt").c_str(), O_RDONLY);
-        dup2(fd, STDIN_FILENO);
-        close(fd);
-        ToolRun run = list(args);
-        dup2(saved, STDIN_FILENO);
-        close(saved);
-        return run;
+        return run_tool_with_input("list", args, dir.path(), input);
     }
 
     TempDir dir;

@@ -1,6 +1,6 @@
 #include "progfile_test_util.h"
+#include "temp_dir.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <set>
 
 using namespace progtest;
 
@@ -304,38 +302,9 @@ protected:
     void SetUp() override
     {
         ChainTest::SetUp();
-        char pattern[] = "/tmp/progwrite_testXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
         one_line();
         info = make_info(2, PROG_BIG_ENDIAN, "A.06.00");
     }
-    void TearDown() override
-    {
-        std::string cleanup = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cleanup.c_str()), 0);
-        ChainTest::TearDown();
-    }
-
-    std::set<std::string> entries() const
-    {
-        std::set<std::string> names;
-        DIR *d = ::opendir(dir.c_str());
-        while (dirent *e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.insert(e->d_name);
-        ::closedir(d);
-        return names;
-    }
-
-    static std::string contents(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    static void put(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
-
     int write_path(const std::string &path)
     {
         if (ks__prog_init_store(&hdr, &info) != 0)
@@ -345,7 +314,8 @@ protected:
 
     std::string image() { return std::string(goldens[3].hex); }
 
-    std::string dir;
+    TempDir temp;
+    std::string dir = temp.path();
     ProgInfo info;
     ProgHdr hdr;
 };
@@ -378,43 +348,41 @@ TEST_F(ProgWriteFile, PathGetsANewFileOrReplacesTheOld)
 {
     const std::string path = dir + "/prog.PROG";
     ASSERT_EQ(write_path(path), 0);
-    const std::string written = contents(path);
+    const std::string written = read_bytes(path);
     EXPECT_EQ(to_hex(Bytes(written.begin(), written.end())), image());
-    put(path, "old");
+    write_bytes(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(write_path(path), 0);
-    EXPECT_EQ(contents(path).size(), 122u);
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(), std::set<std::string>{"prog.PROG"});
+    EXPECT_EQ(read_bytes(path).size(), 122u);
+    EXPECT_EQ(file_mode(path), 0640u);
+    EXPECT_EQ(temp.entries(), std::vector<std::string>{"prog.PROG"});
 }
 
 TEST_F(ProgWriteFile, SymbolicLinkKeepsPointingAtTheNewFile)
 {
     const std::string target = dir + "/real.PROG", link = dir + "/link.PROG";
-    put(target, "old");
+    write_bytes(target, "old");
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(write_path(link), 0);
     struct stat st;
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(contents(target).size(), 122u);
+    EXPECT_EQ(read_bytes(target).size(), 122u);
 }
 
 TEST_F(ProgWriteFile, FailedWritesLeaveTheOldFileAndNoTemporary)
 {
-    put(dir + "/old.PROG", "old");
+    write_bytes(dir + "/old.PROG", "old");
     ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("/dev/full", (dir + "/full.PROG").c_str()), 0);
-    const std::set<std::string> before = entries();
+    const std::vector<std::string> before = temp.entries();
     for (const std::string &path : {dir + "/missing/prog.PROG", dir + "/sub", dir + "/full.PROG"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(write_path(path), -1);
         EXPECT_EQ(hdr.error.code, 90);
-        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(temp.entries(), before);
     }
-    EXPECT_EQ(contents(dir + "/old.PROG"), "old");
+    EXPECT_EQ(read_bytes(dir + "/old.PROG"), "old");
 }
 
 // The file system refuses the data itself (a file-size limit, as a full disk would): the
@@ -422,7 +390,7 @@ TEST_F(ProgWriteFile, FailedWritesLeaveTheOldFileAndNoTemporary)
 TEST_F(ProgWriteFile, FailedDataWriteLeavesTheOldFile)
 {
     const std::string path = dir + "/old.PROG";
-    put(path, "old");
+    write_bytes(path, "old");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -437,8 +405,8 @@ TEST_F(ProgWriteFile, FailedDataWriteLeavesTheOldFile)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(contents(path), "old");
-    EXPECT_EQ(entries(), std::set<std::string>{"old.PROG"});
+    EXPECT_EQ(read_bytes(path), "old");
+    EXPECT_EQ(temp.entries(), std::vector<std::string>{"old.PROG"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "run_tool.h"
 #include "seg_chain.h"
 #include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "run_tool.h"
 #include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,5 @@
 #include "sfa_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 std::string le16(std::uint16_t v)
 {
     return {char(v & 0xFF), char(v >> 8)};
@@ -42,44 +34,4 @@ std::string sfa_image(const std::vector<SegmentSpec> &segments)
     for (const SegmentSpec &seg : segments)
         bytes += sfa_segment_bytes(seg);
     return bytes;
-}
-
-void write_bytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string read_bytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool file_exists(const std::string &path)
-{
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
-
-TempDir::TempDir()
-{
-    std::string pattern = std::filesystem::temp_directory_path() / "kest-sfa-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::filesystem::remove_all(path_);
-}
-
-std::vector<std::string> TempDir::entries() const
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(path_))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -2,17 +2,16 @@
 // standard error, standard output and the program file it leaves (or does not leave).
 #include "progfile_test_util.h"
 #include "run_tool.h"
-#include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
@@ -60,30 +59,6 @@ std::string golden(const char *name)
     return {};
 }
 
-// Runs store in dir with fd as its standard input.
-ToolRun run_with_stdin(const std::vector<std::string> &args, const std::string &dir, int fd,
-                       const ToolLimits &limits = {})
-{
-    const int saved = dup(STDIN_FILENO);
-    dup2(fd, STDIN_FILENO);
-    ToolRun run = run_tool("store", args, dir, limits);
-    dup2(saved, STDIN_FILENO);
-    close(saved);
-    return run;
-}
-
-// Runs store in dir with the text as its standard input.
-ToolRun run_store(const std::vector<std::string> &args, const std::string &dir, const std::string &input,
-                  const ToolLimits &limits = {})
-{
-    const int fd = memfd_create("store-stdin", MFD_CLOEXEC);
-    EXPECT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
-    lseek(fd, 0, SEEK_SET);
-    ToolRun run = run_with_stdin(args, dir, fd, limits);
-    close(fd);
-    return run;
-}
-
 std::string hex(const std::string &bytes)
 {
     return progtest::to_hex(progtest::Bytes(bytes.begin(), bytes.end()));
@@ -100,7 +75,7 @@ protected:
     ToolRun store(const std::vector<std::string> &args, const std::string &input = "",
                   const ToolLimits &limits = {})
     {
-        return run_store(args, dir.path(), input, limits);
+        return run_tool_with_input("store", args, dir.path(), input, limits);
     }
 
     void source(const std::string &name, const std::string &text)
@@ -428,7 +403,7 @@ TEST_F(StoreCli, OutputIsNotTheInput)
         EXPECT_EQ(run.err, refused);
     }
     const int input = open((dir / "x.PROG").c_str(), O_RDONLY | O_CLOEXEC);
-    const ToolRun from_stdin = run_with_stdin({"-o", "x", "-"}, dir.path(), input);
+    const ToolRun from_stdin = run_tool_with_stdin("store", {"-o", "x", "-"}, dir.path(), input);
     close(input);
     EXPECT_EQ(from_stdin.exit_code, 2);
     EXPECT_EQ(from_stdin.err, refused);
@@ -505,7 +480,8 @@ TEST_F(StoreCli, PasswordArgumentIsWiped)
         close(source_pipe[1]);
     });
     const ToolRun run =
-        run_with_stdin({"-r", "2", "-p", "Sesame42", "-o", "marker-out", "-"}, dir.path(), source_pipe[0]);
+        run_tool_with_stdin("store", {"-r", "2", "-p", "Sesame42", "-o", "marker-out", "-"},
+                            dir.path(), source_pipe[0]);
     close(source_pipe[0]);
     feeder.join();
     EXPECT_EQ(run.exit_code, 0);

@@ -1,6 +1,7 @@
 // The line driver: numbering, the insertion rule across segments, segments opened by SUB and
 // DEF FN, and lines that fail without changing the program.
 #include "cg_line.h"
+#include "console.h"
 #include "keywords.h"
 #include "progseg.h"
 #include "store_driver.h"
@@ -213,7 +214,7 @@ TEST(StoreValues, Ranges)
     for (const ValueCase &v : values) {
         SCOPED_TRACE(v.text);
         long value = 0;
-        EXPECT_EQ(store_parse_value(v.text, *v.range, &value), v.ok);
+        EXPECT_EQ(console_parse_long(v.text, v.range->low, v.range->high, &value), v.ok);
         if (v.ok) {
             EXPECT_EQ(value, v.value);
         }

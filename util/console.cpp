@@ -1,13 +1,17 @@
 #include "console.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+
+std::FILE *console_errors()
+{
+    std::fflush(stdout);
+    return stderr;
+}
 
 void console_message(const char *who, const char *text)
 {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", who, text);
+    std::fprintf(console_errors(), "%s: %s\n", who, text);
 }
 
 void console_fatal(const char *who, const char *text)

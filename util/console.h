@@ -2,6 +2,11 @@
 // flushed so that results and messages keep their order.
 #pragma once
 
+#include <cstdio>
+
+// Standard error, once standard output is flushed: the stream every message is written to.
+std::FILE *console_errors();
+
 void console_message(const char *who, const char *text);
 
 // console_message, then the end of the run with exit code 1.

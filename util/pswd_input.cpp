@@ -1,7 +1,6 @@
 #include "pswd_input.h"
 
 #include "console.h"
-#include "progfile.h"
 
 #include <cstring>
 #include <termios.h>
@@ -63,14 +62,17 @@ int pswd_read_line(std::FILE *in, char *buf, std::size_t size)
     return whole || std::feof(in) ? PSWD_READ : PSWD_TOO_LONG;
 }
 
-void pswd_wipe(char *text) { explicit_bzero(text, std::strlen(text)); }
+void pswd_wipe(char *text)
+{
+    explicit_bzero(text, std::strlen(text));
+}
 
-std::string pswd_read_digest(const char *tool, bool allow_empty)
+std::string pswd_read_digest(const char *tool, bool allow_empty, PswdDigest digest_of)
 {
     char text[PASSWORD_MAX + 3];
     const int result = pswd_read_line(stdin, text, sizeof text);
     const std::size_t length = result == PSWD_READ ? std::strlen(text) : 0;
-    const std::string digest = result == PSWD_READ ? ks__prog_pswd_md5(text, length) : "";
+    const std::string digest = result == PSWD_READ ? digest_of(text, length) : "";
     explicit_bzero(text, sizeof text);
     if (result == PSWD_TOO_LONG)
         console_usage_error(tool, "Password too long");

@@ -20,6 +20,13 @@ std::string tool_path(const char *name);
 
 ToolRun run_tool(const char *name, const std::vector<std::string> &args, const std::string &cwd,
                  const ToolLimits &limits = {});
+// run_tool with the file descriptor as the program's standard input.
+ToolRun run_tool_with_stdin(const char *name, const std::vector<std::string> &args,
+                            const std::string &cwd, int input_fd, const ToolLimits &limits = {});
+// run_tool with the text as the program's standard input.
+ToolRun run_tool_with_input(const char *name, const std::vector<std::string> &args,
+                            const std::string &cwd, const std::string &input,
+                            const ToolLimits &limits = {});
 
 // The banner a console tool prints first on standard error.
 std::string tool_banner(const char *tool);

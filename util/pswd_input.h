@@ -19,7 +19,11 @@ int pswd_read_line(std::FILE *in, char *buf, std::size_t size);
 // Overwrites a password's text with zero bytes, as in an argument vector once it is read.
 void pswd_wipe(char *text);
 
-// "-p -": the MD5 digest (as text) of the password on the first line of standard input; the
-// text itself is wiped once digested. Ends the run with tool's usage error (exit code 2)
-// when there is no line, the line is too long, or it is empty and allow_empty is false.
-std::string pswd_read_digest(const char *tool, bool allow_empty);
+// The digest (as text) of a password: the program file's, given by the caller, so that reading
+// a password knows nothing of program files.
+using PswdDigest = const char *(*)(const char *text, std::size_t length);
+
+// "-p -": the digest of the password on the first line of standard input; the text itself is
+// wiped once digested. Ends the run with tool's usage error (exit code 2) when there is no
+// line, the line is too long, or it is empty and allow_empty is false.
+std::string pswd_read_digest(const char *tool, bool allow_empty, PswdDigest digest_of);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +26,25 @@ std::string tool_banner(const char *tool)
            kest_version + ")\n\n";
 }
 
+namespace {
+
+// The descriptors the program gets as its standard streams; no input_fd: the test's own.
+struct ChildStreams {
+    int input_fd;
+    int out_fd;
+    int err_fd;
+};
+
+constexpr int INHERITED_INPUT = -1;
+
 // In the child: redirect, limit, change directory and start the program; never returns.
-[[noreturn]] static void exec_child(const std::string &program, const std::vector<std::string> &args,
-                                    const std::string &cwd, const ToolLimits &limits, int out_fd,
-                                    int err_fd)
+[[noreturn]] void exec_child(const std::string &program, const std::vector<std::string> &args,
+                             const std::string &cwd, const ToolLimits &limits,
+                             const ChildStreams &streams)
 {
-    if (dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 || chdir(cwd.c_str()) != 0)
+    if (streams.input_fd != INHERITED_INPUT && dup2(streams.input_fd, 0) < 0)
+        _exit(127);
+    if (dup2(streams.out_fd, 1) < 0 || dup2(streams.err_fd, 2) < 0 || chdir(cwd.c_str()) != 0)
         _exit(127);
     if (limits.file_size >= 0) {
         const rlimit limit{rlim_t(limits.file_size), rlim_t(limits.file_size)};
@@ -46,7 +60,7 @@ std::string tool_banner(const char *tool)
 }
 
 // Reads both pipes to their ends (pipes, unlike files, are not bound by the size limit).
-static void collect(int out_fd, int err_fd, ToolRun *run)
+void collect(int out_fd, int err_fd, ToolRun *run)
 {
     pollfd fds[] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string *texts[] = {&run->out, &run->err};
@@ -67,8 +81,8 @@ static void collect(int out_fd, int err_fd, ToolRun *run)
         }
 }
 
-ToolRun run_tool(const char *name, const std::vector<std::string> &args, const std::string &cwd,
-                 const ToolLimits &limits)
+ToolRun run_program(const char *name, const std::vector<std::string> &args, const std::string &cwd,
+                    const ToolLimits &limits, int input_fd)
 {
     const std::string program = tool_path(name);
     ToolRun run;
@@ -79,7 +93,7 @@ ToolRun run_tool(const char *name, const std::vector<std::string> &args, const s
     }
     const pid_t pid = fork();
     if (pid == 0)
-        exec_child(program, args, cwd, limits, out_pipe[1], err_pipe[1]);
+        exec_child(program, args, cwd, limits, {input_fd, out_pipe[1], err_pipe[1]});
     close(out_pipe[1]);
     close(err_pipe[1]);
     collect(out_pipe[0], err_pipe[0], &run);
@@ -89,5 +103,31 @@ ToolRun run_tool(const char *name, const std::vector<std::string> &args, const s
         return run;
     }
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+ToolRun run_tool(const char *name, const std::vector<std::string> &args, const std::string &cwd,
+                 const ToolLimits &limits)
+{
+    return run_program(name, args, cwd, limits, INHERITED_INPUT);
+}
+
+ToolRun run_tool_with_stdin(const char *name, const std::vector<std::string> &args,
+                            const std::string &cwd, int input_fd, const ToolLimits &limits)
+{
+    return run_program(name, args, cwd, limits, input_fd);
+}
+
+ToolRun run_tool_with_input(const char *name, const std::vector<std::string> &args,
+                            const std::string &cwd, const std::string &input,
+                            const ToolLimits &limits)
+{
+    const int fd = memfd_create("tool-stdin", MFD_CLOEXEC);
+    EXPECT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
+    lseek(fd, 0, SEEK_SET);
+    ToolRun run = run_tool_with_stdin(name, args, cwd, fd, limits);
+    close(fd);
     return run;
 }

@@ -1,5 +1,5 @@
 #include "atomicfile.h"
-#include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,6 @@
 #include <unistd.h>
 
 namespace {
-
-mode_t mode_of(const std::string &path)
-{
-    struct stat st {};
-    stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 bool write_all(const std::string &path, const std::string &bytes)
 {
@@ -33,7 +26,7 @@ TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsMode)
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(write_all(path, "new"));
     EXPECT_EQ(read_bytes(path), "new");
-    EXPECT_EQ(mode_of(path), 0640u);
+    EXPECT_EQ(file_mode(path), 0640u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"prog.SFA"});
 }
 
@@ -43,7 +36,22 @@ TEST(AtomicFile, NewFileGetsTheUsualMode)
     const mode_t old_mask = umask(022);
     ASSERT_TRUE(write_all(dir / "new.SFA", "x"));
     umask(old_mask);
-    EXPECT_EQ(mode_of(dir / "new.SFA"), 0644u);
+    EXPECT_EQ(file_mode(dir / "new.SFA"), 0644u);
+}
+
+// The settings store asks for its own mode, whatever the old file's mode and the umask.
+TEST(AtomicFile, GivenModeReplacesTheOldOne)
+{
+    TempDir dir;
+    const std::string path = dir / "settings";
+    write_bytes(path, "old");
+    chmod(path.c_str(), 0644);
+    const mode_t old_mask = umask(0);
+    ASSERT_TRUE(atomic_write(path.c_str(), "new", 3, 0600));
+    umask(old_mask);
+    EXPECT_EQ(read_bytes(path), "new");
+    EXPECT_EQ(file_mode(path), 0600u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"settings"});
 }
 
 TEST(AtomicFile, DiscardLeavesTheOldFile)
