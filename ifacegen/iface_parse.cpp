@@ -45,7 +45,7 @@ bool has_argument(const DllFunction &function, const char *name)
                        [name](const DllArgument &arg) { return arg.name == name; });
 }
 
-// The argument vector has no room for a further argument; the entry is added all the same.
+// An argument beyond the slots of the argument vector is an error; it is added all the same.
 void add_argument(DllArgument argument)
 {
     DllFunction &function = current_function();

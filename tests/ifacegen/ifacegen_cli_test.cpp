@@ -47,10 +47,10 @@ class IfacegenCli : public testing::Test {
 protected:
     ToolRun ifacegen(const std::vector<std::string> &args, const ToolLimits &limits = {})
     {
-        return run_tool("ifacegen", args, dir.path(), limits);
+        return run_tool("ifacegen", args, m_dir.path(), limits);
     }
 
-    TempDir dir;
+    TempDir m_dir;
 };
 
 // ---- The glue text ----------------------------------------------------------------------
@@ -64,7 +64,7 @@ TEST_P(IfacegenGolden, WritesTheGlueOfTheHeader)
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, tool_banner("IFACEGEN"));
-    EXPECT_EQ(read_bytes(dir / "glue.c"), read_bytes(golden(name + ".c")));
+    EXPECT_EQ(read_bytes(m_dir / "glue.c"), read_bytes(golden(name + ".c")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, IfacegenGolden,
@@ -75,7 +75,7 @@ TEST_F(IfacegenCli, ListingShowsEveryLineErrorsAndTheSummary)
     const ToolRun run = ifacegen({"-l", "-o", "glue.c", golden("two_errors.h")});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, read_bytes(golden("two_errors.out")));
-    EXPECT_FALSE(file_exists(dir / "glue.c"));
+    EXPECT_FALSE(file_exists(m_dir / "glue.c"));
 }
 
 TEST_F(IfacegenCli, WithoutOutputFileTheGlueGoesToStandardOutput)
@@ -117,47 +117,47 @@ TEST_F(IfacegenCli, StandardInputGivesTheSameGlue)
     const StdinFrom input(golden("fg.h"));
     const ToolRun run = ifacegen({"-o", "glue.c", "-"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(read_bytes(dir / "glue.c"), read_bytes(golden("fg.c")));
+    EXPECT_EQ(read_bytes(m_dir / "glue.c"), read_bytes(golden("fg.c")));
 }
 
 TEST_F(IfacegenCli, StandardInputIsNamedStdinInMessages)
 {
-    const StdinFrom input(dir.path(), O_RDONLY | O_DIRECTORY);
+    const StdinFrom input(m_dir.path(), O_RDONLY | O_DIRECTORY);
     const ToolRun run = ifacegen({"-o", "glue.c", "-"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, tool_banner("IFACEGEN") + "stdin: Is a directory\n");
-    EXPECT_FALSE(file_exists(dir / "glue.c"));
+    EXPECT_FALSE(file_exists(m_dir / "glue.c"));
 }
 
 // ---- The output file --------------------------------------------------------------------------
 
 TEST_F(IfacegenCli, ErrorsLeaveAnEarlierOutputFileAsItWas)
 {
-    write_bytes(dir / "glue.c", "earlier glue");
-    write_bytes(dir / "in.h", "KsInt KsDLL h(...);\n");
+    write_bytes(m_dir / "glue.c", "earlier glue");
+    write_bytes(m_dir / "in.h", "KsInt KsDLL h(...);\n");
     EXPECT_EQ(ifacegen(to_glue).exit_code, 1);
-    EXPECT_EQ(read_bytes(dir / "glue.c"), "earlier glue");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
+    EXPECT_EQ(read_bytes(m_dir / "glue.c"), "earlier glue");
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
 }
 
 TEST_F(IfacegenCli, GlueReplacesAnEarlierOutputFile)
 {
-    write_bytes(dir / "glue.c", "earlier glue");
-    write_bytes(dir / "in.h", f_decl);
+    write_bytes(m_dir / "glue.c", "earlier glue");
+    write_bytes(m_dir / "in.h", f_decl);
     EXPECT_EQ(ifacegen(to_glue).exit_code, 0);
-    EXPECT_NE(read_bytes(dir / "glue.c").find(only_f), std::string::npos);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
+    EXPECT_NE(read_bytes(m_dir / "glue.c").find(only_f), std::string::npos);
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
 }
 
 TEST_F(IfacegenCli, FailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
 {
-    write_bytes(dir / "glue.c", "old");
-    write_bytes(dir / "in.h", f_decl);
+    write_bytes(m_dir / "glue.c", "old");
+    write_bytes(m_dir / "in.h", f_decl);
     const ToolRun run = ifacegen(to_glue, {.file_size = 100});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, page_header + "*** glue.c: File too large\n");
-    EXPECT_EQ(read_bytes(dir / "glue.c"), "old");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
+    EXPECT_EQ(read_bytes(m_dir / "glue.c"), "old");
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"glue.c", "in.h"}));
 }
 
 // ---- The parser trace ------------------------------------------------------------------------
@@ -176,7 +176,7 @@ private:
 TEST_F(IfacegenCli, TraceFromOptionOrEnvironmentWhichPrevails)
 {
     const std::string reduce_function = "Reducing stack by rule 6";
-    write_bytes(dir / "in.h", f_decl);
+    write_bytes(m_dir / "in.h", f_decl);
     EXPECT_NE(ifacegen({"-d", "in.h"}).err.find(reduce_function), std::string::npos);
     EXPECT_NE(ifacegen({"--debug", "in.h"}).err.find(reduce_function), std::string::npos);
     EXPECT_EQ(ifacegen({"in.h"}).err, tool_banner("IFACEGEN"));
@@ -379,18 +379,18 @@ class IfacegenInput : public IfacegenCli, public testing::WithParamInterface<Cli
 TEST_P(IfacegenInput, ExitCodeOutputAndGlue)
 {
     const CliCase &c = GetParam();
-    write_bytes(dir / "in.h", c.input);
+    write_bytes(m_dir / "in.h", c.input);
     if (!c.second.empty())
-        write_bytes(dir / "second.h", c.second);
+        write_bytes(m_dir / "second.h", c.second);
     const ToolRun run = ifacegen(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, tool_banner("IFACEGEN") + c.err);
     if (c.glue_part.empty())
-        EXPECT_FALSE(file_exists(dir / "glue.c"));
+        EXPECT_FALSE(file_exists(m_dir / "glue.c"));
     else
-        EXPECT_NE(read_bytes(dir / "glue.c").find(c.glue_part), std::string::npos)
-            << read_bytes(dir / "glue.c");
+        EXPECT_NE(read_bytes(m_dir / "glue.c").find(c.glue_part), std::string::npos)
+            << read_bytes(m_dir / "glue.c");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IfacegenInput, testing::ValuesIn(cli_cases),
