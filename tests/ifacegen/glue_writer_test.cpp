@@ -2,7 +2,7 @@
 // "dllif.h" of the test's own, linked with C definitions of the DLL's functions and a small
 // main, and run.
 #include "run_tool.h"
-#include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

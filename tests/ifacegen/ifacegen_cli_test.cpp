@@ -1,5 +1,5 @@
 #include "run_tool.h"
-#include "sfa_fixture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -89,41 +89,20 @@ TEST_F(IfacegenCli, WithoutOutputFileTheGlueGoesToStandardOutput)
 
 // ---- Standard input -------------------------------------------------------------------------
 
-// The test's own standard input, which the program inherits, comes from a file for a while.
-class StdinFrom {
-public:
-    explicit StdinFrom(const std::string &path, int flags = O_RDONLY)
-        : m_saved(dup(0)), m_file(open(path.c_str(), flags))
-    {
-        EXPECT_GE(m_file, 0) << path;
-        dup2(m_file, 0);
-    }
-    ~StdinFrom()
-    {
-        dup2(m_saved, 0);
-        close(m_saved);
-        close(m_file);
-    }
-    StdinFrom(const StdinFrom &) = delete;
-    StdinFrom &operator=(const StdinFrom &) = delete;
-
-private:
-    int m_saved;
-    int m_file;
-};
-
 TEST_F(IfacegenCli, StandardInputGivesTheSameGlue)
 {
-    const StdinFrom input(golden("fg.h"));
-    const ToolRun run = ifacegen({"-o", "glue.c", "-"});
+    const int input = open(golden("fg.h").c_str(), O_RDONLY);
+    const ToolRun run = run_tool_with_stdin("ifacegen", {"-o", "glue.c", "-"}, m_dir.path(), input);
+    close(input);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(read_bytes(m_dir / "glue.c"), read_bytes(golden("fg.c")));
 }
 
 TEST_F(IfacegenCli, StandardInputIsNamedStdinInMessages)
 {
-    const StdinFrom input(m_dir.path(), O_RDONLY | O_DIRECTORY);
-    const ToolRun run = ifacegen({"-o", "glue.c", "-"});
+    const int input = open(m_dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    const ToolRun run = run_tool_with_stdin("ifacegen", {"-o", "glue.c", "-"}, m_dir.path(), input);
+    close(input);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, tool_banner("IFACEGEN") + "stdin: Is a directory\n");
     EXPECT_FALSE(file_exists(m_dir / "glue.c"));
