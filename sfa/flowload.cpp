@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-static void add_line(FlowSums *sums, const sfa_line &line)
+namespace {
+
+void add_line(FlowSums *sums, const sfa_line &line)
 {
     ++sums->lines;
     if (line.count > 0)
@@ -10,6 +12,8 @@ static void add_line(FlowSums *sums, const sfa_line &line)
     sums->largest_time = std::max(sums->largest_time, line.time);
     sums->total_time += line.time;
 }
+
+}  // namespace
 
 void flow_add_sums(FlowSums *sums, const FlowSums &part)
 {
@@ -19,9 +23,11 @@ void flow_add_sums(FlowSums *sums, const FlowSums &part)
     sums->total_time += part.total_time;
 }
 
+namespace {
+
 // The line records of one segment; the count from the file is trusted only as far as
 // records are actually there.
-static int load_lines(std::FILE *in, FlowSegment *seg, std::uint32_t line_cnt)
+int load_lines(std::FILE *in, FlowSegment *seg, std::uint32_t line_cnt)
 {
     for (std::uint32_t n = 0; n < line_cnt; ++n) {
         sfa_line line;
@@ -34,7 +40,7 @@ static int load_lines(std::FILE *in, FlowSegment *seg, std::uint32_t line_cnt)
     return SFA_OK;
 }
 
-static int load_segments(std::FILE *in, FlowFile *file, const char **step)
+int load_segments(std::FILE *in, FlowFile *file, const char **step)
 {
     for (;;) {
         sfa_segment record;
@@ -53,6 +59,8 @@ static int load_segments(std::FILE *in, FlowFile *file, const char **step)
         flow_add_sums(&file->sums, seg.sums);
     }
 }
+
+}  // namespace
 
 int flow_load(std::FILE *in, FlowFile *file, const char **step)
 {

@@ -12,9 +12,9 @@
 // Sums over a group of line records (a segment or a whole file).
 struct FlowSums {
     std::int64_t lines = 0;
-    std::int64_t executed = 0;      // lines run at least once
-    std::uint32_t largest_time = 0; // of one line
-    std::int64_t total_time = 0;    // hundredths of a second
+    std::int64_t executed = 0;       // lines run at least once
+    std::uint32_t largest_time = 0;  // of one line
+    std::int64_t total_time = 0;     // hundredths of a second
 };
 
 // Adds the sums of a part (a segment, a file) to those of a whole.

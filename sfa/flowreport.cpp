@@ -29,7 +29,8 @@ std::string histogram(int width, double value, double largest)
 std::string name_without_suffix(const std::string &name)
 {
     const std::string suffix = ".SFA";
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         return name.substr(0, name.size() - suffix.size());
     return name;
 }
@@ -127,7 +128,8 @@ void print_segment_lines(std::FILE *out, const FlowSegment &seg, int number, con
     std::fprintf(out, "\n%s\n", rule);
     std::fprintf(out, "Segment        : #%d, %s\n", number, seg.name.c_str());
     std::fprintf(out, "Times loaded   : %u\n", seg.loaded);
-    std::fprintf(out, "Execution time : %01.2f sec (%01.2f%%)\n", seconds(double(seg.sums.total_time)),
+    std::fprintf(out, "Execution time : %01.2f sec (%01.2f%%)\n",
+                 seconds(double(seg.sums.total_time)),
                  pct(double(seg.sums.total_time), double(selection.total_time)));
     std::fprintf(out, "Number lines   : %lld\n", static_cast<long long>(seg.sums.lines));
     std::fprintf(out, "Executed lines : %lld\n", static_cast<long long>(seg.sums.executed));
@@ -168,7 +170,7 @@ bool line_report(std::FILE *out, const std::vector<FlowFile> &files, const FlowO
 struct UnitSelection {
     int files = 0;
     int segments = 0;
-    FlowSums sums;                // of the selected units
+    FlowSums sums;                  // of the selected units
     std::int64_t largest_time = 0;  // of one selected unit
 };
 
@@ -208,7 +210,8 @@ void print_unit_row_tail(std::FILE *out, const FlowSums &sums, const UnitSelecti
 {
     std::fprintf(out, " %9.2f %6.2f %5lld %6.2f\n", seconds(double(sums.total_time)),
                  pct(double(sums.total_time), double(selection.sums.total_time)),
-                 static_cast<long long>(sums.executed), pct(double(sums.executed), double(sums.lines)));
+                 static_cast<long long>(sums.executed),
+                 pct(double(sums.executed), double(sums.lines)));
 }
 
 bool segment_report(std::FILE *out, const std::vector<FlowFile> &files, const FlowOptions &options)
@@ -229,7 +232,8 @@ bool segment_report(std::FILE *out, const std::vector<FlowFile> &files, const Fl
     if (options.header)
         print_unit_header(out, "SEGMENT", options, selection, true);
     std::fprintf(out, "FILE/SEGMENT                              EXECUTION        LINES\n");
-    std::fprintf(out, "NAME                 HISTOGRAM            SECONDS   %% RATE EXEC  %% RATE\n");
+    std::fprintf(out,
+                 "NAME                 HISTOGRAM            SECONDS   %% RATE EXEC  %% RATE\n");
     std::fprintf(out, "-------------------- -------------------- --------- ------ ----- ------\n");
     for (const FlowFile &file : files) {
         bool named = false;
@@ -239,8 +243,9 @@ bool segment_report(std::FILE *out, const std::vector<FlowFile> &files, const Fl
             if (!named)
                 std::fprintf(out, "\n%s\n", name_without_suffix(file.name).c_str());
             named = true;
-            std::fprintf(out, "%-20s %-20.20s", seg.name.c_str(),
-                         histogram(20, double(seg.sums.total_time), double(selection.largest_time)).c_str());
+            std::fprintf(
+                out, "%-20s %-20.20s", seg.name.c_str(),
+                histogram(20, double(seg.sums.total_time), double(selection.largest_time)).c_str());
             print_unit_row_tail(out, seg.sums, selection);
         }
     }
@@ -266,8 +271,9 @@ bool file_report(std::FILE *out, const std::vector<FlowFile> &files, const FlowO
     for (const FlowFile &file : files) {
         if (!share_selected(file.sums.total_time, whole, options))
             continue;
-        std::fprintf(out, "%-8.8s %-30.30s", base_name(name_without_suffix(file.name)).c_str(),
-                     histogram(30, double(file.sums.total_time), double(selection.largest_time)).c_str());
+        std::fprintf(
+            out, "%-8.8s %-30.30s", base_name(name_without_suffix(file.name)).c_str(),
+            histogram(30, double(file.sums.total_time), double(selection.largest_time)).c_str());
         print_unit_row_tail(out, file.sums, selection);
     }
     return true;

@@ -37,16 +37,11 @@ const char *const usage[] = {
 };
 
 const option long_options[] = {
-    {"segment", no_argument, nullptr, 's'},
-    {"file", no_argument, nullptr, 'f'},
-    {"noheader", no_argument, nullptr, 'n'},
-    {"less", required_argument, nullptr, 'l'},
-    {"lt", required_argument, nullptr, 'l'},
-    {"greater", required_argument, nullptr, 'g'},
-    {"gt", required_argument, nullptr, 'g'},
-    {"begin", required_argument, nullptr, 'b'},
-    {"end", required_argument, nullptr, 'e'},
-    {nullptr, 0, nullptr, 0},
+    {"segment", no_argument, nullptr, 's'},   {"file", no_argument, nullptr, 'f'},
+    {"noheader", no_argument, nullptr, 'n'},  {"less", required_argument, nullptr, 'l'},
+    {"lt", required_argument, nullptr, 'l'},  {"greater", required_argument, nullptr, 'g'},
+    {"gt", required_argument, nullptr, 'g'},  {"begin", required_argument, nullptr, 'b'},
+    {"end", required_argument, nullptr, 'e'}, {nullptr, 0, nullptr, 0},
 };
 
 // Whether any file could not be read: the run then ends with exit code 1.
@@ -78,25 +73,14 @@ bool parse_line_number(const char *text, int *value)
 bool apply_option(int c, FlowOptions *options)
 {
     switch (c) {
-    case 's':
-        options->type = FLOW_SEGMENT_REPORT;
-        return true;
-    case 'f':
-        options->type = FLOW_FILE_REPORT;
-        return true;
-    case 'n':
-        options->header = false;
-        return true;
-    case 'l':
-        return parse_percent(optarg, &options->less);
-    case 'g':
-        return parse_percent(optarg, &options->greater);
-    case 'b':
-        return parse_line_number(optarg, &options->begin);
-    case 'e':
-        return parse_line_number(optarg, &options->end);
-    default:
-        return false;
+    case 's': options->type = FLOW_SEGMENT_REPORT; return true;
+    case 'f': options->type = FLOW_FILE_REPORT; return true;
+    case 'n': options->header = false; return true;
+    case 'l': return parse_percent(optarg, &options->less);
+    case 'g': return parse_percent(optarg, &options->greater);
+    case 'b': return parse_line_number(optarg, &options->begin);
+    case 'e': return parse_line_number(optarg, &options->end);
+    default: return false;
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
-static const char sfa_magic_v2[SFA_MAGIC_SIZE] = "SFA v2";
-static const char sfa_magic_v1[SFA_MAGIC_SIZE] = "SFA v1";
+namespace {
 
-static const char *const result_texts[] = {
+const char sfa_magic_v2[SFA_MAGIC_SIZE] = "SFA v2";
+const char sfa_magic_v1[SFA_MAGIC_SIZE] = "SFA v1";
+
+const char *const result_texts[] = {
     "ok",
     "end of file",
     "unable to read SFA header",
@@ -16,6 +18,8 @@ static const char *const result_texts[] = {
     "write failed",
 };
 
+}  // namespace
+
 const char *sfa_result_text(int result)
 {
     if (result < 0 || result >= int(sizeof result_texts / sizeof result_texts[0]))
@@ -25,31 +29,33 @@ const char *sfa_result_text(int result)
 
 // ---- Little-endian fields ------------------------------------------------------------------
 
-static void put16(std::uint8_t *p, std::uint16_t v)
+namespace {
+
+void put16(std::uint8_t *p, std::uint16_t v)
 {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
 }
 
-static void put32(std::uint8_t *p, std::uint32_t v)
+void put32(std::uint8_t *p, std::uint32_t v)
 {
     put16(p, std::uint16_t(v));
     put16(p + 2, std::uint16_t(v >> 16));
 }
 
-static std::uint16_t get16(const std::uint8_t *p)
+std::uint16_t get16(const std::uint8_t *p)
 {
     return std::uint16_t(p[0] | p[1] << 8);
 }
 
-static std::uint32_t get32(const std::uint8_t *p)
+std::uint32_t get32(const std::uint8_t *p)
 {
     return get16(p) | std::uint32_t(get16(p + 2)) << 16;
 }
 
 // ---- Records: put and get ------------------------------------------------------------------
 
-static void put_header(std::uint8_t *p)
+void put_header(std::uint8_t *p)
 {
     std::memcpy(p, sfa_magic_v2, SFA_MAGIC_SIZE);
     p[SFA_MAGIC_SIZE] = 0;
@@ -57,7 +63,7 @@ static void put_header(std::uint8_t *p)
 }
 
 // Version 1 wrote the same layout big-endian, so its byte-order field is taken as 4321.
-static int get_header(const std::uint8_t *p)
+int get_header(const std::uint8_t *p)
 {
     std::uint16_t order;
     if (std::memcmp(p, sfa_magic_v2, SFA_MAGIC_SIZE) == 0)
@@ -69,7 +75,7 @@ static int get_header(const std::uint8_t *p)
     return order == SFA_BYTE_ORDER ? SFA_OK : SFA_BAD_BYTE_ORDER;
 }
 
-static void put_segment(std::uint8_t *p, const sfa_segment *seg)
+void put_segment(std::uint8_t *p, const sfa_segment *seg)
 {
     put32(p, seg->line_cnt);
     put32(p + 4, seg->loaded);
@@ -77,22 +83,23 @@ static void put_segment(std::uint8_t *p, const sfa_segment *seg)
     std::memcpy(p + 8, seg->name, strnlen(seg->name, SFA_NAME_SIZE - 1));
 }
 
-static void get_segment(const std::uint8_t *p, sfa_segment *seg)
+void get_segment(const std::uint8_t *p, sfa_segment *seg)
 {
     seg->line_cnt = get32(p);
     seg->loaded = get32(p + 4);
     std::memset(seg->name, 0, SFA_NAME_SIZE);
-    std::memcpy(seg->name, p + 8, strnlen(reinterpret_cast<const char *>(p + 8), SFA_NAME_SIZE - 1));
+    std::memcpy(seg->name, p + 8,
+                strnlen(reinterpret_cast<const char *>(p + 8), SFA_NAME_SIZE - 1));
 }
 
-static void put_line(std::uint8_t *p, const sfa_line *line)
+void put_line(std::uint8_t *p, const sfa_line *line)
 {
     put32(p, line->number);
     put32(p + 4, line->count);
     put32(p + 8, line->time);
 }
 
-static void get_line(const std::uint8_t *p, sfa_line *line)
+void get_line(const std::uint8_t *p, sfa_line *line)
 {
     line->number = get32(p);
     line->count = get32(p + 4);
@@ -101,13 +108,13 @@ static void get_line(const std::uint8_t *p, sfa_line *line)
 
 // ---- Streams -------------------------------------------------------------------------------
 
-static int write_bytes(std::FILE *out, const std::uint8_t *p, std::size_t n)
+int write_bytes(std::FILE *out, const std::uint8_t *p, std::size_t n)
 {
     return std::fwrite(p, 1, n, out) == n ? SFA_OK : SFA_WRITE_FAILED;
 }
 
 template <std::size_t N, class Record>
-static int write_record(std::FILE *out, void (*put)(std::uint8_t *, const Record *), const Record *record)
+int write_record(std::FILE *out, void (*put)(std::uint8_t *, const Record *), const Record *record)
 {
     std::uint8_t buf[N];
     put(buf, record);
@@ -117,8 +124,8 @@ static int write_record(std::FILE *out, void (*put)(std::uint8_t *, const Record
 // at_end when the file ends before the record, partial when it ends inside it or the
 // read fails.
 template <std::size_t N, class Record>
-static int read_record(std::FILE *in, void (*get)(const std::uint8_t *, Record *), Record *record,
-                       int at_end, int partial)
+int read_record(std::FILE *in, void (*get)(const std::uint8_t *, Record *), Record *record,
+                int at_end, int partial)
 {
     std::uint8_t buf[N];
     const std::size_t got = std::fread(buf, 1, N, in);
@@ -127,6 +134,8 @@ static int read_record(std::FILE *in, void (*get)(const std::uint8_t *, Record *
     get(buf, record);
     return SFA_OK;
 }
+
+}  // namespace
 
 int sfa_write_header(std::FILE *out)
 {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int SFA_MAGIC_SIZE = 7;          // "SFA v2" and its NUL
-constexpr int SFA_HEADER_SIZE = 10;        // magic, one reserved byte, byte order
-constexpr int SFA_NAME_SIZE = 24;          // NUL-terminated segment name
-constexpr int SFA_SEGMENT_SIZE = 32;       // line count, times loaded, name
-constexpr int SFA_LINE_SIZE = 12;          // line number, count, time
+constexpr int SFA_MAGIC_SIZE = 7;               // "SFA v2" and its NUL
+constexpr int SFA_HEADER_SIZE = 10;             // magic, one reserved byte, byte order
+constexpr int SFA_NAME_SIZE = 24;               // NUL-terminated segment name
+constexpr int SFA_SEGMENT_SIZE = 32;            // line count, times loaded, name
+constexpr int SFA_LINE_SIZE = 12;               // line number, count, time
 constexpr std::uint16_t SFA_BYTE_ORDER = 1234;  // as written; 4321 in big-endian version 1
 constexpr std::uint16_t SFA_BYTE_ORDER_V1 = 4321;
 
@@ -32,13 +32,13 @@ struct sfa_line {
 // Results of the reader and the writer; sfa_result_text gives their messages.
 enum SfaResult {
     SFA_OK = 0,
-    SFA_END,             // no further segment: the file ends on a record boundary
+    SFA_END,  // no further segment: the file ends on a record boundary
     SFA_SHORT_HEADER,
     SFA_BAD_MAGIC,
     SFA_BAD_BYTE_ORDER,  // also every version-1 file
     SFA_SHORT_SEGMENT,
     SFA_SHORT_LINE,
-    SFA_WRITE_FAILED,    // errno tells why
+    SFA_WRITE_FAILED,  // errno tells why
 };
 
 const char *sfa_result_text(int result);

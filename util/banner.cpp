@@ -8,7 +8,11 @@ const char kest_product_name[] = "KESTREL";
 const char kest_version[] = "B.07.00";
 const char kest_legal_line[] = "(C) Vandrell 2026";
 
-static const char usage_end[] = "<$END>";
+namespace {
+
+const char usage_end[] = "<$END>";
+
+}  // namespace
 
 void print_banner(const char *tool)
 {

@@ -14,30 +14,30 @@ constexpr std::size_t PASSWORD_MAX = 510;
 // Echo off while the password is typed; restored by the destructor.
 class QuietTerminal {
 public:
-    explicit QuietTerminal(int fd) : fd_(fd)
+    explicit QuietTerminal(int fd) : m_fd(fd)
     {
-        active_ = isatty(fd) != 0 && tcgetattr(fd, &saved_) == 0;
-        if (!active_)
+        m_active = isatty(fd) != 0 && tcgetattr(fd, &m_saved) == 0;
+        if (!m_active)
             return;
-        termios quiet = saved_;
+        termios quiet = m_saved;
         quiet.c_lflag &= tcflag_t(~ECHO);
         std::fputs("Password: ", stderr);
         tcsetattr(fd, TCSAFLUSH, &quiet);
     }
     ~QuietTerminal()
     {
-        if (!active_)
+        if (!m_active)
             return;
-        tcsetattr(fd_, TCSAFLUSH, &saved_);
+        tcsetattr(m_fd, TCSAFLUSH, &m_saved);
         std::fputs("\n", stderr);
     }
     QuietTerminal(const QuietTerminal &) = delete;
     QuietTerminal &operator=(const QuietTerminal &) = delete;
 
 private:
-    int fd_;
-    bool active_ = false;
-    termios saved_{};
+    int m_fd;
+    bool m_active = false;
+    termios m_saved{};
 };
 
 }  // namespace

@@ -53,11 +53,13 @@ std::vector<word_t> symbol_table(Input &in, std::vector<int> &starts)
     for (int i = 0; i < count; ++i) {
         starts.push_back(int(table.size()));
         const std::uint8_t kind = in.byte();
-        const int length = kind & 0x80 ? in.byte() % 16 : 2 + (kind % 8 == 0 ? 4 : 1 + in.byte() % 8);
+        const int length =
+            kind & 0x80 ? in.byte() % 16 : 2 + (kind % 8 == 0 ? 4 : 1 + in.byte() % 8);
         table.push_back(0);
         table.push_back(word_t((kind % 9) << 12 | (in.byte() % 8) << 9 | length));
         for (int w = 2; w < length; ++w)
-            table.push_back(kind % 9 == 0 ? word_t(in.byte() << 8) : word_t(0x4100 | in.byte() % 26));
+            table.push_back(kind % 9 == 0 ? word_t(in.byte() << 8)
+                                          : word_t(0x4100 | in.byte() % 26));
     }
     return table;
 }
@@ -67,24 +69,16 @@ word_t code_word(Input &in, const Tokens &tokens, const std::vector<int> &starts
     const std::uint8_t kind = in.byte();
     const std::uint8_t pick = in.byte();
     switch (kind % 10) {
-    case 0:
-        return tokens.primary[pick % tokens.primary.size()];
+    case 0: return tokens.primary[pick % tokens.primary.size()];
     case 1:
-    case 2:
-        return tokens.secondary[(pick | in.byte() << 8) % tokens.secondary.size()];
+    case 2: return tokens.secondary[(pick | in.byte() << 8) % tokens.secondary.size()];
     case 3:
-    case 4:
-        return starts.empty() ? SYMTAB_ID : symtab_id(starts[pick % starts.size()]);
-    case 5:
-        return word_t(0x79ED + 4 * (pick % 8));
-    case 6:
-        return word_t(pick % 8);
-    case 7:
-        return pick % 2 ? EOL : word_t(TEXT_BLOCK | pick % 16);
-    case 8:
-        return pick % 2 ? EXT_PKEYWORD : EXT_SKEYWORD;
-    default:
-        return word_t(pick << 8 | in.byte());
+    case 4: return starts.empty() ? SYMTAB_ID : symtab_id(starts[pick % starts.size()]);
+    case 5: return word_t(0x79ED + 4 * (pick % 8));
+    case 6: return word_t(pick % 8);
+    case 7: return pick % 2 ? EOL : word_t(TEXT_BLOCK | pick % 16);
+    case 8: return pick % 2 ? EXT_PKEYWORD : EXT_SKEYWORD;
+    default: return word_t(pick << 8 | in.byte());
     }
 }
 

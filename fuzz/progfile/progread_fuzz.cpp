@@ -53,12 +53,16 @@ std::vector<Bytes> seed_images()
     decnum value;
     dec_from_int(7, &value);
     prog_put_const(constant.data(), &value);
-    Words main_symtab = {0x0000, 0x5003, 0x4300, 0x0000, 0x5003, 0x4400, 0x0000, 0x5003, 0x4200, 0x0000, 0x5003, 0x4100};
+    Words main_symtab = {0x0000, 0x5003, 0x4300, 0x0000, 0x5003, 0x4400,
+                         0x0000, 0x5003, 0x4200, 0x0000, 0x5003, 0x4100};
     main_symtab.insert(main_symtab.end(), constant.begin(), constant.end());
-    add_segment({0x000A, 0x040D, 0x06B4, 0x0876, 0x8000, 0x8003, 0x0872, 0x8006, 0x79ED, 0x0896, 0x8009, 0x79F1, 0x08C0},
+    add_segment({0x000A, 0x040D, 0x06B4, 0x0876, 0x8000, 0x8003, 0x0872, 0x8006, 0x79ED, 0x0896,
+                 0x8009, 0x79F1, 0x08C0},
                 main_symtab, CHARSET_ROMAN8);
-    add_segment({0x0014, 0x0405, 0x0674, 0x8000, 0x08C0}, {0xFFFF, 0x1E04, 0x4361, 0x6C63}, CHARSET_ROMAN8);
-    std::vector<Bytes> images = {image_of(0, PROG_BIG_ENDIAN, nullptr), image_of(1, PROG_BIG_ENDIAN, nullptr),
+    add_segment({0x0014, 0x0405, 0x0674, 0x8000, 0x08C0}, {0xFFFF, 0x1E04, 0x4361, 0x6C63},
+                CHARSET_ROMAN8);
+    std::vector<Bytes> images = {image_of(0, PROG_BIG_ENDIAN, nullptr),
+                                 image_of(1, PROG_BIG_ENDIAN, nullptr),
                                  image_of(2, PROG_LITTLE_ENDIAN, nullptr)};
     seg_chain->next->charset = CHARSET_ISO8859_1;
     images.push_back(image_of(2, PROG_BIG_ENDIAN, "secret"));
@@ -154,11 +158,12 @@ void read_stream(const Bytes &image)
     std::fclose(stream);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const Bytes image = size > 0 && (data[0] & 0x80) ? patched_seed(data, size) : Bytes(data, data + size);
+    const Bytes image =
+        size > 0 && (data[0] & 0x80) ? patched_seed(data, size) : Bytes(data, data + size);
     read_and_rewrite(image);
     read_stream(image);
     seg_free_all();

@@ -73,9 +73,9 @@ public:
     bool IsAttrSwitch(unsigned char ch) const;
     bool IsColorCode(unsigned char ch) const;
 
-    unsigned ColorState() const { return color_state; }
-    unsigned Charset() const { return charset; }
-    unsigned Enhancement() const { return enhancement; }
+    unsigned ColorState() const { return m_color_state; }
+    unsigned Charset() const { return m_charset; }
+    unsigned Enhancement() const { return m_enhancement; }
     bool IsInverse() const;
     bool IsBlink() const;
     bool IsUnderline() const;
@@ -112,8 +112,8 @@ private:
     const unsigned char *ApplyCodes(const unsigned char *p);
     const unsigned char *Pass(const unsigned char *p, std::uint32_t &col);
 
-    const TextObj *tobj;
-    unsigned color_state = 0;
-    unsigned charset = 0;
-    unsigned enhancement = TextAttr_NO_ENHANCEMENT;
+    const TextObj *m_tobj;
+    unsigned m_color_state = 0;
+    unsigned m_charset = 0;
+    unsigned m_enhancement = TextAttr_NO_ENHANCEMENT;
 };

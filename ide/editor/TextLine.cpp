@@ -15,116 +15,129 @@ constexpr std::uint32_t kIdentityMarks = TextLine_BREAKPOINT | TextLine_TEMPSTOP
 constexpr std::size_t kTypingReserve = 20;
 
 // The codes that stand at `p`, as the state `attr` would read them.
-std::size_t CodesAt(TextAttr attr, const char *p) {
+std::size_t CodesAt(TextAttr attr, const char *p)
+{
     return std::size_t(attr.Skip(p, 0) - p);
 }
 
 }  // namespace
 
-TextLine::TextLine(TextObj *tobj) : tobj_link(tobj) {
+TextLine::TextLine(TextObj *tobj) : m_tobj_link(tobj)
+{
     KS_ASSERT(tobj);
     StoreData(std::string(), 1);
-    index = tobj->num_lines;
-    Link(tobj->tail, nullptr);
+    m_index = tobj->m_num_lines;
+    Link(tobj->m_tail, nullptr);
 }
 
-TextLine::TextLine(TextLine *line, TextLineInsertMode mode) {
+TextLine::TextLine(TextLine *line, TextLineInsertMode mode)
+{
     KS_ASSERT(line);
     if (mode != TextLineInsert_BEFORE && mode != TextLineInsert_AFTER)
         KS_ASSERT(!"TextLine::TextLine() invalid TextLineInsertMode");
-    tobj_link = line->tobj_link;
+    m_tobj_link = line->m_tobj_link;
     StoreData(std::string(), 1);
     if (mode == TextLineInsert_BEFORE) {
-        index = line->index;
-        line->index = index + 1;
-        Link(line->prev, line);
+        m_index = line->m_index;
+        line->m_index = m_index + 1;
+        Link(line->m_prev, line);
     } else {
-        index = line->index + 1;
-        Link(line, line->next);
+        m_index = line->m_index + 1;
+        Link(line, line->m_next);
     }
 }
 
 // Links the new line between two neighbours (either may be null) and records it.
-void TextLine::Link(TextLine *before, TextLine *after) {
-    TextObj *tobj = tobj_link;
+void TextLine::Link(TextLine *before, TextLine *after)
+{
+    TextObj *tobj = m_tobj_link;
     if (tobj->CanRecord())
-        tobj->Record(new TextUndoCreate(index));
-    ident = tobj->NextIdent();
-    prev = before;
-    next = after;
-    (before ? before->next : tobj->head) = this;
-    (after ? after->prev : tobj->tail) = this;
-    ++tobj->num_lines;
+        tobj->Record(new TextUndoCreate(m_index));
+    m_ident = tobj->NextIdent();
+    m_prev = before;
+    m_next = after;
+    (before ? before->m_next : tobj->m_head) = this;
+    (after ? after->m_prev : tobj->m_tail) = this;
+    ++tobj->m_num_lines;
     tobj->MarkChanged();
 }
 
-TextLine::~TextLine() {
-    TextObj *tobj = tobj_link;
+TextLine::~TextLine()
+{
+    TextObj *tobj = m_tobj_link;
     if (tobj->CanRecord())
-        tobj->Record(new TextUndoDestroy(index, Identity(), std::string(data.get(), data_size)));
-    if (prev) {
-        prev->next = next;
+        tobj->Record(
+            new TextUndoDestroy(m_index, Identity(), std::string(m_data.get(), m_data_size)));
+    if (m_prev) {
+        m_prev->m_next = m_next;
     } else {
-        KS_ASSERT(tobj_link->head == this);
-        tobj->head = next;
+        KS_ASSERT(m_tobj_link->m_head == this);
+        tobj->m_head = m_next;
     }
-    if (next) {
-        next->prev = prev;
-        next->index = index;
+    if (m_next) {
+        m_next->m_prev = m_prev;
+        m_next->m_index = m_index;
     } else {
-        KS_ASSERT(tobj_link->tail == this);
-        tobj->tail = prev;
+        KS_ASSERT(m_tobj_link->m_tail == this);
+        tobj->m_tail = m_prev;
     }
-    --tobj->num_lines;
+    --tobj->m_num_lines;
     tobj->MarkChanged();
 }
 
-TextLine *TextLine::Next() {
-    if (next)
-        next->index = index + 1;
-    return next;
+TextLine *TextLine::Next()
+{
+    if (m_next)
+        m_next->m_index = m_index + 1;
+    return m_next;
 }
 
-TextLine *TextLine::Prev() {
-    if (prev)
-        prev->index = index - 1;
-    return prev;
+TextLine *TextLine::Prev()
+{
+    if (m_prev)
+        m_prev->m_index = m_index - 1;
+    return m_prev;
 }
 
-void TextLine::SwapIdentity(TextLine *tline) {
+void TextLine::SwapIdentity(TextLine *tline)
+{
     KS_ASSERT(tline);
     TextLineIdentity mine = Identity();
     SetIdentity(tline->Identity());
     tline->SetIdentity(mine);
 }
 
-TextLineIdentity TextLine::Identity() const {
-    return TextLineIdentity{ident, prog_line, stmt_flags, flags & kIdentityMarks};
+TextLineIdentity TextLine::Identity() const
+{
+    return TextLineIdentity{m_ident, prog_line, stmt_flags, m_flags & kIdentityMarks};
 }
 
-void TextLine::SetIdentity(const TextLineIdentity &identity) {
-    ident = identity.ident;
+void TextLine::SetIdentity(const TextLineIdentity &identity)
+{
+    m_ident = identity.ident;
     prog_line = identity.prog_line;
     stmt_flags = identity.stmt_flags;
-    flags = (flags & ~kIdentityMarks) | (identity.marks & kIdentityMarks);
+    m_flags = (m_flags & ~kIdentityMarks) | (identity.marks & kIdentityMarks);
 }
 
-std::size_t TextLine::AttrAt(std::uint32_t col, TextAttr &attr) const {
-    KS_ASSERT(col <= data_columns);
+std::size_t TextLine::AttrAt(std::uint32_t col, TextAttr &attr) const
+{
+    KS_ASSERT(col <= m_data_columns);
     attr.Reset();
-    return std::size_t(attr.Skip(data.get(), col) - data.get());
+    return std::size_t(attr.Skip(m_data.get(), col) - m_data.get());
 }
 
 // The inserted text keeps its own state and the text after it keeps the state it had:
 // codes that switch to the new text's state go in front of it, codes that switch back
 // after it, and the codes that stood at the insertion point are replaced by the latter.
 void TextLine::Insert(std::uint32_t col, const char *new_data, const TextAttr &attr_before,
-                      std::uint32_t columns) {
+                      std::uint32_t columns)
+{
     KS_ASSERT(new_data);
-    KS_ASSERT(col <= data_columns);
+    KS_ASSERT(col <= m_data_columns);
     TextAttr attr = attr_before;
-    TextAttr la(tobj_link);
-    const char *at = la.SkipBefore(data.get(), col);
+    TextAttr la(m_tobj_link);
+    const char *at = la.SkipBefore(m_data.get(), col);
     const char *new_ptr = attr.Skip(new_data, 0);
     std::uint32_t available = attr.Columns(new_ptr);
     if (columns == 0) {
@@ -141,33 +154,35 @@ void TextLine::Insert(std::uint32_t col, const char *new_data, const TextAttr &a
     char suffix[TextAttr_EMIT_SIZE] = "";
     if (new_end > new_ptr)
         la.EmitState(suffix, &attr);
-    if (tobj_link->CanRecord()) {
+    if (m_tobj_link->CanRecord()) {
         std::string redo(new_data, new_end + CodesAt(attr, new_end));
-        tobj_link->Record(new TextUndoInsert(index, col, columns, std::move(redo), la, attr_before));
+        m_tobj_link->Record(
+            new TextUndoInsert(m_index, col, columns, std::move(redo), la, attr_before));
     }
-    std::string bytes(data.get(), std::size_t(at - data.get()));
+    std::string bytes(m_data.get(), std::size_t(at - m_data.get()));
     bytes += prefix;
     bytes.append(new_ptr, new_end);
     bytes += suffix;
     bytes += following;
-    data_columns += columns;
+    m_data_columns += columns;
     StoreEdited(bytes);
-    tobj_link->RaiseWidest(data_size);
-    tobj_link->MarkChanged();
+    m_tobj_link->RaiseWidest(m_data_size);
+    m_tobj_link->MarkChanged();
 }
 
 // The text after the deleted part is given codes that switch from the state before the
 // deletion to its own state; at the end of the line the codes that followed the deleted
 // text go with it into the record.
-void TextLine::Delete(std::uint32_t col, std::uint32_t columns) {
-    KS_ASSERT(col <= data_columns && columns <= data_columns - col);
-    TextAttr la(tobj_link);
-    const char *start = la.SkipBefore(data.get(), col);
+void TextLine::Delete(std::uint32_t col, std::uint32_t columns)
+{
+    KS_ASSERT(col <= m_data_columns && columns <= m_data_columns - col);
+    TextAttr la(m_tobj_link);
+    const char *start = la.SkipBefore(m_data.get(), col);
     TextAttr lb = la;
     const char *deleted = lb.Skip(start, 0);
     TextAttr start_attr = lb;
     if (columns == 0)
-        columns = data_columns - col;
+        columns = m_data_columns - col;
     const char *deleted_end = lb.SkipBefore(deleted, columns);
     const char *following = lb.Skip(deleted_end, 0);
     char codes[TextAttr_EMIT_SIZE] = "";
@@ -176,27 +191,28 @@ void TextLine::Delete(std::uint32_t col, std::uint32_t columns) {
         lb.EmitState(codes, &la);
         undo_end = deleted_end;
     }
-    if (tobj_link->CanRecord()) {
-        tobj_link->Record(new TextUndoDelete(index, col, columns, std::string(deleted, undo_end),
-                                             start_attr));
+    if (m_tobj_link->CanRecord()) {
+        m_tobj_link->Record(
+            new TextUndoDelete(m_index, col, columns, std::string(deleted, undo_end), start_attr));
     }
-    std::string bytes(data.get(), std::size_t(start - data.get()));
+    std::string bytes(m_data.get(), std::size_t(start - m_data.get()));
     bytes += codes;
     bytes += following;
-    data_columns -= columns;
+    m_data_columns -= columns;
     StoreEdited(bytes);
-    tobj_link->MarkChanged();
+    m_tobj_link->MarkChanged();
 }
 
 // A NUL character only removes the character at the column: that is how the undo of a
 // character typed over the end of the line takes it away again.
-void TextLine::ReplaceChar(std::uint32_t col, char ch, const TextAttr &attr) {
-    TextAttr old_attr(tobj_link);
+void TextLine::ReplaceChar(std::uint32_t col, char ch, const TextAttr &attr)
+{
+    TextAttr old_attr(m_tobj_link);
     std::size_t pos = AttrAt(col, old_attr);
-    if (tobj_link->CanRecord())
-        tobj_link->Record(new TextUndoReplaceChar(index, col, data[pos], ch, old_attr, attr));
-    TextObj::NoUndoScope quiet(*tobj_link);
-    if (col < data_columns)
+    if (m_tobj_link->CanRecord())
+        m_tobj_link->Record(new TextUndoReplaceChar(m_index, col, m_data[pos], ch, old_attr, attr));
+    TextObj::NoUndoScope quiet(*m_tobj_link);
+    if (col < m_data_columns)
         Delete(col, 1);
     if (ch) {
         const char text[2] = {ch, '\0'};
@@ -205,51 +221,57 @@ void TextLine::ReplaceChar(std::uint32_t col, char ch, const TextAttr &attr) {
 }
 
 // Raw bytes may form codes with their neighbours, so the columns are counted afresh.
-void TextLine::InsertNative(std::uint32_t col, const char *bytes, std::size_t size) {
+void TextLine::InsertNative(std::uint32_t col, const char *bytes, std::size_t size)
+{
     KS_ASSERT(bytes);
-    KS_ASSERT(col <= data_columns);
+    KS_ASSERT(col <= m_data_columns);
     std::size_t n = size ? strnlen(bytes, size) : std::strlen(bytes);
-    TextAttr walk(tobj_link);
-    std::size_t col_idx = walk.ByteIndex(data.get(), col);
-    if (tobj_link->CanRecord())
-        tobj_link->Record(new TextUndoInsertNative(index, col, col_idx, std::string(bytes, n)));
-    std::string joined(data.get(), col_idx);
+    TextAttr walk(m_tobj_link);
+    std::size_t col_idx = walk.ByteIndex(m_data.get(), col);
+    if (m_tobj_link->CanRecord())
+        m_tobj_link->Record(new TextUndoInsertNative(m_index, col, col_idx, std::string(bytes, n)));
+    std::string joined(m_data.get(), col_idx);
     joined.append(bytes, n);
-    joined += data.get() + col_idx;
+    joined += m_data.get() + col_idx;
     std::size_t grown = joined.size() + 1;
-    if (n == 1 && joined.size() == capacity)
+    if (n == 1 && joined.size() == m_capacity)
         grown += kTypingReserve;
     StoreData(joined, grown);
     RecountColumns();
-    tobj_link->RaiseWidest(data_size);
-    tobj_link->MarkChanged();
+    m_tobj_link->RaiseWidest(m_data_size);
+    m_tobj_link->MarkChanged();
 }
 
-void TextLine::DeleteNative(std::size_t col_idx, std::size_t size) {
-    KS_ASSERT(col_idx <= data_size && size <= data_size - col_idx);
-    std::string bytes(data.get(), data_size);
+void TextLine::DeleteNative(std::size_t col_idx, std::size_t size)
+{
+    KS_ASSERT(col_idx <= m_data_size && size <= m_data_size - col_idx);
+    std::string bytes(m_data.get(), m_data_size);
     bytes.erase(col_idx, size);
     StoreEdited(bytes);
     RecountColumns();
-    tobj_link->MarkChanged();
+    m_tobj_link->MarkChanged();
 }
 
-void TextLine::RecountColumns() {
-    data_columns = TextAttr(tobj_link).Columns(data.get());
+void TextLine::RecountColumns()
+{
+    m_data_columns = TextAttr(m_tobj_link).Columns(m_data.get());
 }
 
-std::uint32_t TextLine::SkipBlanks(std::uint32_t col) const {
-    return TextAttr(tobj_link).SkipSpaces(data.get(), col);
+std::uint32_t TextLine::SkipBlanks(std::uint32_t col) const
+{
+    return TextAttr(m_tobj_link).SkipSpaces(m_data.get(), col);
 }
 
-std::uint32_t TextLine::TrimmedColumns() const {
-    return TextAttr(tobj_link).TrimmedLength(data.get());
+std::uint32_t TextLine::TrimmedColumns() const
+{
+    return TextAttr(m_tobj_link).TrimmedLength(m_data.get());
 }
 
 bool TextLine::WordAt(std::uint32_t col, std::int32_t &first_line_off, std::int32_t &last_line_off,
-                      std::int32_t &first_col_off, std::int32_t &last_col_off) const {
+                      std::int32_t &first_col_off, std::int32_t &last_col_off) const
+{
     first_line_off = last_line_off = first_col_off = last_col_off = 0;
-    std::string visible = TextAttr(tobj_link).VisibleText(data.get());
+    std::string visible = TextAttr(m_tobj_link).VisibleText(m_data.get());
     auto word_at = [&visible](std::size_t i) {
         return TextObj::IsWordChar(static_cast<unsigned char>(visible[i]));
     };
@@ -268,16 +290,18 @@ bool TextLine::WordAt(std::uint32_t col, std::int32_t &first_line_off, std::int3
 
 // New bytes stay in the buffer while they fit below its capacity; otherwise they move to
 // a buffer of `grown_capacity` bytes.
-void TextLine::StoreData(const std::string &bytes, std::size_t grown_capacity) {
-    if (bytes.size() >= capacity) {
+void TextLine::StoreData(const std::string &bytes, std::size_t grown_capacity)
+{
+    if (bytes.size() >= m_capacity) {
         KS_ASSERT(grown_capacity > bytes.size());
-        data = std::make_unique<char[]>(grown_capacity);
-        capacity = std::uint32_t(grown_capacity);
+        m_data = std::make_unique<char[]>(grown_capacity);
+        m_capacity = std::uint32_t(grown_capacity);
     }
-    std::memcpy(data.get(), bytes.c_str(), bytes.size() + 1);
-    data_size = std::uint32_t(bytes.size());
+    std::memcpy(m_data.get(), bytes.c_str(), bytes.size() + 1);
+    m_data_size = std::uint32_t(bytes.size());
 }
 
-void TextLine::StoreEdited(const std::string &bytes) {
+void TextLine::StoreEdited(const std::string &bytes)
+{
     StoreData(bytes, bytes.size() + 1);
 }

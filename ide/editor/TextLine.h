@@ -10,10 +10,10 @@ class TextAttr;
 class TextObj;
 
 enum : std::uint32_t {
-    TextLine_EDITED = 1,      // changed since the caret entered the line
-    TextLine_ERROR = 2,       // the last compile or check of the line failed
-    TextLine_BREAKPOINT = 8,  // breakpoint mark
-    TextLine_TEMPSTOP = 0x10, // temporary stop of a run to the cursor
+    TextLine_EDITED = 1,       // changed since the caret entered the line
+    TextLine_ERROR = 2,        // the last compile or check of the line failed
+    TextLine_BREAKPOINT = 8,   // breakpoint mark
+    TextLine_TEMPSTOP = 0x10,  // temporary stop of a run to the cursor
 };
 
 enum TextLineInsertMode : int { TextLineInsert_BEFORE = 0, TextLineInsert_AFTER = 1 };
@@ -38,18 +38,18 @@ public:
     TextLine *Next();
     TextLine *Prev();
 
-    TextObj *Text() const { return tobj_link; }
-    const char *Data() const { return data.get(); }
-    std::uint32_t DataSize() const { return data_size; }
-    std::uint32_t Capacity() const { return capacity; }
-    std::uint32_t Columns() const { return data_columns; }
-    std::uint32_t Ident() const { return ident; }
-    std::uint32_t Index() const { return index; }
-    std::int32_t Row() const { return row; }
+    TextObj *Text() const { return m_tobj_link; }
+    const char *Data() const { return m_data.get(); }
+    std::uint32_t DataSize() const { return m_data_size; }
+    std::uint32_t Capacity() const { return m_capacity; }
+    std::uint32_t Columns() const { return m_data_columns; }
+    std::uint32_t Ident() const { return m_ident; }
+    std::uint32_t Index() const { return m_index; }
+    std::int32_t Row() const { return m_row; }
 
-    bool TestFlag(std::uint32_t flag) const { return (flags & flag) != 0; }
-    void SetFlag(std::uint32_t flag) { flags |= flag; }
-    void ClearFlag(std::uint32_t flag) { flags &= ~flag; }
+    bool TestFlag(std::uint32_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(std::uint32_t flag) { m_flags |= flag; }
+    void ClearFlag(std::uint32_t flag) { m_flags &= ~flag; }
 
     void SwapIdentity(TextLine *other);
     TextLineIdentity Identity() const;
@@ -79,15 +79,15 @@ private:
     void StoreData(const std::string &bytes, std::size_t grown_capacity);
     void StoreEdited(const std::string &bytes);
 
-    TextLine *prev = nullptr;
-    TextLine *next = nullptr;
-    TextObj *tobj_link;
-    std::uint32_t flags = 0;
-    std::unique_ptr<char[]> data;
-    std::uint32_t capacity = 0;
-    std::uint32_t data_size = 0;
-    std::uint32_t data_columns = 0;
-    std::uint32_t ident = 0;
-    std::uint32_t index = 0;
-    std::int32_t row = 0;
+    TextLine *m_prev = nullptr;
+    TextLine *m_next = nullptr;
+    TextObj *m_tobj_link;
+    std::uint32_t m_flags = 0;
+    std::unique_ptr<char[]> m_data;
+    std::uint32_t m_capacity = 0;
+    std::uint32_t m_data_size = 0;
+    std::uint32_t m_data_columns = 0;
+    std::uint32_t m_ident = 0;
+    std::uint32_t m_index = 0;
+    std::int32_t m_row = 0;
 };

@@ -11,109 +11,123 @@ constexpr const char *kLineBreak = "\r\n";
 constexpr std::uint32_t kWidestMargin = 20;
 
 // Display rows of a line wrapped at `wrap` columns; an empty line still takes one.
-std::uint32_t RowsOf(const TextLine *tline, std::uint32_t wrap) {
+std::uint32_t RowsOf(const TextLine *tline, std::uint32_t wrap)
+{
     return tline->Columns() ? (tline->Columns() + wrap - 1) / wrap : 1;
 }
 
 }  // namespace
 
 TextObj::NoUndoScope::NoUndoScope(TextObj &text)
-    : tobj(text), was_set(text.TestFlag(TextObj_NO_UNDO)) {
-    tobj.SetFlag(TextObj_NO_UNDO);
+    : m_tobj(text), m_was_set(text.TestFlag(TextObj_NO_UNDO))
+{
+    m_tobj.SetFlag(TextObj_NO_UNDO);
 }
 
-TextObj::NoUndoScope::~NoUndoScope() {
-    if (!was_set)
-        tobj.ClearFlag(TextObj_NO_UNDO);
+TextObj::NoUndoScope::~NoUndoScope()
+{
+    if (!m_was_set)
+        m_tobj.ClearFlag(TextObj_NO_UNDO);
 }
 
-TextObj::~TextObj() {
+TextObj::~TextObj()
+{
     Clear();
 }
 
-void TextObj::Clear() {
+void TextObj::Clear()
+{
     SetFlag(TextObj_NO_UNDO);
-    while (tail)
-        delete tail;
-    KS_ASSERT(!head);
-    KS_ASSERT(!tail);
-    KS_ASSERT(!num_lines);
-    widest = 0;
+    while (m_tail)
+        delete m_tail;
+    KS_ASSERT(!m_head);
+    KS_ASSERT(!m_tail);
+    KS_ASSERT(!m_num_lines);
+    m_widest = 0;
     ClearFlag(TextObj_MODIFIED | TextObj_AUTOSAVED | TextObj_NO_UNDO);
     ClearUndo();
 }
 
-void TextObj::SetAttrMode(bool on) {
-    if (on != attr_mode) {
-        attr_mode = on;
+void TextObj::SetAttrMode(bool on)
+{
+    if (on != m_attr_mode) {
+        m_attr_mode = on;
         RecountAll();
     }
 }
 
-void TextObj::SetColorMode(bool on) {
-    if (on != color_mode) {
-        color_mode = on;
+void TextObj::SetColorMode(bool on)
+{
+    if (on != m_color_mode) {
+        m_color_mode = on;
         RecountAll();
     }
 }
 
-void TextObj::RecountAll() {
-    for (TextLine *tline = head; tline; tline = tline->next)
+void TextObj::RecountAll()
+{
+    for (TextLine *tline = m_head; tline; tline = tline->m_next)
         tline->RecountColumns();
 }
 
-void TextObj::MarkChanged() {
+void TextObj::MarkChanged()
+{
     SetFlag(TextObj_MODIFIED);
     ClearFlag(TextObj_AUTOSAVED);
 }
 
-void TextObj::SetModified(bool modified) {
+void TextObj::SetModified(bool modified)
+{
     if (modified)
         SetFlag(TextObj_MODIFIED);
     else
         ClearFlag(TextObj_MODIFIED);
 }
 
-void TextObj::RaiseWidest(std::uint32_t data_size) {
-    widest = std::max(widest, data_size + kWidestMargin);
+void TextObj::RaiseWidest(std::uint32_t data_size)
+{
+    m_widest = std::max(m_widest, data_size + kWidestMargin);
 }
 
-TextLine *TextObj::FirstLine() {
-    if (head)
-        head->index = 0;
-    return head;
+TextLine *TextObj::FirstLine()
+{
+    if (m_head)
+        m_head->m_index = 0;
+    return m_head;
 }
 
-TextLine *TextObj::LastLine() {
-    if (tail) {
-        KS_ASSERT(num_lines);
-        tail->index = num_lines - 1;
+TextLine *TextObj::LastLine()
+{
+    if (m_tail) {
+        KS_ASSERT(m_num_lines);
+        m_tail->m_index = m_num_lines - 1;
     }
-    return tail;
+    return m_tail;
 }
 
 // Walks from the nearer end; with a wrap width from the head, so that the display row of
 // every line passed can be set.
-TextLine *TextObj::Line(std::uint32_t line_idx, std::uint32_t wrap) {
-    if (line_idx >= num_lines)
+TextLine *TextObj::Line(std::uint32_t line_idx, std::uint32_t wrap)
+{
+    if (line_idx >= m_num_lines)
         return nullptr;
     TextLine *tline = nullptr;
-    if (wrap || line_idx < num_lines / 2) {
+    if (wrap || line_idx < m_num_lines / 2) {
         std::int32_t row = 0;
         std::uint32_t i = 0;
-        for (tline = head; tline; tline = tline->next, ++i) {
-            tline->index = i;
+        for (tline = m_head; tline; tline = tline->m_next, ++i) {
+            tline->m_index = i;
             if (wrap) {
-                tline->row = row;
+                tline->m_row = row;
                 row += std::int32_t(RowsOf(tline, wrap));
             }
             if (i == line_idx)
                 break;
         }
     } else {
-        std::uint32_t i = num_lines - 1;
-        for (tline = tail; tline; tline = tline->prev, --i) {
-            tline->index = i;
+        std::uint32_t i = m_num_lines - 1;
+        for (tline = m_tail; tline; tline = tline->m_prev, --i) {
+            tline->m_index = i;
             if (i == line_idx)
                 break;
         }
@@ -123,29 +137,31 @@ TextLine *TextObj::Line(std::uint32_t line_idx, std::uint32_t wrap) {
     return tline;
 }
 
-std::uint32_t TextObj::CountRows(std::uint32_t wrap) {
+std::uint32_t TextObj::CountRows(std::uint32_t wrap)
+{
     if (!wrap)
-        return num_lines;
+        return m_num_lines;
     std::uint32_t rows = 0;
     std::uint32_t i = 0;
-    for (TextLine *tline = head; tline; tline = tline->next, ++i) {
-        tline->index = i;
-        tline->row = std::int32_t(rows);
+    for (TextLine *tline = m_head; tline; tline = tline->m_next, ++i) {
+        tline->m_index = i;
+        tline->m_row = std::int32_t(rows);
         rows += RowsOf(tline, wrap);
     }
     return rows;
 }
 
-TextLine *TextObj::LineAtRow(std::uint32_t row, std::uint32_t &col, std::uint32_t wrap) {
+TextLine *TextObj::LineAtRow(std::uint32_t row, std::uint32_t &col, std::uint32_t wrap)
+{
     col = 0;
     if (!wrap)
         return Line(row);
     std::uint32_t first_row = 0;
     std::uint32_t i = 0;
-    for (TextLine *tline = head; tline; tline = tline->next, ++i) {
+    for (TextLine *tline = m_head; tline; tline = tline->m_next, ++i) {
         std::uint32_t rows = RowsOf(tline, wrap);
-        tline->index = i;
-        tline->row = std::int32_t(first_row);
+        tline->m_index = i;
+        tline->m_row = std::int32_t(first_row);
         if (row < first_row + rows) {
             col = (row - first_row) * wrap;
             return tline;
@@ -155,18 +171,20 @@ TextLine *TextObj::LineAtRow(std::uint32_t row, std::uint32_t &col, std::uint32_
     return nullptr;
 }
 
-TextLine *TextObj::FindByIdent(std::uint32_t ident) {
+TextLine *TextObj::FindByIdent(std::uint32_t ident)
+{
     if (!ident)
         return nullptr;
     for (TextLine *tline = FirstLine(); tline; tline = tline->Next()) {
-        if (tline->ident == ident)
+        if (tline->m_ident == ident)
             return tline;
     }
     return nullptr;
 }
 
 // Number 0 marks lines without a program line; it is never looked for.
-TextLine *TextObj::FindByProgLine(std::uint16_t prog_line, std::uint32_t n) {
+TextLine *TextObj::FindByProgLine(std::uint16_t prog_line, std::uint32_t n)
+{
     if (!prog_line)
         return nullptr;
     TextLine *tline = FirstLine();
@@ -180,15 +198,17 @@ TextLine *TextObj::FindByProgLine(std::uint16_t prog_line, std::uint32_t n) {
     return tline;
 }
 
-TextLine *TextObj::CreateLineAt(std::uint32_t line_idx) {
-    if (line_idx == num_lines)
+TextLine *TextObj::CreateLineAt(std::uint32_t line_idx)
+{
+    if (line_idx == m_num_lines)
         return new TextLine(this);
     TextLine *tline = Line(line_idx);
     KS_ASSERT(tline);
     return new TextLine(tline, TextLineInsert_BEFORE);
 }
 
-void TextObj::DestroyLineAt(std::uint32_t line_idx) {
+void TextObj::DestroyLineAt(std::uint32_t line_idx)
+{
     TextLine *tline = Line(line_idx);
     KS_ASSERT(tline);
     delete tline;
@@ -199,7 +219,8 @@ void TextObj::DestroyLineAt(std::uint32_t line_idx) {
 // drops every colour code).
 std::vector<std::string> TextObj::AreaPieces(std::uint32_t first_line, std::uint32_t last_line,
                                              std::uint32_t first_col, std::uint32_t last_col,
-                                             bool raw) {
+                                             bool raw)
+{
     KS_ASSERT(first_line <= last_line);
     TextLine *line = Line(first_line);
     KS_ASSERT(line);
@@ -231,7 +252,7 @@ std::vector<std::string> TextObj::AreaPieces(std::uint32_t first_line, std::uint
         std::size_t to = TextAttr(this).ByteOffset(line->Data(), last_col);
         pieces.emplace_back(line->Data(), to);
     }
-    if (!raw && color_mode) {
+    if (!raw && m_color_mode) {
         for (std::string &piece : pieces)
             piece.resize(TextAttr::StripColorCodes(piece.data(), piece.c_str(), 0));
     }
@@ -239,7 +260,8 @@ std::vector<std::string> TextObj::AreaPieces(std::uint32_t first_line, std::uint
 }
 
 std::size_t TextObj::CopyPieces(char *buffer, std::size_t to_size,
-                                const std::vector<std::string> &pieces) {
+                                const std::vector<std::string> &pieces)
+{
     std::string joined;
     for (const std::string &piece : pieces) {
         if (&piece != &pieces.front())
@@ -256,22 +278,25 @@ std::size_t TextObj::CopyPieces(char *buffer, std::size_t to_size,
 
 std::size_t TextObj::AreaCopy(char *buffer, std::size_t size, std::uint32_t first_line,
                               std::uint32_t last_line, std::uint32_t first_col,
-                              std::uint32_t last_col) {
+                              std::uint32_t last_col)
+{
     return CopyPieces(buffer, size, AreaPieces(first_line, last_line, first_col, last_col, false));
 }
 
 std::size_t TextObj::AreaCopyRaw(char *buffer, std::size_t size, std::uint32_t first_line,
                                  std::uint32_t last_line, std::uint32_t first_col,
-                                 std::uint32_t last_col) {
+                                 std::uint32_t last_col)
+{
     return CopyPieces(buffer, size, AreaPieces(first_line, last_line, first_col, last_col, true));
 }
 
 // CR LF, CR alone and LF alone each end a segment; a colour code is never a break, even
 // when its state byte is a CR or an LF.
-std::vector<std::string> TextObj::SplitBreaks(const char *text) const {
+std::vector<std::string> TextObj::SplitBreaks(const char *text) const
+{
     std::vector<std::string> segments(1);
     for (const char *p = text; *p;) {
-        if (color_mode && static_cast<unsigned char>(*p) == TextAttr_ESC && p[1]) {
+        if (m_color_mode && static_cast<unsigned char>(*p) == TextAttr_ESC && p[1]) {
             segments.back().append(p, 2);
             p += 2;
         } else if (*p == '\r' || *p == '\n') {
@@ -285,15 +310,16 @@ std::vector<std::string> TextObj::SplitBreaks(const char *text) const {
 }
 
 void TextObj::AreaPaste(const char *text, std::uint32_t line_idx, std::uint32_t col_idx,
-                        std::uint32_t &end_line, std::uint32_t &end_col) {
+                        std::uint32_t &end_line, std::uint32_t &end_col)
+{
     KS_ASSERT(text);
-    line_idx = std::min(line_idx, num_lines);  // below the last line: appended
+    line_idx = std::min(line_idx, m_num_lines);  // below the last line: appended
     end_line = line_idx;
     end_col = col_idx;
     if (!*text)
         return;
     std::vector<std::string> segments = SplitBreaks(text);
-    bool appended = line_idx == num_lines;
+    bool appended = line_idx == m_num_lines;
     std::uint32_t breaks = std::uint32_t(segments.size() - 1);
     end_line = line_idx + breaks;
     end_col = TextAttr(this).Columns(segments.back().c_str());
@@ -315,8 +341,9 @@ void TextObj::AreaPaste(const char *text, std::uint32_t line_idx, std::uint32_t 
 // The first segment ends the target line at the column and the rest of the line moves to
 // a new line after it; pasted at column 0, the line's identity moves with its old text.
 void TextObj::PasteSegments(const std::vector<std::string> &segments, std::uint32_t line_idx,
-                            std::uint32_t col_idx) {
-    if (line_idx == num_lines) {
+                            std::uint32_t col_idx)
+{
+    if (line_idx == m_num_lines) {
         for (const std::string &segment : segments)
             InsertSegment(new TextLine(this), 0, segment);
         return;
@@ -350,14 +377,16 @@ void TextObj::PasteSegments(const std::vector<std::string> &segments, std::uint3
 
 // A segment without visible characters is left out: inserting only codes would re-state
 // the text that follows the column.
-void TextObj::InsertSegment(TextLine *tline, std::uint32_t col, const std::string &segment) {
+void TextObj::InsertSegment(TextLine *tline, std::uint32_t col, const std::string &segment)
+{
     TextAttr plain(this);
     if (plain.Columns(segment.c_str()))
         tline->Insert(col, segment.c_str(), plain, 0);
 }
 
-void TextObj::AreaDelete(std::uint32_t first_line, std::uint32_t last_line,
-                         std::uint32_t first_col, std::uint32_t last_col) {
+void TextObj::AreaDelete(std::uint32_t first_line, std::uint32_t last_line, std::uint32_t first_col,
+                         std::uint32_t last_col)
+{
     KS_ASSERT(first_line <= last_line);
     bool opened = false;
     if (CanRecord()) {
@@ -386,7 +415,8 @@ void TextObj::AreaDelete(std::uint32_t first_line, std::uint32_t last_line,
 // Cuts the first line at `first_col`, appends the last line's text from `last_col` with
 // its state, and removes the lines in between and the last line.
 void TextObj::JoinArea(TextLine *first, std::uint32_t last_line, std::uint32_t first_col,
-                       std::uint32_t last_col) {
+                       std::uint32_t last_col)
+{
     TextLine *last = Line(last_line);
     KS_ASSERT(last);
     std::string rest;
@@ -408,7 +438,8 @@ void TextObj::JoinArea(TextLine *first, std::uint32_t last_line, std::uint32_t f
 }
 
 std::vector<TextLineIdentity> TextObj::AreaIdentities(std::uint32_t first_line,
-                                                      std::uint32_t last_line) {
+                                                      std::uint32_t last_line)
+{
     std::vector<TextLineIdentity> identities;
     TextLine *tline = Line(first_line);
     for (std::uint32_t i = first_line; i <= last_line; ++i, tline = tline->Next()) {
@@ -419,7 +450,8 @@ std::vector<TextLineIdentity> TextObj::AreaIdentities(std::uint32_t first_line,
 }
 
 void TextObj::RestoreIdentities(std::uint32_t first_line,
-                                const std::vector<TextLineIdentity> &identities) {
+                                const std::vector<TextLineIdentity> &identities)
+{
     TextLine *tline = Line(first_line);
     for (const TextLineIdentity &identity : identities) {
         KS_ASSERT(tline);

@@ -42,17 +42,17 @@ public:
     // byte after it are a colour code. Only text written by the lister carries colour
     // codes, so plain text keeps its ESC bytes as characters.
     void SetAttrMode(bool on);
-    bool AttrMode() const { return attr_mode; }
+    bool AttrMode() const { return m_attr_mode; }
     void SetColorMode(bool on);
-    bool ColorMode() const { return color_mode; }
+    bool ColorMode() const { return m_color_mode; }
 
-    bool TestFlag(std::uint32_t flag) const { return (flags & flag) != 0; }
-    void SetFlag(std::uint32_t flag) { flags |= flag; }
-    void ClearFlag(std::uint32_t flag) { flags &= ~flag; }
+    bool TestFlag(std::uint32_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(std::uint32_t flag) { m_flags |= flag; }
+    void ClearFlag(std::uint32_t flag) { m_flags &= ~flag; }
 
-    std::uint32_t NumLines() const { return num_lines; }
-    std::uint32_t Widest() const { return widest; }
-    std::uint32_t UndoActions() const { return undo_actions; }
+    std::uint32_t NumLines() const { return m_num_lines; }
+    std::uint32_t Widest() const { return m_widest; }
+    std::uint32_t UndoActions() const { return m_undo_actions; }
 
     TextLine *FirstLine();
     TextLine *LastLine();
@@ -106,14 +106,14 @@ private:
         NoUndoScope &operator=(const NoUndoScope &) = delete;
 
     private:
-        TextObj &tobj;
-        bool was_set;
+        TextObj &m_tobj;
+        bool m_was_set;
     };
 
     void MarkChanged();
     void SetModified(bool modified);
     void RaiseWidest(std::uint32_t data_size);
-    std::uint32_t NextIdent() { return ++ident_counter; }
+    std::uint32_t NextIdent() { return ++m_ident_counter; }
     void Record(TextUndoItem *item, const char *prefix = "SaveAction");
     void CloseStackAction(TextStack &stack);
     bool ReplayNewest(TextStack &from, bool undoing, std::uint32_t &line_idx,
@@ -124,8 +124,7 @@ private:
     TextLine *CreateLineAt(std::uint32_t line_idx);
     void DestroyLineAt(std::uint32_t line_idx);
     std::vector<std::string> AreaPieces(std::uint32_t first_line, std::uint32_t last_line,
-                                        std::uint32_t first_col, std::uint32_t last_col,
-                                        bool raw);
+                                        std::uint32_t first_col, std::uint32_t last_col, bool raw);
     std::size_t CopyPieces(char *buffer, std::size_t to_size,
                            const std::vector<std::string> &pieces);
     std::vector<std::string> SplitBreaks(const char *text) const;
@@ -134,19 +133,18 @@ private:
     void InsertSegment(TextLine *tline, std::uint32_t col, const std::string &segment);
     void PasteSegments(const std::vector<std::string> &segments, std::uint32_t line_idx,
                        std::uint32_t col_idx);
-    std::vector<TextLineIdentity> AreaIdentities(std::uint32_t first_line,
-                                                 std::uint32_t last_line);
+    std::vector<TextLineIdentity> AreaIdentities(std::uint32_t first_line, std::uint32_t last_line);
     void RestoreIdentities(std::uint32_t first_line, const std::vector<TextLineIdentity> &ids);
 
-    TextLine *head = nullptr;
-    TextLine *tail = nullptr;
-    std::uint32_t num_lines = 0;
-    std::uint32_t widest = 0;
-    std::uint32_t flags = 0;
-    std::uint32_t ident_counter = 0;
-    std::uint32_t undo_actions = 0;
-    bool attr_mode = false;
-    bool color_mode = false;
-    TextStack undo;
-    TextStack redo;
+    TextLine *m_head = nullptr;
+    TextLine *m_tail = nullptr;
+    std::uint32_t m_num_lines = 0;
+    std::uint32_t m_widest = 0;
+    std::uint32_t m_flags = 0;
+    std::uint32_t m_ident_counter = 0;
+    std::uint32_t m_undo_actions = 0;
+    bool m_attr_mode = false;
+    bool m_color_mode = false;
+    TextStack m_undo;
+    TextStack m_redo;
 };

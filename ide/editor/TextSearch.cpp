@@ -17,7 +17,8 @@ struct SearchLine {
     std::string_view needle;
     bool whole_word;
 
-    bool Acceptable(std::size_t pos) const {
+    bool Acceptable(std::size_t pos) const
+    {
         if (!whole_word)
             return true;
         auto word_at = [this](std::size_t i) {
@@ -28,7 +29,8 @@ struct SearchLine {
     }
 
     // The first acceptable match at or after `from`.
-    std::size_t Forward(std::size_t from) const {
+    std::size_t Forward(std::size_t from) const
+    {
         for (std::size_t pos = text.find(needle, from); pos != kNoMatch;
              pos = text.find(needle, pos + 1)) {
             if (Acceptable(pos))
@@ -39,7 +41,8 @@ struct SearchLine {
 
     // The last acceptable match before `limit`: the last match is tried first and the
     // line is then cut at it to find the one before.
-    std::size_t Backward(std::size_t limit) const {
+    std::size_t Backward(std::size_t limit) const
+    {
         for (std::size_t end = text.size(); end >= needle.size();) {
             std::size_t pos = text.rfind(needle, end - needle.size());
             if (pos == kNoMatch)
@@ -54,24 +57,27 @@ struct SearchLine {
 
 }  // namespace
 
-char TextObj::FoldCase(char ch) {
+char TextObj::FoldCase(char ch)
+{
     auto byte = static_cast<unsigned char>(ch);
     return byte < 0x80 ? char(std::tolower(byte)) : ch;
 }
 
 // Letters, digits, '_' and '$'; of the upper half every byte from 0xA1 on, where both
 // character sets keep their letters.
-bool TextObj::IsWordChar(unsigned char ch) {
+bool TextObj::IsWordChar(unsigned char ch)
+{
     if (ch >= 0x80)
         return ch >= 0xA1;
     return ch == '_' || ch == '$' || (ch && !std::isspace(ch) && !std::ispunct(ch));
 }
 
 bool TextObj::Search(const char *text, std::uint32_t &line_idx, std::uint32_t &col_idx,
-                     bool forward, bool fold_case, bool whole_word, bool &wrapped) {
+                     bool forward, bool fold_case, bool whole_word, bool &wrapped)
+{
     KS_ASSERT(text);
     wrapped = false;
-    if (!*text || !num_lines)
+    if (!*text || !m_num_lines)
         return false;
     TextLine *tline = Line(line_idx);
     KS_ASSERT(tline);

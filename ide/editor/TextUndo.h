@@ -42,7 +42,7 @@ public:
     TextUndoItem *head = nullptr;  // oldest
     TextUndoItem *tail = nullptr;  // newest
     std::uint32_t flags = TextStack_MODIFIED;
-    std::uint32_t line = 0;   // caret when the action was opened
+    std::uint32_t line = 0;  // caret when the action was opened
     std::uint32_t col = 0;
     std::uint32_t count = 0;  // records linked since the action was opened
 };
@@ -73,7 +73,9 @@ protected:
 class TextUndoAction : public TextUndoItem {
 public:
     TextUndoAction(std::uint32_t count, std::uint32_t line, std::uint32_t col)
-        : count(count), line(line), col(col) {}
+        : m_count(count), m_line(line), m_col(col)
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
@@ -82,53 +84,57 @@ public:
 private:
     void Replay(TextObj &tobj, bool undo, std::uint32_t *p_line, std::uint32_t *p_col);
 
-    std::uint32_t count;
-    std::uint32_t line;
-    std::uint32_t col;
+    std::uint32_t m_count;
+    std::uint32_t m_line;
+    std::uint32_t m_col;
 };
 
 class TextUndoCreate : public TextUndoItem {
 public:
-    explicit TextUndoCreate(std::uint32_t line) : line(line) {}
+    explicit TextUndoCreate(std::uint32_t line) : m_line(line) {}
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
+    std::uint32_t m_line;
 };
 
 class TextUndoDestroy : public TextUndoItem {
 public:
     TextUndoDestroy(std::uint32_t line, const TextLineIdentity &identity, std::string undo_data)
-        : line(line), identity(identity), undo_data(std::move(undo_data)) {}
+        : m_line(line), m_identity(identity), m_undo_data(std::move(undo_data))
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
-    TextLineIdentity identity;
-    std::string undo_data;
+    std::uint32_t m_line;
+    TextLineIdentity m_identity;
+    std::string m_undo_data;
 };
 
 class TextUndoInsert : public TextUndoItem {
 public:
     TextUndoInsert(std::uint32_t line, std::uint32_t col, std::uint32_t columns,
                    std::string redo_data, const TextAttr &attr_after, const TextAttr &attr_before)
-        : line(line), col(col), columns(columns), redo_data(std::move(redo_data)),
-          attr_after(attr_after), attr_before(attr_before) {}
+        : m_line(line), m_col(col), m_columns(columns), m_redo_data(std::move(redo_data)),
+          m_attr_after(attr_after), m_attr_before(attr_before)
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
-    std::uint32_t col;
-    std::uint32_t columns;
-    std::string redo_data;
-    TextAttr attr_after;
-    TextAttr attr_before;
+    std::uint32_t m_line;
+    std::uint32_t m_col;
+    std::uint32_t m_columns;
+    std::string m_redo_data;
+    TextAttr m_attr_after;
+    TextAttr m_attr_before;
 };
 
 // Raw insertions keep the byte position they used: the inserted bytes may begin with
@@ -137,53 +143,59 @@ class TextUndoInsertNative : public TextUndoItem {
 public:
     TextUndoInsertNative(std::uint32_t line, std::uint32_t col, std::size_t col_idx,
                          std::string redo_data)
-        : line(line), col(col), col_idx(col_idx), redo_data(std::move(redo_data)) {}
+        : m_line(line), m_col(col), m_col_idx(col_idx), m_redo_data(std::move(redo_data))
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
-    std::uint32_t col;
-    std::size_t col_idx;
-    std::string redo_data;
+    std::uint32_t m_line;
+    std::uint32_t m_col;
+    std::size_t m_col_idx;
+    std::string m_redo_data;
 };
 
 class TextUndoReplaceChar : public TextUndoItem {
 public:
     TextUndoReplaceChar(std::uint32_t line, std::uint32_t col, char undo_data, char redo_data,
                         const TextAttr &undo_attr, const TextAttr &redo_attr)
-        : line(line), col(col), undo_data(undo_data), redo_data(redo_data),
-          undo_attr(undo_attr), redo_attr(redo_attr) {}
+        : m_line(line), m_col(col), m_undo_data(undo_data), m_redo_data(redo_data),
+          m_undo_attr(undo_attr), m_redo_attr(redo_attr)
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
-    std::uint32_t col;
-    char undo_data;  // NUL when the character was appended
-    char redo_data;
-    TextAttr undo_attr;
-    TextAttr redo_attr;
+    std::uint32_t m_line;
+    std::uint32_t m_col;
+    char m_undo_data;  // NUL when the character was appended
+    char m_redo_data;
+    TextAttr m_undo_attr;
+    TextAttr m_redo_attr;
 };
 
 class TextUndoDelete : public TextUndoItem {
 public:
     TextUndoDelete(std::uint32_t line, std::uint32_t col, std::uint32_t columns,
                    std::string undo_data, const TextAttr &start_attr)
-        : line(line), col(col), columns(columns), undo_data(std::move(undo_data)),
-          start_attr(start_attr) {}
+        : m_line(line), m_col(col), m_columns(columns), m_undo_data(std::move(undo_data)),
+          m_start_attr(start_attr)
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    std::uint32_t line;
-    std::uint32_t col;
-    std::uint32_t columns;
-    std::string undo_data;
-    TextAttr start_attr;
+    std::uint32_t m_line;
+    std::uint32_t m_col;
+    std::uint32_t m_columns;
+    std::string m_undo_data;
+    TextAttr m_start_attr;
 };
 
 // The place of an area: from (start_line, start_col) up to (end_line, end_col).
@@ -200,28 +212,32 @@ class TextUndoAreaDelete : public TextUndoItem {
 public:
     TextUndoAreaDelete(const TextArea &area, std::vector<std::string> pieces,
                        std::vector<TextLineIdentity> identities)
-        : area(area), pieces(std::move(pieces)), identities(std::move(identities)) {}
+        : m_area(area), m_pieces(std::move(pieces)), m_identities(std::move(identities))
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    TextArea area;
-    std::vector<std::string> pieces;
-    std::vector<TextLineIdentity> identities;
+    TextArea m_area;
+    std::vector<std::string> m_pieces;
+    std::vector<TextLineIdentity> m_identities;
 };
 
 // A paste below the last line appended its lines; undoing it removes them again.
 class TextUndoAreaPaste : public TextUndoItem {
 public:
     TextUndoAreaPaste(const TextArea &area, std::string text, bool appended)
-        : area(area), text(std::move(text)), appended(appended) {}
+        : m_area(area), m_text(std::move(text)), m_appended(appended)
+    {
+    }
     void Undo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Redo(TextObj &tobj, std::uint32_t *p_line, std::uint32_t *p_col) override;
     void Log(const char *prefix) const override;
 
 private:
-    TextArea area;
-    std::string text;
-    bool appended;
+    TextArea m_area;
+    std::string m_text;
+    bool m_appended;
 };

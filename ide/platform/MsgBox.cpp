@@ -9,14 +9,16 @@ namespace {
 
 class StderrSink final : public MsgBoxSink {
 public:
-    int Show(const MsgBoxRequest &box) override {
+    int Show(const MsgBoxRequest &box) override
+    {
         Write(box);
         return MsgBox_DefaultResult(box.style);
     }
     void Post(const MsgBoxRequest &box) override { Write(box); }
 
 private:
-    static void Write(const MsgBoxRequest &box) {
+    static void Write(const MsgBoxRequest &box)
+    {
         std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
     }
 };
@@ -28,27 +30,34 @@ std::thread::id g_uiThread = std::this_thread::get_id();
 
 }  // namespace
 
-MsgBoxSink *MsgBox_SetSink(MsgBoxSink *sink) {
+MsgBoxSink *MsgBox_SetSink(MsgBoxSink *sink)
+{
     MsgBoxSink *previous = g_sink == &g_stderrSink ? nullptr : g_sink;
     g_sink = sink ? sink : &g_stderrSink;
     return previous;
 }
 
-void MsgBox_SetUiThread() { g_uiThread = std::this_thread::get_id(); }
+void MsgBox_SetUiThread()
+{
+    g_uiThread = std::this_thread::get_id();
+}
 
-bool MsgBox_OnUiThread() { return std::this_thread::get_id() == g_uiThread; }
+bool MsgBox_OnUiThread()
+{
+    return std::this_thread::get_id() == g_uiThread;
+}
 
-int MsgBox_DefaultResult(long style) {
+int MsgBox_DefaultResult(long style)
+{
     switch (style & MsgBox_ButtonMask) {
     case MsgBox_YesNoCancel:
-    case MsgBox_YesNo:
-        return MsgBox_IdYes;
-    default:
-        return MsgBox_IdOk;
+    case MsgBox_YesNo: return MsgBox_IdYes;
+    default: return MsgBox_IdOk;
     }
 }
 
-int MsgBox_Show(const char *text, const char *caption, long style) {
+int MsgBox_Show(const char *text, const char *caption, long style)
+{
     MsgBoxRequest box{Sys_GetMainWnd(), text ? text : "",
                       caption && *caption ? caption : MsgBox_FrameworkCaption, style};
     if (MsgBox_OnUiThread())

@@ -30,7 +30,7 @@ enum : int {
 inline constexpr const char *MsgBox_FrameworkCaption = "Kestrel IDE";
 
 struct MsgBoxRequest {
-    void *parent;   // main window or null
+    void *parent;  // main window or null
     std::string text;
     std::string caption;
     long style;

@@ -26,10 +26,8 @@ SettingsStatus StatusOf(int error)
     switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
-        return SettingsStatus::AccessDenied;
-    default:
-        return SettingsStatus::IoError;
+    case EROFS: return SettingsStatus::AccessDenied;
+    default: return SettingsStatus::IoError;
     }
 }
 
@@ -198,10 +196,10 @@ std::string DirectoryOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void RemoveStaleTemporaries(const std::string &hivePath)
+void RemoveStaleTemporaries(const std::string &hive_path)
 {
-    std::string directory = DirectoryOf(hivePath);
-    std::string prefix = hivePath.substr(hivePath.rfind('/') + 1) + ATOMIC_TEMP_INFIX;
+    std::string directory = DirectoryOf(hive_path);
+    std::string prefix = hive_path.substr(hive_path.rfind('/') + 1) + ATOMIC_TEMP_INFIX;
     DIR *dir = opendir(directory.c_str());
     if (!dir)
         return;
@@ -212,7 +210,7 @@ void RemoveStaleTemporaries(const std::string &hivePath)
     closedir(dir);
 }
 
-} // namespace
+}  // namespace
 
 std::string SettingsFile_Format(const SettingsNode &root)
 {
@@ -250,15 +248,19 @@ bool SettingsFileStamp::operator==(const SettingsFileStamp &other) const
 {
     if (exists != other.exists)
         return false;
-    return !exists || (device == other.device && inode == other.inode && size == other.size &&
-                       modified.tv_sec == other.modified.tv_sec &&
-                       modified.tv_nsec == other.modified.tv_nsec);
+    return !exists ||
+           (device == other.device && inode == other.inode && size == other.size &&
+            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec);
 }
 
-static SettingsFileStamp StampOf(const struct stat &info)
+namespace {
+
+SettingsFileStamp StampOf(const struct stat &info)
 {
     return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
+
+}  // namespace
 
 SettingsFileStamp SettingsFile_Stamp(const std::string &path)
 {
@@ -334,8 +336,7 @@ SettingsStatus SettingsFile_MakeDirectory(const std::string &directory, mode_t m
     return SettingsStatus::Ok;
 }
 
-SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text,
-                                        mode_t mode)
+SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_view text, mode_t mode)
 {
     if (!atomic_write(path.c_str(), text.data(), text.size(), int(mode)))
         return StatusOf(errno);
@@ -344,20 +345,20 @@ SettingsStatus SettingsFile_WriteAtomic(const std::string &path, std::string_vie
 
 SettingsFileLock::~SettingsFileLock()
 {
-    if (fd_ >= 0)
-        close(fd_);  // closing releases the lock
+    if (m_fd >= 0)
+        close(m_fd);  // closing releases the lock
 }
 
-SettingsStatus SettingsFileLock::Acquire(const std::string &hivePath, mode_t mode)
+SettingsStatus SettingsFileLock::Acquire(const std::string &hive_path, mode_t mode)
 {
-    std::string lockPath = hivePath + kLockSuffix;
-    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ < 0)
+    std::string lock_path = hive_path + kLockSuffix;
+    m_fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (m_fd < 0)
         return StatusOf(errno);
-    while (flock(fd_, LOCK_EX) != 0) {
+    while (flock(m_fd, LOCK_EX) != 0) {
         if (errno != EINTR)
             return StatusOf(errno);
     }
-    RemoveStaleTemporaries(hivePath);
+    RemoveStaleTemporaries(hive_path);
     return SettingsStatus::Ok;
 }

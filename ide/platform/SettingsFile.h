@@ -4,10 +4,10 @@
 //   [Software\Vandrell\Kestrel Development Environment\Settings\General]
 //   "AutoSave"="On"
 //   "AutoSaveTimeout"=dword:00000005
-// Every key with values or without sub-keys has its header line, so empty keys survive. Names and texts are byte
-// strings; control bytes, bytes 127-255, '%' and the delimiter of the field ('"' in quotes, ']'
-// and '[' in a header) are written as '%' and two hexadecimal digits, which keeps the file plain
-// ASCII whatever the names hold.
+// Every key with values or without sub-keys has its header line, so empty keys survive. Names and
+// texts are byte strings; control bytes, bytes 127-255, '%' and the delimiter of the field ('"' in
+// quotes, ']' and '[' in a header) are written as '%' and two hexadecimal digits, which keeps the
+// file plain ASCII whatever the names hold.
 #pragma once
 
 #include "platform/SettingsTree.h"
@@ -58,8 +58,8 @@ public:
     SettingsFileLock(const SettingsFileLock &) = delete;
     SettingsFileLock &operator=(const SettingsFileLock &) = delete;
 
-    SettingsStatus Acquire(const std::string &hivePath, mode_t mode);
+    SettingsStatus Acquire(const std::string &hive_path, mode_t mode);
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };

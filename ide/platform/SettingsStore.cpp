@@ -63,7 +63,7 @@ std::string MachineConfigDirectory()
     return "/etc/xdg";
 }
 
-} // namespace
+}  // namespace
 
 SettingsValue SettingsValue::String(std::string_view text)
 {
@@ -177,12 +177,12 @@ struct SettingsStore::State {
 };
 
 SettingsStore::SettingsStore(std::string directory, Access access)
-    : state_(std::make_unique<State>())
+    : m_state(std::make_unique<State>())
 {
-    state_->directory = std::move(directory);
-    state_->access = access;
-    if (!state_->directory.empty())
-        state_->path = state_->directory + "/" + kFileName;
+    m_state->directory = std::move(directory);
+    m_state->access = access;
+    if (!m_state->directory.empty())
+        m_state->path = m_state->directory + "/" + kFileName;
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -216,32 +216,32 @@ std::string SettingsStore::HiveDirectory(SettingsHive hive)
 
 const std::string &SettingsStore::FilePath() const
 {
-    return state_->path;
+    return m_state->path;
 }
 
 std::string SettingsStore::LoadError()
 {
-    std::lock_guard guard(state_->mutex);
-    state_->Refresh();
-    return state_->loadError;
+    std::lock_guard guard(m_state->mutex);
+    m_state->Refresh();
+    return m_state->loadError;
 }
 
 bool SettingsStore::KeyExists(std::string_view key)
 {
-    std::lock_guard guard(state_->mutex);
-    return state_->Key(key) != nullptr;
+    std::lock_guard guard(m_state->mutex);
+    return m_state->Key(key) != nullptr;
 }
 
 SettingsStatus SettingsStore::CreateKey(std::string_view key)
 {
-    std::lock_guard guard(state_->mutex);
-    return state_->Write({{SettingsChange::Kind::CreateKey, Settings_SplitPath(key), {}, {}}});
+    std::lock_guard guard(m_state->mutex);
+    return m_state->Write({{SettingsChange::Kind::CreateKey, Settings_SplitPath(key), {}, {}}});
 }
 
 std::optional<SettingsValue> SettingsStore::GetValue(std::string_view key, std::string_view name)
 {
-    std::lock_guard guard(state_->mutex);
-    const SettingsNamedValue *entry = state_->Value(key, name);
+    std::lock_guard guard(m_state->mutex);
+    const SettingsNamedValue *entry = m_state->Value(key, name);
     if (!entry)
         return std::nullopt;
     return entry->value;
@@ -266,8 +266,8 @@ std::optional<uint32_t> SettingsStore::GetDword(std::string_view key, std::strin
 SettingsStatus SettingsStore::SetValue(std::string_view key, std::string_view name,
                                        const SettingsValue &value)
 {
-    std::lock_guard guard(state_->mutex);
-    return state_->Write(
+    std::lock_guard guard(m_state->mutex);
+    return m_state->Write(
         {{SettingsChange::Kind::SetValue, Settings_SplitPath(key), std::string(name), value}});
 }
 
@@ -284,18 +284,18 @@ SettingsStatus SettingsStore::SetDword(std::string_view key, std::string_view na
 
 SettingsStatus SettingsStore::DeleteValue(std::string_view key, std::string_view name)
 {
-    std::lock_guard guard(state_->mutex);
-    if (!state_->Value(key, name))
+    std::lock_guard guard(m_state->mutex);
+    if (!m_state->Value(key, name))
         return SettingsStatus::NotFound;
-    return state_->Write(
+    return m_state->Write(
         {{SettingsChange::Kind::DeleteValue, Settings_SplitPath(key), std::string(name), {}}});
 }
 
 std::vector<std::string> SettingsStore::SubKeys(std::string_view key)
 {
-    std::lock_guard guard(state_->mutex);
+    std::lock_guard guard(m_state->mutex);
     std::vector<std::string> names;
-    if (const SettingsNode *node = state_->Key(key)) {
+    if (const SettingsNode *node = m_state->Key(key)) {
         for (const auto &[folded, child] : node->keys)
             names.push_back(child->name);
     }
@@ -304,9 +304,9 @@ std::vector<std::string> SettingsStore::SubKeys(std::string_view key)
 
 std::vector<SettingsNamedValue> SettingsStore::Values(std::string_view key)
 {
-    std::lock_guard guard(state_->mutex);
+    std::lock_guard guard(m_state->mutex);
     std::vector<SettingsNamedValue> values;
-    if (const SettingsNode *node = state_->Key(key)) {
+    if (const SettingsNode *node = m_state->Key(key)) {
         for (const auto &[folded, entry] : node->values)
             values.push_back(entry);
     }
@@ -315,46 +315,46 @@ std::vector<SettingsNamedValue> SettingsStore::Values(std::string_view key)
 
 SettingsStatus SettingsStore::DeleteTree(std::string_view key)
 {
-    std::lock_guard guard(state_->mutex);
+    std::lock_guard guard(m_state->mutex);
     std::vector<std::string> path = Settings_SplitPath(key);
     if (path.empty())
         return SettingsStatus::AccessDenied;  // the hive itself cannot be deleted
-    if (!state_->Key(key))
+    if (!m_state->Key(key))
         return SettingsStatus::NotFound;
-    return state_->Write({{SettingsChange::Kind::DeleteTree, std::move(path), {}, {}}});
+    return m_state->Write({{SettingsChange::Kind::DeleteTree, std::move(path), {}, {}}});
 }
 
-SettingsStatus SettingsStore::CopyTree(std::string_view sourceKey, SettingsStore &target,
-                                       std::string_view targetKey)
+SettingsStatus SettingsStore::CopyTree(std::string_view source_key, SettingsStore &target,
+                                       std::string_view target_key)
 {
     // Take the source whole before writing, so that a copy into its own sub-tree ends.
     std::vector<SettingsChange> changes;
     {
-        std::lock_guard guard(state_->mutex);
-        const SettingsNode *source = state_->Key(sourceKey);
+        std::lock_guard guard(m_state->mutex);
+        const SettingsNode *source = m_state->Key(source_key);
         if (!source)
             return SettingsStatus::NotFound;
-        Settings_CopyChanges(*source, Settings_SplitPath(targetKey), changes);
+        Settings_CopyChanges(*source, Settings_SplitPath(target_key), changes);
     }
-    std::lock_guard guard(target.state_->mutex);
-    return target.state_->Write(std::move(changes));
+    std::lock_guard guard(target.m_state->mutex);
+    return target.m_state->Write(std::move(changes));
 }
 
 SettingsStatus SettingsStore::Flush()
 {
-    std::lock_guard guard(state_->mutex);
-    return state_->Commit();
+    std::lock_guard guard(m_state->mutex);
+    return m_state->Commit();
 }
 
-SettingsBatch::SettingsBatch(SettingsStore &store) : store_(store)
+SettingsBatch::SettingsBatch(SettingsStore &store) : m_store(store)
 {
-    std::lock_guard guard(store_.state_->mutex);
-    ++store_.state_->batchDepth;
+    std::lock_guard guard(m_store.m_state->mutex);
+    ++m_store.m_state->batchDepth;
 }
 
 SettingsBatch::~SettingsBatch()
 {
-    std::lock_guard guard(store_.state_->mutex);
-    if (--store_.state_->batchDepth == 0)
-        store_.state_->Commit();
+    std::lock_guard guard(m_store.m_state->mutex);
+    if (--m_store.m_state->batchDepth == 0)
+        m_store.m_state->Commit();
 }

@@ -34,8 +34,8 @@ enum class SettingsStatus {
 
 struct SettingsValue {
     SettingsType type = SettingsType::String;
-    std::string text;      // String values
-    uint32_t dword = 0;    // Dword values
+    std::string text;    // String values
+    uint32_t dword = 0;  // Dword values
 
     static SettingsValue String(std::string_view text);
     static SettingsValue Dword(uint32_t value);
@@ -83,7 +83,8 @@ public:
     std::optional<uint32_t> GetDword(std::string_view key, std::string_view name);
 
     // Setting a value creates its key (and the keys above it) when missing.
-    SettingsStatus SetValue(std::string_view key, std::string_view name, const SettingsValue &value);
+    SettingsStatus SetValue(std::string_view key, std::string_view name,
+                            const SettingsValue &value);
     SettingsStatus SetString(std::string_view key, std::string_view name, std::string_view text);
     SettingsStatus SetDword(std::string_view key, std::string_view name, uint32_t value);
     SettingsStatus DeleteValue(std::string_view key, std::string_view name);
@@ -97,8 +98,8 @@ public:
     SettingsStatus DeleteTree(std::string_view key);
     // Copies every sub-key and value below source key into target key (created when missing),
     // overwriting values of the same name. The target may be in this store or another one.
-    SettingsStatus CopyTree(std::string_view sourceKey, SettingsStore &target,
-                            std::string_view targetKey);
+    SettingsStatus CopyTree(std::string_view source_key, SettingsStore &target,
+                            std::string_view target_key);
 
     // Commits the pending changes of an open batch now.
     SettingsStatus Flush();
@@ -106,7 +107,7 @@ public:
 private:
     friend class SettingsBatch;
     struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 // While a batch is open on a store, its writes collect in memory and are committed together
@@ -119,5 +120,5 @@ public:
     SettingsBatch &operator=(const SettingsBatch &) = delete;
 
 private:
-    SettingsStore &store_;
+    SettingsStore &m_store;
 };

@@ -69,7 +69,9 @@ std::unique_ptr<SettingsNode> SettingsNode::Clone() const
     return copy;
 }
 
-static bool SetValue(SettingsNode &root, const SettingsChange &change)
+namespace {
+
+bool SetValue(SettingsNode &root, const SettingsChange &change)
 {
     bool changed = false;
     SettingsNode &key = root.Make(change.path, changed);
@@ -84,47 +86,44 @@ static bool SetValue(SettingsNode &root, const SettingsChange &change)
     return true;
 }
 
-static bool DeleteValue(SettingsNode &root, const SettingsChange &change)
+bool DeleteValue(SettingsNode &root, const SettingsChange &change)
 {
     SettingsNode *key = root.Find(change.path);
     return key && key->values.erase(Settings_FoldName(change.name)) > 0;
 }
 
-static bool DeleteTree(SettingsNode &root, const SettingsChange &change)
+bool DeleteTree(SettingsNode &root, const SettingsChange &change)
 {
     if (change.path.empty())
         return false;
-    std::vector<std::string> parentPath(change.path.begin(), change.path.end() - 1);
-    SettingsNode *parent = root.Find(parentPath);
+    std::vector<std::string> parent_path(change.path.begin(), change.path.end() - 1);
+    SettingsNode *parent = root.Find(parent_path);
     return parent && parent->keys.erase(Settings_FoldName(change.path.back())) > 0;
 }
+
+}  // namespace
 
 bool Settings_Apply(SettingsNode &root, const SettingsChange &change)
 {
     bool created = false;
     switch (change.kind) {
-    case SettingsChange::Kind::CreateKey:
-        root.Make(change.path, created);
-        return created;
-    case SettingsChange::Kind::SetValue:
-        return SetValue(root, change);
-    case SettingsChange::Kind::DeleteValue:
-        return DeleteValue(root, change);
-    case SettingsChange::Kind::DeleteTree:
-        return DeleteTree(root, change);
+    case SettingsChange::Kind::CreateKey: root.Make(change.path, created); return created;
+    case SettingsChange::Kind::SetValue: return SetValue(root, change);
+    case SettingsChange::Kind::DeleteValue: return DeleteValue(root, change);
+    case SettingsChange::Kind::DeleteTree: return DeleteTree(root, change);
     }
     return false;
 }
 
-void Settings_CopyChanges(const SettingsNode &source, std::vector<std::string> targetPath,
+void Settings_CopyChanges(const SettingsNode &source, std::vector<std::string> target_path,
                           std::vector<SettingsChange> &out)
 {
-    out.push_back({SettingsChange::Kind::CreateKey, targetPath, {}, {}});
+    out.push_back({SettingsChange::Kind::CreateKey, target_path, {}, {}});
     for (const auto &[folded, child] : source.keys) {
-        targetPath.push_back(child->name);
-        Settings_CopyChanges(*child, targetPath, out);
-        targetPath.pop_back();
+        target_path.push_back(child->name);
+        Settings_CopyChanges(*child, target_path, out);
+        target_path.pop_back();
     }
     for (const auto &[folded, entry] : source.values)
-        out.push_back({SettingsChange::Kind::SetValue, targetPath, entry.name, entry.value});
+        out.push_back({SettingsChange::Kind::SetValue, target_path, entry.name, entry.value});
 }

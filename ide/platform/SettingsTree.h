@@ -39,5 +39,5 @@ struct SettingsChange {
 // Applies one change; returns whether the tree changed.
 bool Settings_Apply(SettingsNode &root, const SettingsChange &change);
 // The changes that recreate every key and value below source under the target path.
-void Settings_CopyChanges(const SettingsNode &source, std::vector<std::string> targetPath,
+void Settings_CopyChanges(const SettingsNode &source, std::vector<std::string> target_path,
                           std::vector<SettingsChange> &out);

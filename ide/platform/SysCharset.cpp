@@ -14,7 +14,8 @@ struct DisplayMaps {
 DisplayMaps g_maps;
 std::once_flag g_mapsBuilt;
 
-void BuildMaps() {
+void BuildMaps()
+{
     for (int code = 0; code < 256; ++code) {
         auto same = static_cast<unsigned char>(code <= 127 ? code : ' ');
         g_maps.roman8ToIso[code] = same;
@@ -31,9 +32,13 @@ void BuildMaps() {
 }  // namespace
 
 // Conversions may run on any thread; the maps are built once, by whoever comes first.
-void Sys_InitCharsetMaps() { std::call_once(g_mapsBuilt, BuildMaps); }
+void Sys_InitCharsetMaps()
+{
+    std::call_once(g_mapsBuilt, BuildMaps);
+}
 
-int Sys_ConvertCharset(int from, int to, char *buffer, std::size_t length) {
+int Sys_ConvertCharset(int from, int to, char *buffer, std::size_t length)
+{
     const unsigned char *map = nullptr;
     if (from == to)
         return 0;

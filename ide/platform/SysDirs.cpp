@@ -18,19 +18,22 @@ constexpr std::size_t kResultSize = 1024;
 
 char g_result[kResultSize];
 
-std::string ProductKey(const char *section) {
+std::string ProductKey(const char *section)
+{
     std::string key = kProductKey;
     if (section && *section)
         key.append("\\").append(section);
     return key;
 }
 
-std::optional<std::string> ReadValue(SettingsHive hive, const std::string &key, const char *value) {
+std::optional<std::string> ReadValue(SettingsHive hive, const std::string &key, const char *value)
+{
     return SettingsStore::Hive(hive).GetString(key, value);
 }
 
 // A value is taken only when it fits the caller's buffer with its NUL.
-int CopyOut(const std::string &text, char *buffer, std::size_t size) {
+int CopyOut(const std::string &text, char *buffer, std::size_t size)
+{
     if (text.size() >= size)
         return -1;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -38,7 +41,8 @@ int CopyOut(const std::string &text, char *buffer, std::size_t size) {
 }
 
 // A stored directory counts only when it is an absolute path.
-std::optional<std::string> StoredDirectory(const char *value, std::size_t size) {
+std::optional<std::string> StoredDirectory(const char *value, std::size_t size)
+{
     char buffer[kResultSize];
     std::size_t limit = size < sizeof buffer ? size : sizeof buffer;
     if (Sys_RegQueryString(kDirectories, value, buffer, limit) <= 0 || buffer[0] != '/')
@@ -48,7 +52,8 @@ std::optional<std::string> StoredDirectory(const char *value, std::size_t size) 
 
 // The parent of the directory that holds the running program; none when that directory
 // is the root or lies right below it.
-std::optional<std::string> BaseFromExecutable() {
+std::optional<std::string> BaseFromExecutable()
+{
     char exe[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (length <= 0)
@@ -60,13 +65,15 @@ std::optional<std::string> BaseFromExecutable() {
     return dir.substr(0, cut);
 }
 
-const char *ResultDirectory(const char *name) {
+const char *ResultDirectory(const char *name)
+{
     return Sys_GetDirectory(name, g_result, sizeof g_result) >= 0 ? g_result : nullptr;
 }
 
 }  // namespace
 
-int Sys_RegQueryString(const char *section, const char *value, char *buffer, std::size_t size) {
+int Sys_RegQueryString(const char *section, const char *value, char *buffer, std::size_t size)
+{
     std::string key = ProductKey(section);
     for (SettingsHive hive : {SettingsHive::CurrentUser, SettingsHive::LocalMachine}) {
         std::optional<std::string> text = ReadValue(hive, key, value);
@@ -76,7 +83,8 @@ int Sys_RegQueryString(const char *section, const char *value, char *buffer, std
     return -1;
 }
 
-int Sys_RegSetString(const char *section, const char *value, const char *text) {
+int Sys_RegSetString(const char *section, const char *value, const char *text)
+{
     if (!text)
         return -1;
     SettingsStatus status =
@@ -84,7 +92,8 @@ int Sys_RegSetString(const char *section, const char *value, const char *text) {
     return status == SettingsStatus::Ok ? static_cast<int>(std::strlen(text)) : -1;
 }
 
-int Sys_GetDirectory(const char *name, char *buffer, std::size_t size) {
+int Sys_GetDirectory(const char *name, char *buffer, std::size_t size)
+{
     if (std::optional<std::string> stored = StoredDirectory(name, size))
         return CopyOut(*stored, buffer, size);
     std::optional<std::string> base = StoredDirectory("BaseDirectory", size);
@@ -95,11 +104,21 @@ int Sys_GetDirectory(const char *name, char *buffer, std::size_t size) {
     return CopyOut(*base + "/" + name, buffer, size);
 }
 
-const char *Sys_GetLibDir() { return ResultDirectory("lib"); }
-const char *Sys_GetBinDir() { return ResultDirectory("bin"); }
-const char *Sys_GetEtcDir() { return ResultDirectory("etc"); }
+const char *Sys_GetLibDir()
+{
+    return ResultDirectory("lib");
+}
+const char *Sys_GetBinDir()
+{
+    return ResultDirectory("bin");
+}
+const char *Sys_GetEtcDir()
+{
+    return ResultDirectory("etc");
+}
 
-const char *Sys_GetHelpConfigFile() {
+const char *Sys_GetHelpConfigFile()
+{
     if (Sys_RegQueryString(kManuals, "ConfigFile", g_result, sizeof g_result) > 0)
         return g_result;
     std::size_t room = sizeof g_result - std::strlen(kHelpConfigName) - 1;
@@ -110,10 +129,17 @@ const char *Sys_GetHelpConfigFile() {
     return g_result;
 }
 
-int Sys_SetHelpConfigFile(const char *text) { return Sys_RegSetString(kManuals, "ConfigFile", text); }
+int Sys_SetHelpConfigFile(const char *text)
+{
+    return Sys_RegSetString(kManuals, "ConfigFile", text);
+}
 
-const char *Sys_GetHelpURL() {
+const char *Sys_GetHelpURL()
+{
     return Sys_RegQueryString(kManuals, "URL", g_result, sizeof g_result) >= 0 ? g_result : nullptr;
 }
 
-int Sys_SetHelpURL(const char *text) { return Sys_RegSetString(kManuals, "URL", text); }
+int Sys_SetHelpURL(const char *text)
+{
+    return Sys_RegSetString(kManuals, "URL", text);
+}

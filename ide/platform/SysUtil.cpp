@@ -12,7 +12,8 @@ extern char **environ;
 
 namespace {
 
-bool SpawnXdgOpen(const char *path) {
+bool SpawnXdgOpen(const char *path)
+{
     char program[] = "xdg-open";
     // A name that begins with '-' would be read as an option.
     std::string target = path[0] == '-' ? std::string("./") + path : std::string(path);
@@ -30,18 +31,26 @@ SysViewerLauncher g_viewerLauncher = SpawnXdgOpen;
 
 }  // namespace
 
-void Sys_SetMainWnd(void *mainWnd) {
+void Sys_SetMainWnd(void *main_wnd)
+{
     // The frame clears the handle as it goes, so that later boxes get no dangling parent.
-    if (mainWnd)
+    if (main_wnd)
         KS_ASSERT(!hwndMain);
-    hwndMain = mainWnd;
+    hwndMain = main_wnd;
 }
 
-void *Sys_GetMainWnd() { return hwndMain; }
+void *Sys_GetMainWnd()
+{
+    return hwndMain;
+}
 
-bool Sys_OpenInViewer(const char *path) { return g_viewerLauncher(path); }
+bool Sys_OpenInViewer(const char *path)
+{
+    return g_viewerLauncher(path);
+}
 
-SysViewerLauncher Sys_SetViewerLauncher(SysViewerLauncher launcher) {
+SysViewerLauncher Sys_SetViewerLauncher(SysViewerLauncher launcher)
+{
     SysViewerLauncher previous = g_viewerLauncher;
     g_viewerLauncher = launcher ? launcher : SpawnXdgOpen;
     return previous;

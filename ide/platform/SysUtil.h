@@ -10,7 +10,7 @@
 
 // The main window, set once by the main frame (and cleared, with null, when it is
 // destroyed); null before it exists.
-void Sys_SetMainWnd(void *mainWnd);
+void Sys_SetMainWnd(void *main_wnd);
 void *Sys_GetMainWnd();
 
 // Opens a file with the desktop's viewer for it (xdg-open, started as an argument vector,
@@ -49,8 +49,8 @@ int Sys_SetHelpURL(const char *text);
 
 // Copies a key with its sub-keys and values into another key, created first (and left
 // created when the source is missing). Values of the same name are overwritten.
-SettingsStatus Sys_RegCopyTree(SettingsHive sourceRoot, const char *sourceKey,
-                               SettingsHive targetRoot, const char *targetKey);
+SettingsStatus Sys_RegCopyTree(SettingsHive source_root, const char *source_key,
+                               SettingsHive target_root, const char *target_key);
 SettingsStatus Sys_RegDeleteTree(SettingsHive root, const char *key);
 
 // Character sets numbered as the language library numbers them: 0 QX Roman-8,

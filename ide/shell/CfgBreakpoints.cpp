@@ -21,73 +21,73 @@ void LoadEntry(CfgBreakpoints &list, const std::string &text)
         return;
     std::string head = text.substr(0, last);
     std::string_view tail = std::string_view(text).substr(last + 1);
-    std::string segmentName;
+    std::string segment_name;
     size_t previous = head.rfind(';');
     if (previous != std::string::npos) {
-        segmentName = head.substr(previous + 1);
+        segment_name = head.substr(previous + 1);
         head.resize(previous);
     }
     int32_t segment = 0, line = 0;
-    if (!Cfg_ParseHex(tail, segment) || !Cfg_ParseHex(tail, line) ||
-        !FitsSixteenBits(segment) || !FitsSixteenBits(line))
+    if (!Cfg_ParseHex(tail, segment) || !Cfg_ParseHex(tail, line) || !FitsSixteenBits(segment) ||
+        !FitsSixteenBits(line))
         return;
     CfgBreakpoint &breakpoint =
         list.Add(head, static_cast<uint16_t>(segment), static_cast<uint16_t>(line));
-    if (!segmentName.empty())
-        breakpoint.SetSegmentName(segmentName);
+    if (!segment_name.empty())
+        breakpoint.SetSegmentName(segment_name);
 }
 
-} // namespace
+}  // namespace
 
-CfgBreakpoint::CfgBreakpoint(std::string fileName, uint16_t segment, uint16_t line)
-    : fileName_(std::move(fileName)), segment_(segment), line_(line)
+CfgBreakpoint::CfgBreakpoint(std::string file_name, uint16_t segment, uint16_t line)
+    : m_fileName(std::move(file_name)), m_segment(segment), m_line(line)
 {
 }
 
 std::string CfgBreakpoint::ToText() const
 {
-    std::string text = fileName_ + ";";
+    std::string text = m_fileName + ";";
     // A file name with ';' of its own needs the segment field, even empty, to be read back.
-    if (segmentName_ || fileName_.find(';') != std::string::npos)
-        text += segmentName_.value_or("") + ";";
-    return text + Cfg_FormatHex(segment_) + "," + Cfg_FormatHex(line_);
+    if (m_segmentName || m_fileName.find(';') != std::string::npos)
+        text += m_segmentName.value_or("") + ";";
+    return text + Cfg_FormatHex(m_segment) + "," + Cfg_FormatHex(m_line);
 }
 
 bool CfgBreakpoint::SortsAfter(const CfgBreakpoint &other) const
 {
-    int order = fileName_.compare(other.fileName_);
+    int order = m_fileName.compare(other.m_fileName);
     if (order != 0)
         return order > 0;
-    if (segment_ != other.segment_)
-        return segment_ > other.segment_;
-    return line_ > other.line_;
+    if (m_segment != other.m_segment)
+        return m_segment > other.m_segment;
+    return m_line > other.m_line;
 }
 
-CfgBreakpoint &CfgBreakpoints::Add(std::string fileName, uint16_t segment, uint16_t line)
+CfgBreakpoint &CfgBreakpoints::Add(std::string file_name, uint16_t segment, uint16_t line)
 {
-    CfgBreakpoint entry(std::move(fileName), segment, line);
-    auto position = items_.end();
-    while (position != items_.begin() && !entry.SortsAfter(*std::prev(position)))
+    CfgBreakpoint entry(std::move(file_name), segment, line);
+    auto position = m_items.end();
+    while (position != m_items.begin() && !entry.SortsAfter(*std::prev(position)))
         --position;
-    return *items_.insert(position, std::move(entry));
+    return *m_items.insert(position, std::move(entry));
 }
 
 void CfgBreakpoints::Remove(const CfgBreakpoint &breakpoint)
 {
-    items_.remove_if([&](const CfgBreakpoint &entry) { return &entry == &breakpoint; });
+    m_items.remove_if([&](const CfgBreakpoint &entry) { return &entry == &breakpoint; });
 }
 
 void CfgBreakpoints::RemoveAll()
 {
-    items_.clear();
-    modified_ = false;
+    m_items.clear();
+    m_modified = false;
 }
 
 void CfgBreakpoints::SetModified(bool modified)
 {
-    modified_ = modified;
+    m_modified = modified;
     if (modified)
-        resend_ = true;
+        m_resend = true;
 }
 
 void CfgBreakpoints::Load()
@@ -99,11 +99,11 @@ void CfgBreakpoints::Load()
 
 void CfgBreakpoints::Save()
 {
-    if (!modified_)
+    if (!m_modified)
         return;
     CfgWriteBatch batch;
     Cfg_ClearList(kSection);
-    for (const CfgBreakpoint &entry : items_)
+    for (const CfgBreakpoint &entry : m_items)
         Cfg_AppendListItem(kSection, entry.ToText());
-    modified_ = false;
+    m_modified = false;
 }

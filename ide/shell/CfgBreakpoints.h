@@ -10,17 +10,17 @@
 
 class CfgBreakpoint {
 public:
-    CfgBreakpoint(std::string fileName, uint16_t segment, uint16_t line);
+    CfgBreakpoint(std::string file_name, uint16_t segment, uint16_t line);
 
-    const std::string &FileName() const { return fileName_; }
+    const std::string &FileName() const { return m_fileName; }
     // The same file as the runtime names it, filled in by the debugger; never stored.
-    const std::optional<std::string> &ResolvedPath() const { return resolvedPath_; }
-    const std::optional<std::string> &SegmentName() const { return segmentName_; }
-    uint16_t Segment() const { return segment_; }
-    uint16_t Line() const { return line_; }
+    const std::optional<std::string> &ResolvedPath() const { return m_resolvedPath; }
+    const std::optional<std::string> &SegmentName() const { return m_segmentName; }
+    uint16_t Segment() const { return m_segment; }
+    uint16_t Line() const { return m_line; }
 
-    void SetResolvedPath(std::optional<std::string> path) { resolvedPath_ = std::move(path); }
-    void SetSegmentName(std::optional<std::string> name) { segmentName_ = std::move(name); }
+    void SetResolvedPath(std::optional<std::string> path) { m_resolvedPath = std::move(path); }
+    void SetSegmentName(std::optional<std::string> name) { m_segmentName = std::move(name); }
 
     // The stored form: file name, ';', the segment name and ';' when there is one, then
     // segment and line in hexadecimal, as in "main.prog;CALC;0x2,0x5".
@@ -29,11 +29,11 @@ public:
     bool SortsAfter(const CfgBreakpoint &other) const;
 
 private:
-    std::string fileName_;
-    std::optional<std::string> resolvedPath_;
-    std::optional<std::string> segmentName_;
-    uint16_t segment_;
-    uint16_t line_;
+    std::string m_fileName;
+    std::optional<std::string> m_resolvedPath;
+    std::optional<std::string> m_segmentName;
+    uint16_t m_segment;
+    uint16_t m_line;
 };
 
 class CfgBreakpoints {
@@ -41,27 +41,27 @@ public:
     using List = std::list<CfgBreakpoint>;
 
     // Inserts at the sorted place, before any equal entry.
-    CfgBreakpoint &Add(std::string fileName, uint16_t segment, uint16_t line);
+    CfgBreakpoint &Add(std::string file_name, uint16_t segment, uint16_t line);
     void Remove(const CfgBreakpoint &breakpoint);
     // Empties the list and clears the modified flag (resend stays as it is).
     void RemoveAll();
 
-    const List &Items() const { return items_; }
-    List &Items() { return items_; }
-    int Count() const { return static_cast<int>(items_.size()); }
+    const List &Items() const { return m_items; }
+    List &Items() { return m_items; }
+    int Count() const { return static_cast<int>(m_items.size()); }
 
     // True sets both modified and resend; false clears modified only.
     void SetModified(bool modified);
-    bool IsModified() const { return modified_; }
-    bool NeedsResend() const { return resend_; }
-    void ClearResend() { resend_ = false; }
+    bool IsModified() const { return m_modified; }
+    bool NeedsResend() const { return m_resend; }
+    void ClearResend() { m_resend = false; }
 
     void Load();
     // Writes the list when it was modified.
     void Save();
 
 private:
-    List items_;
-    bool modified_ = false;
-    bool resend_ = false;
+    List m_items;
+    bool m_modified = false;
+    bool m_resend = false;
 };

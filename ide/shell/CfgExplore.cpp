@@ -11,9 +11,9 @@ namespace {
 
 constexpr const char kSection[] = "Explore";
 
-std::string DirectoryOf(const std::string &path, bool isFile)
+std::string DirectoryOf(const std::string &path, bool is_file)
 {
-    return isFile ? DIR_GetDirPart(path) : path;
+    return is_file ? DIR_GetDirPart(path) : path;
 }
 
 std::string CurrentDirectory()
@@ -32,77 +32,78 @@ void SaveDirectory(const char *name, const std::string &directory)
         Cfg_WriteString(kSection, name, directory);
 }
 
-} // namespace
+}  // namespace
 
-template <typename T> void CfgExplore::Change(T &field, const T &value)
+template <typename T>
+void CfgExplore::Change(T &field, const T &value)
 {
     if (field != value) {
         field = value;
-        modified_ = true;
+        m_modified = true;
     }
 }
 
 std::string CfgExplore::GetSaveDirectory() const
 {
-    return saveDirectory_.empty() ? CurrentDirectory() : saveDirectory_;
+    return m_saveDirectory.empty() ? CurrentDirectory() : m_saveDirectory;
 }
 
-void CfgExplore::SetOpenDirectory(const std::string &path, bool isFile)
+void CfgExplore::SetOpenDirectory(const std::string &path, bool is_file)
 {
-    Change(openDirectory_, DirectoryOf(path, isFile));
+    Change(m_openDirectory, DirectoryOf(path, is_file));
 }
 
-void CfgExplore::SetSaveDirectory(const std::string &path, bool isFile)
+void CfgExplore::SetSaveDirectory(const std::string &path, bool is_file)
 {
-    std::string directory = DirectoryOf(path, isFile);
+    std::string directory = DirectoryOf(path, is_file);
     if (directory != GetSaveDirectory()) {
-        saveDirectory_ = directory;
-        modified_ = true;
+        m_saveDirectory = directory;
+        m_modified = true;
     }
 }
 
 void CfgExplore::SetTreeWidth(int width)
 {
-    Change(treeWidth_, width);
+    Change(m_treeWidth, width);
 }
 
 void CfgExplore::SetListStyle(uint32_t style)
 {
-    Change(listStyle_, style);
+    Change(m_listStyle, style);
 }
 
 void CfgExplore::SetFileFilter(int filter)
 {
-    Change(fileFilter_, filter);
+    Change(m_fileFilter, filter);
 }
 
 void CfgExplore::SetFileMode(int mode)
 {
-    Change(fileMode_, mode);
+    Change(m_fileMode, mode);
 }
 
 void CfgExplore::Load()
 {
-    Cfg_GetString(kSection, "OpenDirectory", openDirectory_);
-    Cfg_GetString(kSection, "SaveDirectory", saveDirectory_);
-    Cfg_GetInt(kSection, "TreeWidth", treeWidth_);
-    int32_t style = static_cast<int32_t>(listStyle_);
+    Cfg_GetString(kSection, "OpenDirectory", m_openDirectory);
+    Cfg_GetString(kSection, "SaveDirectory", m_saveDirectory);
+    Cfg_GetInt(kSection, "TreeWidth", m_treeWidth);
+    int32_t style = static_cast<int32_t>(m_listStyle);
     if (Cfg_GetHex(kSection, "ListStyle", style))
-        listStyle_ = static_cast<uint32_t>(style);
-    Cfg_GetInt(kSection, "FileFilter", fileFilter_);
-    Cfg_GetInt(kSection, "FileMode", fileMode_);
+        m_listStyle = static_cast<uint32_t>(style);
+    Cfg_GetInt(kSection, "FileFilter", m_fileFilter);
+    Cfg_GetInt(kSection, "FileMode", m_fileMode);
 }
 
 void CfgExplore::Save()
 {
-    if (!modified_)
+    if (!m_modified)
         return;
     CfgWriteBatch batch;
-    SaveDirectory("OpenDirectory", openDirectory_);
-    SaveDirectory("SaveDirectory", saveDirectory_);
-    Cfg_WriteInt(kSection, "TreeWidth", treeWidth_);
-    Cfg_WriteHex(kSection, "ListStyle", static_cast<int32_t>(listStyle_));
-    Cfg_WriteInt(kSection, "FileFilter", fileFilter_);
-    Cfg_WriteInt(kSection, "FileMode", fileMode_);
-    modified_ = false;
+    SaveDirectory("OpenDirectory", m_openDirectory);
+    SaveDirectory("SaveDirectory", m_saveDirectory);
+    Cfg_WriteInt(kSection, "TreeWidth", m_treeWidth);
+    Cfg_WriteHex(kSection, "ListStyle", static_cast<int32_t>(m_listStyle));
+    Cfg_WriteInt(kSection, "FileFilter", m_fileFilter);
+    Cfg_WriteInt(kSection, "FileMode", m_fileMode);
+    m_modified = false;
 }

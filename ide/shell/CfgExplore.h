@@ -7,18 +7,18 @@
 
 class CfgExplore {
 public:
-    const std::string &OpenDirectory() const { return openDirectory_; }
+    const std::string &OpenDirectory() const { return m_openDirectory; }
     // The remembered save directory, else the current directory.
     std::string GetSaveDirectory() const;
-    int TreeWidth() const { return treeWidth_; }
-    uint32_t ListStyle() const { return listStyle_; }
-    int FileFilter() const { return fileFilter_; }
-    int FileMode() const { return fileMode_; }
-    bool IsModified() const { return modified_; }
+    int TreeWidth() const { return m_treeWidth; }
+    uint32_t ListStyle() const { return m_listStyle; }
+    int FileFilter() const { return m_fileFilter; }
+    int FileMode() const { return m_fileMode; }
+    bool IsModified() const { return m_modified; }
 
     // path names a directory, or a file in it when isFile.
-    void SetOpenDirectory(const std::string &path, bool isFile);
-    void SetSaveDirectory(const std::string &path, bool isFile);
+    void SetOpenDirectory(const std::string &path, bool is_file);
+    void SetSaveDirectory(const std::string &path, bool is_file);
     void SetTreeWidth(int width);
     void SetListStyle(uint32_t style);
     void SetFileFilter(int filter);
@@ -29,13 +29,14 @@ public:
     void Save();
 
 private:
-    template <typename T> void Change(T &field, const T &value);
+    template <typename T>
+    void Change(T &field, const T &value);
 
-    std::string openDirectory_;
-    std::string saveDirectory_;
-    int treeWidth_ = 192;
-    uint32_t listStyle_ = 1;
-    int fileFilter_ = 0;
-    int fileMode_ = 0;
-    bool modified_ = false;
+    std::string m_openDirectory;
+    std::string m_saveDirectory;
+    int m_treeWidth = 192;
+    uint32_t m_listStyle = 1;
+    int m_fileFilter = 0;
+    int m_fileMode = 0;
+    bool m_modified = false;
 };

@@ -19,9 +19,9 @@ void DeleteBarSections(const std::string &prefix)
     Cfg_DeleteKey(prefix + "Summary");
     for (int n = 0;; ++n) {
         std::string section = prefix + "Bar" + std::to_string(n);
-        int barId = Cfg_GetInt(section, "barID");
+        int bar_id = Cfg_GetInt(section, "barID");
         Cfg_DeleteKey(section);
-        if (barId == 0)
+        if (bar_id == 0)
             break;
     }
 }
@@ -34,48 +34,49 @@ void DropWindowLayout()
 }
 
 // Renames a value when it is non-empty; the old value goes in any case.
-void MoveString(const char *fromSection, const char *fromName, const char *toSection,
-                const char *toName)
+void MoveString(const char *from_section, const char *from_name, const char *to_section,
+                const char *to_name)
 {
-    std::string text = Cfg_GetString(fromSection, fromName);
+    std::string text = Cfg_GetString(from_section, from_name);
     if (!text.empty())
-        Cfg_WriteString(toSection, toName, text);
-    Cfg_DeleteValue(fromSection, fromName);
+        Cfg_WriteString(to_section, to_name, text);
+    Cfg_DeleteValue(from_section, from_name);
 }
 
 void MoveHelpSettings()
 {
-    constexpr const char kHelp[] = "Settings\\Help";
-    std::string location = Cfg_GetString(kHelp, "ConfigLocation");
+    constexpr const char k_help[] = "Settings\\Help";
+    std::string location = Cfg_GetString(k_help, "ConfigLocation");
     if (!Sys_GetHelpConfigFile() && !location.empty())
         Sys_SetHelpConfigFile(location.c_str());
-    std::string url = Cfg_GetString(kHelp, "ConfigURL");
+    std::string url = Cfg_GetString(k_help, "ConfigURL");
     if (!Sys_GetHelpURL() && !url.empty())
         Sys_SetHelpURL(url.c_str());
-    Cfg_DeleteKey(kHelp);
+    Cfg_DeleteKey(k_help);
 }
 
 // The flat edit settings of old profiles become the settings of both file categories.
 void SplitEditSettings()
 {
-    constexpr const char kEdit[] = "Settings\\Edit";
-    constexpr const char *kCategories[] = {"Settings\\Edit\\ProgramFiles",
-                                           "Settings\\Edit\\TextFiles"};
-    for (const char *name : {"InsertCursorShape", "OverwriteCursorShape", "Overwrite", "LineWrap"}) {
-        std::string text = Cfg_GetString(kEdit, name);
-        for (const char *category : kCategories) {
+    constexpr const char k_edit[] = "Settings\\Edit";
+    constexpr const char *k_categories[] = {"Settings\\Edit\\ProgramFiles",
+                                            "Settings\\Edit\\TextFiles"};
+    for (const char *name :
+         {"InsertCursorShape", "OverwriteCursorShape", "Overwrite", "LineWrap"}) {
+        std::string text = Cfg_GetString(k_edit, name);
+        for (const char *category : k_categories) {
             if (!text.empty())
                 Cfg_WriteString(category, name, text);
         }
-        Cfg_DeleteValue(kEdit, name);
+        Cfg_DeleteValue(k_edit, name);
     }
     for (const char *name : {"TabSize", "IndentSize"}) {
-        int value = Cfg_GetInt(kEdit, name);
-        for (const char *category : kCategories) {
+        int value = Cfg_GetInt(k_edit, name);
+        for (const char *category : k_categories) {
             if (value != 0)
                 Cfg_WriteInt(category, name, value);
         }
-        Cfg_DeleteValue(kEdit, name);
+        Cfg_DeleteValue(k_edit, name);
     }
 }
 
@@ -103,20 +104,20 @@ std::string Lowercase(std::string text)
 void MigratePasswords()
 {
     for (int i = 0, count = Cfg_GetListCount("Server"); i < count; ++i) {
-        std::string itemKey = Cfg_GetListItemKey("Server", i);
-        if (Cfg_ListItemName(itemKey).empty())
+        std::string item_key = Cfg_GetListItemKey("Server", i);
+        if (Cfg_ListItemName(item_key).empty())
             continue;
-        Cfg_DeleteValue(itemKey, "Password");
-        Cfg_DeleteValue(itemKey, "PswdMD5");
+        Cfg_DeleteValue(item_key, "Password");
+        Cfg_DeleteValue(item_key, "PswdMD5");
     }
     for (int i = 0, count = Cfg_GetListCount("Passwords"); i < count; ++i) {
-        std::string itemKey = Cfg_GetListItemKey("Passwords", i);
-        if (Cfg_ListItemName(itemKey).empty())
+        std::string item_key = Cfg_GetListItemKey("Passwords", i);
+        if (Cfg_ListItemName(item_key).empty())
             continue;
-        std::string password = Cfg_GetString(itemKey, "Password");
+        std::string password = Cfg_GetString(item_key, "Password");
         if (IsDigest(password))
-            Cfg_WriteString(itemKey, "PswdMD5", Lowercase(password));
-        Cfg_DeleteValue(itemKey, "Password");
+            Cfg_WriteString(item_key, "PswdMD5", Lowercase(password));
+        Cfg_DeleteValue(item_key, "Password");
     }
 }
 
@@ -142,21 +143,21 @@ void MigrateOldProfile()
     Cfg_WriteInt(kVersion, "Configuration", kConfigurationVersion);
 }
 
-} // namespace
+}  // namespace
 
-void Cfg_MigrateRegistry(const CfgPoint &screenSize)
+void Cfg_MigrateRegistry(const CfgPoint &screen_size)
 {
     CfgWriteBatch batch;
     bool old = Cfg_GetInt(kVersion, "Configuration") != kConfigurationVersion;
     CfgPoint stored;
     Cfg_GetPoint(kVersion, "ScreenResolution", stored);
-    bool changed = stored != screenSize;
-    bool smaller = screenSize.x < stored.x || screenSize.y < stored.y;
+    bool changed = stored != screen_size;
+    bool smaller = screen_size.x < stored.x || screen_size.y < stored.y;
 
     if (old || smaller)
         DropWindowLayout();
     if (old)
         MigrateOldProfile();
     if (changed)
-        Cfg_WritePoint(kVersion, "ScreenResolution", screenSize);
+        Cfg_WritePoint(kVersion, "ScreenResolution", screen_size);
 }

@@ -7,60 +7,60 @@ namespace {
 
 constexpr const char kSection[] = "Recent File List";
 
-} // namespace
+}  // namespace
 
-CfgMruItem::CfgMruItem(std::string fileName) : fileName_(std::move(fileName)) {}
+CfgMruItem::CfgMruItem(std::string file_name) : m_fileName(std::move(file_name)) {}
 
 const std::string &CfgMruItem::GetMenuText(const DirTextMeasure &measure)
 {
-    if (!menuText_)
-        menuText_ = DIR_ShortenPath(fileName_, measure, CfgMruFiles::kMenuTextWidth);
-    return *menuText_;
+    if (!m_menuText)
+        m_menuText = DIR_ShortenPath(m_fileName, measure, CfgMruFiles::kMenuTextWidth);
+    return *m_menuText;
 }
 
 void CfgMruFiles::RemoveAll()
 {
-    items_.clear();
-    modified_ = false;
+    m_items.clear();
+    m_modified = false;
 }
 
 void CfgMruFiles::Remove(size_t index)
 {
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    modified_ = true;
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+    m_modified = true;
 }
 
-bool CfgMruFiles::AddItem(std::unique_ptr<CfgMruItem> item, bool atTail)
+bool CfgMruFiles::AddItem(std::unique_ptr<CfgMruItem> item, bool at_tail)
 {
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->FileName() == item->FileName()) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i]->FileName() == item->FileName()) {
             if (i == 0)
                 return false;
             Remove(i);
             break;
         }
     }
-    while (Count() >= maximum_ && !items_.empty())
-        Remove(items_.size() - 1);
-    items_.insert(atTail ? items_.end() : items_.begin(), std::move(item));
-    modified_ = true;
+    while (Count() >= m_maximum && !m_items.empty())
+        Remove(m_items.size() - 1);
+    m_items.insert(at_tail ? m_items.end() : m_items.begin(), std::move(item));
+    m_modified = true;
     return true;
 }
 
 CfgMruItem &CfgMruFiles::GetItem(int index)
 {
     KS_ASSERT(index >= 0 && index < Count());
-    return *items_[static_cast<size_t>(index)];
+    return *m_items[static_cast<size_t>(index)];
 }
 
 void CfgMruFiles::Load()
 {
-    Cfg_GetInt(kSection, "FileCount", maximum_);
+    Cfg_GetInt(kSection, "FileCount", m_maximum);
     // A list that can hold no entry is no setting anyone makes: take the default.
-    if (maximum_ < 1)
-        maximum_ = kDefaultMaximum;
-    if (maximum_ > kMaximumLimit)
-        maximum_ = kMaximumLimit;
+    if (m_maximum < 1)
+        m_maximum = kDefaultMaximum;
+    if (m_maximum > kMaximumLimit)
+        m_maximum = kMaximumLimit;
     RemoveAll();
     for (int index = 0, count = Cfg_GetListCount(kSection); index < count; ++index) {
         std::string name = Cfg_ListItemName(Cfg_GetListItemKey(kSection, index));
@@ -71,12 +71,12 @@ void CfgMruFiles::Load()
 
 void CfgMruFiles::Save()
 {
-    if (!modified_)
+    if (!m_modified)
         return;
     CfgWriteBatch batch;
     Cfg_ClearList(kSection);
-    for (const auto &item : items_)
+    for (const auto &item : m_items)
         Cfg_AppendListItem(kSection, item->FileName());
-    Cfg_WriteInt(kSection, "FileCount", maximum_);
-    modified_ = false;
+    Cfg_WriteInt(kSection, "FileCount", m_maximum);
+    m_modified = false;
 }

@@ -11,15 +11,15 @@
 
 class CfgMruItem {
 public:
-    explicit CfgMruItem(std::string fileName);
+    explicit CfgMruItem(std::string file_name);
 
-    const std::string &FileName() const { return fileName_; }
+    const std::string &FileName() const { return m_fileName; }
     // The name shortened to fit the menu, made on first use and kept.
     const std::string &GetMenuText(const DirTextMeasure &measure);
 
 private:
-    std::string fileName_;
-    std::optional<std::string> menuText_;
+    std::string m_fileName;
+    std::optional<std::string> m_menuText;
 };
 
 class CfgMruFiles {
@@ -32,12 +32,12 @@ public:
     // Puts the item at the head (at the tail while loading), dropping an equal entry further
     // down and the oldest entries beyond the maximum. False, and nothing changes, when the item
     // is already the most recent entry.
-    bool AddItem(std::unique_ptr<CfgMruItem> item, bool atTail = false);
+    bool AddItem(std::unique_ptr<CfgMruItem> item, bool at_tail = false);
     // The index-th entry from the most recent; index must lie within the count.
     CfgMruItem &GetItem(int index);
-    int Count() const { return static_cast<int>(items_.size()); }
-    int Maximum() const { return maximum_; }
-    bool IsModified() const { return modified_; }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    int Maximum() const { return m_maximum; }
+    bool IsModified() const { return m_modified; }
 
     void Load();
     // Writes the list when it was modified.
@@ -46,7 +46,7 @@ public:
 private:
     void Remove(size_t index);
 
-    std::vector<std::unique_ptr<CfgMruItem>> items_;  // most recent first
-    bool modified_ = false;
-    int maximum_ = kDefaultMaximum;
+    std::vector<std::unique_ptr<CfgMruItem>> m_items;  // most recent first
+    bool m_modified = false;
+    int m_maximum = kDefaultMaximum;
 };

@@ -64,10 +64,8 @@ constexpr CfgColorEntry kDefaultColors[CfgColors::kRowCount] = {
     {"Color_SUB_FN", Cfg_RGB(128, 0, 128), Cfg_RGB(255, 255, 255), "SUB or FN", "Calculate"},
     {"Color_LABEL", Cfg_RGB(128, 0, 128), Cfg_RGB(255, 255, 255), "Label", "Label:"},
     {"Color_LINE_NUMBER", Cfg_RGB(255, 0, 0), Cfg_RGB(255, 255, 255), "Line Number", "1000"},
-    {"Color_PRIMARY_KEY", Cfg_RGB(0, 0, 255), Cfg_RGB(255, 255, 255), "Primary Keyword",
-     "PRINT"},
-    {"Color_SECOND_KEY", Cfg_RGB(0, 0, 255), Cfg_RGB(255, 255, 255), "Secondary Keyword",
-     "DATE$"},
+    {"Color_PRIMARY_KEY", Cfg_RGB(0, 0, 255), Cfg_RGB(255, 255, 255), "Primary Keyword", "PRINT"},
+    {"Color_SECOND_KEY", Cfg_RGB(0, 0, 255), Cfg_RGB(255, 255, 255), "Secondary Keyword", "DATE$"},
     {"Color_OPERATOR", Cfg_RGB(0, 0, 0), Cfg_RGB(255, 255, 255), "Operator", "+ - * / AND OR"},
     {"Color_CONST", Cfg_RGB(0, 0, 0), Cfg_RGB(255, 255, 255), "Constant", "3.141592654"},
     {"Color_STRING", Cfg_RGB(128, 128, 128), Cfg_RGB(255, 255, 255), "String", "\"String\""},
@@ -75,9 +73,9 @@ constexpr CfgColorEntry kDefaultColors[CfgColors::kRowCount] = {
 };
 
 constexpr const char *kWindowSlotNames[CfgWindow_COUNT] = {
-    "MainFrame",      "FindDialog",      "ReplaceDialog", "LinedrawDialog",
-    "OutputWindow",   "WatchWindow",     "VariableWindow", "CallstackWindow",
-    "ExploreWindow",  "DialogPropertyWindow", "DialogPaletteWindow",
+    "MainFrame",     "FindDialog",           "ReplaceDialog",       "LinedrawDialog",
+    "OutputWindow",  "WatchWindow",          "VariableWindow",      "CallstackWindow",
+    "ExploreWindow", "DialogPropertyWindow", "DialogPaletteWindow",
 };
 
 void LoadFlags(std::string_view section, std::span<const FlagValue> table, uint32_t &flags)
@@ -144,15 +142,14 @@ std::string AutoSaveDirectory(const std::string &location)
     return location;
 }
 
-bool ConvertDocumentText(int codepage, int from, int to, char *dst, const char *src,
-                         size_t length)
+bool ConvertDocumentText(int codepage, int from, int to, char *dst, const char *src, size_t length)
 {
     if (codepage == CfgCodepage_ISO8859_1)
         return false;
-    static bool mapsBuilt = false;
-    if (!mapsBuilt) {
+    static bool maps_built = false;
+    if (!maps_built) {
         Sys_InitCharsetMaps();
-        mapsBuilt = true;
+        maps_built = true;
     }
     if (dst != src)
         std::memmove(dst, src, length);
@@ -160,7 +157,7 @@ bool ConvertDocumentText(int codepage, int from, int to, char *dst, const char *
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string Cfg_DefaultAutoSaveDir()
 {
@@ -203,9 +200,8 @@ void CfgGeneral::Save() const
 
 bool CfgGeneral::Differs(const CfgGeneral &other) const
 {
-    return flags != other.flags || newFileMode != other.newFileMode ||
-           codepage != other.codepage || autoSaveLocation != other.autoSaveLocation ||
-           autoSaveTimeout != other.autoSaveTimeout;
+    return flags != other.flags || newFileMode != other.newFileMode || codepage != other.codepage ||
+           autoSaveLocation != other.autoSaveLocation || autoSaveTimeout != other.autoSaveTimeout;
 }
 
 bool CfgGeneral::IsProgramMode() const
@@ -213,13 +209,13 @@ bool CfgGeneral::IsProgramMode() const
     return IsModeOfProgram(newFileMode);
 }
 
-std::string CfgGeneral::GetAutoSaveFileName(const std::string &documentPath,
+std::string CfgGeneral::GetAutoSaveFileName(const std::string &document_path,
                                             unsigned long id) const
 {
     if (autoSaveLocation.empty())
         return "";
     std::string name = "NewFile";
-    std::string rest = documentPath, first;
+    std::string rest = document_path, first;
     while (DIR_SplitFirst(rest, first))
         name = first;
     std::string result = AutoSaveDirectory(autoSaveLocation);
@@ -265,8 +261,8 @@ bool CfgFile::FromDisplayCharset(char *dst, const char *src, size_t length) cons
 
 // --- edit ----------------------------------------------------------------------------------------
 
-CfgEditItem::CfgEditItem(const char *registryName, uint32_t flags, int tabSize, int indentSize)
-    : registryName(registryName), flags(flags), tabSize(tabSize), indentSize(indentSize)
+CfgEditItem::CfgEditItem(const char *registry_name, uint32_t flags, int tab_size, int indent_size)
+    : registryName(registry_name), flags(flags), tabSize(tab_size), indentSize(indent_size)
 {
 }
 
@@ -376,13 +372,17 @@ CfgEditItem &CfgEdit::GetItemFor(const CfgFile &file)
 
 // --- program -------------------------------------------------------------------------------------
 
-static void LoadLineNumber(const char *name, uint16_t &target)
+namespace {
+
+void LoadLineNumber(const char *name, uint16_t &target)
 {
     int value = 0;
     Cfg_GetInt(kProgram, name, value);
     if (static_cast<uint16_t>(value) != 0)
         target = static_cast<uint16_t>(value);
 }
+
+}  // namespace
 
 void CfgProgram::Load()
 {
@@ -469,8 +469,8 @@ void Cfg_HalfBright(CfgColorRef &foreground, CfgColorRef &background)
     bool light = red >= 130 && green >= 130 && blue >= 130;
     foreground = Cfg_RGB(128 + red / 2, 128 + green / 2, 128 + blue / 2);
     if (light)
-        background = Cfg_RGB(Cfg_Red(background) / 2, Cfg_Green(background) / 2,
-                             Cfg_Blue(background) / 2);
+        background =
+            Cfg_RGB(Cfg_Red(background) / 2, Cfg_Green(background) / 2, Cfg_Blue(background) / 2);
 }
 
 // --- help ----------------------------------------------------------------------------------------
@@ -501,12 +501,12 @@ bool CfgHelp::Differs(const CfgHelp &other) const
            documentationURL != other.documentationURL;
 }
 
-const std::string &CfgHelp::BuildURL(const std::string &documentName)
+const std::string &CfgHelp::BuildURL(const std::string &document_name)
 {
     if (!documentationURL.empty()) {
-        helpURL = documentationURL + "/" + documentName;
-    } else if (documentName.find(':') != std::string::npos) {
-        helpURL = documentName;
+        helpURL = documentationURL + "/" + document_name;
+    } else if (document_name.find(':') != std::string::npos) {
+        helpURL = document_name;
     } else {
         std::string base = configFile;
         if (base.size() >= 2 && base[1] == ':')
@@ -514,7 +514,7 @@ const std::string &CfgHelp::BuildURL(const std::string &documentName)
         size_t slash = base.rfind('/');
         if (slash != std::string::npos)
             base.resize(slash);
-        DIR_JoinPath(base, documentName);
+        DIR_JoinPath(base, document_name);
         helpURL = "file://" + base;
     }
     return helpURL;
@@ -538,12 +538,12 @@ struct PageNumber {
     int CfgPageSetup::*field;
 };
 constexpr PageNumber kPageNumbers[] = {
-    {"LeftMargin", &CfgPageSetup::leftMargin},     {"RightMargin", &CfgPageSetup::rightMargin},
-    {"TopMargin", &CfgPageSetup::topMargin},       {"BottomMargin", &CfgPageSetup::bottomMargin},
+    {"LeftMargin", &CfgPageSetup::leftMargin}, {"RightMargin", &CfgPageSetup::rightMargin},
+    {"TopMargin", &CfgPageSetup::topMargin},   {"BottomMargin", &CfgPageSetup::bottomMargin},
     {"FontSize", &CfgPageSetup::fontSize},
 };
 
-} // namespace
+}  // namespace
 
 void CfgPageSetup::Load()
 {
@@ -622,10 +622,10 @@ const char *Cfg_GetEnvironmentValue(const std::string &name)
     static std::string value;
     int count = Cfg_GetListCount("Environment");
     for (int index = 0; index < count; ++index) {
-        std::string itemKey = Cfg_GetListItemKey("Environment", index);
-        std::string entryName = Cfg_ListItemName(itemKey);
-        if (!entryName.empty() && entryName == name) {
-            value = Cfg_GetString(itemKey, "Value");
+        std::string item_key = Cfg_GetListItemKey("Environment", index);
+        std::string entry_name = Cfg_ListItemName(item_key);
+        if (!entry_name.empty() && entry_name == name) {
+            value = Cfg_GetString(item_key, "Value");
             return value.c_str();
         }
     }

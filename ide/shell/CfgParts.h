@@ -33,7 +33,7 @@ public:
     // The auto-save copy of a document: the location, the document's name (or "NewFile"), '.'
     // and the id in upper-case hexadecimal with ".AutoSave". Empty when auto-save has no
     // location. A chosen location that does not exist falls back to $TMPDIR.
-    std::string GetAutoSaveFileName(const std::string &documentPath, unsigned long id) const;
+    std::string GetAutoSaveFileName(const std::string &document_path, unsigned long id) const;
 };
 
 class CfgFile {
@@ -62,7 +62,7 @@ public:
     enum : uint32_t { Overwrite = 1, LineWrap = 2, AutoIndent = 4, UseEnhancements = 8 };
 
     CfgEditItem() = default;
-    CfgEditItem(const char *registryName, uint32_t flags, int tabSize, int indentSize);
+    CfgEditItem(const char *registry_name, uint32_t flags, int tab_size, int indent_size);
 
     const char *registryName = "";
     uint32_t flags = 0;
@@ -176,7 +176,7 @@ public:
     void Load();
     void Save() const;
     bool Differs(const CfgHelp &other) const;
-    const std::string &BuildURL(const std::string &documentName);
+    const std::string &BuildURL(const std::string &document_name);
 };
 
 class CfgPageSetup {

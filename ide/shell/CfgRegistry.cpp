@@ -162,7 +162,7 @@ bool NamesOwnKey(std::string_view name)
     return name.find_first_not_of('\\') != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 std::string Cfg_GetString(std::string_view section, std::string_view name)
 {
@@ -284,8 +284,7 @@ CfgColorRef Cfg_GetColor(std::string_view section, std::string_view name, CfgCol
 void Cfg_WriteColor(std::string_view section, std::string_view name, CfgColorRef color)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%u,%u,%u", Cfg_Red(color), Cfg_Green(color),
-                  Cfg_Blue(color));
+    std::snprintf(text, sizeof text, "%u,%u,%u", Cfg_Red(color), Cfg_Green(color), Cfg_Blue(color));
     Cfg_WriteString(section, name, text);
 }
 
@@ -392,13 +391,17 @@ std::string Cfg_FormatRect(const CfgRect &rect)
 bool Cfg_ParsePlacement(std::string_view &text, CfgPlacement &out)
 {
     CfgPlacement value = out;
-    int32_t flags = 0, showCmd = 0;
-    int32_t *const head[] = {&flags, &showCmd, &value.minPosition.x, &value.minPosition.y,
-                             &value.maxPosition.x, &value.maxPosition.y};
+    int32_t flags = 0, show_cmd = 0;
+    int32_t *const head[] = {&flags,
+                             &show_cmd,
+                             &value.minPosition.x,
+                             &value.minPosition.y,
+                             &value.maxPosition.x,
+                             &value.maxPosition.y};
     if (!ParseHexFields(text, head, 6) || !Cfg_ParseRect(text, value.normalPosition))
         return false;
     value.flags = static_cast<uint32_t>(flags);
-    value.showCmd = static_cast<uint32_t>(showCmd);
+    value.showCmd = static_cast<uint32_t>(show_cmd);
     out = value;
     return true;
 }
@@ -406,9 +409,12 @@ bool Cfg_ParsePlacement(std::string_view &text, CfgPlacement &out)
 std::string Cfg_FormatPlacement(const CfgPlacement &placement)
 {
     int32_t flags = static_cast<int32_t>(placement.flags);
-    int32_t showCmd = static_cast<int32_t>(placement.showCmd);
-    const int32_t *const head[] = {&flags, &showCmd, &placement.minPosition.x,
-                                   &placement.minPosition.y, &placement.maxPosition.x,
+    int32_t show_cmd = static_cast<int32_t>(placement.showCmd);
+    const int32_t *const head[] = {&flags,
+                                   &show_cmd,
+                                   &placement.minPosition.x,
+                                   &placement.minPosition.y,
+                                   &placement.maxPosition.x,
                                    &placement.maxPosition.y};
     return FormatHexFields(head, 6) + "," + Cfg_FormatRect(placement.normalPosition);
 }
@@ -441,17 +447,17 @@ std::string Cfg_FindListItemKey(std::string_view section, std::string_view name)
 {
     int count = Cfg_GetListCount(section);
     for (int index = 0; index < count; ++index) {
-        std::string itemKey = Cfg_GetListItemKey(section, index);
-        if (EqualNoCase(Cfg_ListItemName(itemKey), name))
-            return itemKey;
+        std::string item_key = Cfg_GetListItemKey(section, index);
+        if (EqualNoCase(Cfg_ListItemName(item_key), name))
+            return item_key;
     }
     return "";
 }
 
-std::string Cfg_ListItemName(std::string_view itemKey)
+std::string Cfg_ListItemName(std::string_view item_key)
 {
-    size_t backslash = itemKey.find('\\');
-    return backslash == std::string_view::npos ? "" : std::string(itemKey.substr(backslash + 1));
+    size_t backslash = item_key.find('\\');
+    return backslash == std::string_view::npos ? "" : std::string(item_key.substr(backslash + 1));
 }
 
 std::string Cfg_AppendListItem(std::string_view section, std::string_view name)
@@ -483,4 +489,4 @@ void Cfg_ClearList(std::string_view section)
     Cfg_WriteInt(section, kListTotal, 0);
 }
 
-CfgWriteBatch::CfgWriteBatch() : batch_(Profile()) {}
+CfgWriteBatch::CfgWriteBatch() : m_batch(Profile()) {}

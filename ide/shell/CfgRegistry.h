@@ -13,7 +13,8 @@
 #include <string_view>
 
 // The profile root, below which every section lies.
-inline constexpr const char *Cfg_ProfileRoot = "Software\\Vandrell\\Kestrel Development Environment";
+inline constexpr const char *Cfg_ProfileRoot =
+    "Software\\Vandrell\\Kestrel Development Environment";
 
 // Colours in the platform's layout: red in the low byte, then green, then blue.
 using CfgColorRef = uint32_t;
@@ -21,9 +22,18 @@ constexpr CfgColorRef Cfg_RGB(unsigned red, unsigned green, unsigned blue)
 {
     return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
-constexpr unsigned Cfg_Red(CfgColorRef color) { return color & 0xFF; }
-constexpr unsigned Cfg_Green(CfgColorRef color) { return color >> 8 & 0xFF; }
-constexpr unsigned Cfg_Blue(CfgColorRef color) { return color >> 16 & 0xFF; }
+constexpr unsigned Cfg_Red(CfgColorRef color)
+{
+    return color & 0xFF;
+}
+constexpr unsigned Cfg_Green(CfgColorRef color)
+{
+    return color >> 8 & 0xFF;
+}
+constexpr unsigned Cfg_Blue(CfgColorRef color)
+{
+    return color >> 16 & 0xFF;
+}
 
 struct CfgPoint {
     int32_t x = 0;
@@ -148,7 +158,7 @@ int Cfg_GetListCount(std::string_view section);
 std::string Cfg_GetListItemKey(std::string_view section, int index);
 // The item key of the first entry named so without regard to case, empty when none is.
 std::string Cfg_FindListItemKey(std::string_view section, std::string_view name);
-std::string Cfg_ListItemName(std::string_view itemKey);
+std::string Cfg_ListItemName(std::string_view item_key);
 std::string Cfg_AppendListItem(std::string_view section, std::string_view name);
 // For lists whose entries hold values: entries that differ only in case would share one sub-key,
 // so a name already in the list (without regard to case), or an empty one, is refused and gives
@@ -162,9 +172,9 @@ public:
     CfgWriteBatch();
 
 private:
-    SettingsBatch batch_;
+    SettingsBatch m_batch;
 };
 
 // Brings a profile written by an older version to the current layout and drops the stored
 // window layout when the screen got smaller. screenSize: the primary screen's width and height.
-void Cfg_MigrateRegistry(const CfgPoint &screenSize);
+void Cfg_MigrateRegistry(const CfgPoint &screen_size);

@@ -11,14 +11,10 @@ struct KeyMapping {
 };
 
 constexpr KeyMapping kMappings[] = {
-    {Ctrl, EditKey::Insert, ClipboardOp::Copy},
-    {Ctrl, EditKey::C, ClipboardOp::Copy},
-    {Ctrl, EditKey::V, ClipboardOp::Paste},
-    {Ctrl, EditKey::X, ClipboardOp::Cut},
-    {Ctrl, EditKey::Z, ClipboardOp::Undo},
-    {Shift, EditKey::Insert, ClipboardOp::Paste},
-    {Shift, EditKey::Delete, ClipboardOp::Cut},
-    {Alt, EditKey::Backspace, ClipboardOp::Undo},
+    {Ctrl, EditKey::Insert, ClipboardOp::Copy}, {Ctrl, EditKey::C, ClipboardOp::Copy},
+    {Ctrl, EditKey::V, ClipboardOp::Paste},     {Ctrl, EditKey::X, ClipboardOp::Cut},
+    {Ctrl, EditKey::Z, ClipboardOp::Undo},      {Shift, EditKey::Insert, ClipboardOp::Paste},
+    {Shift, EditKey::Delete, ClipboardOp::Cut}, {Alt, EditKey::Backspace, ClipboardOp::Undo},
 };
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "shell/Diag.h"
 
+namespace {
+
 // A settings file that cannot be read is left as it is (the store refuses to write over it), so
 // the user must hear why nothing they change is kept.
-static void ReportUnreadableProfile()
+void ReportUnreadableProfile()
 {
     SettingsStore &profile = SettingsStore::Hive(SettingsHive::CurrentUser);
     std::string error = profile.LoadError();
@@ -15,10 +17,12 @@ static void ReportUnreadableProfile()
                       profile.FilePath().c_str(), error.c_str());
 }
 
-void Config::Load(const CfgPoint &screenSize)
+}  // namespace
+
+void Config::Load(const CfgPoint &screen_size)
 {
     ReportUnreadableProfile();
-    Cfg_MigrateRegistry(screenSize);
+    Cfg_MigrateRegistry(screen_size);
     general.Load();
     edit.Load();
     program.Load();
@@ -31,9 +35,9 @@ void Config::Load(const CfgPoint &screenSize)
 
 void Config::SetPersistent(bool persist)
 {
-    for (bool *flag : {&general.persist, &edit.persist, &program.persist, &debug.persist,
-                       &colors.persist, &help.persist, &pageSetup.persist,
-                       &windowPositions.persist})
+    for (bool *flag :
+         {&general.persist, &edit.persist, &program.persist, &debug.persist, &colors.persist,
+          &help.persist, &pageSetup.persist, &windowPositions.persist})
         *flag = persist;
 }
 

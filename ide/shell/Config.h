@@ -18,7 +18,7 @@ public:
     CfgWindowPositions windowPositions;
 
     // Master only, once at start-up: migrates the profile, then loads every stored part.
-    void Load(const CfgPoint &screenSize);
+    void Load(const CfgPoint &screen_size);
     void SetPersistent(bool persist);
     // The file part of a new document takes its defaults from the general part.
     void InitForDocument();

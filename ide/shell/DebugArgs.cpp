@@ -4,26 +4,32 @@ extern char **environ;
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Length of the name before the first '=', or 0 when there is no name.
-std::size_t NameLength(const std::string &entry) {
+std::size_t NameLength(const std::string &entry)
+{
     std::size_t equals = entry.find('=');
     return equals == std::string::npos ? 0 : equals;
 }
 
 }  // namespace
 
-DebugArgs::DebugArgs(EnvironmentSource source) : source_(std::move(source)) {}
+DebugArgs::DebugArgs(EnvironmentSource source) : m_source(std::move(source)) {}
 
-std::vector<std::string> DebugArgs::ProcessEnvironment() {
+std::vector<std::string> DebugArgs::ProcessEnvironment()
+{
     std::vector<std::string> environment;
     for (char **entry = environ; entry && *entry; ++entry)
         environment.emplace_back(*entry);
     return environment;
 }
 
-bool DebugArgs::SplitWords(const std::string &text, std::vector<std::string> &words) {
+bool DebugArgs::SplitWords(const std::string &text, std::vector<std::string> &words)
+{
     words.clear();
     std::string word;
     char quote = 0;
@@ -54,39 +60,48 @@ bool DebugArgs::SplitWords(const std::string &text, std::vector<std::string> &wo
     return true;
 }
 
-void DebugArgs::SplitArgs(const std::string &text) { SplitWords(text, items_); }
+void DebugArgs::SplitArgs(const std::string &text)
+{
+    SplitWords(text, m_items);
+}
 
-void DebugArgs::PutEnv(const char *text) {
-    if (!block_)
-        block_ = source_();
+void DebugArgs::PutEnv(const char *text)
+{
+    if (!m_block)
+        m_block = m_source();
     if (!text)
         return;
     std::string entry = text;
-    std::size_t nameLength = NameLength(entry);
-    if (nameLength == 0)
+    std::size_t name_length = NameLength(entry);
+    if (name_length == 0)
         return;
-    std::erase_if(*block_, [&](const std::string &existing) {
-        return NameLength(existing) == nameLength &&
-               existing.compare(0, nameLength, entry, 0, nameLength) == 0;
+    std::erase_if(*m_block, [&](const std::string &existing) {
+        return NameLength(existing) == name_length &&
+               existing.compare(0, name_length, entry, 0, name_length) == 0;
     });
-    block_->push_back(std::move(entry));
+    m_block->push_back(std::move(entry));
 }
 
-void DebugArgs::ResetEnvBlock() { block_.reset(); }
+void DebugArgs::ResetEnvBlock()
+{
+    m_block.reset();
+}
 
-std::vector<std::string> DebugArgs::BuildEnvironment(const std::string &text) {
+std::vector<std::string> DebugArgs::BuildEnvironment(const std::string &text)
+{
     PutEnv(nullptr);
     std::vector<std::string> words;
     SplitWords(text, words);
     for (const std::string &word : words)
         PutEnv(word.c_str());
-    std::vector<std::string> environment = std::move(*block_);
+    std::vector<std::string> environment = std::move(*m_block);
     ResetEnvBlock();
     return environment;
 }
 
-const char *DebugArgs::GetItem(int index) const {
+const char *DebugArgs::GetItem(int index) const
+{
     if (index < 0 || index >= GetItemCount())
         return nullptr;
-    return items_[static_cast<std::size_t>(index)].c_str();
+    return m_items[static_cast<std::size_t>(index)].c_str();
 }

@@ -35,13 +35,13 @@ public:
     void ResetEnvBlock();
 
     const char *GetItem(int index) const;
-    int GetItemCount() const { return static_cast<int>(items_.size()); }
-    void FreeItems() { items_.clear(); }
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    void FreeItems() { m_items.clear(); }
 
     static std::vector<std::string> ProcessEnvironment();
 
 private:
-    EnvironmentSource source_;
-    std::vector<std::string> items_;
-    std::optional<std::vector<std::string>> block_;  // empty until filled from the source
+    EnvironmentSource m_source;
+    std::vector<std::string> m_items;
+    std::optional<std::vector<std::string>> m_block;  // empty until filled from the source
 };

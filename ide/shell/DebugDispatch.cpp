@@ -4,39 +4,39 @@
 
 bool DebugDispatch::CanDebugCommand() const
 {
-    return !issuing && !(backend.SessionExists() && backend.QueueBusy());
+    return !m_issuing && !(m_backend.SessionExists() && m_backend.QueueBusy());
 }
 
 bool DebugDispatch::EnsureDebugSession(bool step)
 {
-    if (backend.SessionExists())
+    if (m_backend.SessionExists())
         return true;
-    backend.StartSession(step);
+    m_backend.StartSession(step);
     return false;
 }
 
 void DebugDispatch::SetCommand(int kind, int mode)
 {
-    command_kind = kind;
-    command_mode = mode;
+    m_command_kind = kind;
+    m_command_mode = mode;
 }
 
 void DebugDispatch::SendContinue(int mode)
 {
     SetCommand(DebugKind_Continue, mode);
-    if (!backend.Continue(mode))
-        backend.CheckSession();
+    if (!m_backend.Continue(mode))
+        m_backend.CheckSession();
 }
 
 void DebugDispatch::Run()
 {
     if (!CanDebugCommand())
         return;
-    issuing = true;
+    m_issuing = true;
     EnsureDebugSession(false);
-    if (backend.SessionExists())
+    if (m_backend.SessionExists())
         SendContinue(DebugMode_Run);
-    issuing = false;
+    m_issuing = false;
 }
 
 void DebugDispatch::Step(int mode)
@@ -44,54 +44,54 @@ void DebugDispatch::Step(int mode)
     KS_ASSERT(mode >= DebugMode_StepInto && mode <= DebugMode_StepOut);
     if (!CanDebugCommand())
         return;
-    issuing = true;
+    m_issuing = true;
     // A session started by a step stops at its first statement by itself.
     if (EnsureDebugSession(true))
         SendContinue(mode);
-    issuing = false;
+    m_issuing = false;
 }
 
 void DebugDispatch::Halt()
 {
-    if (!backend.SessionExists())
+    if (!m_backend.SessionExists())
         return;
-    halt_pending = true;
-    if (!backend.Break()) {
-        backend.CheckSession();
-        halt_pending = false;
+    m_halt_pending = true;
+    if (!m_backend.Break()) {
+        m_backend.CheckSession();
+        m_halt_pending = false;
     }
 }
 
 void DebugDispatch::Stop()
 {
     if (CanDebugCommand())
-        backend.EndSession();
-    else if (backend.SessionExists())
-        backend.CancelQueue();
+        m_backend.EndSession();
+    else if (m_backend.SessionExists())
+        m_backend.CancelQueue();
 }
 
 void DebugDispatch::Cancel()
 {
-    if (backend.SessionExists() && backend.QueueBusy())
-        backend.CancelQueue();
+    if (m_backend.SessionExists() && m_backend.QueueBusy())
+        m_backend.CancelQueue();
 }
 
 DebugCmdState DebugDispatch::UpdateCmd(int kind, int mode) const
 {
-    return {CanDebugCommand(), issuing && kind == command_kind && mode == command_mode};
+    return {CanDebugCommand(), m_issuing && kind == m_command_kind && mode == m_command_mode};
 }
 
 DebugCmdState DebugDispatch::UpdateHalt()
 {
-    if (halt_pending && !issuing)
-        halt_pending = false;
-    const bool session = backend.SessionExists();
-    return {session, session && halt_pending};
+    if (m_halt_pending && !m_issuing)
+        m_halt_pending = false;
+    const bool session = m_backend.SessionExists();
+    return {session, session && m_halt_pending};
 }
 
 DebugCmdState DebugDispatch::UpdateStop() const
 {
-    return {backend.SessionExists(), false};
+    return {m_backend.SessionExists(), false};
 }
 
 bool DebugDispatch::ConfirmClose(bool user_agrees)
@@ -99,10 +99,10 @@ bool DebugDispatch::ConfirmClose(bool user_agrees)
     if (!user_agrees)
         return false;
     if (CanDebugCommand()) {
-        backend.EndSession();
+        m_backend.EndSession();
         return true;
     }
     // The command in progress fails on the cancel; the user closes again once it returned.
-    backend.CancelQueue();
+    m_backend.CancelQueue();
     return false;
 }

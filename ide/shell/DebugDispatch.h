@@ -34,17 +34,17 @@ struct DebugCmdState {
 
 class DebugDispatch {
 public:
-    explicit DebugDispatch(DebugBackend &backend) : backend(backend) {}
+    explicit DebugDispatch(DebugBackend &backend) : m_backend(backend) {}
 
     bool CanDebugCommand() const;
     // TRUE when a session existed; otherwise starts one and returns FALSE.
     bool EnsureDebugSession(bool step);
 
-    void Run();             // 0x717
-    void Step(int mode);    // 0x71B-0x71D, mode 1 to 3
-    void Halt();            // 0x718
-    void Stop();            // 0x719
-    void Cancel();          // 0x71A
+    void Run();           // 0x717
+    void Step(int mode);  // 0x71B-0x71D, mode 1 to 3
+    void Halt();          // 0x718
+    void Stop();          // 0x719
+    void Cancel();        // 0x71A
 
     // Update state of a run or step command; checked while that command is in progress.
     DebugCmdState UpdateCmd(int kind, int mode) const;
@@ -57,23 +57,23 @@ public:
 
     // For commands issued elsewhere (Run to cursor in the editor view).
     void SetCommand(int kind, int mode);
-    void SetIssuing(bool on) { issuing = on; }
+    void SetIssuing(bool on) { m_issuing = on; }
 
-    bool IsIssuing() const { return issuing; }
-    bool IsHaltPending() const { return halt_pending; }
-    int CommandKind() const { return command_kind; }
-    int CommandMode() const { return command_mode; }
+    bool IsIssuing() const { return m_issuing; }
+    bool IsHaltPending() const { return m_halt_pending; }
+    int CommandKind() const { return m_command_kind; }
+    int CommandMode() const { return m_command_mode; }
 
-    bool Trace() const { return trace; }
-    void ToggleTrace() { trace = !trace; }
+    bool Trace() const { return m_trace; }
+    void ToggleTrace() { m_trace = !m_trace; }
 
 private:
     void SendContinue(int mode);
 
-    DebugBackend &backend;
-    bool issuing = false;
-    bool halt_pending = false;
-    bool trace = false;
-    int command_kind = 0;
-    int command_mode = 0;
+    DebugBackend &m_backend;
+    bool m_issuing = false;
+    bool m_halt_pending = false;
+    bool m_trace = false;
+    int m_command_kind = 0;
+    int m_command_mode = 0;
 };

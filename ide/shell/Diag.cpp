@@ -33,13 +33,15 @@ struct DiagState {
 
 DiagState g_diag;
 
-std::string FormatText(const char *format, std::va_list args) {
+std::string FormatText(const char *format, std::va_list args)
+{
     char buffer[kTextBuffer];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     return buffer;
 }
 
-std::string LocalTimeText() {
+std::string LocalTimeText()
+{
     char text[81];
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -51,7 +53,8 @@ std::string LocalTimeText() {
 
 // Each flag is a letter or '*' followed by an optional level (default 1); only the low
 // 8 bits of the level count, so the digits are summed modulo 256 and cannot overflow.
-void ParseFlags(const char *flags) {
+void ParseFlags(const char *flags)
+{
     std::memset(g_diag.levels, 0, sizeof g_diag.levels);
     for (const char *p = flags ? flags : ""; *p;) {
         char target = *p++;
@@ -69,13 +72,15 @@ void ParseFlags(const char *flags) {
     }
 }
 
-void WriteHeader(std::FILE *file, const char *flags) {
+void WriteHeader(std::FILE *file, const char *flags)
+{
     std::setvbuf(file, nullptr, _IOLBF, kLogLineBuffer);
     std::fprintf(file, "\n** %s", LocalTimeText().c_str());
     std::fprintf(file, "   Flags = [%s]\n\n", flags);
 }
 
-void SetCrashLogPathFromStartDirectory() {
+void SetCrashLogPathFromStartDirectory()
+{
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd))
         return;
@@ -87,7 +92,8 @@ void SetCrashLogPathFromStartDirectory() {
 
 // One line to the log file, or in pieces to the debugger output without one. A text that
 // begins with a newline is set off by an empty line.
-void WriteLogLine(const char *tag, const char *text) {
+void WriteLogLine(const char *tag, const char *text)
+{
     std::FILE *out = g_diag.log ? g_diag.log : stderr;
     if (*text == '\n') {
         ++text;
@@ -103,7 +109,8 @@ void WriteLogLine(const char *tag, const char *text) {
     std::fflush(out);
 }
 
-void ReportFailure(const char *caption, const char *format, std::va_list args) {
+void ReportFailure(const char *caption, const char *format, std::va_list args)
+{
     if (!caption || !*caption)
         caption = MsgBox_FrameworkCaption;
     std::string text = FormatText(format, args);
@@ -116,7 +123,8 @@ void ReportFailure(const char *caption, const char *format, std::va_list args) {
     Diag_WriteLine(line.c_str());
 }
 
-[[noreturn]] void EndProcess() {
+[[noreturn]] void EndProcess()
+{
     if (g_diag.log && g_diag.log != stderr)
         std::fclose(g_diag.log);
     std::fflush(nullptr);
@@ -124,17 +132,25 @@ void ReportFailure(const char *caption, const char *format, std::va_list args) {
 }
 
 // strerror_r returns the text (GNU) or fills the buffer (POSIX), depending on the C library.
-[[maybe_unused]] const char *PickErrorText(char *result, char *) { return result; }
-[[maybe_unused]] const char *PickErrorText(int, char *buffer) { return buffer; }
+[[maybe_unused]] const char *PickErrorText(char *result, char *)
+{
+    return result;
+}
+[[maybe_unused]] const char *PickErrorText(int, char *buffer)
+{
+    return buffer;
+}
 
-std::string ErrnoText(int code) {
+std::string ErrnoText(int code)
+{
     char buffer[256] = "";
     return PickErrorText(strerror_r(code, buffer, sizeof buffer), buffer);
 }
 
 // The crash log's place is fixed (the start directory), so it is opened without following
 // a symbolic link and only when it is a plain file.
-std::FILE *CreateCrashLog(const std::string &path) {
+std::FILE *CreateCrashLog(const std::string &path)
+{
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
@@ -149,7 +165,8 @@ std::FILE *CreateCrashLog(const std::string &path) {
     return file;
 }
 
-bool WriteCrashLog(const std::string &message) {
+bool WriteCrashLog(const std::string &message)
+{
     if (g_diag.crashLogPath.empty())
         return false;
     std::FILE *file = CreateCrashLog(g_diag.crashLogPath);
@@ -166,7 +183,8 @@ bool WriteCrashLog(const std::string &message) {
     return std::fclose(file) == 0;
 }
 
-void ShowCrashLog() {
+void ShowCrashLog()
+{
     const std::string &path = g_diag.crashLogPath;
     std::string text =
         "A fatal error occurred which will cause the program to abort immediately.\n\n"
@@ -184,7 +202,8 @@ void ShowCrashLog() {
     MsgBox_Show(text.c_str(), "Fatal Error", MsgBox_IconError);
 }
 
-void ShowFatalErrorOnly(const std::string &message) {
+void ShowFatalErrorOnly(const std::string &message)
+{
     std::string text =
         std::string("A fatal error occurred which will cause the program to abort immediately.\n\n"
                     "Please notice the following error condition and send it to ") +
@@ -197,7 +216,8 @@ void ShowFatalErrorOnly(const std::string &message) {
 }
 
 // Source paths may come with either separator.
-const char *SourceFileName(const char *path) {
+const char *SourceFileName(const char *path)
+{
     const char *name = path;
     for (const char *p = path; *p; ++p)
         if (*p == '\\' || *p == '/')
@@ -206,7 +226,8 @@ const char *SourceFileName(const char *path) {
 }
 
 // One row: offset, the bytes in hex, then the printable ones as characters.
-std::string HexDumpRow(const unsigned char *bytes, std::size_t offset, std::size_t count) {
+std::string HexDumpRow(const unsigned char *bytes, std::size_t offset, std::size_t count)
+{
     char cell[24];
     std::snprintf(cell, sizeof cell, "%03zx:", offset);
     std::string hex = cell;
@@ -226,7 +247,8 @@ std::string HexDumpRow(const unsigned char *bytes, std::size_t offset, std::size
 
 }  // namespace
 
-void Diag_Init(const char *flags, std::FILE *file) {
+void Diag_Init(const char *flags, std::FILE *file)
+{
     if (!flags)
         flags = "";
     ParseFlags(flags);
@@ -239,11 +261,13 @@ void Diag_Init(const char *flags, std::FILE *file) {
         SetCrashLogPathFromStartDirectory();
 }
 
-bool Diag_TraceOn(char letter, int level) {
+bool Diag_TraceOn(char letter, int level)
+{
     return letter >= 'A' && letter <= 'Z' && g_diag.levels[letter - 'A'] >= level;
 }
 
-int Diag_Trace(char letter, int level, const char *format, ...) {
+int Diag_Trace(char letter, int level, const char *format, ...)
+{
     if (!Diag_TraceOn(letter, level))
         return 0;
     std::va_list args;
@@ -254,31 +278,41 @@ int Diag_Trace(char letter, int level, const char *format, ...) {
     return 1;
 }
 
-void Diag_WriteTrace(char letter, int level, const char *text) {
+void Diag_WriteTrace(char letter, int level, const char *text)
+{
     char tag[16];
     std::snprintf(tag, sizeof tag, "%c%d: ", letter, level);
     WriteLogLine(tag, text);
 }
 
-void Diag_WriteLine(const char *text) { WriteLogLine("", text); }
+void Diag_WriteLine(const char *text)
+{
+    WriteLogLine("", text);
+}
 
-void Diag_SetQuiet(bool quiet) { g_diag.quiet = quiet; }
+void Diag_SetQuiet(bool quiet)
+{
+    g_diag.quiet = quiet;
+}
 
-void Diag_GeneralFailure(const char *format, ...) {
+void Diag_GeneralFailure(const char *format, ...)
+{
     std::va_list args;
     va_start(args, format);
     ReportFailure("General Failure", format, args);
     va_end(args);
 }
 
-void Diag_ErrorBox(const char *caption, const char *format, ...) {
+void Diag_ErrorBox(const char *caption, const char *format, ...)
+{
     std::va_list args;
     va_start(args, format);
     ReportFailure(caption, format, args);
     va_end(args);
 }
 
-void Diag_FatalError(const char *format, ...) {
+void Diag_FatalError(const char *format, ...)
+{
     std::va_list args;
     va_start(args, format);
     std::string message = FormatText(format, args);
@@ -293,7 +327,8 @@ void Diag_FatalError(const char *format, ...) {
     EndProcess();
 }
 
-void Diag_HexDump(const char *title, const void *data, std::size_t size) {
+void Diag_HexDump(const char *title, const void *data, std::size_t size)
+{
     std::string heading = "(" + std::to_string(size) + " bytes) " + (title ? title : "");
     Diag_WriteLine(heading.c_str());
     const auto *bytes = static_cast<const unsigned char *>(data);
@@ -303,13 +338,15 @@ void Diag_HexDump(const char *title, const void *data, std::size_t size) {
     }
 }
 
-int Sys_ErrorBox(int code, const char *text, const char *caption, long style) {
-    std::string message = std::string(text ? text : "") + "\n[#" + std::to_string(code) + "] " +
-                          ErrnoText(code);
+int Sys_ErrorBox(int code, const char *text, const char *caption, long style)
+{
+    std::string message =
+        std::string(text ? text : "") + "\n[#" + std::to_string(code) + "] " + ErrnoText(code);
     return MsgBox_Show(message.c_str(), caption, style);
 }
 
-void Sys_AssertFailed(const char *expression, const char *file, int line) {
+void Sys_AssertFailed(const char *expression, const char *file, int line)
+{
     const char *name = SourceFileName(file);
     Diag_Trace('S', 0, "Assertion failed: %s, file %s, line %d", expression, name, line);
     if (!g_diag.ending) {

@@ -14,7 +14,7 @@ DocList::~DocList()
 
 DocID *DocList::Find(const AutoSaveClient *doc) const
 {
-    for (DocID *id = doc_head; id; id = id->next)
+    for (DocID *id = m_doc_head; id; id = id->next)
         if (id->doc_link == doc && !id->removed)
             return id;
     return nullptr;
@@ -28,12 +28,12 @@ DocID *DocList::Add(AutoSaveClient *doc)
     auto *id = new DocID;
     id->frame_link = this;
     id->doc_link = doc;
-    id->prev = doc_tail;
-    if (doc_tail)
-        doc_tail->next = id;
+    id->prev = m_doc_tail;
+    if (m_doc_tail)
+        m_doc_tail->next = id;
     else
-        doc_head = id;
-    doc_tail = id;
+        m_doc_head = id;
+    m_doc_tail = id;
     return id;
 }
 
@@ -43,14 +43,14 @@ void DocList::Unlink(DocID *id)
     if (id->prev)
         id->prev->next = id->next;
     else {
-        KS_ASSERT(doc_head == id);
-        doc_head = id->next;
+        KS_ASSERT(m_doc_head == id);
+        m_doc_head = id->next;
     }
     if (id->next)
         id->next->prev = id->prev;
     else {
-        KS_ASSERT(doc_tail == id);
-        doc_tail = id->prev;
+        KS_ASSERT(m_doc_tail == id);
+        m_doc_tail = id->prev;
     }
     delete id;
 }
@@ -69,8 +69,8 @@ void DocList::Remove(DocID *id)
 
 void DocList::RemoveAll()
 {
-    while (doc_head)
-        Unlink(doc_head);
+    while (m_doc_head)
+        Unlink(m_doc_head);
 }
 
 void DocList::AutoSave(DocID *id)
@@ -88,7 +88,7 @@ void DocList::AutoSave(DocID *id)
 
 void DocList::Tick()
 {
-    DocID *id = doc_head;
+    DocID *id = m_doc_head;
     while (id) {
         if (id->doc_link && id->interval != 0) {
             if (!id->doc_link->NeedsAutoSave())

@@ -52,13 +52,13 @@ public:
     // whose countdown has run out.
     void Tick();
 
-    DocID *Head() const { return doc_head; }
-    DocID *Tail() const { return doc_tail; }
+    DocID *Head() const { return m_doc_head; }
+    DocID *Tail() const { return m_doc_tail; }
 
 private:
     void Unlink(DocID *id);
     void AutoSave(DocID *id);
 
-    DocID *doc_head = nullptr;
-    DocID *doc_tail = nullptr;
+    DocID *m_doc_head = nullptr;
+    DocID *m_doc_tail = nullptr;
 };

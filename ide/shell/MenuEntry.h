@@ -6,7 +6,7 @@
 #include <vector>
 
 struct MenuEntry {
-    int id = 0;        // 0: a separator
+    int id = 0;  // 0: a separator
     std::string text;
 
     bool IsSeparator() const { return id == 0; }

@@ -5,19 +5,19 @@
 void PendingOutput::QueueLine(const std::string &line)
 {
     // Counting lines rather than testing the text keeps leading empty lines.
-    if (line_count > 0)
-        text += '\n';
-    text += line;
-    ++line_count;
+    if (m_line_count > 0)
+        m_text += '\n';
+    m_text += line;
+    ++m_line_count;
 }
 
 std::string PendingOutput::Take()
 {
-    line_count = 0;
-    return std::exchange(text, {});
+    m_line_count = 0;
+    return std::exchange(m_text, {});
 }
 
 int PendingOutput::TakeShowTab()
 {
-    return std::exchange(show_tab, -1);
+    return std::exchange(m_show_tab, -1);
 }

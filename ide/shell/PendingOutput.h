@@ -11,17 +11,17 @@ public:
     static constexpr int kBusyLines = 100;
 
     void QueueLine(const std::string &line);
-    bool HasText() const { return line_count > 0; }
-    int LineCount() const { return line_count; }
+    bool HasText() const { return m_line_count > 0; }
+    int LineCount() const { return m_line_count; }
     // The joined text; the queue is empty afterwards.
     std::string Take();
 
-    void ShowTabOnIdle(int tab) { show_tab = tab; }
+    void ShowTabOnIdle(int tab) { m_show_tab = tab; }
     // The tab to show (-1 none); cleared by the call.
     int TakeShowTab();
 
 private:
-    std::string text;
-    int line_count = 0;
-    int show_tab = -1;
+    std::string m_text;
+    int m_line_count = 0;
+    int m_show_tab = -1;
 };

@@ -19,7 +19,8 @@ const decnum dec_int_min = {dec_head(DEC_NEGATIVE, 5, 5), {21, 47, 48, 36, 48}};
 
 namespace {
 
-constexpr int TEXT_DIGITS = 18; // significant digits read from text; later ones only move the point
+constexpr int TEXT_DIGITS =
+    18;  // significant digits read from text; later ones only move the point
 constexpr int EXPONENT_LIMIT = 1000;
 constexpr int PACKED_DIGITS = DEC_PACKED_SIZE - 1;
 // Exponents beyond this stay out of range after a rounding carry; clamping keeps them small.
@@ -285,7 +286,7 @@ void complement(std::uint8_t *d, int n)
         d[i] = std::uint8_t(99 - d[i]);
 }
 
-} // namespace
+}  // namespace
 
 [[noreturn]] void dec_fatal(int cc, const char *file, int line)
 {
@@ -331,17 +332,12 @@ int dec_from_text(const char *text, std::size_t len, decnum *out, int *cc)
     if (cc)
         *cc = code;
     switch (code) {
-    case DEC_OK:
-        return DEC_OK;
+    case DEC_OK: return DEC_OK;
     case DEC_ERR_OVERFLOW:
-    case DEC_ERR_UNDERFLOW:
-        return DEC_RANGE;
+    case DEC_ERR_UNDERFLOW: return DEC_RANGE;
     case DEC_ERR_BAD_TEXT:
-    case DEC_ERR_EXPONENT:
-        *out = dec_zero;
-        return DEC_NOT_NUMBER;
-    default:
-        dec_fatal(code, __FILE__, __LINE__);
+    case DEC_ERR_EXPONENT: *out = dec_zero; return DEC_NOT_NUMBER;
+    default: dec_fatal(code, __FILE__, __LINE__);
     }
 }
 
@@ -424,7 +420,7 @@ int dec_unpack(const std::uint8_t *buf, int size, decnum *out)
     const bool any_digit =
         std::any_of(digit, digit + PACKED_DIGITS, [](std::uint8_t b) { return b; });
     if (any_digit && digit[0] == 0)
-        return DEC_NOT_NUMBER; // stored values start with a non-zero digit
+        return DEC_NOT_NUMBER;  // stored values start with a non-zero digit
     const int e = negative ? 0x3F - bytes[0] : bytes[0] - 0xC0;
     build(negative ? DEC_NEGATIVE : DEC_POSITIVE, e, digit, PACKED_DIGITS, PACKED_DIGITS, out);
     return DEC_OK;

@@ -12,13 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int DEC_DIGITS = 8;        // base-100 digits of a value
-constexpr int DEC_MAX_DECIMALS = 16; // decimal digits a value can hold
-constexpr int DEC_PACKED_SIZE = 8;   // bytes of a packed constant
-constexpr int DEC_EXP_MIN = -64;     // base-100 exponent range
+constexpr int DEC_DIGITS = 8;         // base-100 digits of a value
+constexpr int DEC_MAX_DECIMALS = 16;  // decimal digits a value can hold
+constexpr int DEC_PACKED_SIZE = 8;    // bytes of a packed constant
+constexpr int DEC_EXP_MIN = -64;      // base-100 exponent range
 constexpr int DEC_EXP_MAX = 63;
-constexpr int DEC_SCAN_DECIMALS = 12;      // significant digits of program constants
-constexpr std::size_t DEC_TEXT_SIZE = 160; // a dec_to_text buffer that always holds the fixed form
+constexpr int DEC_SCAN_DECIMALS = 12;       // significant digits of program constants
+constexpr std::size_t DEC_TEXT_SIZE = 160;  // a dec_to_text buffer that always holds the fixed form
 
 // Sign byte values.
 constexpr int DEC_NEGATIVE = 0;
@@ -27,20 +27,20 @@ constexpr int DEC_INVALID = 255;
 
 // Results seen by callers.
 constexpr int DEC_OK = 0;
-constexpr int DEC_RANGE = 23;      // overflow or underflow; the value is the largest or zero
-constexpr int DEC_NOT_NUMBER = 32; // bad text or exponent out of range; the value is zero
-constexpr int DEC_NO_VALUE = 204;  // packed bytes that hold no value
+constexpr int DEC_RANGE = 23;       // overflow or underflow; the value is the largest or zero
+constexpr int DEC_NOT_NUMBER = 32;  // bad text or exponent out of range; the value is zero
+constexpr int DEC_NO_VALUE = 204;   // packed bytes that hold no value
 
 // Internal condition codes (reported through dec_from_text's cc and fatal errors).
 constexpr int DEC_ERR_OVERFLOW = -1200;
 constexpr int DEC_ERR_UNDERFLOW = -1201;
 constexpr int DEC_ERR_BAD_TEXT = -1213;
 constexpr int DEC_ERR_EXPONENT = -1216;
-constexpr int DEC_ERR_INVALID = -1299; // an operand that is not a valid decnum
+constexpr int DEC_ERR_INVALID = -1299;  // an operand that is not a valid decnum
 
 struct decnum {
-    std::uint32_t head;             // bits 0-15 exponent (signed), 16-23 sign, 24-31 digit count
-    std::uint8_t digit[DEC_DIGITS]; // base-100 digits, most significant first
+    std::uint32_t head;              // bits 0-15 exponent (signed), 16-23 sign, 24-31 digit count
+    std::uint8_t digit[DEC_DIGITS];  // base-100 digits, most significant first
 };
 static_assert(sizeof(decnum) == 12, "decnum is a 12-byte record");
 
@@ -63,9 +63,9 @@ constexpr int dec_head_count(const decnum *v)
     return int(v->head >> 24);
 }
 
-extern const decnum dec_zero;    // sign +, no digits, exponent 0
-extern const decnum dec_largest; // 99...99 x 100^63 - the result of an overflow
-extern const decnum dec_int_min; // the integer -2147483648
+extern const decnum dec_zero;     // sign +, no digits, exponent 0
+extern const decnum dec_largest;  // 99...99 x 100^63 - the result of an overflow
+extern const decnum dec_int_min;  // the integer -2147483648
 
 // -1, 0 or 1.
 int dec_sign_test(const decnum *v);

@@ -24,9 +24,9 @@ enum CgeKind {
 
 struct CgeEntry {
     CgeKind kind;
-    int seq;     // node: sequence number
-    int oppos;   // node: buffer position of its operator word
-    int dims;    // variable: dimension count; label: its sub-type
+    int seq;    // node: sequence number
+    int oppos;  // node: buffer position of its operator word
+    int dims;   // variable: dimension count; label: its sub-type
     std::uint8_t packed[PACKED_CONST_BYTES];
     const char *text;  // string constant, inside the source line
     int length;
@@ -43,7 +43,10 @@ struct CgExpr {
 
 CgExpr cge;
 
-[[noreturn]] void fail(const char *message) { cg_error(scan_token_column(), message); }
+[[noreturn]] void fail(const char *message)
+{
+    cg_error(scan_token_column(), message);
+}
 
 CgeEntry &top(int below = 0)
 {
@@ -93,27 +96,13 @@ void sink(int n)
 void emit_operand(const CgeEntry &e)
 {
     switch (e.kind) {
-    case CGE_NODE:
-        cg_emit(CG_NODE_REF + 4u * unsigned(e.seq));
-        break;
-    case CGE_NUM_CONST:
-        cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES));
-        break;
-    case CGE_STR_CONST:
-        cg_emit_text(e.text, e.length);
-        break;
-    case CGE_NUM_VAR:
-        cg_emit(cg_add_named_tmpsym(SYM_REAL, e.dims, e.name));
-        break;
-    case CGE_STR_VAR:
-        cg_emit(cg_add_named_tmpsym(SYM_STRING, e.dims, e.name));
-        break;
-    case CGE_STRUCT:
-        cg_emit(cg_add_named_tmpsym(SYM_STRUCT, 0, e.name));
-        break;
-    case CGE_LABEL:
-        cg_emit(cg_add_named_tmpsym(SYM_LABEL, e.dims, e.name));
-        break;
+    case CGE_NODE: cg_emit(CG_NODE_REF + 4u * unsigned(e.seq)); break;
+    case CGE_NUM_CONST: cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES)); break;
+    case CGE_STR_CONST: cg_emit_text(e.text, e.length); break;
+    case CGE_NUM_VAR: cg_emit(cg_add_named_tmpsym(SYM_REAL, e.dims, e.name)); break;
+    case CGE_STR_VAR: cg_emit(cg_add_named_tmpsym(SYM_STRING, e.dims, e.name)); break;
+    case CGE_STRUCT: cg_emit(cg_add_named_tmpsym(SYM_STRUCT, 0, e.name)); break;
+    case CGE_LABEL: cg_emit(cg_add_named_tmpsym(SYM_LABEL, e.dims, e.name)); break;
     }
 }
 
@@ -177,7 +166,10 @@ void cg_expr_reset()
     cge.count_depth = 0;
 }
 
-int cg_stack_depth() { return cge.depth; }
+int cg_stack_depth()
+{
+    return cge.depth;
+}
 
 // ---- Operands -------------------------------------------------------------------------------
 
@@ -207,9 +199,18 @@ void cg_push_string(const char *text, int length)
     push(e);
 }
 
-void cg_push_var(const char *name) { push_named(CGE_NUM_VAR, name, 0); }
-void cg_push_svar(const char *name) { push_named(CGE_STR_VAR, name, 0); }
-void cg_push_struct(const char *name) { push_named(CGE_STRUCT, name, 0); }
+void cg_push_var(const char *name)
+{
+    push_named(CGE_NUM_VAR, name, 0);
+}
+void cg_push_svar(const char *name)
+{
+    push_named(CGE_STR_VAR, name, 0);
+}
+void cg_push_struct(const char *name)
+{
+    push_named(CGE_STRUCT, name, 0);
+}
 
 void cg_push_array(const char *name, CgValueKind kind)
 {
@@ -218,7 +219,10 @@ void cg_push_array(const char *name, CgValueKind kind)
 
 // ---- Nodes -----------------------------------------------------------------------------------
 
-void cg_dump(int n, std::uint32_t op) { dump_split(n, n, op, nullptr, 0); }
+void cg_dump(int n, std::uint32_t op)
+{
+    dump_split(n, n, op, nullptr, 0);
+}
 
 void cg_dump_count(std::uint32_t op)
 {
@@ -300,7 +304,10 @@ void cg_sub_call(const char *name)
     dump_counted(CG_CALL, count);
 }
 
-void cg_assign(CgValueKind kind) { cg_dump(2, kind == CG_NUM ? CG_LET : CG_SLET); }
+void cg_assign(CgValueKind kind)
+{
+    cg_dump(2, kind == CG_NUM ? CG_LET : CG_SLET);
+}
 
 void cg_assign_var(const char *name, CgValueKind kind)
 {
@@ -339,8 +346,8 @@ int cg_count_close()
     return cge.counts[--cge.count_depth];
 }
 
-
-// ---- Closers --------------------------------------------------------------------------------------
+// ---- Closers
+// --------------------------------------------------------------------------------------
 
 void cg_fix_expr()
 {
@@ -385,11 +392,20 @@ void cg_fix_call_sexpr()
         cg_dump(1, CG_STRING_BY_VALUE);
 }
 
-void cg_fix_call_ref() { retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE); }
+void cg_fix_call_ref()
+{
+    retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE);
+}
 
-void cg_fix_let_expr() { retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE); }
+void cg_fix_let_expr()
+{
+    retag_node(top(), CG_ELEMENT, CG_ELEMENT_VALUE);
+}
 
-void cg_fix_let_expr_below() { retag_node(top(1), CG_ELEMENT, CG_ELEMENT_VALUE); }
+void cg_fix_let_expr_below()
+{
+    retag_node(top(1), CG_ELEMENT, CG_ELEMENT_VALUE);
+}
 
 void cg_fix_target()
 {

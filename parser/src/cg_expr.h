@@ -29,8 +29,8 @@ void cg_expr_reset();
 void cg_push_const(const std::uint8_t packed[8]);
 void cg_push_iconst(long value);  // an integer constant becomes a packed constant too
 void cg_push_string(const char *text, int length);
-void cg_push_var(const char *name);   // simple numeric variable
-void cg_push_svar(const char *name);  // simple string variable
+void cg_push_var(const char *name);                      // simple numeric variable
+void cg_push_svar(const char *name);                     // simple string variable
 void cg_push_array(const char *name, CgValueKind kind);  // an array named as a whole
 void cg_push_struct(const char *name);
 
@@ -72,18 +72,20 @@ void cg_count_open();
 void cg_count_inc();
 int cg_count_close();
 
-// ---- Closers --------------------------------------------------------------------------------------
+// ---- Closers
+// --------------------------------------------------------------------------------------
 
-void cg_fix_expr();       // numeric expression
-void cg_fix_pexpr();      // print item
-void cg_fix_sexpr();      // string expression
-void cg_fix_call_expr();  // numeric argument in parentheses (by value)
-void cg_fix_call_sexpr(); // string argument in parentheses (by value)
-void cg_fix_call_ref();   // argument without parentheses (by reference)
-void cg_fix_let_expr();   // assignment target on top
+void cg_fix_expr();            // numeric expression
+void cg_fix_pexpr();           // print item
+void cg_fix_sexpr();           // string expression
+void cg_fix_call_expr();       // numeric argument in parentheses (by value)
+void cg_fix_call_sexpr();      // string argument in parentheses (by value)
+void cg_fix_call_ref();        // argument without parentheses (by reference)
+void cg_fix_let_expr();        // assignment target on top
 void cg_fix_let_expr_below();  // assignment target below the value on top
-void cg_fix_target();     // READ, INPUT and other list targets
+void cg_fix_target();          // READ, INPUT and other list targets
 
-// ---- For tests -----------------------------------------------------------------------------------
+// ---- For tests
+// -----------------------------------------------------------------------------------
 
 int cg_stack_depth();

@@ -44,8 +44,14 @@ void cg_reset_line()
     line.error_column = -1;
 }
 
-void cg_set_trace(bool on) { line.trace = on; }
-bool cg_trace() { return line.trace; }
+void cg_set_trace(bool on)
+{
+    line.trace = on;
+}
+bool cg_trace()
+{
+    return line.trace;
+}
 
 // ---- Error state ------------------------------------------------------------------------------
 
@@ -62,8 +68,14 @@ void cg_preset_error(const char *message)
     line.error_column = -1;
 }
 
-const char *cg_error_message() { return line.error_message.c_str(); }
-int cg_error_column() { return line.error_column; }
+const char *cg_error_message()
+{
+    return line.error_message.c_str();
+}
+int cg_error_column()
+{
+    return line.error_column;
+}
 
 // ---- Compile buffer ---------------------------------------------------------------------------
 
@@ -86,8 +98,14 @@ void emit_keyword(std::uint32_t token, word_t escape)
 
 }  // namespace
 
-void cg_emit_pkeyword(std::uint32_t token) { emit_keyword(token, EXT_PKEYWORD); }
-void cg_emit_skeyword(std::uint32_t token) { emit_keyword(token, EXT_SKEYWORD); }
+void cg_emit_pkeyword(std::uint32_t token)
+{
+    emit_keyword(token, EXT_PKEYWORD);
+}
+void cg_emit_skeyword(std::uint32_t token)
+{
+    emit_keyword(token, EXT_SKEYWORD);
+}
 
 void cg_emit_line_head(int line_number, int keyword_offset, std::uint32_t label,
                        std::uint32_t token)
@@ -99,7 +117,10 @@ void cg_emit_line_head(int line_number, int keyword_offset, std::uint32_t label,
     cg_emit_pkeyword(token);
 }
 
-int cg_code_size() { return line.code_size; }
+int cg_code_size()
+{
+    return line.code_size;
+}
 
 std::uint32_t cg_code_at(int pos)
 {
@@ -168,8 +189,14 @@ void cg_set_free_text(const char *text, int length, int column)
     set_trailing(line.free_text, text, length, column, "STRING CONSTANT TOO LONG");
 }
 
-void cg_emit_comment() { emit_trailing(line.comment); }
-void cg_emit_free_text() { emit_trailing(line.free_text); }
+void cg_emit_comment()
+{
+    emit_trailing(line.comment);
+}
+void cg_emit_free_text()
+{
+    emit_trailing(line.free_text);
+}
 
 // ---- Temporary symbols ------------------------------------------------------------------------
 
@@ -219,7 +246,10 @@ std::uint32_t cg_add_named_tmpsym(int type, int subtype, const char *name)
     return cg_add_tmpsym(type, subtype, name, int(length));
 }
 
-int cg_tmpsym_count() { return line.tmpsym_count; }
+int cg_tmpsym_count()
+{
+    return line.tmpsym_count;
+}
 
 const CgTmpSym &cg_tmpsym(int index)
 {

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-constexpr int CG_MAX_CODE = 255;     // compile-buffer entries of one line
-constexpr int CG_MAX_TMPSYMS = 80;   // temporary symbols of one line
-constexpr int CG_TMPSYM_DATA = 16;   // data bytes of a temporary symbol
+constexpr int CG_MAX_CODE = 255;              // compile-buffer entries of one line
+constexpr int CG_MAX_TMPSYMS = 80;            // temporary symbols of one line
+constexpr int CG_TMPSYM_DATA = 16;            // data bytes of a temporary symbol
 constexpr std::uint32_t CG_TMPSYM = 0x10000;  // buffer entry: a temporary symbol's index
 
 // ---- Line state -------------------------------------------------------------------------------

@@ -23,11 +23,11 @@ struct PendingArray {
 };
 
 struct CgStmt {
-    int token_pos = -1;        // buffer position of the statement token
-    Placeholder count;         // FOR offset, ON count, DEL/SECURE/TRACE count, TOTALS ...
-    Placeholder params;        // SUB and DEF FN parameter count
-    unsigned options_seen = 0; // alternatives of open modes / PRINTER IS options used
-    int items = 0;             // items of SORT BY and of DLG CALL arguments
+    int token_pos = -1;         // buffer position of the statement token
+    Placeholder count;          // FOR offset, ON count, DEL/SECURE/TRACE count, TOTALS ...
+    Placeholder params;         // SUB and DEF FN parameter count
+    unsigned options_seen = 0;  // alternatives of open modes / PRINTER IS options used
+    int items = 0;              // items of SORT BY and of DLG CALL arguments
     PendingArray array;
     int image_depth = 0;
     int image_signs = 0;
@@ -43,7 +43,10 @@ constexpr int MAX_TRACE_VARIABLES = 5;
 constexpr int MAX_FILE_NUMBER = 10;
 constexpr int MAX_IMAGE_DEPTH = 4;
 
-[[noreturn]] void fail(const char *message) { cg_error(scan_token_column(), message); }
+[[noreturn]] void fail(const char *message)
+{
+    cg_error(scan_token_column(), message);
+}
 
 void place(Placeholder &ph)
 {
@@ -73,21 +76,16 @@ int kind_of(long type_code)
     } statement_types[] = {
         {0x0586, SYM_REAL}, {0x0630, SYM_SHORT}, {0x03D9, SYM_INTEGER}, {0x9F25, SYM_DINTEGER}};
     switch (type_code) {
-    case CG_TYPE_SHORT:
-        return SYM_SHORT;
-    case CG_TYPE_INTEGER:
-        return SYM_INTEGER;
-    case CG_TYPE_DINTEGER:
-        return SYM_DINTEGER;
-    case CG_TYPE_STRING:
-        return SYM_STRING;
+    case CG_TYPE_SHORT: return SYM_SHORT;
+    case CG_TYPE_INTEGER: return SYM_INTEGER;
+    case CG_TYPE_DINTEGER: return SYM_DINTEGER;
+    case CG_TYPE_STRING: return SYM_STRING;
     case CG_TYPE_STATEMENT:
         for (const auto &t : statement_types)
             if (cg_code_at(st.token_pos) == t.token)
                 return t.kind;
         return SYM_REAL;
-    default:
-        return SYM_REAL;
+    default: return SYM_REAL;
     }
 }
 
@@ -159,7 +157,10 @@ void cg_second_statement()
     cg_stmt_begin();
 }
 
-void cg_implied_let() { cg_emit_pkeyword(PK_IMPLIED_LET); }
+void cg_implied_let()
+{
+    cg_emit_pkeyword(PK_IMPLIED_LET);
+}
 
 void cg_sep(std::uint32_t word)
 {
@@ -167,9 +168,18 @@ void cg_sep(std::uint32_t word)
     cg_expr_reset();
 }
 
-void cg_eol() { cg_sep(CG_EOL); }
-void cg_trailing_text() { cg_emit_comment(); }
-void cg_free_text() { cg_emit_free_text(); }
+void cg_eol()
+{
+    cg_sep(CG_EOL);
+}
+void cg_trailing_text()
+{
+    cg_emit_comment();
+}
+void cg_free_text()
+{
+    cg_emit_free_text();
+}
 
 void cg_context_word(std::uint32_t token)
 {
@@ -177,9 +187,15 @@ void cg_context_word(std::uint32_t token)
     cg_expr_reset();
 }
 
-void cg_number_word(long value) { cg_emit(std::uint32_t(value) & 0xFFFF); }
+void cg_number_word(long value)
+{
+    cg_emit(std::uint32_t(value) & 0xFFFF);
+}
 
-void cg_block_if() { cg_code_set(st.token_pos, CG_BLOCK_IF); }
+void cg_block_if()
+{
+    cg_code_set(st.token_pos, CG_BLOCK_IF);
+}
 
 void cg_store_option()
 {
@@ -193,8 +209,14 @@ void cg_store_option()
 
 // ---- Symbols at statement level ----------------------------------------------------------------
 
-void cg_emit_var(const char *name, int kind, int dims) { emit_named(kind, dims, name); }
-void cg_emit_struct(const char *name) { emit_named(SYM_STRUCT, 0, name); }
+void cg_emit_var(const char *name, int kind, int dims)
+{
+    emit_named(kind, dims, name);
+}
+void cg_emit_struct(const char *name)
+{
+    emit_named(SYM_STRUCT, 0, name);
+}
 
 void cg_emit_label_name(const char *name, int label_kind)
 {
@@ -218,7 +240,10 @@ void cg_label_ref(const char *name, CgRefForm form)
     emit_named(SYM_LABEL, CG_LABEL_NAMED, name);
 }
 
-void cg_command_label(const char *name) { cg_line_ref(cg_label_line(name), CG_REF_PREFIXED); }
+void cg_command_label(const char *name)
+{
+    cg_line_ref(cg_label_line(name), CG_REF_PREFIXED);
+}
 
 void cg_string_item(const char *text, int length)
 {
@@ -235,9 +260,15 @@ void cg_list_search(const char *text, int length)
 
 // ---- Counted statements -------------------------------------------------------------------------
 
-void cg_for_begin() { place(st.count); }
+void cg_for_begin()
+{
+    place(st.count);
+}
 
-void cg_for_to() { cg_code_set(st.count.pos, std::uint32_t(cg_code_size() - st.count.pos)); }
+void cg_for_to()
+{
+    cg_code_set(st.count.pos, std::uint32_t(cg_code_size() - st.count.pos));
+}
 
 void cg_on_jump(std::uint32_t word)
 {
@@ -245,12 +276,30 @@ void cg_on_jump(std::uint32_t word)
     place(st.count);
 }
 
-void cg_count_inc_word() { bump(st.count); }
-void cg_ref_count_begin() { place(st.count); }
-void cg_ref_count_inc() { bump(st.count); }
-void cg_totals_begin() { place(st.count); }
-void cg_totals_item() { bump(st.count, MAX_TOTALS, "TOO MANY EXPRESSIONS"); }
-void cg_trace_vars_begin() { place(st.count); }
+void cg_count_inc_word()
+{
+    bump(st.count);
+}
+void cg_ref_count_begin()
+{
+    place(st.count);
+}
+void cg_ref_count_inc()
+{
+    bump(st.count);
+}
+void cg_totals_begin()
+{
+    place(st.count);
+}
+void cg_totals_item()
+{
+    bump(st.count, MAX_TOTALS, "TOO MANY EXPRESSIONS");
+}
+void cg_trace_vars_begin()
+{
+    place(st.count);
+}
 
 void cg_trace_var(const char *name, CgValueKind kind, CgShape shape)
 {
@@ -296,11 +345,21 @@ void cg_printer_option(std::uint32_t token, int alternative, int operands)
     cg_dump(operands, token);
 }
 
-// ---- SUB, DEF FN and declarations ----------------------------------------------------------------
+// ---- SUB, DEF FN and declarations
+// ----------------------------------------------------------------
 
-void cg_new_segment() { cg_set_segment(nullptr); }
-void cg_param_count() { place(st.params); }
-void cg_param_inc() { bump(st.params); }
+void cg_new_segment()
+{
+    cg_set_segment(nullptr);
+}
+void cg_param_count()
+{
+    place(st.params);
+}
+void cg_param_inc()
+{
+    bump(st.params);
+}
 
 void cg_param_var(const char *name, long type_code, CgShape shape)
 {
@@ -309,7 +368,10 @@ void cg_param_var(const char *name, long type_code, CgShape shape)
     emit_named(type_code == CG_TYPE_NUMERIC ? SYM_REAL : kind_of(type_code), shape, name);
 }
 
-void cg_param_svar(const char *name, CgShape shape) { emit_named(SYM_STRING, shape, name); }
+void cg_param_svar(const char *name, CgShape shape)
+{
+    emit_named(SYM_STRING, shape, name);
+}
 
 void cg_param_struct(const char *name)
 {
@@ -331,7 +393,10 @@ void cg_typed_struct(const char *name, CgTyping typing, const char *type)
     cg_emit_struct(type);
 }
 
-void cg_com_type(long type_code) { cg_emit_skeyword(com_type_word(type_code)); }
+void cg_com_type(long type_code)
+{
+    cg_emit_skeyword(com_type_word(type_code));
+}
 
 void cg_com_whole_array(const char *name, long type_code)
 {
@@ -341,7 +406,10 @@ void cg_com_whole_array(const char *name, long type_code)
     cg_emit(CG_WHOLE_COM_ARRAY);
 }
 
-void cg_decl_var(const char *name, long type_code) { emit_named(kind_of(type_code), 0, name); }
+void cg_decl_var(const char *name, long type_code)
+{
+    emit_named(kind_of(type_code), 0, name);
+}
 
 void cg_decl_array(const char *name, long type_code)
 {
@@ -369,7 +437,10 @@ void cg_bound_range(long low, long high)
     emit_bound_value(high);
 }
 
-void cg_bound_next() { cg_emit(CG_BOUNDS_NEXT); }
+void cg_bound_next()
+{
+    cg_emit(CG_BOUNDS_NEXT);
+}
 
 void cg_bounds_close()
 {
@@ -377,8 +448,14 @@ void cg_bounds_close()
     end_array();
 }
 
-void cg_bound_expr() { add_dimension(); }
-void cg_bounds_end() { end_array(); }
+void cg_bound_expr()
+{
+    add_dimension();
+}
+void cg_bounds_end()
+{
+    end_array();
+}
 
 void cg_string_length(long length)
 {
@@ -394,7 +471,10 @@ void cg_case_number(long value)
     cg_number_word(value);
 }
 
-void cg_case_word(std::uint32_t word) { cg_emit(word); }
+void cg_case_word(std::uint32_t word)
+{
+    cg_emit(word);
+}
 
 void cg_skip_item(CgSkip where, long count, const char *name)
 {
@@ -414,7 +494,10 @@ void cg_skip_count(std::uint32_t token, long count, const char *message)
     cg_number_word(count);
 }
 
-void cg_image_field() { st.image_signs = 0; }
+void cg_image_field()
+{
+    st.image_signs = 0;
+}
 
 void cg_image_group_open()
 {
@@ -435,7 +518,8 @@ void cg_image_sign()
         fail("DUPLICATE SIGN");
 }
 
-// ---- MAT -------------------------------------------------------------------------------------------
+// ---- MAT
+// -------------------------------------------------------------------------------------------
 
 void cg_mat_target(const char *name, CgValueKind kind)
 {
@@ -451,14 +535,20 @@ void cg_mat(CgMatMode mode)
     cg_mat_array(st.mat_target, st.mat_kind);
 }
 
-void cg_mat_mode(CgMatMode mode) { cg_code_set(st.mat_mode.pos, std::uint32_t(mode)); }
+void cg_mat_mode(CgMatMode mode)
+{
+    cg_code_set(st.mat_mode.pos, std::uint32_t(mode));
+}
 
 void cg_mat_array(const char *name, CgValueKind kind)
 {
     emit_named(kind == CG_STR ? SYM_STRING : SYM_REAL, 1, name);
 }
 
-void cg_mat_op(long op) { cg_emit_skeyword(std::uint32_t(op)); }
+void cg_mat_op(long op)
+{
+    cg_emit_skeyword(std::uint32_t(op));
+}
 
 void cg_mat_string_fill(std::uint32_t token)
 {

@@ -98,8 +98,8 @@ void cg_list_search(const char *text, int length);
 void cg_for_begin();
 void cg_for_to();
 void cg_on_jump(std::uint32_t word);
-void cg_count_inc_word();       // one more reference of ON expr GOTO / GOSUB
-void cg_ref_count_begin();      // DEL, SECURE, TRACE
+void cg_count_inc_word();   // one more reference of ON expr GOTO / GOSUB
+void cg_ref_count_begin();  // DEL, SECURE, TRACE
 void cg_ref_count_inc();
 void cg_totals_begin();
 void cg_totals_item();
@@ -108,14 +108,15 @@ void cg_trace_var(const char *name, CgValueKind kind, CgShape shape);
 // One more item of a statement's list (SORT BY, DLG CALL arguments); more than limit fails
 // with message.
 void cg_list_item(int limit, const char *message);
-constexpr int CG_MAX_SORT_ITEMS = 10;     // SORT BY keys
+constexpr int CG_MAX_SORT_ITEMS = 10;    // SORT BY keys
 constexpr int CG_MAX_DLG_ARGUMENTS = 8;  // DLG CALL arguments
 void cg_option_base(long value);
 // ASSIGN open modes and PRINTER IS options: each alternative once.
 void cg_option_word(std::uint32_t token, int alternative);
 void cg_printer_option(std::uint32_t token, int alternative, int operands);
 
-// ---- SUB, DEF FN and declarations ----------------------------------------------------------------
+// ---- SUB, DEF FN and declarations
+// ----------------------------------------------------------------
 
 void cg_new_segment();
 void cg_param_count();
@@ -131,12 +132,12 @@ void cg_com_whole_array(const char *name, long type_code);
 void cg_decl_var(const char *name, long type_code);
 void cg_decl_array(const char *name, long type_code);
 void cg_redim_array(const char *name, long type_code);
-void cg_bound(long value);                // a constant bound of the main segment
+void cg_bound(long value);  // a constant bound of the main segment
 void cg_bound_range(long low, long high);
 void cg_bound_next();
-void cg_bounds_close();                   // ")" of constant bounds
-void cg_bound_expr();                     // one expression bound
-void cg_bounds_end();                     // after ")" of expression bounds
+void cg_bounds_close();  // ")" of constant bounds
+void cg_bound_expr();    // one expression bound
+void cg_bounds_end();    // after ")" of expression bounds
 void cg_string_length(long length);
 
 // ---- CASE, packing, IMAGE ---------------------------------------------------------------------
@@ -150,7 +151,8 @@ void cg_image_group_open();
 void cg_image_group_close();
 void cg_image_sign();
 
-// ---- MAT -------------------------------------------------------------------------------------------
+// ---- MAT
+// -------------------------------------------------------------------------------------------
 
 void cg_mat_target(const char *name, CgValueKind kind);
 void cg_mat(CgMatMode mode);

@@ -19,14 +19,16 @@ struct CgFlush {
 
 CgFlush fl;
 
-int segment_symsz() { return fl.segment ? fl.segment->symsz : 0; }
+int segment_symsz()
+{
+    return fl.segment ? fl.segment->symsz : 0;
+}
 
 // The entry a temporary symbol stands for; returns its length in words.
 int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
 {
     switch (sym.type) {
-    case SYM_CONST:
-        return sym_build_const(out, sym.data);
+    case SYM_CONST: return sym_build_const(out, sym.data);
     case SYM_LABEL:
         if (sym.subtype == CG_LABEL_LINE_NUMBER) {
             std::uint16_t number;
@@ -84,11 +86,23 @@ void trace_words()
 
 }  // namespace
 
-void cg_set_segment(Segment *seg) { fl.segment = seg; }
-Segment *cg_segment() { return fl.segment; }
-bool cg_in_root() { return fl.segment != nullptr && fl.segment == seg_chain; }
+void cg_set_segment(Segment *seg)
+{
+    fl.segment = seg;
+}
+Segment *cg_segment()
+{
+    return fl.segment;
+}
+bool cg_in_root()
+{
+    return fl.segment != nullptr && fl.segment == seg_chain;
+}
 
-word_t cg_addsymbol(int idx) { return addsymbol(idx, 0); }
+word_t cg_addsymbol(int idx)
+{
+    return addsymbol(idx, 0);
+}
 
 void cg_flush(bool count_words, int line_offset)
 {
@@ -114,12 +128,25 @@ void cg_flush(bool count_words, int line_offset)
         trace_words();
 }
 
-const word_t *cg_line_words() { return fl.line; }
-int cg_line_word_count() { return fl.line_size; }
-const word_t *cg_new_symbol_words() { return fl.symbols; }
-int cg_new_symbol_word_count() { return fl.symbols_size; }
+const word_t *cg_line_words()
+{
+    return fl.line;
+}
+int cg_line_word_count()
+{
+    return fl.line_size;
+}
+const word_t *cg_new_symbol_words()
+{
+    return fl.symbols;
+}
+int cg_new_symbol_word_count()
+{
+    return fl.symbols_size;
+}
 
-// ---- Labels of commands --------------------------------------------------------------------------
+// ---- Labels of commands
+// --------------------------------------------------------------------------
 
 namespace {
 

@@ -19,9 +19,10 @@ bool cg_in_root();
 word_t cg_addsymbol(int idx);
 
 // Converts the compile buffer into the line's words, adding line_offset to line-number
-// references; with count_words (program lines) it adds the length to the head word. Checks that the line and the symbols it adds fit
-// the current segment ("Code size exceeds maximum", "Symbol table size exceeds maximum")
-// before anything is handed out, so that a line that does not fit changes nothing.
+// references; with count_words (program lines) it adds the length to the head word. Checks that the
+// line and the symbols it adds fit the current segment ("Code size exceeds maximum", "Symbol table
+// size exceeds maximum") before anything is handed out, so that a line that does not fit changes
+// nothing.
 void cg_flush(bool count_words = true, int line_offset = 0);
 
 // The flushed line and the symbol-table words it adds, valid until the next line.

@@ -39,7 +39,8 @@ CharsetMaps build_maps()
     CharsetMaps maps{};
     for (int code = 0; code < 256; ++code) {
         const bool shared = code < CHARSET_TABLE_FIRST;
-        maps.roman8_to_iso[code] = shared ? code : charset_roman8_to_iso_table[code - CHARSET_TABLE_FIRST];
+        maps.roman8_to_iso[code] =
+            shared ? code : charset_roman8_to_iso_table[code - CHARSET_TABLE_FIRST];
         maps.iso_to_roman8[code] = shared ? code : ' ';
     }
     for (int code = CHARSET_TABLE_FIRST; code < 256; ++code) {

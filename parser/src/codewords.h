@@ -145,7 +145,10 @@ enum CgMatMode : std::uint32_t {
 
 // Sub-types of temporary label symbols (type SYM_LABEL): the kind word of their entry, which
 // carries the label's kind where the lister reads it (sym_subkind).
-constexpr int cg_label(SymLabelKind kind) { return SYM_LABEL << 12 | kind << 9; }
+constexpr int cg_label(SymLabelKind kind)
+{
+    return SYM_LABEL << 12 | kind << 9;
+}
 constexpr int CG_LABEL_LINE_NUMBER = cg_label(SYM_LINE_NUMBER);
 constexpr int CG_LABEL_NAMED = cg_label(SYM_NAMED_LABEL);
 constexpr int CG_LABEL_FN = cg_label(SYM_FN);

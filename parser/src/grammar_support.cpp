@@ -36,10 +36,8 @@ bool is_delimiter(int token)
     case ';':
     case term::T_EOL:
     case term::TO:
-    case term::ON:
-        return true;
-    default:
-        return false;
+    case term::ON: return true;
+    default: return false;
     }
 }
 
@@ -53,7 +51,10 @@ int parse()
     return yyparse() == 0 ? 0 : 1;
 }
 
-void parse_set_trace(bool on) { trace_requested = on; }
+void parse_set_trace(bool on)
+{
+    trace_requested = on;
+}
 
 // A parse covers one line, so the token after T_EOL ends the parser's input.
 int grammar_lex()
@@ -82,7 +83,10 @@ void grammar_improper(const char *what)
     scan_error(nullptr, message.c_str());
 }
 
-void grammar_fail(const char *message) { scan_error(nullptr, message); }
+void grammar_fail(const char *message)
+{
+    scan_error(nullptr, message);
+}
 
 void grammar_expect(int next_token, const char *expected)
 {
@@ -99,10 +103,25 @@ void grammar_junk(int next_token)
     grammar_improper("STATEMENT");
 }
 
-void grammar_context(int table) { scan_set_context(table); }
-void grammar_free_text(ScanTextMode mode) { scan_free_text(mode); }
-void grammar_comment() { scan_comment(); }
+void grammar_context(int table)
+{
+    scan_set_context(table);
+}
+void grammar_free_text(ScanTextMode mode)
+{
+    scan_free_text(mode);
+}
+void grammar_comment()
+{
+    scan_comment();
+}
 
-void grammar_second_statement() { scan_second_statement(); }
+void grammar_second_statement()
+{
+    scan_second_statement();
+}
 
-void grammar_segment_form() { scan_push(cg_in_root() ? term::T_MAIN : term::T_SUB); }
+void grammar_segment_form()
+{
+    scan_push(cg_in_root() ? term::T_MAIN : term::T_SUB);
+}

@@ -108,8 +108,7 @@ int append_line(Segment *seg)
     return pos;
 }
 
-int store_line(const char *text, int length, bool space_dependent, Segment **seg_out,
-               int *line_out)
+int store_line(const char *text, int length, bool space_dependent, Segment **seg_out, int *line_out)
 {
     if (!start_line(text, length, space_dependent))
         return IDE_LINE_EMPTY;
@@ -160,28 +159,25 @@ int ide_add_code(Segment *seg, const word_t *line)
 {
     const int pos = seg->codesz;
     switch (seg_insert_code(seg, pos, line, pl_length(line))) {
-    case SEG_TOO_BIG:
-        ide_error("Code size exceeds maximum");
-    case SEG_NO_MEMORY:
-        ide_error("Unable to (re-)allocate code area");
-    default:
-        return pos;
+    case SEG_TOO_BIG: ide_error("Code size exceeds maximum");
+    case SEG_NO_MEMORY: ide_error("Unable to (re-)allocate code area");
+    default: return pos;
     }
 }
 
 void ide_add_symtab(Segment *seg, const word_t *words, int count)
 {
     switch (seg_append_symtab(seg, words, count)) {
-    case SEG_TOO_BIG:
-        ide_error("Symbol table size exceeds maximum");
-    case SEG_NO_MEMORY:
-        ide_error("Unable to (re-)allocate symbol table");
-    default:
-        return;
+    case SEG_TOO_BIG: ide_error("Symbol table size exceeds maximum");
+    case SEG_NO_MEMORY: ide_error("Unable to (re-)allocate symbol table");
+    default: return;
     }
 }
 
-void ide_error(const char *message) { cg_error(0, message); }
+void ide_error(const char *message)
+{
+    cg_error(0, message);
+}
 
 int ks__prog_store_image(ProgHdr *hdr, void *buffer, std::size_t size)
 {

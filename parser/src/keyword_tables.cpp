@@ -14,6 +14,7 @@ using namespace term;
 
 // ---- Primary table: statement keywords ----------------------------------------------------
 
+// clang-format off
 const t_PKEYWORD pkeywd[PKEYWD_COUNT + 1] = {
     {0x90B2, "END REPORT DESCRIPTION", 0x9A, Rx9004, PL_EXPR_LIST},
     {0xA838, "TRACE ALL VARIABLES ",  0x80, Rxa801, PL_TRACE},
@@ -361,6 +362,7 @@ const t_PKEYWORD pkeywd[PKEYWD_COUNT + 1] = {
     {0x0932, "",                      0x00, Rx0000, PL_NONE},
     {0, "", 0, 0, PL_NONE},
 };
+// clang-format on
 
 // ---- Secondary tables, in index order ------------------------------------------------------
 //
@@ -370,6 +372,7 @@ const t_PKEYWORD pkeywd[PKEYWD_COUNT + 1] = {
 namespace {
 
 // Functions (121 records)
+// clang-format off
 const t_SKEYWORD sk_functions[] = {
     {0x8883, "DBEXPLAIN$",          RsA_, SL_FN_ONE_ARG},
     {0x9F85, "BACKGROUND",          Rn__, SL_FN_NO_ARG},
@@ -494,23 +497,29 @@ const t_SKEYWORD sk_functions[] = {
     {0x07AE, "PI",                  Rn__, SL_FN_NO_ARG},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // GOSUB/GOTO/CALL after ON (3 records)
+// clang-format off
 const t_SKEYWORD sk_on_call[] = {
     {0x072A, " GOSUB ",             R0, SL_ON_EVENT},
     {0x0737, " GOTO ",              R0, SL_ON_EVENT},
     {0x09F8, " CALL ",              R1, SL_ON_EVENT},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // GOTO/GOSUB after ON KEY (2 records)
+// clang-format off
 const t_SKEYWORD sk_on_key[] = {
     {0x09F1, " GOSUB ",             R0, SL_ON_JUMP},
     {0x09E9, " GOTO ",              R0, SL_ON_JUMP},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Print functions (4 records)
+// clang-format off
 const t_SKEYWORD sk_print_functions[] = {
     {0x0948, "PAGE",                R0, SL_WORD},
     {0x0941, "TAB",                 R1, SL_NAME_PAREN_EXPR},
@@ -518,8 +527,10 @@ const t_SKEYWORD sk_print_functions[] = {
     {0x0956, "SPA",                 R1, SL_NAME_PAREN_EXPR},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // PRINTER IS options (7 records)
+// clang-format off
 const t_SKEYWORD sk_printer_is[] = {
     {0x0B90, "TRANSPARENT",         R0, SL_WORD},
     {0x9FE3, "CONSOLE",             R3, SL_WORD},
@@ -530,8 +541,10 @@ const t_SKEYWORD sk_printer_is[] = {
     {0x9FE2, "TTY",                 R3, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Display attributes (18 records)
+// clang-format off
 const t_SKEYWORD sk_display_attributes[] = {
     {0x048A, "UPALL",               R0, SL_WORD},
     {0x099A, "PALL",                R0, SL_WORD},
@@ -553,8 +566,10 @@ const t_SKEYWORD sk_display_attributes[] = {
     {0x09C9, "OF",                  R2, SL_NAME_PAREN_EXPR},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // File types (17 records)
+// clang-format off
 const t_SKEYWORD sk_file_types[] = {
     {0x0A22, "BKUP",                R0, SL_WORD},
     {0x0A27, "CHAR",                R0, SL_WORD},
@@ -575,8 +590,10 @@ const t_SKEYWORD sk_file_types[] = {
     {0x0A72, "OTHR",                R0, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Open modes (8 records)
+// clang-format off
 const t_SKEYWORD sk_open_modes[] = {
     {0x0A8A, "CHECKREAD",           R1, SL_WORD},
     {0x0A9A, "EXCLUSIVE",           R2, SL_WORD},
@@ -588,22 +605,26 @@ const t_SKEYWORD sk_open_modes[] = {
     {0x0AB0, "EBCDIK",              R3, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // EXTENDS (1 records)
 const t_SKEYWORD sk_extends[] = {
-    {0x2002, " EXTENDS ",           R0, SL_WORD},
+    {0x2002, " EXTENDS ", R0, SL_WORD},
     {0, "", 0, SL_NONE},
 };
 
 // SORT and FIND words (3 records)
+// clang-format off
 const t_SKEYWORD sk_sort_find[] = {
     {0x8C49, "THREAD IS ",          R2, SL_WORD},
     {0x8C39, " LINK ",              R1, SL_WORD},
     {0x8C32, " DES",                R0, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Report-writer words (7 records)
+// clang-format off
 const t_SKEYWORD sk_report_writer[] = {
     {0x9116, " CHANGES",            R0, SL_WORD},
     {0x912F, " LINES",              R3, SL_WORD},
@@ -614,8 +635,10 @@ const t_SKEYWORD sk_report_writer[] = {
     {0x9147, " BY ",                R5, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Database words (11 records)
+// clang-format off
 const t_SKEYWORD sk_database[] = {
     {0x88C2, " USE REMOTE LISTS ",  R3, SL_WORD},
     {0x88D2, " DEFINE TYPE ",       R7, SL_WORD},
@@ -630,8 +653,10 @@ const t_SKEYWORD sk_database[] = {
     {0x88D1, " USE ",               R5, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // MAT functions (7 records)
+// clang-format off
 const t_SKEYWORD sk_mat_functions[] = {
     {0xB44A, "CSUM",                R0, SL_WORD},
     {0xB451, "RSUM",                R0, SL_WORD},
@@ -642,24 +667,30 @@ const t_SKEYWORD sk_mat_functions[] = {
     {0xB474, "IDN",                 R1, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // XPACK and XUNPACK words (3 records)
+// clang-format off
 const t_SKEYWORD sk_xpack[] = {
     {0x9FE9, "REMOTE LISTS ",       R3, SL_WORD},
     {0x9FE7, " USING ",             R1, SL_WORD},
     {0x9FE8, " FROM ",              R2, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // DLG CALL kinds (3 records)
+// clang-format off
 const t_SKEYWORD sk_dlg_call[] = {
     {0x9FEA, "FUNCTION ",           R1, SL_WORD},
     {0x9FEC, "METHOD ",             R2, SL_WORD},
     {0x9FEB, "RULE ",               R2, SL_WORD},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 // Operators and internal code words (97 records)
+// clang-format off
 const t_SKEYWORD sk_operators[] = {
     {0x093A, "",                    0, SL_NONE},
     {0x09DC, "(",                   0, SL_SEPARATOR},
@@ -760,24 +791,13 @@ const t_SKEYWORD sk_operators[] = {
     {0xB49B, ".",                   R2, SL_SEPARATOR},
     {0, "", 0, SL_NONE},
 };
+// clang-format on
 
 }  // namespace
 
 const t_SKEYWORD *const skeywd[SK_TABLE_COUNT] = {
-    sk_functions,
-    sk_on_call,
-    sk_on_key,
-    sk_print_functions,
-    sk_printer_is,
-    sk_display_attributes,
-    sk_file_types,
-    sk_open_modes,
-    sk_extends,
-    sk_sort_find,
-    sk_report_writer,
-    sk_database,
-    sk_mat_functions,
-    sk_xpack,
-    sk_dlg_call,
+    sk_functions,          sk_on_call,    sk_on_key,        sk_print_functions, sk_printer_is,
+    sk_display_attributes, sk_file_types, sk_open_modes,    sk_extends,         sk_sort_find,
+    sk_report_writer,      sk_database,   sk_mat_functions, sk_xpack,           sk_dlg_call,
     sk_operators,
 };

@@ -28,16 +28,28 @@ struct KeywordIndex {
     const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
     int sk_bucket[SK_BUCKETS];
     int sk_token_next[SK_RECORDS];
-    int fn_letter[LETTER_CHAINS];             // function table only
+    int fn_letter[LETTER_CHAINS];  // function table only
     int fn_letter_next[SK_RECORDS];
 };
 
 KeywordIndex index;
 
-int pk_bucket_of(std::uint32_t token) { return int((token >> 2) & 0x1FF); }
-int sk_bucket_of(std::uint32_t token) { return int(token & 0xFF); }
-int letter_of(const char *pos, const char *end) { return pos < end ? *pos & 0x1F : 0; }
-int letter_of(const char *text) { return text[0] & 0x1F; }
+int pk_bucket_of(std::uint32_t token)
+{
+    return int((token >> 2) & 0x1FF);
+}
+int sk_bucket_of(std::uint32_t token)
+{
+    return int(token & 0xFF);
+}
+int letter_of(const char *pos, const char *end)
+{
+    return pos < end ? *pos & 0x1F : 0;
+}
+int letter_of(const char *text)
+{
+    return text[0] & 0x1F;
+}
 
 // Appends record i to the chain that starts at head and ends at tail (both NONE when empty).
 void chain_append(int &head, int &tail, int *next, int i)

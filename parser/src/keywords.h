@@ -12,11 +12,11 @@
 // ---- Records --------------------------------------------------------------------------------
 
 // Primary flags.
-constexpr std::uint32_t PK_KEYWORD = 0x80;      // every real keyword
-constexpr std::uint32_t PK_DECLARATION = 0x40;  // declaration statement
-constexpr std::uint32_t PK_COMMAND = 0x20;      // command, not allowed in a program line
-constexpr std::uint32_t PK_NO_IMMEDIATE = 0x10; // refused unnumbered in command mode
-constexpr std::uint32_t PK_PROGRAM_ONLY = 0x08; // refused unnumbered in command mode
+constexpr std::uint32_t PK_KEYWORD = 0x80;       // every real keyword
+constexpr std::uint32_t PK_DECLARATION = 0x40;   // declaration statement
+constexpr std::uint32_t PK_COMMAND = 0x20;       // command, not allowed in a program line
+constexpr std::uint32_t PK_NO_IMMEDIATE = 0x10;  // refused unnumbered in command mode
+constexpr std::uint32_t PK_PROGRAM_ONLY = 0x08;  // refused unnumbered in command mode
 constexpr std::uint32_t PK_BLOCK_OPEN = 0x04;
 constexpr std::uint32_t PK_BLOCK_CLOSE = 0x02;  // ELSE and CASE open and close
 constexpr std::uint32_t PK_UNSUPPORTED = PK_COMMAND | PK_NO_IMMEDIATE;  // both bits together
@@ -25,7 +25,10 @@ constexpr std::uint32_t PK_UNSUPPORTED = PK_COMMAND | PK_NO_IMMEDIATE;  // both 
 constexpr std::uint32_t PK_IMPLIED_LET = 0x06B4;  // the statement when no keyword matches
 constexpr std::uint32_t PK_EXTENSION = 0x8000;    // extension token; bits 10-14 its group
 
-inline bool keyword_is_extension(std::uint32_t token) { return (token & PK_EXTENSION) != 0; }
+inline bool keyword_is_extension(std::uint32_t token)
+{
+    return (token & PK_EXTENSION) != 0;
+}
 // The DROM group of an extension token, 0 for the others.
 inline int keyword_drom(std::uint32_t token)
 {
@@ -34,11 +37,11 @@ inline int keyword_drom(std::uint32_t token)
 
 // The lister routine that prints a statement after its keyword.
 enum PListHandler : std::uint8_t {
-    PL_NONE,            // not a statement (the escape record)
-    PL_KEYWORD_ONLY,    // nothing; also the comment statements (their text block follows)
-    PL_EXPR_LIST,       // expressions with their separators
+    PL_NONE,          // not a statement (the escape record)
+    PL_KEYWORD_ONLY,  // nothing; also the comment statements (their text block follows)
+    PL_EXPR_LIST,     // expressions with their separators
     PL_USING,
-    PL_ASSIGN_FILE,     // ASSIGN #, XASSIGN #
+    PL_ASSIGN_FILE,  // ASSIGN #, XASSIGN #
     PL_ASSIGN,
     PL_DECLARATION,
     PL_NEW,
@@ -46,7 +49,7 @@ enum PListHandler : std::uint8_t {
     PL_RESTORE,
     PL_SECURE_DEL,
     PL_SUB_DEF_FN,
-    PL_FREE_TEXT,       // DATA, IMAGE
+    PL_FREE_TEXT,  // DATA, IMAGE
     PL_NAME_FIRST,
     PL_FOR,
     PL_SINGLE_SYMBOL,
@@ -65,21 +68,21 @@ enum PListHandler : std::uint8_t {
 
 // The lister routine of a secondary word: how it reads its node or prints itself.
 enum SListHandler : std::uint8_t {
-    SL_NONE,               // never listed (escape, unsupported words)
-    SL_FN_NO_ARG,          // name
-    SL_FN_ONE_ARG,         // name(a)
-    SL_FN_TWO_ARGS,        // name(a,b)
-    SL_FN_COUNT_ARGS,      // name(a1,...,an) after a count word
-    SL_FN_USER,            // FN name with a count and arguments
-    SL_ON_EVENT,           // ON event GOTO/GOSUB/CALL: one reference or SUB name
-    SL_NAME_PAREN_EXPR,    // TAB(e), WIDTH(e), IV(e) ...
-    SL_NAME_EXPR,          // IF# e ...
-    SL_WORD,               // context word: prints itself
-    SL_SEPARATOR,          // ends the expression and prints itself
+    SL_NONE,             // never listed (escape, unsupported words)
+    SL_FN_NO_ARG,        // name
+    SL_FN_ONE_ARG,       // name(a)
+    SL_FN_TWO_ARGS,      // name(a,b)
+    SL_FN_COUNT_ARGS,    // name(a1,...,an) after a count word
+    SL_FN_USER,          // FN name with a count and arguments
+    SL_ON_EVENT,         // ON event GOTO/GOSUB/CALL: one reference or SUB name
+    SL_NAME_PAREN_EXPR,  // TAB(e), WIDTH(e), IV(e) ...
+    SL_NAME_EXPR,        // IF# e ...
+    SL_WORD,             // context word: prints itself
+    SL_SEPARATOR,        // ends the expression and prints itself
     SL_EOL,
     SL_THEN,
     SL_CALL,
-    SL_UNARY_OP,           // operators; their binding levels are the lister's (list_nodes.cpp)
+    SL_UNARY_OP,  // operators; their binding levels are the lister's (list_nodes.cpp)
     SL_POWER_OP,
     SL_MUL_OP,
     SL_ADD_OP,
@@ -100,16 +103,16 @@ enum SListHandler : std::uint8_t {
     SL_CLOSER,
     SL_FILE_ARGUMENT,
     SL_LINE_REF_OR_NUMBER,
-    SL_NUMBER_WORD,        // text and the number word that follows
-    SL_DECL_WORD,          // declaration word alone
-    SL_END,                // END: a blank before it unless TO stands there
-    SL_SKIP_COUNT,         // "n X" skip item: the count word follows the word
-    SL_TYPED,              // name AS type, name:type
-    SL_LENGTH,             // "[n]"
-    SL_BOUND,              // text and a bound: a 0 word flags a negative magnitude
-    SL_FILE_NUMBER,        // "#n"
-    SL_CASE_NUMBER,        // a signed 16-bit number
-    SL_ON_JUMP,            // ON expr GOTO/GOSUB: a count and that many references
+    SL_NUMBER_WORD,  // text and the number word that follows
+    SL_DECL_WORD,    // declaration word alone
+    SL_END,          // END: a blank before it unless TO stands there
+    SL_SKIP_COUNT,   // "n X" skip item: the count word follows the word
+    SL_TYPED,        // name AS type, name:type
+    SL_LENGTH,       // "[n]"
+    SL_BOUND,        // text and a bound: a 0 word flags a negative magnitude
+    SL_FILE_NUMBER,  // "#n"
+    SL_CASE_NUMBER,  // a signed 16-bit number
+    SL_ON_JUMP,      // ON expr GOTO/GOSUB: a count and that many references
     SL_HANDLER_COUNT,
 };
 
@@ -135,9 +138,9 @@ extern const t_PKEYWORD pkeywd[PKEYWD_COUNT + 1];  // ends with a record of toke
 
 enum SkTable {
     SK_FUNCTIONS,
-    SK_ON_CALL,             // GOSUB, GOTO, CALL after ON
-    SK_ON_KEY,              // GOTO, GOSUB after ON KEY
-    SK_PRINT_FUNCTIONS,     // TAB, LIN, SPA, PAGE
+    SK_ON_CALL,          // GOSUB, GOTO, CALL after ON
+    SK_ON_KEY,           // GOTO, GOSUB after ON KEY
+    SK_PRINT_FUNCTIONS,  // TAB, LIN, SPA, PAGE
     SK_PRINTER_IS,
     SK_DISPLAY_ATTRIBUTES,
     SK_FILE_TYPES,
@@ -149,7 +152,7 @@ enum SkTable {
     SK_MAT_FUNCTIONS,
     SK_XPACK,
     SK_DLG_CALL,
-    SK_OPERATORS,           // operators and internal code words: never matched
+    SK_OPERATORS,  // operators and internal code words: never matched
     SK_TABLE_COUNT,
 };
 extern const t_SKEYWORD *const skeywd[SK_TABLE_COUNT];  // each ends with a record of token 0
@@ -177,7 +180,10 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token);
 // characters, where a call would cost more than the comparison.
 namespace keyword_matching {
 
-inline bool is_trailing_blank(const char *k) { return k[0] == ' ' && k[1] == '\0'; }
+inline bool is_trailing_blank(const char *k)
+{
+    return k[0] == ' ' && k[1] == '\0';
+}
 
 inline const char *match_default(const char *k, const char *pos, const char *end)
 {

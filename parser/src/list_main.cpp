@@ -145,8 +145,8 @@ void parse_options(int argc, char **argv, Options &opt)
 std::string program_file_name(const std::string &operand)
 {
     const std::size_t dot = operand.rfind('.');
-    const bool has_suffix = dot != std::string::npos && operand.compare(dot, std::string::npos,
-                                                                        PROGRAM_SUFFIX) == 0;
+    const bool has_suffix =
+        dot != std::string::npos && operand.compare(dot, std::string::npos, PROGRAM_SUFFIX) == 0;
     return (has_suffix ? operand.substr(0, dot) : operand) + PROGRAM_SUFFIX;
 }
 

@@ -13,8 +13,16 @@ namespace {
 constexpr int MAX_LSTACK = 100;
 
 // Binding levels, higher binds tighter; 0 for every node that is no operator.
-enum Level { L_NONE = 0, L_OR = 1, L_AND = 2, L_RELATION = 3, L_ADD = 4, L_MUL = 5, L_UNARY = 6,
-             L_POWER = 7 };
+enum Level {
+    L_NONE = 0,
+    L_OR = 1,
+    L_AND = 2,
+    L_RELATION = 3,
+    L_ADD = 4,
+    L_MUL = 5,
+    L_UNARY = 6,
+    L_POWER = 7
+};
 
 struct Node {
     ListText text;
@@ -39,7 +47,10 @@ ExprState ex;
 // ---- Operands -------------------------------------------------------------------------------
 
 // Bytes that a string constant cannot hold in source text list as CHR$(n).
-bool needs_chr(unsigned char c) { return c == 0 || c == '"'; }
+bool needs_chr(unsigned char c)
+{
+    return c == 0 || c == '"';
+}
 
 ListText chr_text(unsigned char c)
 {
@@ -146,7 +157,10 @@ void push(ListText text, int level = L_NONE)
     ex.stack.push_back(Node{std::move(text), level, false});
 }
 
-ListText keyword(const t_SKEYWORD *rec, int cls) { return do_str(rec->text, cls); }
+ListText keyword(const t_SKEYWORD *rec, int cls)
+{
+    return do_str(rec->text, cls);
+}
 
 ListText parenthesised(const ListText &inner)
 {
@@ -207,9 +221,18 @@ void function(const t_SKEYWORD *rec, int args)
     push(std::move(t));
 }
 
-void function_no_arg(const t_SKEYWORD *rec, int) { function(rec, 0); }
-void function_one_arg(const t_SKEYWORD *rec, int) { function(rec, 1); }
-void function_two_args(const t_SKEYWORD *rec, int) { function(rec, 2); }
+void function_no_arg(const t_SKEYWORD *rec, int)
+{
+    function(rec, 0);
+}
+void function_one_arg(const t_SKEYWORD *rec, int)
+{
+    function(rec, 1);
+}
+void function_two_args(const t_SKEYWORD *rec, int)
+{
+    function(rec, 2);
+}
 
 void counted_function(const t_SKEYWORD *rec, int)
 {
@@ -229,8 +252,14 @@ void call(const t_SKEYWORD *rec, bool fn)
     push(std::move(t));
 }
 
-void fn_call(const t_SKEYWORD *rec, int) { call(rec, true); }
-void sub_call(const t_SKEYWORD *rec, int) { call(rec, false); }
+void fn_call(const t_SKEYWORD *rec, int)
+{
+    call(rec, true);
+}
+void sub_call(const t_SKEYWORD *rec, int)
+{
+    call(rec, false);
+}
 
 // Array elements: the array, a count and the subscripts.
 ListText element()
@@ -240,8 +269,14 @@ ListText element()
     return t;
 }
 
-void array_element(const t_SKEYWORD *, int) { push(element()); }
-void element_by_value(const t_SKEYWORD *, int) { push(parenthesised(element())); }
+void array_element(const t_SKEYWORD *, int)
+{
+    push(element());
+}
+void element_by_value(const t_SKEYWORD *, int)
+{
+    push(parenthesised(element()));
+}
 
 void range(const t_SKEYWORD *rec, int)
 {
@@ -309,10 +344,22 @@ void wrapped(const ListText &before, const char *after)
     push(std::move(t));
 }
 
-void bare_operand(const t_SKEYWORD *, int) { wrapped(ListText{}, ""); }
-void paren_operand(const t_SKEYWORD *, int) { wrapped(ListText{"("}, ")"); }
-void name_operand(const t_SKEYWORD *rec, int) { wrapped(keyword(rec, LC_FUNCTION), ""); }
-void file_argument(const t_SKEYWORD *rec, int) { wrapped(keyword(rec, LC_KEYWORD), ""); }
+void bare_operand(const t_SKEYWORD *, int)
+{
+    wrapped(ListText{}, "");
+}
+void paren_operand(const t_SKEYWORD *, int)
+{
+    wrapped(ListText{"("}, ")");
+}
+void name_operand(const t_SKEYWORD *rec, int)
+{
+    wrapped(keyword(rec, LC_FUNCTION), "");
+}
+void file_argument(const t_SKEYWORD *rec, int)
+{
+    wrapped(keyword(rec, LC_KEYWORD), "");
+}
 
 // ---- The node table -------------------------------------------------------------------------
 
@@ -322,6 +369,7 @@ struct NodeForm {
 };
 
 // Indexed by SListHandler; each operator's binding level is written here alone.
+// clang-format off
 constexpr NodeForm NODE_FORMS[] = {
     {nullptr, L_NONE},            // SL_NONE
     {function_no_arg, L_NONE},    // SL_FN_NO_ARG
@@ -369,6 +417,7 @@ constexpr NodeForm NODE_FORMS[] = {
     {nullptr, L_NONE},            // SL_CASE_NUMBER
     {nullptr, L_NONE},            // SL_ON_JUMP
 };
+// clang-format on
 static_assert(std::size(NODE_FORMS) == SL_HANDLER_COUNT, "one node form per SListHandler");
 
 const NodeForm &form_of(const t_SKEYWORD *rec)
@@ -380,10 +429,19 @@ const NodeForm &form_of(const t_SKEYWORD *rec)
 
 }  // namespace
 
-bool is_node(const t_SKEYWORD *rec) { return form_of(rec).read != nullptr; }
+bool is_node(const t_SKEYWORD *rec)
+{
+    return form_of(rec).read != nullptr;
+}
 
-void expr_reset() { ex.stack.clear(); }
-void expr_bare_arrays(bool on) { ex.bare_arrays = on; }
+void expr_reset()
+{
+    ex.stack.clear();
+}
+void expr_bare_arrays(bool on)
+{
+    ex.bare_arrays = on;
+}
 
 void expr_flush()
 {

@@ -3,7 +3,6 @@
 // words that print themselves (separators, THEN, the ON words, declaration and number words).
 #include "lister_impl.h"
 
-
 namespace lister {
 
 namespace {
@@ -21,9 +20,15 @@ constexpr std::uint32_t PRIMARY_GROUPS =
 
 // ---- Statement words ------------------------------------------------------------------------
 
-std::string number_text(unsigned n) { return std::to_string(n); }
+std::string number_text(unsigned n)
+{
+    return std::to_string(n);
+}
 
-void out_symbol(word_t id) { out(symbol(id).text); }
+void out_symbol(word_t id)
+{
+    out(symbol(id).text);
+}
 
 // Line references separated by commas.
 void out_refs(int count)
@@ -67,12 +72,8 @@ bool list_word(const t_SKEYWORD *rec, word_t previous)
     switch (rec->list) {
     case SL_WORD:
     case SL_SEPARATOR:
-    case SL_DECL_WORD:
-        out(rec->text, LC_KEYWORD);
-        return false;
-    case SL_END:
-        out(previous == CG_TO ? "END" : " END", LC_KEYWORD);
-        return false;
+    case SL_DECL_WORD: out(rec->text, LC_KEYWORD); return false;
+    case SL_END: out(previous == CG_TO ? "END" : " END", LC_KEYWORD); return false;
     case SL_SKIP_COUNT:
         out(number_text(next()));
         out(rec->text, LC_KEYWORD);
@@ -99,9 +100,7 @@ bool list_word(const t_SKEYWORD *rec, word_t previous)
         out("#", LC_KEYWORD);
         out(number_text(next()));
         return false;
-    case SL_CASE_NUMBER:
-        out(std::to_string(std::int16_t(next())));
-        return false;
+    case SL_CASE_NUMBER: out(std::to_string(std::int16_t(next()))); return false;
     case SL_LINE_REF_OR_NUMBER: {
         const word_t w = next();
         if (is_symtab_id(w))
@@ -122,16 +121,15 @@ bool list_word(const t_SKEYWORD *rec, word_t previous)
         out(rec->text, LC_KEYWORD);
         then_rest();
         return true;
-    default:
-        fail();
+    default: fail();
     }
 }
 
 // ---- The item loop ----------------------------------------------------------------------
 
 struct ItemRules {
-    bool eol_required = false;  // the statement must end with EOL
-    bool hash_after_to = false; // ASSIGN: the "#" before the file number is not stored
+    bool eol_required = false;   // the statement must end with EOL
+    bool hash_after_to = false;  // ASSIGN: the "#" before the file number is not stored
 };
 
 // Expressions, separators, context words and symbols until EOL or the end of the statement.
@@ -196,7 +194,10 @@ void then_rest()
 
 // ---- Primary list handlers --------------------------------------------------------------
 
-void items(const t_PKEYWORD *) { list_items(); }
+void items(const t_PKEYWORD *)
+{
+    list_items();
+}
 void nothing(const t_PKEYWORD *) {}
 
 void assign(const t_PKEYWORD *)
@@ -290,7 +291,10 @@ void single_symbol(const t_PKEYWORD *)
     out_symbol(id);
 }
 
-void option_base(const t_PKEYWORD *) { out(number_text(next())); }
+void option_base(const t_PKEYWORD *)
+{
+    out(number_text(next()));
+}
 
 void type(const t_PKEYWORD *)
 {
@@ -362,7 +366,10 @@ void mat_expression()
     }
 }
 
-void mat_operator() { out(read_secondary()->text, LC_OPERATOR); }
+void mat_operator()
+{
+    out(read_secondary()->text, LC_OPERATOR);
+}
 
 // The argument array of a MAT function in parentheses.
 void mat_function_of()
@@ -380,8 +387,7 @@ void mat(const t_PKEYWORD *)
     out_array(next());
     out("=", LC_OPERATOR);
     switch (mode) {
-    case CG_MAT_COPY:
-        return out_array(next());
+    case CG_MAT_COPY: return out_array(next());
     case CG_MAT_EXPR_OP:
         mat_expression();
         mat_operator();
@@ -395,15 +401,12 @@ void mat(const t_PKEYWORD *)
         out_array(next());
         mat_operator();
         return out_array(next());
-    case CG_MAT_FILL:
-        out(read_secondary()->text, LC_FUNCTION);
-        return list_items();
+    case CG_MAT_FILL: out(read_secondary()->text, LC_FUNCTION); return list_items();
     case CG_MAT_FUNCTION:
     case CG_MAT_NUMERIC_FUNCTION:
         out(read_secondary()->text, LC_FUNCTION);
         return mat_function_of();
-    case CG_MAT_EXPR:
-        return mat_expression();
+    case CG_MAT_EXPR: return mat_expression();
     }
 }
 

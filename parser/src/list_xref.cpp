@@ -15,11 +15,11 @@ namespace {
 
 struct ListTool {
     const Segment *cur_segment = nullptr;
-    int cur_line = 0;                // number of the line being listed
-    bool collecting = false;         // the cross-reference pass is running
+    int cur_line = 0;         // number of the line being listed
+    bool collecting = false;  // the cross-reference pass is running
     XrefOptions xref;
-    std::vector<t_XREF> xref_syms;   // occurrences in the segment being collected
-    std::vector<word_t> ref_lines;   // sorted, without repeats
+    std::vector<t_XREF> xref_syms;  // occurrences in the segment being collected
+    std::vector<word_t> ref_lines;  // sorted, without repeats
 };
 
 ListTool lt;
@@ -40,7 +40,10 @@ void append(std::vector<T> &table, const T &item, const char *name)
 constexpr char XREF_LETTERS[] = "lcvs";  // in the order of the XrefClass bits
 constexpr char XREF_BY_NAME = 'o';
 
-bool is_variable_kind(int kind) { return kind >= SYM_DINTEGER && kind <= SYM_STRUCT; }
+bool is_variable_kind(int kind)
+{
+    return kind >= SYM_DINTEGER && kind <= SYM_STRUCT;
+}
 
 unsigned class_of(int kind, int subkind)
 {
@@ -52,14 +55,11 @@ unsigned class_of(int kind, int subkind)
         return 0;
     switch (subkind) {
     case SYM_LINE_NUMBER:
-    case SYM_NAMED_LABEL:
-        return XREF_LABELS;
+    case SYM_NAMED_LABEL: return XREF_LABELS;
     case SYM_FN:
     case SYM_FN_STRING:
-    case SYM_SUB:
-        return XREF_SUBPROGRAMS;
-    default:
-        return 0;
+    case SYM_SUB: return XREF_SUBPROGRAMS;
+    default: return 0;
     }
 }
 
@@ -88,7 +88,10 @@ int compare_class(const t_XREF &a, const t_XREF &b)
     return xref_subkind(a) - xref_subkind(b);
 }
 
-int compare_name(const t_XREF &a, const t_XREF &b) { return std::strcmp(a.name, b.name); }
+int compare_name(const t_XREF &a, const t_XREF &b)
+{
+    return std::strcmp(a.name, b.name);
+}
 
 // The rank of every entry's name among the distinct names of the table (byte-wise order),
 // so that sorting compares numbers rather than texts.
@@ -174,8 +177,8 @@ void print_declaration_notes(std::FILE *out, const t_XREF *first, const t_XREF *
     const int kind = xref_kind(*first);
     if (!is_variable_kind(kind) && !(kind == SYM_LABEL && xref_subkind(*first) == SYM_NAMED_LABEL))
         return;
-    const long declarations =
-        std::count_if(first, end, [](const t_XREF &x) { return xref_context(x) != LIST_REFERENCE; });
+    const long declarations = std::count_if(
+        first, end, [](const t_XREF &x) { return xref_context(x) != LIST_REFERENCE; });
     const char *note = nullptr;
     if (declarations == 0)
         note = "referenced but undeclared";
@@ -248,7 +251,10 @@ int list_tool_symbol_name(const Segment *seg, unsigned id, char *buf)
     return result;
 }
 
-void list_tool_set_segment(const Segment *seg) { lt.cur_segment = seg; }
+void list_tool_set_segment(const Segment *seg)
+{
+    lt.cur_segment = seg;
+}
 
 // ---- Referenced line numbers ----------------------------------------------------------------
 

@@ -58,10 +58,22 @@ struct t_XREF {
     char name[LIST_SYMBOL_TEXT_SIZE];
 };
 
-inline int xref_line(const t_XREF &x) { return int(x.key & 0xFFFF); }
-inline int xref_context(const t_XREF &x) { return int(x.key >> 16 & 0x3); }
-inline int xref_kind(const t_XREF &x) { return int(x.key >> 18 & 0xF); }
-inline int xref_subkind(const t_XREF &x) { return int(x.key >> 22 & 0x7); }
+inline int xref_line(const t_XREF &x)
+{
+    return int(x.key & 0xFFFF);
+}
+inline int xref_context(const t_XREF &x)
+{
+    return int(x.key >> 16 & 0x3);
+}
+inline int xref_kind(const t_XREF &x)
+{
+    return int(x.key >> 18 & 0xF);
+}
+inline int xref_subkind(const t_XREF &x)
+{
+    return int(x.key >> 22 & 0x7);
+}
 
 // Lists every line of the segment silently and collects the occurrences of the symbols of
 // the selected classes; returns them, sorted for printing.

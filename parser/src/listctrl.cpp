@@ -54,12 +54,8 @@ int list_ctrl(int operation, void *arg)
     if (arg == nullptr)
         return invalid();
     switch (operation) {
-    case LIST_GET_CHARSET:
-        *static_cast<int *>(arg) = lc.charset;
-        return 0;
-    case LIST_GET_MARKUP:
-        *static_cast<ListMarkup *>(arg) = lc.markup;
-        return 0;
+    case LIST_GET_CHARSET: *static_cast<int *>(arg) = lc.charset; return 0;
+    case LIST_GET_MARKUP: *static_cast<ListMarkup *>(arg) = lc.markup; return 0;
     case LIST_SET_CHARSET: {
         const int set = *static_cast<const int *>(arg);
         if (set != CHARSET_ROMAN8 && set != CHARSET_ISO8859_1)
@@ -71,12 +67,14 @@ int list_ctrl(int operation, void *arg)
         lc.markup = *static_cast<const ListMarkup *>(arg);
         cache_lengths();
         return 0;
-    default:
-        return invalid();
+    default: return invalid();
     }
 }
 
-charset_id list_output_charset() { return lc.charset; }
+charset_id list_output_charset()
+{
+    return lc.charset;
+}
 
 const char *list_markup_open(int cls, int *length)
 {
@@ -94,6 +92,7 @@ const char *list_markup_close(int cls, int *length)
 
 // ---- The two markup sets --------------------------------------------------------------------
 
+// clang-format off
 const ListMarkup list_markup_tags = {
     "</X>",
     {
@@ -110,6 +109,7 @@ const ListMarkup list_markup_tags = {
         {"<E>", "</E>"},    // errors
     },
 };
+// clang-format on
 
 // ESC n selects the editor's colour state n - 1; every class closes with ESC 1 (state 0).
 const ListMarkup list_markup_colours = {

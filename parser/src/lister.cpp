@@ -14,7 +14,7 @@ namespace lister {
 namespace {
 
 struct ListState {
-    ListText buf;               // the output line
+    ListText buf;  // the output line
     const Segment *seg = nullptr;
     const word_t *codep = nullptr;  // reading position
     const word_t *nextp = nullptr;  // end of the line
@@ -30,24 +30,19 @@ constexpr std::uint32_t SECONDARY_GROUPS =
 
 // Code words with bit 15 that the code generator writes without their escape.
 constexpr word_t RAW_CODE_WORDS[] = {CG_LPAREN, CG_PARAM_DINTEGER, CG_PARAM_NUMERIC,
-                                      CG_COM_DINTEGER};
+                                     CG_COM_DINTEGER};
 
 int class_of(const word_t *entry)
 {
     switch (sym_kind(entry)) {
-    case SYM_CONST:
-        return LC_CONSTANT;
+    case SYM_CONST: return LC_CONSTANT;
     case SYM_LABEL:
         switch (sym_subkind(entry)) {
-        case SYM_LINE_NUMBER:
-            return LC_LINE_NUMBER;
-        case SYM_NAMED_LABEL:
-            return LC_LABEL;
-        default:
-            return LC_SUB_FN;
+        case SYM_LINE_NUMBER: return LC_LINE_NUMBER;
+        case SYM_NAMED_LABEL: return LC_LABEL;
+        default: return LC_SUB_FN;
         }
-    default:
-        return LC_VARIABLE;
+    default: return LC_VARIABLE;
     }
 }
 
@@ -158,13 +153,25 @@ void convert(const Segment *seg)
 
 }  // namespace
 
-void fail(int code) { throw ListFailure{code}; }
+void fail(int code)
+{
+    throw ListFailure{code};
+}
 
 // ---- Words ----------------------------------------------------------------------------------
 
-const Segment *segment() { return l.seg; }
-bool at_end() { return l.codep >= l.nextp; }
-int words_left() { return int(l.nextp - l.codep); }
+const Segment *segment()
+{
+    return l.seg;
+}
+bool at_end()
+{
+    return l.codep >= l.nextp;
+}
+int words_left()
+{
+    return int(l.nextp - l.codep);
+}
 
 word_t peek()
 {
@@ -204,9 +211,18 @@ std::string read_text_block()
 
 // ---- Output ---------------------------------------------------------------------------------
 
-void out(const ListText &text) { l.buf.add(text); }
-void out(const std::string &plain) { l.buf.add(plain); }
-void out(const std::string &text, int cls) { l.buf.add(do_str(text, cls)); }
+void out(const ListText &text)
+{
+    l.buf.add(text);
+}
+void out(const std::string &plain)
+{
+    l.buf.add(plain);
+}
+void out(const std::string &text, int cls)
+{
+    l.buf.add(do_str(text, cls));
+}
 
 void pad_to(int column)
 {
@@ -215,7 +231,10 @@ void pad_to(int column)
         l.buf.add(std::string(std::size_t(missing), ' '));
 }
 
-void set_decl_context(ListDeclContext context) { l.decl = context; }
+void set_decl_context(ListDeclContext context)
+{
+    l.decl = context;
+}
 
 // ---- Symbols and tokens -------------------------------------------------------------------
 
@@ -269,7 +288,10 @@ const t_SKEYWORD *raw_code_word(word_t word)
 
 using namespace lister;
 
-ListDeclContext list_decl_context() { return l.decl; }
+ListDeclContext list_decl_context()
+{
+    return l.decl;
+}
 
 namespace {
 

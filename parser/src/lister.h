@@ -9,9 +9,9 @@
 #include <string>
 
 // Flags of list_line.
-constexpr int LIST_NO_NUMBER = 1;    // omit the line number (the statement keeps its column)
-constexpr int LIST_PROTECTED = 2;    // list a line of a secured segment all the same
-constexpr int LIST_NO_CONVERT = 4;   // no character-set conversion
+constexpr int LIST_NO_NUMBER = 1;   // omit the line number (the statement keeps its column)
+constexpr int LIST_PROTECTED = 2;   // list a line of a secured segment all the same
+constexpr int LIST_NO_CONVERT = 4;  // no character-set conversion
 
 // Error codes of the listing: a token of an extension group that this lister does not list,
 // and a token that is not in the tables or a malformed line.
@@ -38,9 +38,9 @@ extern ListSymbolName list_symbol_name;
 // declarations.
 enum ListDeclContext {
     LIST_REFERENCE = 0,
-    LIST_DEFINITION = 1,  // the line's label, SUB and DEF FN headers, the names of NEW
-    LIST_COM = 2,         // COM
-    LIST_DECLARATION = 3, // the other declaration statements
+    LIST_DEFINITION = 1,   // the line's label, SUB and DEF FN headers, the names of NEW
+    LIST_COM = 2,          // COM
+    LIST_DECLARATION = 3,  // the other declaration statements
 };
 ListDeclContext list_decl_context();
 

@@ -31,8 +31,8 @@ struct ListFailure {
 
 const Segment *segment();
 bool at_end();
-word_t peek();   // fails at the end of the line
-word_t next();   // fails at the end of the line
+word_t peek();  // fails at the end of the line
+word_t next();  // fails at the end of the line
 int words_left();
 // Whether the rest of the line is exactly a text block and its column word: the trailing
 // comment, which ends the statement part.

@@ -11,9 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-const std::uint8_t PROG_MAGIC[PROG_MAGIC_SIZE] = {'K', 'S', '.', 'P', 'R', 'O', 'G', '\0', '\r', '\n'};
+const std::uint8_t PROG_MAGIC[PROG_MAGIC_SIZE] = {'K', 'S', '.',  'P',  'R',
+                                                  'O', 'G', '\0', '\r', '\n'};
 
-static char pswd_md5_text[PROG_DIGEST_TEXT_LEN + 1];
+namespace {
+
+char pswd_md5_text[PROG_DIGEST_TEXT_LEN + 1];
+
+}  // namespace
 
 // ---- Information block ---------------------------------------------------------------
 
@@ -67,10 +72,14 @@ const char *ks__prog_pswd_md5(const char *text, std::size_t len)
 
 // ---- Error record --------------------------------------------------------------------
 
-static void set_error(ProgHdr *hdr, int code, const char *message, const char *source, int line)
+namespace {
+
+void set_error(ProgHdr *hdr, int code, const char *message, const char *source, int line)
 {
     hdr->error = ProgError{code, message, source, line};
 }
+
+}  // namespace
 
 int prog_fail(ProgHdr *hdr, int code, const char *message, const char *source, int line)
 {
@@ -96,14 +105,18 @@ void prog_scramble(std::uint8_t *data, std::size_t len, const std::uint8_t diges
 
 // ---- Constants in files ----------------------------------------------------------------
 
+namespace {
+
 // Whether the runtime lists a constant with an exponent: e is the power of ten of its
 // first digit, digits the count of significant digits written beside it.
-static bool lists_with_exponent(int e, int digits)
+bool lists_with_exponent(int e, int digits)
 {
     if (e >= 0)
         return e > 10 || e - (digits - 1) > 4;
     return e < -12 || (1 - digits) - e > 4;
 }
+
+}  // namespace
 
 void prog_const_to_file(const word_t *entry, word_t *file_entry)
 {
@@ -121,9 +134,10 @@ void prog_const_to_file(const word_t *entry, word_t *file_entry)
     const int count = e < 0 ? 1 : significant;
 
     file_entry[0] = entry[0];
-    file_entry[1] = word_t(count << CONST_DIGITS_SHIFT | (lists_with_exponent(e, count) ? CONST_EXP_FORM : 0) |
-                           SYM_CONST_WORDS);
-    file_entry[2] = word_t((unsigned(e) & 0x3FF) << CONST_EXP_SHIFT | (sign == DEC_NEGATIVE && !zero ? CONST_NEGATIVE : 0));
+    file_entry[1] = word_t(count << CONST_DIGITS_SHIFT |
+                           (lists_with_exponent(e, count) ? CONST_EXP_FORM : 0) | SYM_CONST_WORDS);
+    file_entry[2] = word_t((unsigned(e) & 0x3FF) << CONST_EXP_SHIFT |
+                           (sign == DEC_NEGATIVE && !zero ? CONST_NEGATIVE : 0));
     for (int w = 0; w < 3; ++w) {
         unsigned bcd = 0;
         for (int d = 0; d < 4; ++d)
@@ -132,7 +146,9 @@ void prog_const_to_file(const word_t *entry, word_t *file_entry)
     }
 }
 
-static bool is_bcd(word_t w)
+namespace {
+
+bool is_bcd(word_t w)
 {
     for (int shift = 0; shift < 16; shift += 4)
         if (((w >> shift) & 0xF) > 9)
@@ -140,15 +156,19 @@ static bool is_bcd(word_t w)
     return true;
 }
 
+}  // namespace
+
 bool prog_const_from_file(word_t *entry)
 {
-    if (sym_length(entry) != SYM_CONST_WORDS || !is_bcd(entry[3]) || !is_bcd(entry[4]) || !is_bcd(entry[5]))
+    if (sym_length(entry) != SYM_CONST_WORDS || !is_bcd(entry[3]) || !is_bcd(entry[4]) ||
+        !is_bcd(entry[5]))
         return false;
     // The 10-bit exponent field, sign-extended.
     const int e = int(entry[2] >> CONST_EXP_SHIFT ^ 0x200) - 0x200;
     char text[40];
-    const int len = std::snprintf(text, sizeof text, "%c0.%04x%04x%04xE%d", entry[2] & CONST_NEGATIVE ? '-' : ' ',
-                                  entry[3], entry[4], entry[5], e + 1);
+    const int len =
+        std::snprintf(text, sizeof text, "%c0.%04x%04x%04xE%d",
+                      entry[2] & CONST_NEGATIVE ? '-' : ' ', entry[3], entry[4], entry[5], e + 1);
     decnum value;
     if (dec_from_text(text, std::size_t(len), &value) != DEC_OK)
         return false;

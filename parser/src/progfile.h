@@ -24,7 +24,7 @@ constexpr int PROG_FORMAT_CLASSIC = 0;       // revision 0: a 16-bit word count
 constexpr int PROG_FORMAT_CLASSIC_LONG = 1;  // revision 1: a 32-bit word count
 constexpr int PROG_FORMAT_TAGGED = 2;
 
-constexpr int PROG_BIG_ENDIAN = 4321;     // code and symbol words, high byte first
+constexpr int PROG_BIG_ENDIAN = 4321;  // code and symbol words, high byte first
 constexpr int PROG_LITTLE_ENDIAN = 1234;
 
 constexpr int PROG_DIGEST_SIZE = 16;      // MD5
@@ -32,10 +32,10 @@ constexpr int PROG_DIGEST_TEXT_LEN = 32;  // the digest as lowercase hexadecimal
 constexpr int PROG_REVISION_SIZE = 8;     // at most 7 characters and a NUL
 
 struct ProgInfo {
-    std::int32_t format;      // PROG_FORMAT_*
-    std::int32_t byte_order;  // PROG_BIG_ENDIAN or PROG_LITTLE_ENDIAN
-    std::int32_t charset;     // charset_id of the file
-    std::int32_t secured;     // 1: password-protected
+    std::int32_t format;                    // PROG_FORMAT_*
+    std::int32_t byte_order;                // PROG_BIG_ENDIAN or PROG_LITTLE_ENDIAN
+    std::int32_t charset;                   // charset_id of the file
+    std::int32_t secured;                   // 1: password-protected
     std::uint8_t digest[PROG_DIGEST_SIZE];  // MD5 of the password
     char revision[PROG_REVISION_SIZE];      // NUL-terminated; empty: none
 };
@@ -91,12 +91,12 @@ struct ProgHdr {
     std::size_t size;           // bytes of the image (reading: as given)
     ProgError error;
     ProgInfo info;
-    std::uint16_t mask;         // scramble mask of a secured file
-    int authorised;             // the password check succeeded
-    std::int64_t hdr_words;     // words of the file header
-    std::int64_t total_words;   // words after the header
-    std::size_t offset;         // read position from the start of the file
-    std::size_t left;           // bytes that may still be read
+    std::uint16_t mask;        // scramble mask of a secured file
+    int authorised;            // the password check succeeded
+    std::int64_t hdr_words;    // words of the file header
+    std::int64_t total_words;  // words after the header
+    std::size_t offset;        // read position from the start of the file
+    std::size_t left;          // bytes that may still be read
     // A stream's first bytes, read ahead to tell the layouts apart.
     std::uint8_t head[PROG_MAGIC_SIZE];
     std::size_t head_len;
@@ -158,24 +158,25 @@ extern const std::uint8_t PROG_MAGIC[PROG_MAGIC_SIZE];  // "KS.PROG\0\r\n"
 
 // Tags of the tagged layout's records {tag, flags, 32-bit big-endian length, data}.
 enum ProgTag : std::uint8_t {
-    TAG_FILE = 1,      // byte order, charset, file size
+    TAG_FILE = 1,  // byte order, charset, file size
     TAG_HDR_END = 2,
-    TAG_SECURED = 3,   // scramble mask (low byte first), digest
+    TAG_SECURED = 3,  // scramble mask (low byte first), digest
     TAG_REVISION = 4,
-    TAG_SEGMENT = 5,   // bytes from this record to the end of the segment's TAG_SEG_END
+    TAG_SEGMENT = 5,  // bytes from this record to the end of the segment's TAG_SEG_END
     TAG_SEG_END = 6,
-    TAG_CHARSET = 7,   // the segment's charset, when it differs from the file's
+    TAG_CHARSET = 7,  // the segment's charset, when it differs from the file's
     TAG_CODE = 8,
     TAG_SYMTAB = 9,
 };
-constexpr std::uint8_t TAG_FLAG_SKIPPABLE = 0x01;  // a reader that does not know the tag may skip it
+constexpr std::uint8_t TAG_FLAG_SKIPPABLE =
+    0x01;  // a reader that does not know the tag may skip it
 constexpr int TAG_HEAD_SIZE = 6;
 constexpr int TAG_FILE_SIZE = 8;
 constexpr int TAG_SECURED_SIZE = 2 + PROG_DIGEST_SIZE;
 constexpr int TAG_SEGMENT_SIZE = 4;
 constexpr int TAG_CHARSET_SIZE = 2;
 
-constexpr int CLASSIC_SEG_HEAD_WORDS = 3;  // code + symbols + 3, code, symbols
+constexpr int CLASSIC_SEG_HEAD_WORDS = 3;            // code + symbols + 3, code, symbols
 constexpr std::int64_t CLASSIC_SHORT_LIMIT = 32768;  // words that need revision 1
 
 // XORs the data of a secured record: byte i with digest byte i mod 16 and mask byte i mod 2
@@ -193,7 +194,10 @@ constexpr word_t CONST_EXP_FORM = 0x0010;
 constexpr int CONST_EXP_SHIFT = 6;
 constexpr word_t CONST_NEGATIVE = 0x0001;
 
-inline bool sym_is_const(const word_t *entry) { return sym_kind(entry) == SYM_CONST; }
+inline bool sym_is_const(const word_t *entry)
+{
+    return sym_kind(entry) == SYM_CONST;
+}
 
 // The file form of an in-memory constant entry (6 words each).
 void prog_const_to_file(const word_t *entry, word_t *file_entry);

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
 // A prefix such as "FN$ " and the longest name that 8 name words can hold.
-static char segname_buf[4 + 2 * MAX_NAME_WORDS + 1];
+char segname_buf[4 + 2 * MAX_NAME_WORDS + 1];
+
+}  // namespace
 
 // ---- Constants -----------------------------------------------------------------------
 
@@ -26,14 +30,18 @@ int prog_put_const(word_t *entry, const decnum *value)
     return cc;
 }
 
+namespace {
+
 // Whether a value with first-digit exponent e and last non-zero digit at n (0-based)
 // lists in fixed form rather than with an exponent.
-static bool lists_fixed(int e, int n)
+bool lists_fixed(int e, int n)
 {
     if (e < -12 || e > 11)
         return false;
     return e >= 0 ? e - n <= 5 : -e <= 5 && n - e <= 12;
 }
+
+}  // namespace
 
 void prog_const_text(const word_t *entry, char *buf)
 {
@@ -73,8 +81,10 @@ void prog_unpack_name(char *buf, const word_t *words, int count)
     buf[bytes] = '\0';
 }
 
+namespace {
+
 // The name of a named entry into buf; false when its name words do not form a name.
-static bool entry_name(const word_t *entry, char *buf)
+bool entry_name(const word_t *entry, char *buf)
 {
     const int count = sym_length(entry) - SYM_HEAD_WORDS;
     if (count < 1 || count > MAX_NAME_WORDS)
@@ -86,7 +96,7 @@ static bool entry_name(const word_t *entry, char *buf)
 // ---- Symbol texts --------------------------------------------------------------------------
 
 // Text of a label-kind entry: line number or name; false for an unknown sub-kind.
-static bool label_text(const word_t *entry, char *buf)
+bool label_text(const word_t *entry, char *buf)
 {
     switch (sym_subkind(entry)) {
     case SYM_LINE_NUMBER:
@@ -96,21 +106,19 @@ static bool label_text(const word_t *entry, char *buf)
         return true;
     case SYM_NAMED_LABEL:
     case SYM_FN:
-    case SYM_SUB:
-        return entry_name(entry, buf);
+    case SYM_SUB: return entry_name(entry, buf);
     case SYM_FN_STRING:
         if (!entry_name(entry, buf))
             return false;
         std::strcat(buf, "$");
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 // Text of a variable or structure entry; -1 when it has no name, else 1 for arrays and
 // structures.
-static int variable_text(const word_t *entry, char *buf)
+int variable_text(const word_t *entry, char *buf)
 {
     if (!entry_name(entry, buf))
         return -1;
@@ -119,6 +127,8 @@ static int variable_text(const word_t *entry, char *buf)
         std::strcat(buf, "$");
     return kind == SYM_STRUCT || sym_subkind(entry) != 0;
 }
+
+}  // namespace
 
 int prog_symbol_text(const Segment *seg, unsigned id, char *buf)
 {
@@ -133,19 +143,14 @@ int prog_symbol_text(const Segment *seg, unsigned id, char *buf)
             return -1;
         prog_const_text(entry, buf);
         return 0;
-    case SYM_LABEL:
-        result = label_text(entry, buf) ? 0 : -1;
-        break;
+    case SYM_LABEL: result = label_text(entry, buf) ? 0 : -1; break;
     case SYM_DINTEGER:
     case SYM_STRING:
     case SYM_REAL:
     case SYM_SHORT:
     case SYM_INTEGER:
-    case SYM_STRUCT:
-        result = variable_text(entry, buf);
-        break;
-    default:
-        result = -1;
+    case SYM_STRUCT: result = variable_text(entry, buf); break;
+    default: result = -1;
     }
     if (result < 0)
         buf[0] = '\0';
@@ -154,9 +159,11 @@ int prog_symbol_text(const Segment *seg, unsigned id, char *buf)
 
 // ---- Segment names -------------------------------------------------------------------------
 
+namespace {
+
 // The symbol id that the first statement of the segment's first line starts with, or 0
 // when the line is damaged or has no such operand.
-static word_t first_operand(const Segment *seg)
+word_t first_operand(const Segment *seg)
 {
     const int length = seg_line_length(seg, 0);
     int pos = 2;
@@ -168,19 +175,17 @@ static word_t first_operand(const Segment *seg)
     return pos < length && is_symtab_id(seg->code[pos]) ? seg->code[pos] : 0;
 }
 
-static const char *segment_prefix(int subkind)
+const char *segment_prefix(int subkind)
 {
     switch (subkind) {
-    case SYM_SUB:
-        return "SUB ";
-    case SYM_FN:
-        return "FN  ";
-    case SYM_FN_STRING:
-        return "FN$ ";
-    default:
-        return nullptr;
+    case SYM_SUB: return "SUB ";
+    case SYM_FN: return "FN  ";
+    case SYM_FN_STRING: return "FN$ ";
+    default: return nullptr;
     }
 }
+
+}  // namespace
 
 const char *segname(const Segment *seg)
 {

@@ -118,7 +118,8 @@ bool load_record_head(ProgHdr *hdr, RecordHead *head)
 
 // Reads count words stored in the given byte order, descrambling them first when the
 // file is secured. Nothing is allocated for no words.
-int load_words(ProgHdr *hdr, int count, bool scrambled, bool little_endian, Words *out, const char *no_memory)
+int load_words(ProgHdr *hdr, int count, bool scrambled, bool little_endian, Words *out,
+               const char *no_memory)
 {
     if (count == 0)
         return 0;
@@ -225,16 +226,20 @@ int read_classic_segment(ProgHdr *hdr, bool skip)
     if (!load_u16be(hdr, &total) || !load_u16be(hdr, &codesz) || !load_u16be(hdr, &symsz))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent file format");
     const std::size_t bytes = 2 * std::size_t(codesz + symsz);
-    if (total != codesz + symsz + CLASSIC_SEG_HEAD_WORDS || codesz > SEG_MAX_CODE || symsz > SEG_MAX_SYMTAB ||
-        bytes > hdr->left)
+    if (total != codesz + symsz + CLASSIC_SEG_HEAD_WORDS || codesz > SEG_MAX_CODE ||
+        symsz > SEG_MAX_SYMTAB || bytes > hdr->left)
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent segment header");
     if (skip)
-        return seek_to(hdr, hdr->offset + bytes) ? 0 : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
+        return seek_to(hdr, hdr->offset + bytes)
+                   ? 0
+                   : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
     SegmentData data;
     data.codesz = int(codesz);
     data.symsz = int(symsz);
-    if (load_words(hdr, data.codesz, false, false, &data.code, "Unable to allocate segment code") < 0 ||
-        load_words(hdr, data.symsz, false, false, &data.symtab, "Unable to allocate segment symtab") < 0)
+    if (load_words(hdr, data.codesz, false, false, &data.code, "Unable to allocate segment code") <
+            0 ||
+        load_words(hdr, data.symsz, false, false, &data.symtab,
+                   "Unable to allocate segment symtab") < 0)
         return -1;
     return add_segment(hdr, data, hdr->info.charset);
 }
@@ -259,7 +264,8 @@ int open_file_record(ProgHdr *hdr, std::uint32_t *file_size)
     if (!load_record_head(hdr, &head) || head.tag != TAG_FILE || head.len != TAG_FILE_SIZE ||
         !load_u16be(hdr, &byte_order) || !load_u16be(hdr, &charset) || !load_u32be(hdr, file_size))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent file format");
-    if (!is_byte_order(byte_order) || !is_charset(charset) || *file_size % 2 != 0 || *file_size < hdr->offset)
+    if (!is_byte_order(byte_order) || !is_charset(charset) || *file_size % 2 != 0 ||
+        *file_size < hdr->offset)
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent file format");
     hdr->info.byte_order = int(byte_order);
     hdr->info.charset = int(charset);
@@ -270,7 +276,8 @@ int open_file_record(ProgHdr *hdr, std::uint32_t *file_size)
 int load_secured(ProgHdr *hdr, std::uint32_t len)
 {
     std::uint8_t mask[2];
-    if (len != TAG_SECURED_SIZE || !load(hdr, mask, 2) || !load(hdr, hdr->info.digest, PROG_DIGEST_SIZE))
+    if (len != TAG_SECURED_SIZE || !load(hdr, mask, 2) ||
+        !load(hdr, hdr->info.digest, PROG_DIGEST_SIZE))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent file format");
     hdr->mask = std::uint16_t(mask[1] << 8 | mask[0]);
     hdr->info.secured = 1;
@@ -289,7 +296,9 @@ int load_revision(ProgHdr *hdr, std::uint32_t len)
 // Passes over a record's data, whose length has been checked against the bytes left.
 int skip_record(ProgHdr *hdr, std::uint32_t len)
 {
-    return seek_to(hdr, hdr->offset + len) ? 0 : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
+    return seek_to(hdr, hdr->offset + len)
+               ? 0
+               : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
 }
 
 // Records a reader does not know: passed over when flagged so, else the file is newer
@@ -304,14 +313,10 @@ int unknown_record(ProgHdr *hdr, const RecordHead &head)
 int load_header_record(ProgHdr *hdr, const RecordHead &head)
 {
     switch (head.tag) {
-    case TAG_HDR_END:
-        return skip_record(hdr, head.len);
-    case TAG_SECURED:
-        return load_secured(hdr, head.len);
-    case TAG_REVISION:
-        return load_revision(hdr, head.len);
-    default:
-        return unknown_record(hdr, head);
+    case TAG_HDR_END: return skip_record(hdr, head.len);
+    case TAG_SECURED: return load_secured(hdr, head.len);
+    case TAG_REVISION: return load_revision(hdr, head.len);
+    default: return unknown_record(hdr, head);
     }
 }
 
@@ -346,8 +351,8 @@ int load_charset(ProgHdr *hdr, std::uint32_t len, charset_id *charset)
 }
 
 // A tag 8 or 9 record of at most limit words.
-int load_words_record(ProgHdr *hdr, std::uint32_t len, int limit, bool *seen, Words *words, int *count,
-                      const char *no_memory)
+int load_words_record(ProgHdr *hdr, std::uint32_t len, int limit, bool *seen, Words *words,
+                      int *count, const char *no_memory)
 {
     if (*seen)
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Incompatible program file");
@@ -355,24 +360,23 @@ int load_words_record(ProgHdr *hdr, std::uint32_t len, int limit, bool *seen, Wo
     if (len % 2 != 0 || len / 2 > std::uint32_t(limit))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Inconsistent program file");
     *count = int(len / 2);
-    return load_words(hdr, *count, hdr->info.secured, hdr->info.byte_order == PROG_LITTLE_ENDIAN, words, no_memory);
+    return load_words(hdr, *count, hdr->info.secured, hdr->info.byte_order == PROG_LITTLE_ENDIAN,
+                      words, no_memory);
 }
 
-int load_segment_record(ProgHdr *hdr, const RecordHead &head, SegmentData &data, charset_id *charset)
+int load_segment_record(ProgHdr *hdr, const RecordHead &head, SegmentData &data,
+                        charset_id *charset)
 {
     switch (head.tag) {
-    case TAG_SEG_END:
-        return skip_record(hdr, head.len);
-    case TAG_CHARSET:
-        return load_charset(hdr, head.len, charset);
+    case TAG_SEG_END: return skip_record(hdr, head.len);
+    case TAG_CHARSET: return load_charset(hdr, head.len, charset);
     case TAG_CODE:
-        return load_words_record(hdr, head.len, SEG_MAX_CODE, &data.has_code, &data.code, &data.codesz,
-                                 "Unable to allocate segment code");
+        return load_words_record(hdr, head.len, SEG_MAX_CODE, &data.has_code, &data.code,
+                                 &data.codesz, "Unable to allocate segment code");
     case TAG_SYMTAB:
-        return load_words_record(hdr, head.len, SEG_MAX_SYMTAB, &data.has_symtab, &data.symtab, &data.symsz,
-                                 "Unable to allocate segment symtab");
-    default:
-        return unknown_record(hdr, head);
+        return load_words_record(hdr, head.len, SEG_MAX_SYMTAB, &data.has_symtab, &data.symtab,
+                                 &data.symsz, "Unable to allocate segment symtab");
+    default: return unknown_record(hdr, head);
     }
 }
 
@@ -410,7 +414,8 @@ int read_tagged_segment(ProgHdr *hdr, bool skip)
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Invalid segment size");
     const std::size_t seg_end = seg_start + span;
     if (skip)
-        return seek_to(hdr, seg_end) ? 0 : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
+        return seek_to(hdr, seg_end) ? 0
+                                     : PROG_FAIL(hdr, PROG_ERR_FORMAT, "Unexpected seek failure");
     SegmentData data;
     charset_id charset = hdr->info.charset;
     if (load_segment_records(hdr, seg_end, data, &charset) < 0)
@@ -457,7 +462,7 @@ int open_header(ProgHdr *hdr)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Interface ---------------------------------------------------------------------------
 
@@ -492,13 +497,9 @@ int ks__prog_read_segment(ProgHdr *hdr, bool skip)
 {
     switch (hdr->info.format) {
     case PROG_FORMAT_CLASSIC:
-    case PROG_FORMAT_CLASSIC_LONG:
-        return read_classic_segment(hdr, skip);
-    case PROG_FORMAT_TAGGED:
-        return read_tagged_segment(hdr, skip);
-    default:
-        assert(!"ks__prog_read_segment: Internal inconsistency");
-        return -1;
+    case PROG_FORMAT_CLASSIC_LONG: return read_classic_segment(hdr, skip);
+    case PROG_FORMAT_TAGGED: return read_tagged_segment(hdr, skip);
+    default: assert(!"ks__prog_read_segment: Internal inconsistency"); return -1;
     }
 }
 

@@ -14,20 +14,27 @@ Segment *seg_chain = nullptr;
 // before a damaged one, as sym_find does; of entries naming the same symbol it keeps the first.
 struct SymIndex {
     static constexpr std::int32_t EMPTY = -1;
-    const word_t *table = nullptr;       // the block indexed, to notice a replaced one
-    int indexed = 0;                     // words of the table taken in
-    int used = 0;                        // filled slots
-    std::vector<std::int32_t> slots;     // entry offsets or EMPTY; a power of two of them
+    const word_t *table = nullptr;    // the block indexed, to notice a replaced one
+    int indexed = 0;                  // words of the table taken in
+    int used = 0;                     // filled slots
+    std::vector<std::int32_t> slots;  // entry offsets or EMPTY; a power of two of them
 };
+
+namespace {
 
 // Whether the index is in step with the table block, so that a move of the block by realloc
 // only has to be passed on (seg_symindex_moved).
-static bool seg_symindex_follows(const Segment *seg)
+bool seg_symindex_follows(const Segment *seg)
 {
     return seg->symindex != nullptr && seg->symindex->table == seg->symtab;
 }
 
-static void seg_symindex_moved(Segment *seg) { seg->symindex->table = seg->symtab; }
+void seg_symindex_moved(Segment *seg)
+{
+    seg->symindex->table = seg->symtab;
+}
+
+}  // namespace
 
 // ---- Segments ------------------------------------------------------------------------
 
@@ -56,8 +63,10 @@ void seg_release(Segment *seg)
     std::free(seg);
 }
 
+namespace {
+
 // Grows a word block to exactly size words; false (block unchanged) when that fails.
-static bool resize_words(word_t **block, int size)
+bool resize_words(word_t **block, int size)
 {
     void *grown = std::realloc(*block, sizeof(word_t) * size);
     if (grown == nullptr)
@@ -65,6 +74,8 @@ static bool resize_words(word_t **block, int size)
     *block = static_cast<word_t *>(grown);
     return true;
 }
+
+}  // namespace
 
 int seg_insert_code(Segment *seg, int pos, const word_t *words, int count)
 {
@@ -178,7 +189,8 @@ int sym_build_line_ref(word_t *out, int line_number)
 
 int sym_build_named(word_t *out, int kind, int subkind, const char *name)
 {
-    assert(kind == SYM_LABEL ? subkind != SYM_LINE_NUMBER : kind >= SYM_DINTEGER && kind <= SYM_STRUCT);
+    assert(kind == SYM_LABEL ? subkind != SYM_LINE_NUMBER
+                             : kind >= SYM_DINTEGER && kind <= SYM_STRUCT);
     assert(subkind >= 0 && subkind <= 7);
     const int length = SYM_HEAD_WORDS + prog_pack_name(out + SYM_HEAD_WORDS, name);
     out[0] = kind == SYM_LABEL ? SYM_UNBOUND : 0;
@@ -188,12 +200,14 @@ int sym_build_named(word_t *out, int kind, int subkind, const char *name)
 
 // ---- Symbol identity ---------------------------------------------------------------------
 
-static bool is_numeric_variable(int kind)
+namespace {
+
+bool is_numeric_variable(int kind)
 {
     return kind == SYM_DINTEGER || kind == SYM_REAL || kind == SYM_SHORT || kind == SYM_INTEGER;
 }
 
-static bool same_data(const word_t *a, const word_t *b)
+bool same_data(const word_t *a, const word_t *b)
 {
     return sym_length(a) == sym_length(b) &&
            std::memcmp(a + SYM_HEAD_WORDS, b + SYM_HEAD_WORDS,
@@ -201,10 +215,12 @@ static bool same_data(const word_t *a, const word_t *b)
 }
 
 // Kinds that share a name space: the numeric variables count as one.
-static bool same_name_space(int kind_a, int kind_b)
+bool same_name_space(int kind_a, int kind_b)
 {
     return kind_a == kind_b || (is_numeric_variable(kind_a) && is_numeric_variable(kind_b));
 }
+
+}  // namespace
 
 bool sym_same(const word_t *a, const word_t *b)
 {
@@ -216,17 +232,14 @@ bool sym_same(const word_t *a, const word_t *b)
         // Constants read from a file keep other bits in their kind word: compare the value.
         return sym_length(a) == SYM_CONST_WORDS && sym_length(b) == SYM_CONST_WORDS &&
                std::memcmp(a + SYM_HEAD_WORDS, b + SYM_HEAD_WORDS, PACKED_CONST_BYTES) == 0;
-    case SYM_LABEL:
-        return sym_subkind(a) == sym_subkind(b) && same_data(a, b);
+    case SYM_LABEL: return sym_subkind(a) == sym_subkind(b) && same_data(a, b);
     case SYM_DINTEGER:
     case SYM_STRING:
     case SYM_REAL:
     case SYM_SHORT:
     case SYM_INTEGER:
-    case SYM_STRUCT:
-        return (sym_subkind(a) == 0) == (sym_subkind(b) == 0) && same_data(a, b);
-    default:
-        return false;
+    case SYM_STRUCT: return (sym_subkind(a) == 0) == (sym_subkind(b) == 0) && same_data(a, b);
+    default: return false;
     }
 }
 
@@ -253,15 +266,11 @@ int identity_class(const word_t *entry)
     const int kind = sym_kind(entry);
     const bool array = sym_subkind(entry) != 0;
     switch (kind) {
-    case SYM_CONST:
-        return sym_length(entry) == SYM_CONST_WORDS ? 0 : -1;
-    case SYM_LABEL:
-        return 0x10 | sym_subkind(entry);
+    case SYM_CONST: return sym_length(entry) == SYM_CONST_WORDS ? 0 : -1;
+    case SYM_LABEL: return 0x10 | sym_subkind(entry);
     case SYM_STRING:
-    case SYM_STRUCT:
-        return kind << 4 | int(array);
-    default:
-        return is_numeric_variable(kind) ? SYM_REAL << 4 | int(array) : -1;
+    case SYM_STRUCT: return kind << 4 | int(array);
+    default: return is_numeric_variable(kind) ? SYM_REAL << 4 | int(array) : -1;
     }
 }
 

@@ -25,18 +25,18 @@ struct SymIndex;
 // One segment. code, symtab, extra and extra2 are malloc'd blocks owned by the segment
 // and freed with it (seg_release), as is symindex.
 struct Segment {
-    std::uint32_t magic;  // SEGMENT_MAGIC
-    word_t *code;         // program lines in ascending line-number order
-    std::int32_t codesz;  // words used
-    std::int32_t codemax; // words allocated
-    word_t *symtab;       // symbol-table entries
-    std::int32_t symsz;   // words
-    Segment *next;        // next segment of the chain
-    void *extra;          // not used by the compiler
-    charset_id charset;   // set of the text in this segment; CHARSET_NOT_SET: unknown
-    std::uint32_t flags;  // SEG_SECURED, SEG_AUTHORISED
-    void *extra2;         // per-segment records of flowgen
-    SymIndex *symindex;   // lookup index of symtab, built on demand by seg_find_symbol
+    std::uint32_t magic;   // SEGMENT_MAGIC
+    word_t *code;          // program lines in ascending line-number order
+    std::int32_t codesz;   // words used
+    std::int32_t codemax;  // words allocated
+    word_t *symtab;        // symbol-table entries
+    std::int32_t symsz;    // words
+    Segment *next;         // next segment of the chain
+    void *extra;           // not used by the compiler
+    charset_id charset;    // set of the text in this segment; CHARSET_NOT_SET: unknown
+    std::uint32_t flags;   // SEG_SECURED, SEG_AUTHORISED
+    void *extra2;          // per-segment records of flowgen
+    SymIndex *symindex;    // lookup index of symtab, built on demand by seg_find_symbol
 };
 
 // First segment (the root, "main") of the library's one segment chain, or null.
@@ -71,32 +71,59 @@ int seg_append_symtab(Segment *seg, const word_t *words, int count);
 constexpr int MAX_LINE_NUMBER = 32767;
 constexpr int MAX_LINE_WORDS = 255;
 
-constexpr word_t EOL = 0x08C0;            // end of a statement's operands
-constexpr word_t EXT_PKEYWORD = 0x0932;   // escape before an extension statement token
-constexpr word_t EXT_SKEYWORD = 0x093A;   // escape before an extension secondary token
-constexpr word_t TEXT_BLOCK = 0xFF00;     // text block header; low byte: byte count
+constexpr word_t EOL = 0x08C0;           // end of a statement's operands
+constexpr word_t EXT_PKEYWORD = 0x0932;  // escape before an extension statement token
+constexpr word_t EXT_SKEYWORD = 0x093A;  // escape before an extension secondary token
+constexpr word_t TEXT_BLOCK = 0xFF00;    // text block header; low byte: byte count
 constexpr int MAX_TEXT_BLOCK = 255;
 
-inline int pl_number(const word_t *line) { return line[0] & 0x7FFF; }
-inline int pl_length(const word_t *line) { return line[1] & 0xFF; }
-inline int pl_column(const word_t *line) { return line[1] >> 8; }
-inline word_t pl_head_word(int length, int column) { return word_t(column << 8 | length); }
+inline int pl_number(const word_t *line)
+{
+    return line[0] & 0x7FFF;
+}
+inline int pl_length(const word_t *line)
+{
+    return line[1] & 0xFF;
+}
+inline int pl_column(const word_t *line)
+{
+    return line[1] >> 8;
+}
+inline word_t pl_head_word(int length, int column)
+{
+    return word_t(column << 8 | length);
+}
 
 // Length of the line at word offset pos when it lies whole inside the code (at least the
 // two head words, and not past codesz); 0 for a damaged line, where a walk must stop.
 int seg_line_length(const Segment *seg, int pos);
 
-inline bool is_text_block(word_t w) { return (w & 0xFF00) == TEXT_BLOCK; }
+inline bool is_text_block(word_t w)
+{
+    return (w & 0xFF00) == TEXT_BLOCK;
+}
 // Words of a text block of n bytes, its header included.
-inline int text_block_words(int n) { return 1 + (n + 1) / 2; }
+inline int text_block_words(int n)
+{
+    return 1 + (n + 1) / 2;
+}
 
 // ---- Symbol ids --------------------------------------------------------------------------
 
 // Operand words with bit 15 set refer to the symbol-table entry at their low 15 bits.
 constexpr word_t SYMTAB_ID = 0x8000;
-inline bool is_symtab_id(unsigned w) { return (w & SYMTAB_ID) != 0; }
-inline word_t symtab_id(int offset) { return word_t(SYMTAB_ID | offset); }
-inline int symtab_offset(unsigned id) { return int(id & 0x7FFF); }
+inline bool is_symtab_id(unsigned w)
+{
+    return (w & SYMTAB_ID) != 0;
+}
+inline word_t symtab_id(int offset)
+{
+    return word_t(SYMTAB_ID | offset);
+}
+inline int symtab_offset(unsigned id)
+{
+    return int(id & 0x7FFF);
+}
 
 // ---- Symbol-table entries ----------------------------------------------------------------
 //
@@ -105,21 +132,21 @@ inline int symtab_offset(unsigned id) { return int(id & 0x7FFF); }
 // bits 9-11 a sub-kind or the number of dimensions, bits 12-15 the kind; then the data.
 
 enum SymKind {
-    SYM_CONST = 0,    // 4 words: the 8-byte packed constant
-    SYM_LABEL = 1,    // sub-kind SymLabelKind; a line number or a packed name
-    SYM_DINTEGER = 3, // variables: packed name, dimensions in bits 9-11 (0 simple)
+    SYM_CONST = 0,     // 4 words: the 8-byte packed constant
+    SYM_LABEL = 1,     // sub-kind SymLabelKind; a line number or a packed name
+    SYM_DINTEGER = 3,  // variables: packed name, dimensions in bits 9-11 (0 simple)
     SYM_STRING = 4,
     SYM_REAL = 5,
     SYM_SHORT = 6,
     SYM_INTEGER = 7,
-    SYM_STRUCT = 8,   // packed name, bits 9-11 from the declaration
+    SYM_STRUCT = 8,  // packed name, bits 9-11 from the declaration
 };
 
 enum SymLabelKind {
     SYM_LINE_NUMBER = 0,  // 1 word: the line number
     SYM_NAMED_LABEL = 1,
-    SYM_FN = 4,           // numeric function
-    SYM_FN_STRING = 5,    // FN$
+    SYM_FN = 4,         // numeric function
+    SYM_FN_STRING = 5,  // FN$
     SYM_SUB = 7,
 };
 
@@ -133,9 +160,18 @@ constexpr int MAX_SYMBOL_NAME = 15;
 constexpr int MAX_NAME_WORDS = (MAX_SYMBOL_NAME + 1) / 2;
 constexpr int MAX_SYMBOL_WORDS = SYM_HEAD_WORDS + MAX_NAME_WORDS;
 
-inline int sym_length(const word_t *entry) { return entry[1] & 0xF; }
-inline int sym_kind(const word_t *entry) { return entry[1] >> 12; }
-inline int sym_subkind(const word_t *entry) { return (entry[1] >> 9) & 0x7; }
+inline int sym_length(const word_t *entry)
+{
+    return entry[1] & 0xF;
+}
+inline int sym_kind(const word_t *entry)
+{
+    return entry[1] >> 12;
+}
+inline int sym_subkind(const word_t *entry)
+{
+    return (entry[1] >> 9) & 0x7;
+}
 inline word_t sym_kind_word(int kind, int subkind, int length)
 {
     return word_t(kind << 12 | subkind << 9 | length);

@@ -123,9 +123,11 @@ bool supported_charset(charset_id charset)
 int check_segment(ProgHdr *hdr, const Segment *seg)
 {
     assert(seg->magic == SEGMENT_MAGIC);
-    assert(seg->codesz >= 0 && seg->codesz <= SEG_MAX_CODE && seg->symsz >= 0 && seg->symsz <= SEG_MAX_SYMTAB);
+    assert(seg->codesz >= 0 && seg->codesz <= SEG_MAX_CODE && seg->symsz >= 0 &&
+           seg->symsz <= SEG_MAX_SYMTAB);
     if ((seg->flags & (SEG_SECURED | SEG_AUTHORISED)) == SEG_SECURED)
-        return PROG_FAIL(hdr, PROG_ERR_NOT_AUTHORISED, "You are not authorized to store this program");
+        return PROG_FAIL(hdr, PROG_ERR_NOT_AUTHORISED,
+                         "You are not authorized to store this program");
     if (!supported_charset(segment_charset(seg, hdr->info)))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Given charset not supported for this format");
     return 0;
@@ -173,7 +175,8 @@ int size_classic(ProgHdr *hdr)
         return -1;
     // The classic layout has no place for the digest: writing it would drop the protection.
     if (info.secured)
-        return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Password protection is not supported for this format");
+        return PROG_FAIL(hdr, PROG_ERR_FORMAT,
+                         "Password protection is not supported for this format");
     if (words > 0xFFFFFFFF)
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Program is not compatible with file format");
     if (info.format == PROG_FORMAT_CLASSIC && words >= CLASSIC_SHORT_LIMIT)
@@ -191,8 +194,9 @@ int size_tagged(ProgHdr *hdr)
     if (!supported_charset(info.charset))
         return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Given charset not supported for this format");
     std::int64_t bytes;
-    if (sum_segments(hdr, check_segment, [&info](const Segment *seg) { return tagged_segment_bytes(seg, info); },
-                     &bytes) < 0)
+    if (sum_segments(
+            hdr, check_segment,
+            [&info](const Segment *seg) { return tagged_segment_bytes(seg, info); }, &bytes) < 0)
         return -1;
     const std::int64_t header = tagged_header_bytes(info);
     if (header + bytes > 0xFFFFFFFF)
@@ -206,8 +210,8 @@ int size_tagged(ProgHdr *hdr)
 
 void dump_classic_segment(Out &out, const Segment *seg)
 {
-    const word_t head[CLASSIC_SEG_HEAD_WORDS] = {word_t(classic_segment_words(seg)), word_t(seg->codesz),
-                                                 word_t(seg->symsz)};
+    const word_t head[CLASSIC_SEG_HEAD_WORDS] = {word_t(classic_segment_words(seg)),
+                                                 word_t(seg->codesz), word_t(seg->symsz)};
     put_words(out, head, CLASSIC_SEG_HEAD_WORDS, false);
     put_words(out, seg->code, seg->codesz, false);
     put_symtab(out, seg, false);
@@ -273,7 +277,8 @@ void dump_tagged_segment(ProgHdr *hdr, Out &out, const Segment *seg)
         dump_words_record(hdr, out, TAG_CODE, seg->codesz,
                           [&](bool little) { put_words(out, seg->code, seg->codesz, little); });
     if (seg->symsz > 0)
-        dump_words_record(hdr, out, TAG_SYMTAB, seg->symsz, [&](bool little) { put_symtab(out, seg, little); });
+        dump_words_record(hdr, out, TAG_SYMTAB, seg->symsz,
+                          [&](bool little) { put_symtab(out, seg, little); });
     put_record_head(out, TAG_SEG_END, 0);
 }
 
@@ -304,7 +309,7 @@ int with_image(ProgHdr *hdr, Write write)
     return written ? 0 : PROG_FAIL(hdr, PROG_ERR_WRITE, "write failed");
 }
 
-} // namespace
+}  // namespace
 
 // ---- Interface ---------------------------------------------------------------------------
 
@@ -319,14 +324,9 @@ int ks__prog_init_store(ProgHdr *hdr, const ProgInfo *info)
     int result;
     switch (hdr->info.format) {
     case PROG_FORMAT_CLASSIC:
-    case PROG_FORMAT_CLASSIC_LONG:
-        result = size_classic(hdr);
-        break;
-    case PROG_FORMAT_TAGGED:
-        result = size_tagged(hdr);
-        break;
-    default:
-        return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Illegal program format");
+    case PROG_FORMAT_CLASSIC_LONG: result = size_classic(hdr); break;
+    case PROG_FORMAT_TAGGED: result = size_tagged(hdr); break;
+    default: return PROG_FAIL(hdr, PROG_ERR_FORMAT, "Illegal program format");
     }
     if (result == 0)
         hdr->size = std::size_t(2 * (hdr->hdr_words + hdr->total_words));

@@ -40,14 +40,15 @@ bool key_usable(const pwcrypt_key *key)
     return key != nullptr && key->length == PWCRYPT_KEY_SIZE;
 }
 
-} // namespace
+}  // namespace
 
 int pwcrypt_table_from_hex(const char *hex, pwcrypt_table *table)
 {
     if (hex == nullptr || hex[0] == '\0')
         return PWCRYPT_TABLE_MISSING;
     pwcrypt_table parsed;
-    if (std::strlen(hex) != PWCRYPT_TABLE_HEX_LEN || !hex_to_bytes(hex, sizeof parsed.key, &parsed.key[0][0]))
+    if (std::strlen(hex) != PWCRYPT_TABLE_HEX_LEN ||
+        !hex_to_bytes(hex, sizeof parsed.key, &parsed.key[0][0]))
         return PWCRYPT_TABLE_BAD;
     *table = parsed;
     OPENSSL_cleanse(&parsed, sizeof parsed);
@@ -57,12 +58,12 @@ int pwcrypt_table_from_hex(const char *hex, pwcrypt_table *table)
 const char *pwcrypt_table_message(int result)
 {
     switch (result) {
-    case PWCRYPT_TABLE_OK:
-        return "";
+    case PWCRYPT_TABLE_OK: return "";
     case PWCRYPT_TABLE_MISSING:
         return "The password key table is not set: server passwords cannot be enciphered";
     default:
-        return "The password key table must be 48 hexadecimal digits: server passwords cannot be enciphered";
+        return "The password key table must be 48 hexadecimal digits: server passwords cannot be "
+               "enciphered";
     }
 }
 

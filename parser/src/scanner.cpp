@@ -31,7 +31,7 @@ struct Scanner {
     int pushed = 0;
     ScanTextMode text_mode = SCAN_TOKENS;
     int context = SCAN_NO_CONTEXT;
-    ScanValue value{};                  // of the token being scanned
+    ScanValue value{};  // of the token being scanned
     const t_PKEYWORD *keyword = nullptr;
     bool space_dependent = false;
 };
@@ -48,11 +48,13 @@ struct WordTerminal {
 };
 
 // Order matters: the first match wins.
+// clang-format off
 constexpr WordTerminal operators[] = {
     {">=", GE},  {">", GT},     {"<>", NE},   {"<=", LE},   {"<", LT},    {"**", '^'},
     {"+", '+'},  {"-", '-'},    {"*", '*'},   {"/", '/'},   {"^", '^'},   {"OR", OR},
     {"EXOR", EXOR}, {"AND", AND}, {"NOT", NOT}, {"DIV", DIV}, {"MOD", MOD},
 };
+// clang-format on
 
 constexpr WordTerminal type_words[] = {
     {"REAL", REAL},         {"INTEGER", INTEGER}, {"SHORT", SHORT},
@@ -91,11 +93,26 @@ constexpr WordIndex delimiter_word_index{delimiter_words};
 
 // ---- Characters -----------------------------------------------------------------------------
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-char to_upper(char c) { return is_lower(c) ? char(c - 'a' + 'A') : c; }
-char to_lower(char c) { return is_upper(c) ? char(c - 'A' + 'a') : c; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool is_upper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+char to_upper(char c)
+{
+    return is_lower(c) ? char(c - 'a' + 'A') : c;
+}
+char to_lower(char c)
+{
+    return is_upper(c) ? char(c - 'A' + 'a') : c;
+}
 bool is_printable(char c)
 {
     return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 127;
@@ -103,9 +120,15 @@ bool is_printable(char c)
 
 // A character that starts no token outside strings and free text: a control or 8-bit
 // character, or in the default mode a lower-case letter.
-bool is_improper(char c) { return !is_printable(c) || (!sc.space_dependent && is_lower(c)); }
+bool is_improper(char c)
+{
+    return !is_printable(c) || (!sc.space_dependent && is_lower(c));
+}
 
-bool starts_symbol(char c) { return is_upper(c) || (sc.space_dependent && is_lower(c)); }
+bool starts_symbol(char c)
+{
+    return is_upper(c) || (sc.space_dependent && is_lower(c));
+}
 
 bool continues_symbol(char c)
 {
@@ -119,9 +142,15 @@ const char *next_nonblank(const char *p)
     return p;
 }
 
-void skip_blanks() { sc.pos = next_nonblank(sc.pos); }
+void skip_blanks()
+{
+    sc.pos = next_nonblank(sc.pos);
+}
 
-bool at(const char *p, char c) { return p < sc.end && *p == c; }
+bool at(const char *p, char c)
+{
+    return p < sc.end && *p == c;
+}
 
 // Length of [p, stop) without its trailing blanks.
 int trimmed_length(const char *p, const char *stop)
@@ -131,7 +160,10 @@ int trimmed_length(const char *p, const char *stop)
     return int(stop - p);
 }
 
-int column_of(const char *p) { return int(p - sc.line); }
+int column_of(const char *p)
+{
+    return int(p - sc.line);
+}
 
 // ---- Traces ---------------------------------------------------------------------------------
 
@@ -574,7 +606,10 @@ int scan_item()
 }
 
 // The characters an IMAGE repeat count may stand before.
-bool is_repeatable(char c) { return c != '\0' && std::strchr("(*/ADXZ", to_upper(c)) != nullptr; }
+bool is_repeatable(char c)
+{
+    return c != '\0' && std::strchr("(*/ADXZ", to_upper(c)) != nullptr;
+}
 
 // One token of IMAGE format text: strings and X are passed over, a repeat count yields only
 // the character it repeats, another integer is T_ICONST, any other character comes upper-cased.
@@ -704,7 +739,10 @@ void scan_error(const char *position, const char *message)
     cg_error(p != nullptr ? column_of(p) : -1, message);
 }
 
-int scan_token_column() { return sc.token_start != nullptr ? column_of(sc.token_start) : -1; }
+int scan_token_column()
+{
+    return sc.token_start != nullptr ? column_of(sc.token_start) : -1;
+}
 
 void scan_set_context(int table)
 {
@@ -749,7 +787,16 @@ bool scan_second_statement()
     return true;
 }
 
-const t_PKEYWORD *scan_keyword() { return sc.keyword; }
+const t_PKEYWORD *scan_keyword()
+{
+    return sc.keyword;
+}
 
-void scan_set_space_dependent(bool on) { sc.space_dependent = on; }
-bool scan_space_dependent() { return sc.space_dependent; }
+void scan_set_space_dependent(bool on)
+{
+    sc.space_dependent = on;
+}
+bool scan_space_dependent()
+{
+    return sc.space_dependent;
+}

@@ -27,9 +27,9 @@ struct ScanValue {
 // Scan modes.
 constexpr int SCAN_PROGRAM_LINE = 3;  // the mode of the tools
 constexpr int SCAN_COMMAND_LINE = 2;
-constexpr int SCAN_STATEMENT = 1;      // a statement without line number or label
-constexpr int SCAN_EXPRESSION = 0;     // head T_EXPR
-constexpr int SCAN_VARIABLE_LIST = -1; // head T_XPVAR
+constexpr int SCAN_STATEMENT = 1;       // a statement without line number or label
+constexpr int SCAN_EXPRESSION = 0;      // head T_EXPR
+constexpr int SCAN_VARIABLE_LIST = -1;  // head T_XPVAR
 
 // Results of scan_statement.
 constexpr int SCAN_EMPTY = 0;        // nothing but blanks

@@ -173,7 +173,10 @@ void cg_set_numbering(int first_line, int increment)
     drv.increment = increment;
 }
 
-void store_set_hex_trace(bool on) { drv.hex = on; }
+void store_set_hex_trace(bool on)
+{
+    drv.hex = on;
+}
 
 int store_line(const char *text, int length)
 {
@@ -189,7 +192,10 @@ int store_line(const char *text, int length)
     }
 }
 
-const char *store_fatal_message() { return drv.fatal; }
+const char *store_fatal_message()
+{
+    return drv.fatal;
+}
 
 // ---- Segment list -------------------------------------------------------------------------------
 

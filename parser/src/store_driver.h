@@ -63,8 +63,8 @@ struct StoreSettings {
     bool verbose = false;        // echo every line
     bool debug = false;          // echo every line with an empty line before it
     bool hex = false;
-    int list_count = 0;          // 1: segment list at the end; 2 or more: also at empty lines
-    int tab_width = 8;           // 0: tabs stay
+    int list_count = 0;  // 1: segment list at the end; 2 or more: also at empty lines
+    int tab_width = 8;   // 0: tabs stay
 };
 
 // Reads the stream to its end and stores every line. Returns the number of lines that failed,

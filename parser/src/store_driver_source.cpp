@@ -159,7 +159,8 @@ bool directive(SourceState &st, const SourceLine &line)
     char text[sizeof line.text + 1];
     std::memcpy(text, line.text, std::size_t(line.length));
     text[line.length] = '\0';
-    const char *failed = first == '#' ? position_directive(st, text) : numbering_directive(st, text);
+    const char *failed =
+        first == '#' ? position_directive(st, text) : numbering_directive(st, text);
     if (failed != nullptr)
         report(st, line.text, line.length, -1, failed);
     return true;

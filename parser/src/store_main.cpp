@@ -1,7 +1,7 @@
 // store: compiles a program source text, one statement per line, into a program file.
 #include "banner.h"
-#include "console.h"
 #include "cg_line.h"
+#include "console.h"
 #include "grammar.h"
 #include "keywords.h"
 #include "progfile.h"
@@ -65,14 +65,14 @@ const option long_options[] = {
 
 struct Options {
     StoreSettings settings;
-    ProgInfo info;                 // format, byte order and the password's digest
+    ProgInfo info;  // format, byte order and the password's digest
     bool password_from_stdin = false;
     const char *output = nullptr;  // -o: the name less its suffix
     bool no_output = false;
     bool space_dependent = false;
     long first_line = 1;
     long increment = 1;
-    int bad = 0;                   // bad options and values
+    int bad = 0;  // bad options and values
 };
 
 [[noreturn]] void usage_error(const char *text)

@@ -51,7 +51,8 @@ public:
 
     SettingsStore UserStore() const
     {
-        return SettingsStore((home / "config" / "kestrel").string(), SettingsStore::Access::ReadWrite);
+        return SettingsStore((home / "config" / "kestrel").string(),
+                             SettingsStore::Access::ReadWrite);
     }
 
     // Runs kestide with the arguments; the exit status.
@@ -110,7 +111,8 @@ public:
         return state;
     }
 
-    static std::string Get(const std::multimap<std::string, std::string> &state, const std::string &key)
+    static std::string Get(const std::multimap<std::string, std::string> &state,
+                           const std::string &key)
     {
         auto it = state.find(key);
         return it == state.end() ? "(missing)" : it->second;
@@ -162,7 +164,8 @@ TEST_F(KestideStartTest, TheStoredBrowseBarStateHidesTheBar)
     ASSERT_EQ(run.Run({}), 0);  // a first start writes a current profile
     {
         SettingsStore store = run.UserStore();
-        ASSERT_EQ(store.SetString(kWindowPositions, "BrowseBarVisible", "False"), SettingsStatus::Ok);
+        ASSERT_EQ(store.SetString(kWindowPositions, "BrowseBarVisible", "False"),
+                  SettingsStatus::Ok);
     }
     ASSERT_EQ(run.Run({}), 0);
     const auto state = run.State();

@@ -6,7 +6,11 @@ namespace {
 
 TEST(ClipboardKeysTest, MappingTable)
 {
-    struct { EditKey key; bool ctrl, shift, alt; ClipboardOp op; } cases[] = {
+    struct {
+        EditKey key;
+        bool ctrl, shift, alt;
+        ClipboardOp op;
+    } cases[] = {
         {EditKey::Insert, true, false, false, ClipboardOp::Copy},
         {EditKey::C, true, false, false, ClipboardOp::Copy},
         {EditKey::V, true, false, false, ClipboardOp::Paste},

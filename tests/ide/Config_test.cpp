@@ -115,7 +115,7 @@ TEST_F(ConfigTest, DefaultsAreThePartsOwn)
     EXPECT_FALSE(config.general.persist);
     EXPECT_EQ(config.general.newFileMode, CfgFileMode_BinaryPROGv6);
     EXPECT_EQ(config.general.codepage, CfgCodepage_Roman8);
-    EXPECT_EQ(config.general.autoSaveLocation, root_ + "/state/kestrel/autosave");
+    EXPECT_EQ(config.general.autoSaveLocation, m_root + "/state/kestrel/autosave");
     EXPECT_EQ(config.general.autoSaveTimeout, 5);
 
     EXPECT_EQ(config.file.flags, 0u);
@@ -135,9 +135,9 @@ TEST_F(ConfigTest, DefaultsAreThePartsOwn)
     EXPECT_EQ(texts.flags, CfgEditItem::AutoIndent);
     EXPECT_EQ(texts.tabSize, 8);
     EXPECT_EQ(texts.indentSize, 0);
-    CfgEditItem freeStanding;
-    EXPECT_EQ(freeStanding.flags, 0u);
-    EXPECT_EQ(freeStanding.tabSize, 8);
+    CfgEditItem free_standing;
+    EXPECT_EQ(free_standing.flags, 0u);
+    EXPECT_EQ(free_standing.tabSize, 8);
 
     EXPECT_EQ(config.program.flags, 59u);
     EXPECT_EQ(config.program.startLine, 1);
@@ -233,7 +233,7 @@ TEST_F(ConfigTest, NewFileModeLoadsOnlyAsAProgramOrTextMode)
         int mode;
     };
     const Case cases[] = {
-        {"text_lf", CfgFileMode_Text_LF}, {"BINARYPROG", CfgFileMode_BinaryPROG},
+        {"text_lf", CfgFileMode_Text_LF},      {"BINARYPROG", CfgFileMode_BinaryPROG},
         {"Compact", CfgFileMode_BinaryPROGv6}, {"Auto", CfgFileMode_BinaryPROGv6},
         {"Plug-In", CfgFileMode_BinaryPROGv6}, {"", CfgFileMode_BinaryPROGv6},
     };
@@ -303,9 +303,9 @@ TEST_F(ConfigTest, AutoSaveLocationIsStoredOnlyWhenChosen)
 
 TEST_F(ConfigTest, AutoSaveFileNames)
 {
-    std::string saves = root_ + "/saves";
+    std::string saves = m_root + "/saves";
     std::filesystem::create_directory(saves);
-    SetVariable("TMPDIR", root_);
+    SetVariable("TMPDIR", m_root);
     struct Case {
         std::string location;
         const char *document;
@@ -317,7 +317,7 @@ TEST_F(ConfigTest, AutoSaveFileNames)
         {saves, "", saves + "/NewFile.1A2B.AutoSave"},
         {saves, "srv://usr/prog/x.prog", saves + "/x.prog.1A2B.AutoSave"},
         {saves, "/src/dotted.", saves + "/dotted.1A2B.AutoSave"},
-        {root_ + "/missing", "/a.prog", root_ + "/a.prog.1A2B.AutoSave"},
+        {m_root + "/missing", "/a.prog", m_root + "/a.prog.1A2B.AutoSave"},
         {"", "/a.prog", ""},
     };
     for (const Case &c : cases) {
@@ -329,9 +329,9 @@ TEST_F(ConfigTest, AutoSaveFileNames)
     // The default place is a private directory, made when first needed.
     CfgGeneral general;
     std::string name = general.GetAutoSaveFileName("/a.prog", 0xABCDEF);
-    EXPECT_EQ(name, root_ + "/state/kestrel/autosave/a.prog.ABCDEF.AutoSave");
+    EXPECT_EQ(name, m_root + "/state/kestrel/autosave/a.prog.ABCDEF.AutoSave");
     struct stat info {};
-    ASSERT_EQ(stat((root_ + "/state/kestrel/autosave").c_str(), &info), 0);
+    ASSERT_EQ(stat((m_root + "/state/kestrel/autosave").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
@@ -342,10 +342,9 @@ TEST(CfgEditItem, TabStops)
         unsigned column, prev, next, blanks;
     };
     const Case cases[] = {
-        {3, 10, 5, 0, 9, 4},   {3, 10, 9, 0, 12, 3},  {3, 10, 10, 9, 12, 2},
-        {3, 10, 12, 9, 15, 3}, {3, 10, 14, 12, 15, 1}, {8, 0, 0, 0, 8, 8},
-        {8, 0, 8, 0, 16, 8},   {8, 0, 13, 8, 16, 3},   {8, 1, 13, 8, 16, 3},
-        {0, 0, 7, 0, 7, 0},    {0, 5, 2, 0, 4, 2},     {0, 5, 7, 4, 7, 0},
+        {3, 10, 5, 0, 9, 4},    {3, 10, 9, 0, 12, 3}, {3, 10, 10, 9, 12, 2}, {3, 10, 12, 9, 15, 3},
+        {3, 10, 14, 12, 15, 1}, {8, 0, 0, 0, 8, 8},   {8, 0, 8, 0, 16, 8},   {8, 0, 13, 8, 16, 3},
+        {8, 1, 13, 8, 16, 3},   {0, 0, 7, 0, 7, 0},   {0, 5, 2, 0, 4, 2},    {0, 5, 7, 4, 7, 0},
     };
     for (const Case &c : cases) {
         CfgEditItem item("ProgramFiles", 0, c.tabSize, c.indentSize);
@@ -371,10 +370,8 @@ TEST(CfgColors, HalfBright)
         {Cfg_RGB(255, 255, 255), Cfg_RGB(0, 0, 0), Cfg_RGB(255, 255, 255), Cfg_RGB(0, 0, 0)},
         {Cfg_RGB(128, 128, 128), Cfg_RGB(255, 255, 255), Cfg_RGB(192, 192, 192),
          Cfg_RGB(255, 255, 255)},
-        {Cfg_RGB(130, 200, 255), Cfg_RGB(255, 101, 7), Cfg_RGB(193, 228, 255),
-         Cfg_RGB(127, 50, 3)},
-        {Cfg_RGB(0, 0, 0), Cfg_RGB(255, 255, 255), Cfg_RGB(128, 128, 128),
-         Cfg_RGB(255, 255, 255)},
+        {Cfg_RGB(130, 200, 255), Cfg_RGB(255, 101, 7), Cfg_RGB(193, 228, 255), Cfg_RGB(127, 50, 3)},
+        {Cfg_RGB(0, 0, 0), Cfg_RGB(255, 255, 255), Cfg_RGB(128, 128, 128), Cfg_RGB(255, 255, 255)},
     };
     for (const Case &c : cases) {
         CfgColorRef fg = c.fg, bg = c.bg;
@@ -521,4 +518,4 @@ TEST(CfgWindowPos, ApplyShowsOrHides)
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,8 @@ struct SplitCase {
 
 class DebugArgsSplit : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(DebugArgsSplit, Words) {
+TEST_P(DebugArgsSplit, Words)
+{
     const SplitCase &c = GetParam();
     Words words{"stale"};
     EXPECT_EQ(DebugArgs::SplitWords(c.text, words), c.complete);
@@ -31,14 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{R"(run -x "a b" "c'd" e\ f)", {"run", "-x", "a b", "c'd", "e f"}, true},
         SplitCase{"", {}, true}, SplitCase{" \t\n ", {}, true}, SplitCase{R"("")", {}, true},
         SplitCase{R"('' a "")", {"a"}, true}, SplitCase{"  a\t\tb\nc  ", {"a", "b", "c"}, true},
-        SplitCase{R"(ab"c d"ef)", {"abc def"}, true}, SplitCase{R"('say "hi"')", {"say \"hi\""}, true},
+        SplitCase{R"(ab"c d"ef)", {"abc def"}, true},
+        SplitCase{R"('say "hi"')", {"say \"hi\""}, true},
         SplitCase{R"(PATH=C:\bin)", {"PATH=C:bin"}, true},
         SplitCase{R"(PATH=C:\\bin)", {"PATH=C:\\bin"}, true},
         SplitCase{R"("a\"b")", {"a\"b"}, true}, SplitCase{R"(a\)", {"a"}, true},
         SplitCase{R"(\")", {"\""}, true}, SplitCase{R"(a "b c)", {"a"}, false},
         SplitCase{R"(a x"b c)", {"a"}, false}));
 
-TEST(DebugArgs, SplitArgsMakesItems) {
+TEST(DebugArgs, SplitArgsMakesItems)
+{
     DebugArgs args;
     args.SplitArgs("one two");
     ASSERT_EQ(args.GetItemCount(), 2);
@@ -53,7 +56,8 @@ TEST(DebugArgs, SplitArgsMakesItems) {
     EXPECT_EQ(args.GetItem(0), nullptr);
 }
 
-DebugArgs WithBase(Words base) {
+DebugArgs WithBase(Words base)
+{
     return DebugArgs([base] { return base; });
 }
 
@@ -64,7 +68,8 @@ struct EnvCase {
 
 class DebugArgsEnvironment : public ::testing::TestWithParam<EnvCase> {};
 
-TEST_P(DebugArgsEnvironment, MergedIntoTheBase) {
+TEST_P(DebugArgsEnvironment, MergedIntoTheBase)
+{
     DebugArgs args = WithBase({"Path=/usr/bin", "HOME=/home/u", "=C:=C:\\", "TERM=xterm"});
     EXPECT_EQ(args.BuildEnvironment(GetParam().text), GetParam().environment);
 }
@@ -84,13 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         EnvCase{R"('MSG=a b=c')",
                 {"Path=/usr/bin", "HOME=/home/u", "=C:=C:\\", "TERM=xterm", "MSG=a b=c"}}));
 
-TEST(DebugArgs, EachBuildStartsFromTheProcessEnvironment) {
+TEST(DebugArgs, EachBuildStartsFromTheProcessEnvironment)
+{
     DebugArgs args = WithBase({"A=0"});
     EXPECT_THAT(args.BuildEnvironment("B=1"), ElementsAre("A=0", "B=1"));
     EXPECT_THAT(args.BuildEnvironment("C=2"), ElementsAre("A=0", "C=2"));
 }
 
-TEST(DebugArgs, PutEnvBeforeABuildIsKept) {
+TEST(DebugArgs, PutEnvBeforeABuildIsKept)
+{
     DebugArgs args = WithBase({"A=0"});
     args.PutEnv("X=1");
     args.PutEnv("A=9");
@@ -100,7 +107,8 @@ TEST(DebugArgs, PutEnvBeforeABuildIsKept) {
     EXPECT_THAT(args.BuildEnvironment(""), ElementsAre("A=0"));
 }
 
-TEST(DebugArgs, BaseIsTheLiveProcessEnvironment) {
+TEST(DebugArgs, BaseIsTheLiveProcessEnvironment)
+{
     ASSERT_EQ(setenv("KEST_DEBUGARGS_PROBE", "one", 1), 0);
     DebugArgs args;
     Words first = args.BuildEnvironment("");

@@ -68,10 +68,15 @@ TEST_F(DispatchFixture, CommandsWithAndWithoutASession)
         std::function<void(DebugDispatch &)> command;
         Calls calls;
     } cases[] = {
-        {"F5 starts a session and continues", false, [](auto &d) { d.Run(); }, {"start", "cont(0)"}},
+        {"F5 starts a session and continues",
+         false,
+         [](auto &d) { d.Run(); },
+         {"start", "cont(0)"}},
         {"F5 continues a session", true, [](auto &d) { d.Run(); }, {"cont(0)"}},
-        {"F11 starts a session that stops by itself", false,
-         [](auto &d) { d.Step(DebugMode_StepInto); }, {"start(step)"}},
+        {"F11 starts a session that stops by itself",
+         false,
+         [](auto &d) { d.Step(DebugMode_StepInto); },
+         {"start(step)"}},
         {"F11 steps into", true, [](auto &d) { d.Step(DebugMode_StepInto); }, {"cont(1)"}},
         {"F10 steps over", true, [](auto &d) { d.Step(DebugMode_StepOver); }, {"cont(2)"}},
         {"Shift+F11 steps out", true, [](auto &d) { d.Step(DebugMode_StepOut); }, {"cont(3)"}},

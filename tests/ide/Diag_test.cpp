@@ -22,31 +22,34 @@ using ::testing::MatchesRegex;
 // Attaches a temporary log file and reads back what was written after the header.
 class DiagLog : public ::testing::Test {
 protected:
-    void Attach(const char *flags) {
-        log_ = std::tmpfile();
-        ASSERT_NE(log_, nullptr);
-        Diag_Init(flags, log_);
-        start_ = std::ftell(log_);
+    void Attach(const char *flags)
+    {
+        m_log = std::tmpfile();
+        ASSERT_NE(m_log, nullptr);
+        Diag_Init(flags, m_log);
+        m_start = std::ftell(m_log);
     }
     void TearDown() override { Diag_Init("", nullptr); }  // closes the log file
 
-    std::string Written() {
-        std::fflush(log_);
-        std::fseek(log_, start_, SEEK_SET);
+    std::string Written()
+    {
+        std::fflush(m_log);
+        std::fseek(m_log, m_start, SEEK_SET);
         std::string text;
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log_)) > 0;)
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_log)) > 0;)
             text.append(buffer, n);
         return text;
     }
-    std::string Everything() {
-        start_ = 0;
+    std::string Everything()
+    {
+        m_start = 0;
         return Written();
     }
 
-    std::FILE *log_ = nullptr;
-    long start_ = 0;
-    MsgBoxCapture boxes_;
+    std::FILE *m_log = nullptr;
+    long m_start = 0;
+    MsgBoxCapture m_boxes;
 };
 
 struct FlagCase {
@@ -60,7 +63,8 @@ protected:
     void TearDown() override { Diag_Init("", nullptr); }
 };
 
-TEST_P(DiagFlags, LetterGetsLevel) {
+TEST_P(DiagFlags, LetterGetsLevel)
+{
     const FlagCase &c = GetParam();
     Diag_Init(c.flags, nullptr);
     EXPECT_TRUE(Diag_TraceOn(c.letter, c.level)) << c.flags;
@@ -70,13 +74,13 @@ TEST_P(DiagFlags, LetterGetsLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DiagFlags,
     ::testing::Values(FlagCase{"", 'N', 0}, FlagCase{"N", 'N', 1}, FlagCase{"N", 'A', 0},
-                      FlagCase{"*2N3", 'N', 3}, FlagCase{"*2N3", 'Z', 2},
-                      FlagCase{"N3*2", 'N', 2}, FlagCase{"A200", 'A', -56},
-                      FlagCase{"A256", 'A', 0}, FlagCase{"a5", 'A', 0}, FlagCase{"a5B", 'B', 1},
-                      FlagCase{"Q2x9P", 'P', 1}, FlagCase{"B07", 'B', 7},
+                      FlagCase{"*2N3", 'N', 3}, FlagCase{"*2N3", 'Z', 2}, FlagCase{"N3*2", 'N', 2},
+                      FlagCase{"A200", 'A', -56}, FlagCase{"A256", 'A', 0}, FlagCase{"a5", 'A', 0},
+                      FlagCase{"a5B", 'B', 1}, FlagCase{"Q2x9P", 'P', 1}, FlagCase{"B07", 'B', 7},
                       FlagCase{"A99999999999999999999", 'A', -1}, FlagCase{"*", 'Q', 1}));
 
-TEST(DiagTraceOn, RefusesWhatIsNotACategory) {
+TEST(DiagTraceOn, RefusesWhatIsNotACategory)
+{
     Diag_Init("*9", nullptr);
     EXPECT_FALSE(Diag_TraceOn('a', 0));
     EXPECT_FALSE(Diag_TraceOn('[', 0));
@@ -84,17 +88,20 @@ TEST(DiagTraceOn, RefusesWhatIsNotACategory) {
     Diag_Init("", nullptr);
 }
 
-TEST_F(DiagLog, HeaderNamesTheFlags) {
+TEST_F(DiagLog, HeaderNamesTheFlags)
+{
     Attach("Q2");
     EXPECT_THAT(Everything(), MatchesRegex("\n\\*\\* .+   Flags = \\[Q2\\]\n\n"));
 }
 
-TEST_F(DiagLog, NoHeaderWithoutFlags) {
+TEST_F(DiagLog, NoHeaderWithoutFlags)
+{
     Attach("");
     EXPECT_EQ(Everything(), "");
 }
 
-TEST_F(DiagLog, TraceLinesUpToTheCategoryLevel) {
+TEST_F(DiagLog, TraceLinesUpToTheCategoryLevel)
+{
     Attach("Q2");
     EXPECT_EQ(Diag_Trace('Q', 2, "\n%s", "abc"), 1);
     EXPECT_EQ(Diag_Trace('Q', 3, "hidden"), 0);
@@ -104,13 +111,15 @@ TEST_F(DiagLog, TraceLinesUpToTheCategoryLevel) {
     EXPECT_EQ(Written(), "\nQ2: abc\nN0: always 7\nplain\n");
 }
 
-TEST_F(DiagLog, NegativeLevelSilencesEvenLevelZero) {
+TEST_F(DiagLog, NegativeLevelSilencesEvenLevelZero)
+{
     Attach("S200");
     EXPECT_EQ(Diag_Trace('S', 0, "x"), 0);
     EXPECT_EQ(Written(), "");
 }
 
-TEST_F(DiagLog, LongTraceTextIsCut) {
+TEST_F(DiagLog, LongTraceTextIsCut)
+{
     Attach("A");
     std::string big(10000, 'x');
     Diag_Trace('A', 1, "%s", big.c_str());
@@ -118,7 +127,8 @@ TEST_F(DiagLog, LongTraceTextIsCut) {
     EXPECT_EQ(written, "A1: " + std::string(8191, 'x') + "\n");
 }
 
-TEST(DiagDebuggerOutput, WithoutLogLinesGoToStandardError) {
+TEST(DiagDebuggerOutput, WithoutLogLinesGoToStandardError)
+{
     Diag_Init("", nullptr);
     ::testing::internal::CaptureStderr();
     Diag_Trace('N', 0, "x");
@@ -127,69 +137,75 @@ TEST(DiagDebuggerOutput, WithoutLogLinesGoToStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "N0: x\n\nQ2: abc\n");
 }
 
-TEST_F(DiagLog, GeneralFailureShowsBoxAndLogsOneLine) {
+TEST_F(DiagLog, GeneralFailureShowsBoxAndLogsOneLine)
+{
     Attach("");
     Diag_GeneralFailure("%s\n%s", "a", "b");
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "General Failure");
-    EXPECT_EQ(boxes_.shown[0].text, "a\nb");
-    EXPECT_EQ(boxes_.shown[0].style, MsgBox_IconError);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "General Failure");
+    EXPECT_EQ(m_boxes.shown[0].text, "a\nb");
+    EXPECT_EQ(m_boxes.shown[0].style, MsgBox_IconError);
     EXPECT_EQ(Written(), "*** General Failure: a b\n");
 }
 
-TEST_F(DiagLog, ErrorBoxUsesTheCallersCaption) {
+TEST_F(DiagLog, ErrorBoxUsesTheCallersCaption)
+{
     Attach("");
     Diag_ErrorBox("Open File [3]", "no %s", "access");
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "Open File [3]");
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "Open File [3]");
     EXPECT_EQ(Written(), "*** Open File [3]: no access\n");
 }
 
-TEST_F(DiagLog, QuietDropsBoxesButNotLines) {
+TEST_F(DiagLog, QuietDropsBoxesButNotLines)
+{
     Attach("");
     Diag_SetQuiet(true);
     Diag_GeneralFailure("x");
     Diag_ErrorBox("C", "y");
     Diag_SetQuiet(false);
-    EXPECT_TRUE(boxes_.shown.empty());
+    EXPECT_TRUE(m_boxes.shown.empty());
     EXPECT_EQ(Written(), "*** General Failure: x\n*** C: y\n");
 }
 
-TEST_F(DiagLog, HexDumpRows) {
+TEST_F(DiagLog, HexDumpRows)
+{
     Attach("");
     const char data[] = "0123456789ABCDEF\x01\x7f~ ";
     Diag_HexDump("frame", data, 20);
-    EXPECT_EQ(Written(),
-              "(20 bytes) frame\n"
-              "000: 30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46 |0123456789ABCDEF|\n"
-              "010: 01 7f 7e 20" +
-                  std::string(12 * 3, ' ') + " |..~ " + std::string(12, ' ') + "|\n");
+    EXPECT_EQ(Written(), "(20 bytes) frame\n"
+                         "000: 30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46 |0123456789ABCDEF|\n"
+                         "010: 01 7f 7e 20" +
+                             std::string(12 * 3, ' ') + " |..~ " + std::string(12, ' ') + "|\n");
 }
 
-TEST_F(DiagLog, HexDumpOfNothingIsTheTitleOnly) {
+TEST_F(DiagLog, HexDumpOfNothingIsTheTitleOnly)
+{
     Attach("");
     Diag_HexDump("empty", nullptr, 0);
     EXPECT_EQ(Written(), "(0 bytes) empty\n");
 }
 
-TEST_F(DiagLog, ErrorBoxNamesTheSystemError) {
+TEST_F(DiagLog, ErrorBoxNamesTheSystemError)
+{
     Attach("");
-    boxes_.answer = MsgBox_IdCancel;
+    m_boxes.answer = MsgBox_IdCancel;
     int result = Sys_ErrorBox(ENOENT, "Cannot load", "Plug-In Manager",
                               MsgBox_OkCancel | MsgBox_IconWarning);
     EXPECT_EQ(result, MsgBox_IdCancel);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text,
-              std::string("Cannot load\n[#") + std::to_string(ENOENT) + "] " + std::strerror(ENOENT));
-    EXPECT_EQ(boxes_.shown[0].caption, "Plug-In Manager");
-    EXPECT_EQ(boxes_.shown[0].style, MsgBox_OkCancel | MsgBox_IconWarning);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text, std::string("Cannot load\n[#") + std::to_string(ENOENT) +
+                                         "] " + std::strerror(ENOENT));
+    EXPECT_EQ(m_boxes.shown[0].caption, "Plug-In Manager");
+    EXPECT_EQ(m_boxes.shown[0].style, MsgBox_OkCancel | MsgBox_IconWarning);
 }
 
 // Boxes in a dying child process cannot be handed back, so the capture writes them to
 // standard error, where the death test reads them.
 class EchoBoxes final : public MsgBoxSink {
 public:
-    int Show(const MsgBoxRequest &box) override {
+    int Show(const MsgBoxRequest &box) override
+    {
         std::fprintf(stderr, "<box caption=%s>%s</box>\n", box.caption.c_str(), box.text.c_str());
         return MsgBox_IdOk;
     }
@@ -198,12 +214,16 @@ public:
 
 EchoBoxes g_echo;
 
-bool EchoViewer(const char *path) {
+bool EchoViewer(const char *path)
+{
     std::fprintf(stderr, "<viewer>%s</viewer>\n", path);
     return true;
 }
 
-bool FailingViewer(const char *) { return false; }
+bool FailingViewer(const char *)
+{
+    return false;
+}
 
 struct AssertCase {
     const char *path;
@@ -212,11 +232,13 @@ struct AssertCase {
 
 class DiagAssertDeathTest : public ::testing::TestWithParam<AssertCase> {};
 
-TEST_P(DiagAssertDeathTest, LogsShowsAndExitsWithOne) {
+TEST_P(DiagAssertDeathTest, LogsShowsAndExitsWithOne)
+{
     const AssertCase &c = GetParam();
-    std::string expected = std::string("S0: Assertion failed: n > 0, file ") + c.name +
-                           ", line 42\n.*<box caption=Kestrel IDE>Assertion Failed:\n\nn > 0\nFile \"" +
-                           c.name + "\", line 42\n\nThe program will be aborted immediately.</box>";
+    std::string expected =
+        std::string("S0: Assertion failed: n > 0, file ") + c.name +
+        ", line 42\n.*<box caption=Kestrel IDE>Assertion Failed:\n\nn > 0\nFile \"" + c.name +
+        "\", line 42\n\nThe program will be aborted immediately.</box>";
     EXPECT_EXIT(
         {
             MsgBox_SetSink(&g_echo);
@@ -227,10 +249,12 @@ TEST_P(DiagAssertDeathTest, LogsShowsAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SourcePaths, DiagAssertDeathTest,
-                         ::testing::Values(AssertCase{"x\\y\\z", "z"}, AssertCase{"plain.cpp", "plain.cpp"},
+                         ::testing::Values(AssertCase{"x\\y\\z", "z"},
+                                           AssertCase{"plain.cpp", "plain.cpp"},
                                            AssertCase{"/src/ide/Text.cpp", "Text.cpp"}));
 
-TEST(DiagAssertDeathTest, KsAssertGoesThroughTheHandler) {
+TEST(DiagAssertDeathTest, KsAssertGoesThroughTheHandler)
+{
     int count = 0;
     EXPECT_EXIT(
         {
@@ -244,21 +268,23 @@ TEST(DiagAssertDeathTest, KsAssertGoesThroughTheHandler) {
 // name is the same in the parent and in the re-started child.
 class DiagFatalDeathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedStyle_ = GTEST_FLAG_GET(death_test_style);
+    void SetUp() override
+    {
+        m_savedStyle = GTEST_FLAG_GET(death_test_style);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = ::testing::TempDir() + "kest_diag_" + info->name();
-        std::string crashLog = dir_ + "/CrashLog.txt";
-        unlink(crashLog.c_str());
-        unlink((dir_ + "/target.txt").c_str());
-        mkdir(dir_.c_str(), 0700);
-        crashLog_ = crashLog;
+        m_dir = ::testing::TempDir() + "kest_diag_" + info->name();
+        std::string crash_log = m_dir + "/CrashLog.txt";
+        unlink(crash_log.c_str());
+        unlink((m_dir + "/target.txt").c_str());
+        mkdir(m_dir.c_str(), 0700);
+        m_crashLog = crash_log;
     }
-    void TearDown() override { GTEST_FLAG_SET(death_test_style, savedStyle_); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, m_savedStyle); }
 
     // Child side: boxes echoed, the viewer replaced, started in the case's directory.
-    static void StartIn(const std::string &dir, SysViewerLauncher viewer) {
+    static void StartIn(const std::string &dir, SysViewerLauncher viewer)
+    {
         MsgBox_SetSink(&g_echo);
         Sys_SetViewerLauncher(viewer);
         if (chdir(dir.c_str()) != 0)
@@ -266,22 +292,24 @@ protected:
         Diag_Init("", nullptr);
     }
 
-    std::string ReadFile(const std::string &path) {
+    std::string ReadFile(const std::string &path)
+    {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    std::string dir_;
-    std::string crashLog_;
-    std::string savedStyle_;
+    std::string m_dir;
+    std::string m_crashLog;
+    std::string m_savedStyle;
 };
 
-TEST_F(DiagFatalDeathTest, WritesCrashLogInStartDirectoryAndOpensIt) {
+TEST_F(DiagFatalDeathTest, WritesCrashLogInStartDirectoryAndOpensIt)
+{
     EXPECT_EXIT(
         {
-            StartIn(dir_, EchoViewer);
+            StartIn(m_dir, EchoViewer);
             if (chdir("/") != 0)
                 _exit(9);
             Diag_Init("", nullptr);  // the crash log stays where the first one put it
@@ -289,33 +317,36 @@ TEST_F(DiagFatalDeathTest, WritesCrashLogInStartDirectoryAndOpensIt) {
         },
         ::testing::ExitedWithCode(1),
         "<box caption=Fatal Error>A fatal error occurred.*logged to the file\n   .*/CrashLog.txt\n"
-        ".*</box>\n<viewer>.*kest_diag_WritesCrashLogInStartDirectoryAndOpensIt/CrashLog.txt</viewer>");
-    std::string log = ReadFile(crashLog_);
+        ".*</box>\n<viewer>.*kest_diag_WritesCrashLogInStartDirectoryAndOpensIt/CrashLog.txt</"
+        "viewer>");
+    std::string log = ReadFile(m_crashLog);
     EXPECT_THAT(log, MatchesRegex("Kestrel IDE Crash Log from .+\n\n.*\ncannot insert line 17\n\n"
                                   "To be able to reproduce this failure, it would be\n"
                                   "very helpful if you briefly describe the situation\n"
                                   "before the error occurred. Thank you very much.\n"));
 }
 
-TEST_F(DiagFatalDeathTest, SecondBoxWhenTheViewerCannotStart) {
+TEST_F(DiagFatalDeathTest, SecondBoxWhenTheViewerCannotStart)
+{
     EXPECT_EXIT(
         {
-            StartIn(dir_, FailingViewer);
+            StartIn(m_dir, FailingViewer);
             Diag_FatalError("boom");
         },
         ::testing::ExitedWithCode(1),
         "</box>\n<box caption=Fatal Error>The log file could not be opened automatically.\n.*"
         "The name of the file is:\n   .*/CrashLog.txt</box>");
-    EXPECT_THAT(ReadFile(crashLog_), HasSubstr("\nboom\n"));
+    EXPECT_THAT(ReadFile(m_crashLog), HasSubstr("\nboom\n"));
 }
 
-TEST_F(DiagFatalDeathTest, SymbolicLinkInPlaceOfTheCrashLogIsNotFollowed) {
-    std::string target = dir_ + "/target.txt";
+TEST_F(DiagFatalDeathTest, SymbolicLinkInPlaceOfTheCrashLogIsNotFollowed)
+{
+    std::string target = m_dir + "/target.txt";
     std::ofstream(target) << "keep me";
-    ASSERT_EQ(symlink(target.c_str(), crashLog_.c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), m_crashLog.c_str()), 0);
     EXPECT_EXIT(
         {
-            StartIn(dir_, EchoViewer);
+            StartIn(m_dir, EchoViewer);
             Diag_FatalError("boom");
         },
         ::testing::ExitedWithCode(1),

@@ -42,7 +42,9 @@ struct AutoSaveFixture : ::testing::Test {
 
 TEST(DocIDTest, SetAutoSaveCountsTicksOfTenSeconds)
 {
-    struct { int minutes, ticks; } cases[] = {{0, 0}, {1, 6}, {5, 30}, {60, 360}};
+    struct {
+        int minutes, ticks;
+    } cases[] = {{0, 0}, {1, 6}, {5, 30}, {60, 360}};
     for (auto c : cases) {
         DocID id;
         id.SetAutoSave(c.minutes);

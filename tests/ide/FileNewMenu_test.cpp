@@ -18,9 +18,10 @@ TEST(FileNewMenuTest, CurrentModeFirstThenTheOthersThenThePlugins)
 {
     const MenuEntries menu = FileNew_BuildMenu(3, {"ASCII Dialog", "IDM Dialog"});
     const MenuEntries expected = {
-        {57696, kNames[3]}, {},
-        {57697, kNames[1]}, {57698, kNames[2]}, {57699, kNames[4]},
-        {57700, kNames[5]}, {57701, kNames[6]}, {},
+        {57696, kNames[3]},      {},
+        {57697, kNames[1]},      {57698, kNames[2]},
+        {57699, kNames[4]},      {57700, kNames[5]},
+        {57701, kNames[6]},      {},
         {57702, "ASCII Dialog"}, {57703, "IDM Dialog"},
     };
     EXPECT_EQ(menu, expected);
@@ -66,7 +67,10 @@ TEST(FileNewMenuTest, DecodeMatchesTheBuiltMenuForEveryMode)
 
 TEST(FileNewMenuTest, DecodeRefusesIdsOutsideTheChoices)
 {
-    struct { int id; size_t plugins; } cases[] = {
+    struct {
+        int id;
+        size_t plugins;
+    } cases[] = {
         {57695, 0}, {57728, 0}, {57702, 0}, {57704, 2}, {ID_FILE_NEW_LAST, 0},
     };
     for (auto c : cases)

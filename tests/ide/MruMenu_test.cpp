@@ -18,7 +18,8 @@ TEST(MruMenuTest, EntriesAreNumberedInListOrder)
     ASSERT_EQ(menu.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(menu[i].id, 57616 + i);
-        EXPECT_EQ(menu[i].text, "&" + std::to_string(i + 1) + " /src/p" + std::to_string(i + 1) + ".prog");
+        EXPECT_EQ(menu[i].text,
+                  "&" + std::to_string(i + 1) + " /src/p" + std::to_string(i + 1) + ".prog");
     }
 }
 

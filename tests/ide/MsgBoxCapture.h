@@ -7,12 +7,13 @@
 
 class MsgBoxCapture final : public MsgBoxSink {
 public:
-    MsgBoxCapture() : previous_(MsgBox_SetSink(this)) {}
-    ~MsgBoxCapture() override { MsgBox_SetSink(previous_); }
+    MsgBoxCapture() : m_previous(MsgBox_SetSink(this)) {}
+    ~MsgBoxCapture() override { MsgBox_SetSink(m_previous); }
     MsgBoxCapture(const MsgBoxCapture &) = delete;
     MsgBoxCapture &operator=(const MsgBoxCapture &) = delete;
 
-    int Show(const MsgBoxRequest &box) override {
+    int Show(const MsgBoxRequest &box) override
+    {
         shown.push_back(box);
         return answer;
     }
@@ -23,5 +24,5 @@ public:
     int answer = MsgBox_IdOk;
 
 private:
-    MsgBoxSink *previous_;
+    MsgBoxSink *m_previous;
 };

@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(MsgBox, MissingCaptionBecomesTheFrameworkCaption) {
+TEST(MsgBox, MissingCaptionBecomesTheFrameworkCaption)
+{
     MsgBoxCapture boxes;
     MsgBox_Show("a", nullptr, MsgBox_Ok);
     MsgBox_Show("b", "", MsgBox_Ok);
@@ -19,18 +20,21 @@ TEST(MsgBox, MissingCaptionBecomesTheFrameworkCaption) {
     EXPECT_EQ(boxes.shown[2].caption, "Save File [2]");
 }
 
-TEST(MsgBox, ResultComesFromTheSink) {
+TEST(MsgBox, ResultComesFromTheSink)
+{
     MsgBoxCapture boxes;
     boxes.answer = MsgBox_IdNo;
     EXPECT_EQ(MsgBox_Show("Save?", "X", MsgBox_YesNoCancel | MsgBox_IconQuestion), MsgBox_IdNo);
     EXPECT_EQ(boxes.shown.at(0).style, MsgBox_YesNoCancel | MsgBox_IconQuestion);
 }
 
-TEST(MsgBox, OtherThreadsPostTheirBoxes) {
+TEST(MsgBox, OtherThreadsPostTheirBoxes)
+{
     MsgBoxCapture boxes;
     boxes.answer = MsgBox_IdCancel;
     int result = 0;
-    std::thread worker([&] { result = MsgBox_Show("lost", "Local Debug Session [3]", MsgBox_YesNo); });
+    std::thread worker(
+        [&] { result = MsgBox_Show("lost", "Local Debug Session [3]", MsgBox_YesNo); });
     worker.join();
     EXPECT_TRUE(boxes.shown.empty());
     ASSERT_EQ(boxes.posted.size(), 1u);
@@ -38,14 +42,16 @@ TEST(MsgBox, OtherThreadsPostTheirBoxes) {
     EXPECT_EQ(result, MsgBox_IdYes);
 }
 
-TEST(MsgBox, DefaultResultIsTheFirstButton) {
+TEST(MsgBox, DefaultResultIsTheFirstButton)
+{
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_Ok | MsgBox_IconError), MsgBox_IdOk);
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_OkCancel), MsgBox_IdOk);
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNo), MsgBox_IdYes);
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNoCancel), MsgBox_IdYes);
 }
 
-TEST(MsgBox, DefaultSinkWritesToStandardError) {
+TEST(MsgBox, DefaultSinkWritesToStandardError)
+{
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(MsgBox_Show("text", "Cap", MsgBox_OkCancel), MsgBox_IdOk);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Cap] text\n");

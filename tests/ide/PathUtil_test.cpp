@@ -15,7 +15,8 @@ struct Case {
 };
 
 template <typename Fn>
-void ExpectInPlace(Fn fn, std::initializer_list<Case> cases) {
+void ExpectInPlace(Fn fn, std::initializer_list<Case> cases)
+{
     for (const Case &c : cases) {
         std::string path = c.in;
         fn(path);
@@ -24,12 +25,14 @@ void ExpectInPlace(Fn fn, std::initializer_list<Case> cases) {
 }
 
 template <typename Fn>
-void ExpectResult(Fn fn, std::initializer_list<Case> cases) {
+void ExpectResult(Fn fn, std::initializer_list<Case> cases)
+{
     for (const Case &c : cases)
         EXPECT_EQ(fn(c.in), c.out) << "input: " << c.in;
 }
 
-TEST(PathUtil, NormalizeKeepsBytesAndDropsOneTrailingSlash) {
+TEST(PathUtil, NormalizeKeepsBytesAndDropsOneTrailingSlash)
+{
     ExpectInPlace(DIR_NormalizePath, {{"/", "/"},
                                       {"/home/", "/home"},
                                       {"/home//", "/home/"},
@@ -43,11 +46,13 @@ TEST(PathUtil, NormalizeKeepsBytesAndDropsOneTrailingSlash) {
                                       {"srv://", "srv://"}});
 }
 
-TEST(PathUtil, ToBackslashes) {
+TEST(PathUtil, ToBackslashes)
+{
     ExpectInPlace(DIR_ToBackslashes, {{"/a/b", "\\a\\b"}, {"x", "x"}});
 }
 
-TEST(PathUtil, RemoteNeedsAServerNameWithoutSlash) {
+TEST(PathUtil, RemoteNeedsAServerNameWithoutSlash)
+{
     EXPECT_TRUE(DIR_IsRemotePath("srv://usr/prog"));
     EXPECT_TRUE(DIR_IsRemotePath("srv://"));
     EXPECT_FALSE(DIR_IsRemotePath("/tmp/a://b"));
@@ -58,7 +63,8 @@ TEST(PathUtil, RemoteNeedsAServerNameWithoutSlash) {
     EXPECT_EQ(DIR_GetRemotePart("/tmp/a://b"), std::nullopt);
 }
 
-TEST(PathUtil, AbsolutePaths) {
+TEST(PathUtil, AbsolutePaths)
+{
     EXPECT_TRUE(DIR_IsAbsolutePath("/x"));
     EXPECT_TRUE(DIR_IsAbsolutePath("srv://x"));
     EXPECT_FALSE(DIR_IsAbsolutePath("x/y"));
@@ -66,34 +72,44 @@ TEST(PathUtil, AbsolutePaths) {
     EXPECT_FALSE(DIR_IsAbsolutePath(""));
 }
 
-TEST(PathUtil, JoinPutsOneSlashBetween) {
+TEST(PathUtil, JoinPutsOneSlashBetween)
+{
     struct JoinCase {
         const char *dir, *name, *out;
     };
-    for (const JoinCase &c : {JoinCase{"/a", "b", "/a/b"}, JoinCase{"/a/", "b", "/a/b"},
-                              JoinCase{"/a", "/b", "/a/b"}, JoinCase{"", "b", "b"},
-                              JoinCase{"", "/b", "b"}, JoinCase{"/", "b", "/b"},
-                              JoinCase{"/a", "", "/a/"}, JoinCase{"srv://", "x", "srv://x"}}) {
+    for (const JoinCase &c :
+         {JoinCase{"/a", "b", "/a/b"}, JoinCase{"/a/", "b", "/a/b"}, JoinCase{"/a", "/b", "/a/b"},
+          JoinCase{"", "b", "b"}, JoinCase{"", "/b", "b"}, JoinCase{"/", "b", "/b"},
+          JoinCase{"/a", "", "/a/"}, JoinCase{"srv://", "x", "srv://x"}}) {
         std::string dir = c.dir;
         DIR_JoinPath(dir, c.name);
         EXPECT_EQ(dir, c.out) << c.dir << " + " << c.name;
     }
 }
 
-TEST(PathUtil, DirAndNameParts) {
-    ExpectResult(DIR_GetDirPart, {{"/a/b/c.prog", "/a/b"}, {"c.prog", ""}, {"/c.prog", "/"},
-                                  {"a/", "a"}, {"srv://u/x", "srv://u"}});
-    ExpectResult(DIR_GetNamePart, {{"/a/b/c.prog", "c.prog"}, {"c.prog", ""}, {"a/", ""},
-                                   {"a\\b", ""}});
+TEST(PathUtil, DirAndNameParts)
+{
+    ExpectResult(DIR_GetDirPart, {{"/a/b/c.prog", "/a/b"},
+                                  {"c.prog", ""},
+                                  {"/c.prog", "/"},
+                                  {"a/", "a"},
+                                  {"srv://u/x", "srv://u"}});
+    ExpectResult(DIR_GetNamePart,
+                 {{"/a/b/c.prog", "c.prog"}, {"c.prog", ""}, {"a/", ""}, {"a\\b", ""}});
 }
 
-TEST(PathUtil, StripExtensionOnlyInTheLastComponent) {
-    ExpectResult(DIR_StripExtension, {{"/a/b.prog", "/a/b"}, {"/a.d/b", "/a.d/b"},
-                                      {"x.tar.gz", "x.tar"}, {"noext", "noext"},
-                                      {"a.b\\c", "a"}, {"/a/.hidden", "/a/"}});
+TEST(PathUtil, StripExtensionOnlyInTheLastComponent)
+{
+    ExpectResult(DIR_StripExtension, {{"/a/b.prog", "/a/b"},
+                                      {"/a.d/b", "/a.d/b"},
+                                      {"x.tar.gz", "x.tar"},
+                                      {"noext", "noext"},
+                                      {"a.b\\c", "a"},
+                                      {"/a/.hidden", "/a/"}});
 }
 
-TEST(PathUtil, SplitFirst) {
+TEST(PathUtil, SplitFirst)
+{
     struct SplitCase {
         const char *in, *first, *rest;
         bool ok;
@@ -112,13 +128,15 @@ TEST(PathUtil, SplitFirst) {
     }
 }
 
-TEST(PathUtil, SamePathIsByteExact) {
+TEST(PathUtil, SamePathIsByteExact)
+{
     EXPECT_TRUE(DIR_SamePath("/a/B", "/a/B"));
     EXPECT_FALSE(DIR_SamePath("/a/B", "/a/b"));
     EXPECT_FALSE(DIR_SamePath("srv://A", "srv://a"));
 }
 
-TEST(PathUtil, ProgramAndTextExtensions) {
+TEST(PathUtil, ProgramAndTextExtensions)
+{
     EXPECT_TRUE(DIR_IsProgFile("a.prog"));
     EXPECT_TRUE(DIR_IsProgFile("A.PROG"));
     EXPECT_FALSE(DIR_IsProgFile("prog"));
@@ -133,9 +151,13 @@ TEST(PathUtil, ProgramAndTextExtensions) {
 }
 
 // One pixel per character keeps the expected results readable.
-int Width(const std::string &text) { return static_cast<int>(text.size()); }
+int Width(const std::string &text)
+{
+    return static_cast<int>(text.size());
+}
 
-TEST(PathUtil, ShortenDropsMiddleComponents) {
+TEST(PathUtil, ShortenDropsMiddleComponents)
+{
     struct ShortCase {
         const char *path;
         int width;
@@ -143,8 +165,7 @@ TEST(PathUtil, ShortenDropsMiddleComponents) {
     };
     const char *full = "/home/user/projects/kestrel-sources/ide/main.prog";
     for (const ShortCase &c :
-         {ShortCase{full, 31, full},
-          ShortCase{full, 49, full},
+         {ShortCase{full, 31, full}, ShortCase{full, 49, full},
           ShortCase{full, 48, "/.../user/projects/kestrel-sources/ide/main.prog"},
           ShortCase{full, 40, "/.../kestrel-sources/ide/main.prog"},
           ShortCase{full, 33, "/.../ide/main.prog"},
@@ -154,14 +175,16 @@ TEST(PathUtil, ShortenDropsMiddleComponents) {
           // Only the last component is left: the result need not fit.
           ShortCase{"/a/averyveryveryverylongname.prog.text", 32,
                     "/.../averyveryveryverylongname.prog.text"},
-          ShortCase{"srv://dir/sub/more/and/more/file.prog", 32, "srv://dir/.../and/more/file.prog"},
+          ShortCase{"srv://dir/sub/more/and/more/file.prog", 32,
+                    "srv://dir/.../and/more/file.prog"},
           ShortCase{"srv://averyveryveryveryverylongname.prog", 32,
                     "srv://averyveryveryveryverylongname.prog"}}) {
         EXPECT_EQ(DIR_ShortenPath(c.path, Width, c.width), c.out) << c.path << " @" << c.width;
     }
 }
 
-TEST(PathUtil, TrueCasePathAsTheFileSystemSpellsIt) {
+TEST(PathUtil, TrueCasePathAsTheFileSystemSpellsIt)
+{
     namespace fs = std::filesystem;
     fs::path dir = fs::path(::testing::TempDir()) / "kest_pathutil";
     fs::create_directories(dir / "Real");

@@ -27,57 +27,64 @@ constexpr const char *kManuals = "SOFTWARE\\Vandrell\\Kestrel\\Manuals";
 // Both hives in fresh temporary directories for each test.
 class SysStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("kest_sysutil_" + std::string(
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "user");
-        fs::create_directories(root_ / "machine");
-        Save("XDG_CONFIG_HOME", savedHome_);
-        Save("XDG_CONFIG_DIRS", savedDirs_);
-        setenv("XDG_CONFIG_HOME", (root_ / "user").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root_ / "machine").c_str(), 1);
+    void SetUp() override
+    {
+        m_root = fs::path(::testing::TempDir()) /
+                 ("kest_sysutil_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "user");
+        fs::create_directories(m_root / "machine");
+        Save("XDG_CONFIG_HOME", m_savedHome);
+        Save("XDG_CONFIG_DIRS", m_savedDirs);
+        setenv("XDG_CONFIG_HOME", (m_root / "user").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (m_root / "machine").c_str(), 1);
         SettingsStore::ReopenHives();
     }
-    void TearDown() override {
-        Restore("XDG_CONFIG_HOME", savedHome_);
-        Restore("XDG_CONFIG_DIRS", savedDirs_);
+    void TearDown() override
+    {
+        Restore("XDG_CONFIG_HOME", m_savedHome);
+        Restore("XDG_CONFIG_DIRS", m_savedDirs);
         SettingsStore::ReopenHives();
-        fs::remove_all(root_);
+        fs::remove_all(m_root);
     }
 
     static SettingsStore &User() { return SettingsStore::Hive(SettingsHive::CurrentUser); }
     static SettingsStore &Machine() { return SettingsStore::Hive(SettingsHive::LocalMachine); }
 
     // Where the test program's own product tree lies: the parent of its directory.
-    static std::string ExecutableBase() {
+    static std::string ExecutableBase()
+    {
         return fs::canonical("/proc/self/exe").parent_path().parent_path().string();
     }
 
-    static std::string Directory(const char *name, std::size_t size = 1024) {
+    static std::string Directory(const char *name, std::size_t size = 1024)
+    {
         std::string buffer(size, '\0');
         int length = Sys_GetDirectory(name, buffer.data(), size);
         return length < 0 ? "<none>" : buffer.substr(0, static_cast<std::size_t>(length));
     }
 
-    fs::path root_;
+    fs::path m_root;
 
 private:
-    static void Save(const char *name, std::optional<std::string> &slot) {
+    static void Save(const char *name, std::optional<std::string> &slot)
+    {
         const char *value = std::getenv(name);
         slot = value ? std::optional<std::string>(value) : std::nullopt;
     }
-    static void Restore(const char *name, const std::optional<std::string> &slot) {
+    static void Restore(const char *name, const std::optional<std::string> &slot)
+    {
         if (slot)
             setenv(name, slot->c_str(), 1);
         else
             unsetenv(name);
     }
-    std::optional<std::string> savedHome_, savedDirs_;
+    std::optional<std::string> m_savedHome, m_savedDirs;
 };
 
-TEST_F(SysStore, QueryPrefersTheCurrentUser) {
+TEST_F(SysStore, QueryPrefersTheCurrentUser)
+{
     char buffer[64];
     EXPECT_EQ(Sys_RegQueryString("Manuals", "URL", buffer, sizeof buffer), -1);
 
@@ -93,7 +100,8 @@ TEST_F(SysStore, QueryPrefersTheCurrentUser) {
     EXPECT_STREQ(buffer, "http://user/");
 }
 
-TEST_F(SysStore, QueryTakesOnlyStringsThatFit) {
+TEST_F(SysStore, QueryTakesOnlyStringsThatFit)
+{
     char buffer[8];
     User().SetString(kProduct, "Seven", "1234567");
     User().SetString(kProduct, "Eight", "12345678");
@@ -107,7 +115,8 @@ TEST_F(SysStore, QueryTakesOnlyStringsThatFit) {
     EXPECT_EQ(Sys_RegQueryString(nullptr, "Eight", buffer, sizeof buffer), 5);
 }
 
-TEST_F(SysStore, SetWritesWhatReadsSeeFirst) {
+TEST_F(SysStore, SetWritesWhatReadsSeeFirst)
+{
     Machine().SetString(kManuals, "ConfigFile", "/machine/help.cfg");
     EXPECT_EQ(Sys_SetHelpConfigFile("/mine/help.cfg"), 14);
     EXPECT_EQ(User().GetString(kManuals, "ConfigFile"), "/mine/help.cfg");
@@ -115,7 +124,8 @@ TEST_F(SysStore, SetWritesWhatReadsSeeFirst) {
     EXPECT_EQ(Sys_RegSetString("Manuals", "URL", nullptr), -1);
 }
 
-TEST_F(SysStore, DirectoriesFromTheStore) {
+TEST_F(SysStore, DirectoriesFromTheStore)
+{
     Machine().SetString(kDirs, "BaseDirectory", "/opt/kest");
     EXPECT_EQ(Directory("lib"), "/opt/kest/lib");
     EXPECT_STREQ(Sys_GetEtcDir(), "/opt/kest/etc");
@@ -129,13 +139,15 @@ TEST_F(SysStore, DirectoriesFromTheStore) {
     EXPECT_EQ(Directory("lib"), "/usr/local/kest-plugins");
 }
 
-TEST_F(SysStore, DirectoriesFromTheExecutablesLocation) {
+TEST_F(SysStore, DirectoriesFromTheExecutablesLocation)
+{
     std::string base = ExecutableBase();
     EXPECT_EQ(Directory("lib"), base + "/lib");
     EXPECT_EQ(Directory("html"), base + "/html");
 }
 
-TEST_F(SysStore, StoredPathsThatAreNotAbsoluteDoNotCount) {
+TEST_F(SysStore, StoredPathsThatAreNotAbsoluteDoNotCount)
+{
     std::string base = ExecutableBase();
     User().SetString(kDirs, "lib", "plugins");
     User().SetString(kDirs, "etc", "");
@@ -144,8 +156,9 @@ TEST_F(SysStore, StoredPathsThatAreNotAbsoluteDoNotCount) {
     EXPECT_EQ(Directory("etc"), base + "/etc");
 }
 
-TEST_F(SysStore, NeverFromTheCurrentDirectory) {
-    fs::path fake = root_ / "kest" / "bin";
+TEST_F(SysStore, NeverFromTheCurrentDirectory)
+{
+    fs::path fake = m_root / "kest" / "bin";
     fs::create_directories(fake);
     fs::path previous = fs::current_path();
     fs::current_path(fake);
@@ -154,7 +167,8 @@ TEST_F(SysStore, NeverFromTheCurrentDirectory) {
     EXPECT_EQ(lib, ExecutableBase() + "/lib");
 }
 
-TEST_F(SysStore, PathsLongerThanTheBufferCountAsAbsent) {
+TEST_F(SysStore, PathsLongerThanTheBufferCountAsAbsent)
+{
     User().SetString(kDirs, "lib", "/" + std::string(1100, 'x'));
     Machine().SetString(kDirs, "BaseDirectory", "/opt/kest");
     EXPECT_STREQ(Sys_GetLibDir(), "/opt/kest/lib");
@@ -162,7 +176,8 @@ TEST_F(SysStore, PathsLongerThanTheBufferCountAsAbsent) {
     EXPECT_EQ(Directory("lib", 13), "<none>");
 }
 
-TEST_F(SysStore, HelpConfigFile) {
+TEST_F(SysStore, HelpConfigFile)
+{
     Machine().SetString(kDirs, "BaseDirectory", "/opt/kest");
     EXPECT_STREQ(Sys_GetHelpConfigFile(), "/opt/kest/html/kshelp.cfg");
 
@@ -174,7 +189,8 @@ TEST_F(SysStore, HelpConfigFile) {
     EXPECT_STREQ(Sys_GetHelpConfigFile(), "/opt/kest/html/kshelp.cfg");
 }
 
-TEST_F(SysStore, HelpURLMayBeEmptyButNotAbsent) {
+TEST_F(SysStore, HelpURLMayBeEmptyButNotAbsent)
+{
     EXPECT_EQ(Sys_GetHelpURL(), nullptr);
     EXPECT_EQ(Sys_SetHelpURL(""), 0);
     ASSERT_NE(Sys_GetHelpURL(), nullptr);
@@ -183,7 +199,8 @@ TEST_F(SysStore, HelpURLMayBeEmptyButNotAbsent) {
     EXPECT_STREQ(Sys_GetHelpURL(), "file:///opt/kest/html/");
 }
 
-TEST_F(SysStore, CopyTreeBetweenHives) {
+TEST_F(SysStore, CopyTreeBetweenHives)
+{
     Machine().SetString("Old\\Profile", "Name", "x");
     Machine().SetDword("Old\\Profile\\Sub", "Count", 3);
     Machine().SetString("Old\\Profile\\Sub\\Deep", "Long", std::string(5000, 'v'));
@@ -199,14 +216,16 @@ TEST_F(SysStore, CopyTreeBetweenHives) {
     EXPECT_EQ(User().GetString("New\\Profile\\Sub\\Deep", "Long"), std::string(5000, 'v'));
 }
 
-TEST_F(SysStore, CopyFromAMissingKeyLeavesTheTargetCreated) {
+TEST_F(SysStore, CopyFromAMissingKeyLeavesTheTargetCreated)
+{
     EXPECT_EQ(Sys_RegCopyTree(SettingsHive::CurrentUser, "Nowhere", SettingsHive::CurrentUser,
                               "Target\\Key"),
               SettingsStatus::NotFound);
     EXPECT_TRUE(User().KeyExists("Target\\Key"));
 }
 
-TEST_F(SysStore, DeleteTree) {
+TEST_F(SysStore, DeleteTree)
+{
     User().SetString("Gone\\A\\B", "v", "1");
     User().SetString("Stays", "v", "1");
     EXPECT_EQ(Sys_RegDeleteTree(SettingsHive::CurrentUser, "Gone"), SettingsStatus::Ok);
@@ -215,23 +234,27 @@ TEST_F(SysStore, DeleteTree) {
     EXPECT_TRUE(User().KeyExists("Stays"));
 }
 
-std::string Convert(int from, int to, std::string text, int expected = 0) {
+std::string Convert(int from, int to, std::string text, int expected = 0)
+{
     EXPECT_EQ(Sys_ConvertCharset(from, to, text.data(), text.size()), expected);
     return text;
 }
 
-TEST(SysCharset, RoundTripOfARoman8Letter) {
+TEST(SysCharset, RoundTripOfARoman8Letter)
+{
     Sys_InitCharsetMaps();
     EXPECT_EQ(Convert(0, 1, "a\xA1z"), "a\xC0z");
     EXPECT_EQ(Convert(1, 0, "a\xC0z"), "a\xA1z");
 }
 
-TEST(SysCharset, DisplayMapsBlankWhatTheOtherSetLacks) {
+TEST(SysCharset, DisplayMapsBlankWhatTheOtherSetLacks)
+{
     // Roman-8 128..159 have no display form; the language library keeps them.
     std::string controls = "\x80\x85\x9F";
     EXPECT_EQ(Convert(0, 1, controls), "   ");
     std::string library = controls;
-    ASSERT_EQ(charset_convert(CHARSET_ROMAN8, CHARSET_ISO8859_1, library.data(), library.size()), 0);
+    ASSERT_EQ(charset_convert(CHARSET_ROMAN8, CHARSET_ISO8859_1, library.data(), library.size()),
+              0);
     EXPECT_EQ(library, controls);
 
     // ISO codes that no Roman-8 code maps to, and the high controls, become blanks.
@@ -243,14 +266,16 @@ TEST(SysCharset, DisplayMapsBlankWhatTheOtherSetLacks) {
     EXPECT_EQ(Convert(0, 1, "Az\x7F\x01"), "Az\x7F\x01");
 }
 
-TEST(SysCharset, UnknownPairsChangeNothing) {
+TEST(SysCharset, UnknownPairsChangeNothing)
+{
     EXPECT_EQ(Convert(2, 0, "\xA1", -1), "\xA1");
     EXPECT_EQ(Convert(0, -1, "\xA1", -1), "\xA1");
     EXPECT_EQ(Convert(1, 1, "\xA1"), "\xA1");
     EXPECT_EQ(Convert(0, 0, "\x85"), "\x85");
 }
 
-TEST(SysMainWnd, SetOnceClearedAtTheEndAndParentOfEveryBox) {
+TEST(SysMainWnd, SetOnceClearedAtTheEndAndParentOfEveryBox)
+{
     EXPECT_EXIT(
         {
             if (Sys_GetMainWnd() != nullptr)
@@ -273,7 +298,8 @@ TEST(SysMainWnd, SetOnceClearedAtTheEndAndParentOfEveryBox) {
 }
 
 // A stand-in viewer on the search path that records the arguments it was given.
-TEST(SysViewer, PathReachesTheViewerAsOneArgument) {
+TEST(SysViewer, PathReachesTheViewerAsOneArgument)
+{
     fs::path dir = fs::path(::testing::TempDir()) / "kest_viewer";
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -284,12 +310,12 @@ TEST(SysViewer, PathReachesTheViewerAsOneArgument) {
                << ".tmp'\nmv '" << record.string() << ".tmp' '" << record.string() << "'\n";
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + saved_path).c_str(), 1);
 
     const char *tricky = "/tmp/a b;$(touch x)'\".txt";
     bool started = Sys_OpenInViewer(tricky);
-    setenv("PATH", savedPath.c_str(), 1);
+    setenv("PATH", saved_path.c_str(), 1);
     ASSERT_TRUE(started);
     for (int i = 0; i < 200 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -300,7 +326,8 @@ TEST(SysViewer, PathReachesTheViewerAsOneArgument) {
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
-TEST(SysViewer, LauncherCanBeReplaced) {
+TEST(SysViewer, LauncherCanBeReplaced)
+{
     static std::string seen;
     SysViewerLauncher previous = Sys_SetViewerLauncher([](const char *path) {
         seen = path;

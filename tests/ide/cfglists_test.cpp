@@ -135,11 +135,11 @@ TEST(CfgBreakpoints, SortedByFileSegmentAndLine)
     list.Add("A.prog", 7, 7);
     list.Add("\xE9.prog", 0, 0);  // bytes compare unsigned
     EXPECT_EQ(Points(list), (std::vector<Point>{{"A.prog", 7, 7},
-                                               {"a.prog", 1, 9},
-                                               {"a.prog", 1, 9},
-                                               {"a.prog", 2, 1},
-                                               {"b.prog", 1, 5},
-                                               {"\xE9.prog", 0, 0}}));
+                                                {"a.prog", 1, 9},
+                                                {"a.prog", 1, 9},
+                                                {"a.prog", 2, 1},
+                                                {"b.prog", 1, 5},
+                                                {"\xE9.prog", 0, 0}}));
     // An equal entry goes before the ones already there.
     EXPECT_EQ(&*std::next(list.Items().begin()), &second);
     list.Remove(second);
@@ -263,15 +263,15 @@ TEST_F(CfgListsTest, ExplorerLoadTakesOnlyValidValues)
 TEST_F(CfgListsTest, SaveDirectoryDefaultsToTheCurrentDirectory)
 {
     std::string saved = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
+    std::filesystem::current_path(m_root);
     CfgExplore explore;
-    EXPECT_EQ(explore.GetSaveDirectory(), root_);
-    explore.SetSaveDirectory(root_ + "/file.prog", true);
+    EXPECT_EQ(explore.GetSaveDirectory(), m_root);
+    explore.SetSaveDirectory(m_root + "/file.prog", true);
     EXPECT_FALSE(explore.IsModified());
-    explore.SetSaveDirectory(root_ + "/sub", false);
+    explore.SetSaveDirectory(m_root + "/sub", false);
     EXPECT_TRUE(explore.IsModified());
-    EXPECT_EQ(explore.GetSaveDirectory(), root_ + "/sub");
+    EXPECT_EQ(explore.GetSaveDirectory(), m_root + "/sub");
     std::filesystem::current_path(saved);
 }
 
-} // namespace
+}  // namespace

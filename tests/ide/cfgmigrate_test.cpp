@@ -179,4 +179,4 @@ TEST_F(CfgMigrateTest, FirstStartWritesTheVersionAndTheDiagnosticsValues)
     EXPECT_EQ(ProfileMode(), 0600u);
 }
 
-} // namespace
+}  // namespace

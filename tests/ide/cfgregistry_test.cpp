@@ -226,8 +226,8 @@ TEST_F(CfgRegistryTest, Enumerations)
         int target;
     };
     const Case cases[] = {
-        {"text_lf", 5, 5},     {"BinaryPROGv6", 3, 3}, {"PLUG-IN", 100, 100},
-        {"Compact", 0, 0},     {"", 0, 42},            {nullptr, 0, 42},
+        {"text_lf", 5, 5}, {"BinaryPROGv6", 3, 3}, {"PLUG-IN", 100, 100}, {"Compact", 0, 0},
+        {"", 0, 42},       {nullptr, 0, 42},
     };
     for (const Case &c : cases) {
         if (c.stored)
@@ -331,4 +331,4 @@ TEST_F(CfgRegistryTest, BatchWritesTheProfileOnce)
     EXPECT_EQ(Cfg_GetListCount("FindHistory"), 20);
 }
 
-} // namespace
+}  // namespace

@@ -23,16 +23,16 @@ protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/cfgprofile.XXXXXX";
-        root_ = mkdtemp(pattern);
-        SetVariable("XDG_CONFIG_HOME", root_ + "/config");
-        SetVariable("XDG_CONFIG_DIRS", root_ + "/etc");
-        SetVariable("XDG_STATE_HOME", root_ + "/state");
+        m_root = mkdtemp(pattern);
+        SetVariable("XDG_CONFIG_HOME", m_root + "/config");
+        SetVariable("XDG_CONFIG_DIRS", m_root + "/etc");
+        SetVariable("XDG_STATE_HOME", m_root + "/state");
         SettingsStore::ReopenHives();
     }
 
     void TearDown() override
     {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
             const auto &[name, value] = *it;
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
@@ -40,17 +40,17 @@ protected:
                 unsetenv(name.c_str());
         }
         SettingsStore::ReopenHives();
-        std::filesystem::remove_all(root_);
+        std::filesystem::remove_all(m_root);
     }
 
     void SetVariable(const std::string &name, const std::string &value)
     {
         const char *old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         setenv(name.c_str(), value.c_str(), 1);
     }
 
-    std::string ProfilePath() const { return root_ + "/config/kestrel/settings"; }
+    std::string ProfilePath() const { return m_root + "/config/kestrel/settings"; }
 
     std::string ReadProfile() const
     {
@@ -63,7 +63,7 @@ protected:
     // Replaces the user's hive with the text given (header and key lines of the store's form).
     void WriteProfile(const std::string &text)
     {
-        std::filesystem::create_directories(root_ + "/config/kestrel");
+        std::filesystem::create_directories(m_root + "/config/kestrel");
         std::ofstream(ProfilePath(), std::ios::binary) << text;
     }
 
@@ -84,10 +84,10 @@ protected:
 
     SettingsStore &User() { return SettingsStore::Hive(SettingsHive::CurrentUser); }
 
-    std::string root_;
+    std::string m_root;
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 // The profile root as it appears in the key lines of the hive file.

@@ -23,12 +23,12 @@ protected:
     std::string StoreOldValue(SettingsStore &store)
     {
         store.SetString("K", "v", "old");
-        return read_bytes(dir_ + "/settings");
+        return read_bytes(m_dir + "/settings");
     }
 
-    TempDir temp_;
-    std::string root_ = temp_.path();
-    std::string dir_ = root_ + "/kestrel";
+    TempDir m_temp;
+    std::string m_root = m_temp.path();
+    std::string m_dir = m_root + "/kestrel";
 };
 
 TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
@@ -40,18 +40,18 @@ TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
         "a/b", "x=y", "say \"hi\"", "[section]", "50%", "tab\there", "line\nbreak", high, "",
     };
     {
-        SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+        SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
         for (const std::string &name : names) {
             std::string key = "Top\\" + (name.empty() ? std::string("empty") : name);
             ASSERT_EQ(store.SetString(key, name, name + "!"), SettingsStatus::Ok) << name;
             ASSERT_EQ(store.SetDword("Top", name, 0xFFFFFFFFu), SettingsStatus::Ok);
         }
     }
-    std::string file = read_bytes(dir_ + "/settings");
+    std::string file = read_bytes(m_dir + "/settings");
     for (char c : file)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c);
 
-    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    SettingsStore reread(m_dir, SettingsStore::Access::ReadOnly);
     EXPECT_EQ(reread.LoadError(), "");
     for (const std::string &name : names) {
         std::string key = "Top\\" + (name.empty() ? std::string("empty") : name);
@@ -63,7 +63,7 @@ TEST_F(SettingsStoreTest, NamesAndTextsOfEveryByteSurviveTheFile)
 
 TEST_F(SettingsStoreTest, LookupIgnoresCaseAndKeepsTheFirstSpelling)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     ASSERT_EQ(store.SetString("Settings\\General", "AutoSave", "On"), SettingsStatus::Ok);
     EXPECT_EQ(store.GetString("SETTINGS\\general", "autosave"), "On");
     ASSERT_EQ(store.SetString("settings\\GENERAL", "AUTOSAVE", "Off"), SettingsStatus::Ok);
@@ -80,7 +80,7 @@ TEST_F(SettingsStoreTest, LookupIgnoresCaseAndKeepsTheFirstSpelling)
 
 TEST_F(SettingsStoreTest, ValuesKeepTheirType)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     store.SetString("K", "text", "12");
     store.SetDword("K", "number", 12);
     EXPECT_EQ(store.GetDword("K", "text"), std::nullopt);
@@ -92,7 +92,7 @@ TEST_F(SettingsStoreTest, ValuesKeepTheirType)
 
 TEST_F(SettingsStoreTest, KeysAreCreatedEnumeratedAndDeleted)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     EXPECT_FALSE(store.KeyExists("A"));
     ASSERT_EQ(store.CreateKey("A\\Empty"), SettingsStatus::Ok);
     store.SetString("A\\b", "v2", "2");
@@ -112,15 +112,15 @@ TEST_F(SettingsStoreTest, KeysAreCreatedEnumeratedAndDeleted)
     EXPECT_EQ(store.DeleteTree("A\\C"), SettingsStatus::NotFound);
     EXPECT_EQ(store.DeleteTree(""), SettingsStatus::AccessDenied);
 
-    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    SettingsStore reread(m_dir, SettingsStore::Access::ReadOnly);
     EXPECT_EQ(reread.SubKeys("A"), (std::vector<std::string>{"b", "Empty"}));
     EXPECT_EQ(reread.Values("A\\b").size(), 1u);
 }
 
 TEST_F(SettingsStoreTest, CopyTreeCopiesEverythingAndOverwrites)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
-    SettingsStore other(root_ + "/other", SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
+    SettingsStore other(m_root + "/other", SettingsStore::Access::ReadWrite);
     store.SetString("Old\\Settings\\General", "AutoSave", "Off");
     store.SetDword("Old\\Version", "Configuration", 10);
     store.CreateKey("Old\\Empty");
@@ -144,8 +144,8 @@ TEST_F(SettingsStoreTest, CopyTreeCopiesEverythingAndOverwrites)
 
 TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersChanges)
 {
-    SettingsStore first(dir_, SettingsStore::Access::ReadWrite);
-    SettingsStore second(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore first(m_dir, SettingsStore::Access::ReadWrite);
+    SettingsStore second(m_dir, SettingsStore::Access::ReadWrite);
     first.SetString("K", "shared", "first");
     first.SetString("K", "gone", "x");
     EXPECT_EQ(second.GetString("K", "shared"), "first");
@@ -168,18 +168,19 @@ TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersChanges)
 // Programs writing the same hive at the same time: every value of every writer arrives.
 TEST_F(SettingsStoreTest, ConcurrentProgramsLoseNothing)
 {
-    constexpr int kWriters = 4;
-    constexpr uint32_t kValues = 12;
+    constexpr int k_writers = 4;
+    constexpr uint32_t k_values = 12;
     std::vector<pid_t> children;
-    for (int writer = 0; writer < kWriters; ++writer) {
+    for (int writer = 0; writer < k_writers; ++writer) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+            SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
             bool ok = true;
-            for (uint32_t value = 0; value < kValues; ++value)
+            for (uint32_t value = 0; value < k_values; ++value)
                 ok = store.SetDword("W" + std::to_string(writer), "v" + std::to_string(value),
-                                    value) == SettingsStatus::Ok && ok;
+                                    value) == SettingsStatus::Ok &&
+                     ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(child);
@@ -189,9 +190,9 @@ TEST_F(SettingsStoreTest, ConcurrentProgramsLoseNothing)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    SettingsStore reader(dir_, SettingsStore::Access::ReadOnly);
-    for (int writer = 0; writer < kWriters; ++writer) {
-        for (uint32_t value = 0; value < kValues; ++value)
+    SettingsStore reader(m_dir, SettingsStore::Access::ReadOnly);
+    for (int writer = 0; writer < k_writers; ++writer) {
+        for (uint32_t value = 0; value < k_values; ++value)
             EXPECT_EQ(reader.GetDword("W" + std::to_string(writer), "v" + std::to_string(value)),
                       value);
     }
@@ -199,9 +200,9 @@ TEST_F(SettingsStoreTest, ConcurrentProgramsLoseNothing)
 
 TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     store.SetString("K", "a", "0");
-    std::string before = read_bytes(dir_ + "/settings");
+    std::string before = read_bytes(m_dir + "/settings");
     {
         SettingsBatch outer(store);
         {
@@ -210,68 +211,68 @@ TEST_F(SettingsStoreTest, BatchWritesOnceAtTheEnd)
             store.SetDword("K", "b", 2);
         }
         EXPECT_EQ(store.GetString("K", "a"), "1");  // seen at once in this program
-        EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
+        EXPECT_EQ(read_bytes(m_dir + "/settings"), before);
     }
-    SettingsStore reread(dir_, SettingsStore::Access::ReadOnly);
+    SettingsStore reread(m_dir, SettingsStore::Access::ReadOnly);
     EXPECT_EQ(reread.GetString("K", "a"), "1");
     EXPECT_EQ(reread.GetDword("K", "b"), 2u);
 }
 
 TEST_F(SettingsStoreTest, WritingWhatIsStoredLeavesTheFileAlone)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     store.SetString("K", "a", "1");
     struct stat before {};
-    stat((dir_ + "/settings").c_str(), &before);
+    stat((m_dir + "/settings").c_str(), &before);
     store.SetString("k", "A", "1");
     struct stat after {};
-    stat((dir_ + "/settings").c_str(), &after);
+    stat((m_dir + "/settings").c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(SettingsStoreTest, FilesArePrivateOrMachineWide)
 {
     mode_t old = umask(022);
-    write_bytes(root_ + "/unused", "");
-    std::filesystem::create_directory(dir_);
-    chmod(dir_.c_str(), 0755);
-    SettingsStore user(dir_, SettingsStore::Access::ReadWrite);
+    write_bytes(m_root + "/unused", "");
+    std::filesystem::create_directory(m_dir);
+    chmod(m_dir.c_str(), 0755);
+    SettingsStore user(m_dir, SettingsStore::Access::ReadWrite);
     user.SetString("K", "v", "x");
-    EXPECT_EQ(file_mode(dir_), 0700u);
-    EXPECT_EQ(file_mode(dir_ + "/settings"), 0600u);
+    EXPECT_EQ(file_mode(m_dir), 0700u);
+    EXPECT_EQ(file_mode(m_dir + "/settings"), 0600u);
 
-    std::string deep = root_ + "/new/config/kestrel";
+    std::string deep = m_root + "/new/config/kestrel";
     SettingsStore created(deep, SettingsStore::Access::ReadWrite);
     created.SetString("K", "v", "x");
     EXPECT_EQ(file_mode(deep), 0700u);
     EXPECT_EQ(file_mode(deep + "/settings"), 0600u);
 
-    std::string machineDir = root_ + "/etc/kestrel";
-    SettingsStore machine(machineDir, SettingsStore::Access::MachineWide);
+    std::string machine_dir = m_root + "/etc/kestrel";
+    SettingsStore machine(machine_dir, SettingsStore::Access::MachineWide);
     machine.SetString("K", "v", "x");
-    EXPECT_EQ(file_mode(machineDir), 0755u);
-    EXPECT_EQ(file_mode(machineDir + "/settings"), 0644u);
+    EXPECT_EQ(file_mode(machine_dir), 0755u);
+    EXPECT_EQ(file_mode(machine_dir + "/settings"), 0644u);
     umask(old);
 }
 
 TEST_F(SettingsStoreTest, ReadOnlyAndDamagedStoresRefuseWrites)
 {
-    SettingsStore writer(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore writer(m_dir, SettingsStore::Access::ReadWrite);
     writer.SetString("K", "v", "x");
-    SettingsStore reader(dir_, SettingsStore::Access::ReadOnly);
+    SettingsStore reader(m_dir, SettingsStore::Access::ReadOnly);
     EXPECT_EQ(reader.SetString("K", "v", "y"), SettingsStatus::AccessDenied);
     EXPECT_EQ(reader.GetString("K", "v"), "x");
 
     const std::string damaged = "[K]\n\"v\"=\"kept\"\n\"w\"=dword:12\n";
-    write_bytes(dir_ + "/settings", damaged);
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    write_bytes(m_dir + "/settings", damaged);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     EXPECT_EQ(store.LoadError(), "line 3: a value must be a quoted text or dword:XXXXXXXX");
     EXPECT_EQ(store.GetString("K", "v"), "kept");
     EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Damaged);
-    EXPECT_EQ(read_bytes(dir_ + "/settings"), damaged);
+    EXPECT_EQ(read_bytes(m_dir + "/settings"), damaged);
 
     // Once the file is mended, the same store reads and writes it again.
-    write_bytes(dir_ + "/settings", "[K]\n\"w\"=dword:00000012\n");
+    write_bytes(m_dir + "/settings", "[K]\n\"w\"=dword:00000012\n");
     EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Ok);
     EXPECT_EQ(store.GetDword("K", "w"), 0x12u);
     EXPECT_EQ(store.LoadError(), "");
@@ -292,26 +293,26 @@ TEST_F(SettingsStoreTest, DamagedTextsAreRefused)
         "[K]\nplain=text\n",
     };
     for (const char *text : cases) {
-        std::filesystem::create_directories(dir_);
-        write_bytes(dir_ + "/settings", text);
-        SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+        std::filesystem::create_directories(m_dir);
+        write_bytes(m_dir + "/settings", text);
+        SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
         EXPECT_NE(store.LoadError(), "") << text;
     }
-    write_bytes(dir_ + "/settings", "# comment\r\n; comment\r\n\r\n[K]\r\n\"v\"=\"x\"\r\n");
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    write_bytes(m_dir + "/settings", "# comment\r\n; comment\r\n\r\n[K]\r\n\"v\"=\"x\"\r\n");
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     EXPECT_EQ(store.LoadError(), "");
     EXPECT_EQ(store.GetString("K", "v"), "x");
 }
 
 // Writes a value too large for a 1 KiB file-size limit from a child process; returns its wait
 // status. With the limit's signal at its default the child dies in the middle of the write.
-int WriteOverFileLimit(const std::string &dir, bool dieOnSignal)
+int WriteOverFileLimit(const std::string &dir, bool die_on_signal)
 {
     pid_t child = fork();
     if (child == 0) {
         rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
-        if (!dieOnSignal)
+        if (!die_on_signal)
             signal(SIGXFSZ, SIG_IGN);
         rlimit small{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &small);
@@ -329,28 +330,28 @@ int WriteOverFileLimit(const std::string &dir, bool dieOnSignal)
 // next writer clears away its temporary file.
 TEST_F(SettingsStoreTest, InterruptedWriteLeavesTheOldFile)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     std::string before = StoreOldValue(store);
-    int status = WriteOverFileLimit(dir_, true);
+    int status = WriteOverFileLimit(m_dir, true);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
-    EXPECT_EQ(directory_entries(dir_).size(), 3u);  // settings, its lock and the torn write
+    EXPECT_EQ(read_bytes(m_dir + "/settings"), before);
+    EXPECT_EQ(directory_entries(m_dir).size(), 3u);  // settings, its lock and the torn write
 
     EXPECT_EQ(store.GetString("K", "v"), "old");
     store.SetString("K", "w", "next");
-    EXPECT_EQ(directory_entries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+    EXPECT_EQ(directory_entries(m_dir), (std::vector<std::string>{"settings", "settings.lock"}));
 }
 
 TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheOldFile)
 {
-    SettingsStore store(dir_, SettingsStore::Access::ReadWrite);
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
     std::string before = StoreOldValue(store);
-    int status = WriteOverFileLimit(dir_, false);
+    int status = WriteOverFileLimit(m_dir, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // IoError, and the store shows the old value
-    EXPECT_EQ(read_bytes(dir_ + "/settings"), before);
-    EXPECT_EQ(directory_entries(dir_), (std::vector<std::string>{"settings", "settings.lock"}));
+    EXPECT_EQ(read_bytes(m_dir + "/settings"), before);
+    EXPECT_EQ(directory_entries(m_dir), (std::vector<std::string>{"settings", "settings.lock"}));
 }
 
 // Sets environment variables for one test and puts the old values back.
@@ -358,7 +359,7 @@ class ScopedEnvironment {
 public:
     ~ScopedEnvironment()
     {
-        for (const auto &[name, value] : saved_) {
+        for (const auto &[name, value] : m_saved) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
             else
@@ -368,9 +369,9 @@ public:
     }
     void Set(const std::string &name, const char *value)
     {
-        if (!saved_.count(name)) {
+        if (!m_saved.count(name)) {
             const char *old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
         if (value)
             setenv(name.c_str(), value, 1);
@@ -380,26 +381,26 @@ public:
     }
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 TEST_F(SettingsStoreTest, HivesComeFromTheEnvironment)
 {
     ScopedEnvironment env;
-    env.Set("XDG_CONFIG_HOME", (root_ + "/home").c_str());
-    env.Set("XDG_CONFIG_DIRS", ("relative:" + root_ + "/etc:/etc/xdg").c_str());
-    EXPECT_EQ(SettingsStore::HiveDirectory(SettingsHive::CurrentUser), root_ + "/home/kestrel");
+    env.Set("XDG_CONFIG_HOME", (m_root + "/home").c_str());
+    env.Set("XDG_CONFIG_DIRS", ("relative:" + m_root + "/etc:/etc/xdg").c_str());
+    EXPECT_EQ(SettingsStore::HiveDirectory(SettingsHive::CurrentUser), m_root + "/home/kestrel");
     EXPECT_EQ(SettingsStore::Hive(SettingsHive::LocalMachine).FilePath(),
-              root_ + "/etc/kestrel/settings");
+              m_root + "/etc/kestrel/settings");
     SettingsStore::Hive(SettingsHive::CurrentUser).SetString("K", "v", "x");
-    EXPECT_EQ(file_mode(root_ + "/home/kestrel/settings"), 0600u);
+    EXPECT_EQ(file_mode(m_root + "/home/kestrel/settings"), 0600u);
 
     env.Set("XDG_CONFIG_HOME", "not/absolute");
-    env.Set("HOME", (root_ + "/me").c_str());
+    env.Set("HOME", (m_root + "/me").c_str());
     env.Set("XDG_CONFIG_DIRS", nullptr);
     EXPECT_EQ(SettingsStore::Hive(SettingsHive::CurrentUser).FilePath(),
-              root_ + "/me/.config/kestrel/settings");
+              m_root + "/me/.config/kestrel/settings");
     EXPECT_EQ(SettingsStore::HiveDirectory(SettingsHive::LocalMachine), "/etc/xdg/kestrel");
 }
 
-} // namespace
+}  // namespace

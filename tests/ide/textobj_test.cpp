@@ -33,7 +33,8 @@ struct Cell {
 };
 using Cells = std::vector<Cell>;
 
-void PrintTo(const Cell &cell, std::ostream *os) {
+void PrintTo(const Cell &cell, std::ostream *os)
+{
     *os << "'" << cell.ch << "'/" << cell.color << "/" << cell.charset << "/" << std::hex
         << cell.enhancement << std::dec;
 }
@@ -45,7 +46,8 @@ struct RefState {
 };
 
 // An independent reading of the in-line codes: the visible characters with their state.
-Cells Decode(const std::string &bytes, Modes modes, RefState state = {}) {
+Cells Decode(const std::string &bytes, Modes modes, RefState state = {})
+{
     Cells cells;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
@@ -70,7 +72,8 @@ Cells Decode(const std::string &bytes, Modes modes, RefState state = {}) {
 }
 
 // Line breaks as a reader of the clipboard sees them; colour codes are never breaks.
-std::vector<std::string> SplitAtBreaks(const std::string &text, Modes modes) {
+std::vector<std::string> SplitAtBreaks(const std::string &text, Modes modes)
+{
     std::vector<std::string> segments(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -95,7 +98,8 @@ struct ModelLine {
 };
 using Model = std::vector<ModelLine>;
 
-void MoveIdentity(ModelLine &to, const ModelLine &from) {
+void MoveIdentity(ModelLine &to, const ModelLine &from)
+{
     to.ident = from.ident;
     to.prog_line = from.prog_line;
     to.breakpoint = from.breakpoint;
@@ -103,12 +107,14 @@ void MoveIdentity(ModelLine &to, const ModelLine &from) {
 
 class ModelRun {
 public:
-    ModelRun(Modes modes, unsigned seed) : modes(modes), rng(seed) {
+    ModelRun(Modes modes, unsigned seed) : m_modes(modes), m_rng(seed)
+    {
         tobj.SetColorMode(modes.color);
         tobj.SetAttrMode(modes.attr);
     }
 
-    void LoadRandom(int lines) {
+    void LoadRandom(int lines)
+    {
         std::vector<std::string> texts;
         for (int i = 0; i < lines; ++i)
             texts.push_back(CodedText(Pick(30)));
@@ -118,16 +124,18 @@ public:
             tline->prog_line = std::uint16_t(10 * (i + 1));
             if (i % 3 == 0)
                 tline->SetFlag(TextLine_BREAKPOINT);
-            model.push_back({Decode(texts[i], modes), tline->Ident(), tline->prog_line, i % 3 == 0});
-            max_original_ident = std::max(max_original_ident, tline->Ident());
+            m_model.push_back(
+                {Decode(texts[i], m_modes), tline->Ident(), tline->prog_line, i % 3 == 0});
+            m_max_original_ident = std::max(m_max_original_ident, tline->Ident());
         }
-        max_seen_ident = max_original_ident;
+        m_max_seen_ident = m_max_original_ident;
         original_bytes = Lines(tobj);
     }
 
     // Random actions of random steps; the text is "saved" after action `save_after`.
-    void Edit(int actions, int max_steps, int save_after) {
-        snapshots.push_back(model);
+    void Edit(int actions, int max_steps, int save_after)
+    {
+        m_snapshots.push_back(m_model);
         for (int a = 1; a <= actions && !::testing::Test::HasFailure(); ++a) {
             ASSERT_TRUE(tobj.BeginAction(0, std::uint32_t(a)));
             int steps = 1 + int(Pick(std::uint32_t(max_steps - 1)));
@@ -139,18 +147,19 @@ public:
             ASSERT_TRUE(tobj.EndAction());
             if (a == save_after)
                 tobj.ClearFlag(TextObj_MODIFIED);
-            snapshots.push_back(model);
+            m_snapshots.push_back(m_model);
         }
         ASSERT_EQ(tobj.UndoActions(), std::uint32_t(actions));
     }
 
-    void UndoAll(int save_after, bool exact_idents) {
-        for (std::size_t k = snapshots.size() - 1; k > 0 && !::testing::Test::HasFailure(); --k) {
+    void UndoAll(int save_after, bool exact_idents)
+    {
+        for (std::size_t k = m_snapshots.size() - 1; k > 0 && !::testing::Test::HasFailure(); --k) {
             ASSERT_TRUE(tobj.CanUndo());
             std::uint32_t line = 99, col = 99;
             tobj.Undo(line, col);
             EXPECT_EQ(col, std::uint32_t(k)) << "caret of action " << k;
-            model = snapshots[k - 1];
+            m_model = m_snapshots[k - 1];
             if (!exact_idents)
                 LooseIdents();
             Verify("undo", int(k), exact_idents);
@@ -159,13 +168,14 @@ public:
         EXPECT_FALSE(tobj.CanUndo());
     }
 
-    void RedoAll(int save_after) {
-        for (std::size_t k = 1; k < snapshots.size() && !::testing::Test::HasFailure(); ++k) {
+    void RedoAll(int save_after)
+    {
+        for (std::size_t k = 1; k < m_snapshots.size() && !::testing::Test::HasFailure(); ++k) {
             ASSERT_TRUE(tobj.CanRedo());
             std::uint32_t line = 99, col = 99;
             tobj.Redo(line, col);
             EXPECT_EQ(col, std::uint32_t(k));
-            model = snapshots[k];
+            m_model = m_snapshots[k];
             LooseIdents();
             Verify("redo", int(k), false);
             EXPECT_EQ(tobj.TestFlag(TextObj_MODIFIED), int(k) != save_after) << "redo " << k;
@@ -178,27 +188,31 @@ public:
     int total_steps = 0;
 
 private:
-    std::uint32_t Pick(std::uint32_t max) {  // 0..max
-        return std::uniform_int_distribution<std::uint32_t>(0, max)(rng);
+    std::uint32_t Pick(std::uint32_t max)
+    {  // 0..max
+        return std::uniform_int_distribution<std::uint32_t>(0, max)(m_rng);
     }
 
-    char VisibleChar() {
+    char VisibleChar()
+    {
         static const std::string plain = std::string("abcXYZ 09_$.") + "\x1b\x85\x93\xe9";
         static const std::string coded = "abcXYZ 09_$.\xe9";
-        const std::string &set = modes.color || modes.attr ? coded : plain;
+        const std::string &set = m_modes.color || m_modes.attr ? coded : plain;
         return set[Pick(std::uint32_t(set.size() - 1))];
     }
 
-    std::string Code() {
-        if (modes.color && (!modes.attr || Pick(1)))
+    std::string Code()
+    {
+        if (m_modes.color && (!m_modes.attr || Pick(1)))
             return Esc(1 + int(Pick(19)));
         return Byte(0x80 + int(Pick(0x1F)));
     }
 
     // Visible characters with codes between them; in plain mode every byte is visible.
-    std::string CodedText(std::uint32_t visible) {
+    std::string CodedText(std::uint32_t visible)
+    {
         std::string text;
-        bool codes = modes.color || modes.attr;
+        bool codes = m_modes.color || m_modes.attr;
         for (std::uint32_t i = 0; i < visible; ++i) {
             if (codes && Pick(3) == 0)
                 text += Code();
@@ -209,7 +223,8 @@ private:
         return text;
     }
 
-    std::string PasteText() {
+    std::string PasteText()
+    {
         static const char *breaks[] = {"\r\n", "\r", "\n"};
         std::string text = CodedText(Pick(6));
         for (std::uint32_t n = Pick(3); n; --n)
@@ -217,13 +232,14 @@ private:
         return text.empty() ? "q" : text;
     }
 
-    TextAttr RandomAttr(RefState &state) {
+    TextAttr RandomAttr(RefState &state)
+    {
         TextAttr attr(&tobj);
-        if (modes.color) {
+        if (m_modes.color) {
             attr.SetColorState(char(1 + Pick(13)));
             state.color = attr.ColorState();
         }
-        if (modes.attr) {
+        if (m_modes.attr) {
             attr.ApplySwitch(char(0x80 + Pick(15)));
             attr.ApplySwitch(char(0x90 + Pick(15)));
             state.enhancement = attr.Enhancement();
@@ -232,37 +248,42 @@ private:
         return attr;
     }
 
-    std::uint32_t Cols(std::uint32_t l) { return std::uint32_t(model[l].cells.size()); }
-    std::uint32_t AnyLine() { return Pick(std::uint32_t(model.size() - 1)); }
+    std::uint32_t Cols(std::uint32_t l) { return std::uint32_t(m_model[l].cells.size()); }
+    std::uint32_t AnyLine() { return Pick(std::uint32_t(m_model.size() - 1)); }
 
-    void Step() {
-        if (model.empty() || (model.size() > 40 && Pick(1))) {
-            model.empty() ? NewLine() : (Pick(1) ? AreaDeleteStep() : DestroyLine());
+    void Step()
+    {
+        if (m_model.empty() || (m_model.size() > 40 && Pick(1))) {
+            m_model.empty() ? NewLine() : (Pick(1) ? AreaDeleteStep() : DestroyLine());
             return;
         }
         switch (Pick(10)) {
         case 0: InsertStep(false); break;
         case 1: InsertStep(true); break;
         case 2: DeleteStep(); break;
-        case 3: modes.color || modes.attr ? InsertStep(false) : InsertNativeStep(); break;
+        case 3: m_modes.color || m_modes.attr ? InsertStep(false) : InsertNativeStep(); break;
         case 4: ReplaceStep(); break;
         case 5: PasteStep(); break;
         case 6: AreaDeleteStep(); break;
         case 7: NewLine(); break;
         case 8: NewLineBeside(); break;
         case 9: DestroyLine(); break;
-        default: CopyCheck(); InsertStep(false); break;
+        default:
+            CopyCheck();
+            InsertStep(false);
+            break;
         }
     }
 
-    void InsertStep(bool some_columns) {
+    void InsertStep(bool some_columns)
+    {
         std::uint32_t l = AnyLine(), col = Pick(Cols(l));
         RefState state;
         TextAttr attr = RandomAttr(state);
         // Zero columns would re-state the text after the column (the undo of an insertion
         // relies on that), which this model does not follow.
         std::string text = CodedText(1 + Pick(7));
-        Cells cells = Decode(text, modes, state);
+        Cells cells = Decode(text, m_modes, state);
         std::uint32_t columns = 0;
         if (some_columns && !cells.empty()) {
             columns = 1 + Pick(std::uint32_t(cells.size() - 1));
@@ -270,30 +291,33 @@ private:
         }
         Note("Insert", l, col, text, columns);
         tobj.Line(l)->Insert(col, text.c_str(), attr, columns);
-        model[l].cells.insert(model[l].cells.begin() + col, cells.begin(), cells.end());
+        m_model[l].cells.insert(m_model[l].cells.begin() + col, cells.begin(), cells.end());
     }
 
-    void DeleteStep() {
+    void DeleteStep()
+    {
         std::uint32_t l = AnyLine(), col = Pick(Cols(l));
         std::uint32_t left = Cols(l) - col;
         std::uint32_t columns = left && Pick(3) ? 1 + Pick(left - 1) : 0;
         Note("Delete", l, col, "", columns);
         tobj.Line(l)->Delete(col, columns);
-        auto &cells = model[l].cells;
+        auto &cells = m_model[l].cells;
         cells.erase(cells.begin() + col, columns ? cells.begin() + col + columns : cells.end());
     }
 
-    void InsertNativeStep() {
+    void InsertNativeStep()
+    {
         std::uint32_t l = AnyLine(), col = Pick(Cols(l));
         std::string text = CodedText(Pick(6));
         std::size_t size = Pick(1) ? 0 : Pick(std::uint32_t(text.size()) + 2);
         std::string inserted = size ? text.substr(0, size) : text;
         tobj.Line(l)->InsertNative(col, text.c_str(), size);
-        Cells cells = Decode(inserted, modes);
-        model[l].cells.insert(model[l].cells.begin() + col, cells.begin(), cells.end());
+        Cells cells = Decode(inserted, m_modes);
+        m_model[l].cells.insert(m_model[l].cells.begin() + col, cells.begin(), cells.end());
     }
 
-    void ReplaceStep() {
+    void ReplaceStep()
+    {
         std::uint32_t l = AnyLine(), col = Pick(Cols(l));
         RefState state;
         TextAttr attr = RandomAttr(state);
@@ -301,35 +325,36 @@ private:
         Note("ReplaceChar", l, col, std::string(1, ch), 0);
         tobj.Line(l)->ReplaceChar(col, ch, attr);
         Cell cell{static_cast<unsigned char>(ch), state.color, state.charset, state.enhancement};
-        auto &cells = model[l].cells;
+        auto &cells = m_model[l].cells;
         if (col < cells.size())
             cells[col] = cell;
         else
             cells.push_back(cell);
     }
 
-    void PasteStep() {
-        std::uint32_t l = Pick(std::uint32_t(model.size()));
-        std::uint32_t col = l < model.size() ? Pick(Cols(l)) : 0;
+    void PasteStep()
+    {
+        std::uint32_t l = Pick(std::uint32_t(m_model.size()));
+        std::uint32_t col = l < m_model.size() ? Pick(Cols(l)) : 0;
         std::string text = PasteText();
         std::vector<Cells> segments;
-        for (const std::string &segment : SplitAtBreaks(text, modes))
-            segments.push_back(Decode(segment, modes));
+        for (const std::string &segment : SplitAtBreaks(text, m_modes))
+            segments.push_back(Decode(segment, m_modes));
         std::uint32_t end_line = 0, end_col = 0;
         Note("AreaPaste", l, col, text, 0);
         tobj.AreaPaste(text.c_str(), l, col, end_line, end_col);
         std::uint32_t breaks = std::uint32_t(segments.size() - 1);
         EXPECT_EQ(end_line, l + breaks) << text;
         std::uint32_t expect_col = std::uint32_t(segments.back().size());
-        if (l < model.size() && !breaks)
+        if (l < m_model.size() && !breaks)
             expect_col += col;
         EXPECT_EQ(end_col, expect_col) << text;
-        if (l == model.size()) {
+        if (l == m_model.size()) {
             for (Cells &segment : segments)
-                model.push_back({segment});
+                m_model.push_back({segment});
             return;
         }
-        ModelLine target = model[l];
+        ModelLine target = m_model[l];
         Cells head(target.cells.begin(), target.cells.begin() + col);
         Cells tail(target.cells.begin() + col, target.cells.end());
         std::vector<ModelLine> lines(segments.size());
@@ -338,90 +363,98 @@ private:
         lines.front().cells.insert(lines.front().cells.begin(), head.begin(), head.end());
         lines.back().cells.insert(lines.back().cells.end(), tail.begin(), tail.end());
         MoveIdentity(breaks && col == 0 ? lines.back() : lines.front(), target);
-        model.erase(model.begin() + l);
-        model.insert(model.begin() + l, lines.begin(), lines.end());
+        m_model.erase(m_model.begin() + l);
+        m_model.insert(m_model.begin() + l, lines.begin(), lines.end());
     }
 
-    void AreaDeleteStep() {
+    void AreaDeleteStep()
+    {
         std::uint32_t l1 = AnyLine();
-        std::uint32_t l2 = std::min<std::uint32_t>(l1 + Pick(3), std::uint32_t(model.size() - 1));
+        std::uint32_t l2 = std::min<std::uint32_t>(l1 + Pick(3), std::uint32_t(m_model.size() - 1));
         std::uint32_t c1 = Pick(Cols(l1));
         std::uint32_t c2 = l1 == l2 ? c1 + Pick(Cols(l1) - c1) : Pick(Cols(l2));
         Note("AreaDelete", l1, c1, "", l2 * 1000 + c2);
         tobj.AreaDelete(l1, l2, c1, c2);
-        ModelLine &first = model[l1];
+        ModelLine &first = m_model[l1];
         if (l1 == l2) {
             first.cells.erase(first.cells.begin() + c1, first.cells.begin() + c2);
             return;
         }
-        const ModelLine &last = model[l2];
+        const ModelLine &last = m_model[l2];
         first.cells.resize(c1);
         first.cells.insert(first.cells.end(), last.cells.begin() + c2, last.cells.end());
         if (c1 == 0)
             MoveIdentity(first, last);
-        model.erase(model.begin() + l1 + 1, model.begin() + l2 + 1);
+        m_model.erase(m_model.begin() + l1 + 1, m_model.begin() + l2 + 1);
     }
 
-    void NewLine() {
+    void NewLine()
+    {
         new TextLine(&tobj);
-        model.push_back({});
+        m_model.push_back({});
     }
 
-    void NewLineBeside() {
+    void NewLineBeside()
+    {
         std::uint32_t l = AnyLine();
         bool after = Pick(1);
         new TextLine(tobj.Line(l), after ? TextLineInsert_AFTER : TextLineInsert_BEFORE);
-        model.insert(model.begin() + l + after, ModelLine{});
+        m_model.insert(m_model.begin() + l + after, ModelLine{});
     }
 
-    void DestroyLine() {
+    void DestroyLine()
+    {
         std::uint32_t l = AnyLine();
         delete tobj.Line(l);
-        model.erase(model.begin() + l);
+        m_model.erase(m_model.begin() + l);
     }
 
     // The clipboard form of a random area holds the model's characters.
-    void CopyCheck() {
+    void CopyCheck()
+    {
         std::uint32_t l1 = AnyLine();
-        std::uint32_t l2 = std::min<std::uint32_t>(l1 + Pick(2), std::uint32_t(model.size() - 1));
+        std::uint32_t l2 = std::min<std::uint32_t>(l1 + Pick(2), std::uint32_t(m_model.size() - 1));
         std::uint32_t c1 = Pick(Cols(l1));
         std::uint32_t c2 = l1 == l2 ? c1 + Pick(Cols(l1) - c1) : Pick(Cols(l2));
         std::string raw = Copy(tobj, true, l1, l2, c1, c2);
-        std::vector<std::string> pieces = SplitAtBreaks(raw, modes);
+        std::vector<std::string> pieces = SplitAtBreaks(raw, m_modes);
         ASSERT_EQ(pieces.size(), l2 - l1 + 1u);
         for (std::uint32_t l = l1; l <= l2; ++l) {
-            const Cells &cells = model[l].cells;
+            const Cells &cells = m_model[l].cells;
             std::size_t from = l == l1 ? c1 : 0;
             std::size_t to = l == l2 ? c2 : cells.size();
-            EXPECT_EQ(Decode(pieces[l - l1], modes), Cells(cells.begin() + from, cells.begin() + to));
+            EXPECT_EQ(Decode(pieces[l - l1], m_modes),
+                      Cells(cells.begin() + from, cells.begin() + to));
         }
     }
 
     // Identities handed out during the run may differ after a redo; original ones may not.
-    void LooseIdents() {
-        for (ModelLine &line : model) {
-            if (line.ident > max_original_ident)
+    void LooseIdents()
+    {
+        for (ModelLine &line : m_model) {
+            if (line.ident > m_max_original_ident)
                 line.ident = 0;
         }
     }
 
     // A new line (model identity 0) must carry an identity never seen while editing, and
     // one above the original identities after a redo.
-    void Verify(const char *phase, int action, bool strict) {
+    void Verify(const char *phase, int action, bool strict)
+    {
         SCOPED_TRACE(::testing::Message() << phase << " in action " << action << ", step "
-                                          << total_steps << ": " << last_op);
-        ASSERT_EQ(tobj.NumLines(), model.size());
+                                          << total_steps << ": " << m_last_op);
+        ASSERT_EQ(tobj.NumLines(), m_model.size());
         std::set<std::uint32_t> idents;
         std::uint32_t i = 0;
         for (TextLine *tline = tobj.FirstLine(); tline; tline = tline->Next(), ++i) {
-            ModelLine &line = model[i];
+            ModelLine &line = m_model[i];
             ASSERT_EQ(tline->Index(), i);
-            ASSERT_EQ(Decode(tline->Data(), modes), line.cells) << "line " << i;
+            ASSERT_EQ(Decode(tline->Data(), m_modes), line.cells) << "line " << i;
             ASSERT_EQ(tline->Columns(), line.cells.size()) << "line " << i;
             ASSERT_EQ(tline->DataSize(), std::string(tline->Data()).size());
             ASSERT_LT(tline->DataSize(), tline->Capacity());
             if (line.ident == 0) {
-                ASSERT_GT(tline->Ident(), strict ? max_seen_ident : max_original_ident) << i;
+                ASSERT_GT(tline->Ident(), strict ? m_max_seen_ident : m_max_original_ident) << i;
                 line.ident = tline->Ident();
             } else {
                 ASSERT_EQ(tline->Ident(), line.ident) << "line " << i;
@@ -431,29 +464,32 @@ private:
             ASSERT_TRUE(idents.insert(tline->Ident()).second) << "identity used twice";
         }
         for (std::uint32_t ident : idents)
-            max_seen_ident = std::max(max_seen_ident, ident);
-        if (!model.empty()) {
+            m_max_seen_ident = std::max(m_max_seen_ident, ident);
+        if (!m_model.empty()) {
             std::uint32_t r = AnyLine();
             ASSERT_EQ(tobj.Line(r)->Index(), r);
-            ASSERT_EQ(Decode(tobj.Line(r)->Data(), modes), model[r].cells);
-            ASSERT_EQ(tobj.LastLine()->Index(), model.size() - 1);
+            ASSERT_EQ(Decode(tobj.Line(r)->Data(), m_modes), m_model[r].cells);
+            ASSERT_EQ(tobj.LastLine()->Index(), m_model.size() - 1);
         }
     }
 
     void Note(const char *op, std::uint32_t l, std::uint32_t col, const std::string &text,
-              std::uint32_t n) {
-        std::string line = tobj.Line(l) ? ::testing::PrintToString(std::string(tobj.Line(l)->Data())) : "";
-        last_op = ::testing::PrintToString(std::string(op)) + " l=" + std::to_string(l) + " col=" + std::to_string(col) +
-                  " n=" + std::to_string(n) + " text=" + ::testing::PrintToString(text) + " line=" + line;
+              std::uint32_t n)
+    {
+        std::string line =
+            tobj.Line(l) ? ::testing::PrintToString(std::string(tobj.Line(l)->Data())) : "";
+        m_last_op = ::testing::PrintToString(std::string(op)) + " l=" + std::to_string(l) +
+                    " col=" + std::to_string(col) + " n=" + std::to_string(n) +
+                    " text=" + ::testing::PrintToString(text) + " line=" + line;
     }
 
-    std::string last_op;
-    Modes modes;
-    std::mt19937 rng;
-    Model model;
-    std::vector<Model> snapshots;
-    std::uint32_t max_original_ident = 0;
-    std::uint32_t max_seen_ident = 0;
+    std::string m_last_op;
+    Modes m_modes;
+    std::mt19937 m_rng;
+    Model m_model;
+    std::vector<Model> m_snapshots;
+    std::uint32_t m_max_original_ident = 0;
+    std::uint32_t m_max_seen_ident = 0;
 };
 
 struct ModelCase {
@@ -465,7 +501,8 @@ struct ModelCase {
 
 class TextObjModel : public ::testing::TestWithParam<ModelCase> {};
 
-TEST_P(TextObjModel, EditsMatchModelAndUndoRedoRestoreEveryState) {
+TEST_P(TextObjModel, EditsMatchModelAndUndoRedoRestoreEveryState)
+{
     const ModelCase &c = GetParam();
     ModelRun run(c.modes, c.seed);
     run.LoadRandom(8);
@@ -487,22 +524,22 @@ TEST_P(TextObjModel, EditsMatchModelAndUndoRedoRestoreEveryState) {
     EXPECT_EQ(run.tobj.TestFlag(TextObj_MODIFIED), c.save_after != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Random, TextObjModel,
-    ::testing::Values(ModelCase{"plain_saved_at_load", {false, false}, 1, 0},
-                      ModelCase{"plain_saved_midway", {false, false}, 2, 37},
-                      ModelCase{"plain_saved_at_end", {false, false}, 3, 100},
-                      ModelCase{"colour_and_attributes", {true, true}, 4, 0},
-                      ModelCase{"colour_saved_midway", {true, true}, 5, 61},
-                      ModelCase{"attributes_only", {false, true}, 6, 0},
-                      ModelCase{"colour_only", {true, false}, 7, 100}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Random, TextObjModel,
+                         ::testing::Values(ModelCase{"plain_saved_at_load", {false, false}, 1, 0},
+                                           ModelCase{"plain_saved_midway", {false, false}, 2, 37},
+                                           ModelCase{"plain_saved_at_end", {false, false}, 3, 100},
+                                           ModelCase{"colour_and_attributes", {true, true}, 4, 0},
+                                           ModelCase{"colour_saved_midway", {true, true}, 5, 61},
+                                           ModelCase{"attributes_only", {false, true}, 6, 0},
+                                           ModelCase{"colour_only", {true, false}, 7, 100}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Line data growth
 // ---------------------------------------------------------------------------------------
 
-TEST(TextLineCapacity, OneRawByteIntoFullBufferLeavesTwentySpare) {
+TEST(TextLineCapacity, OneRawByteIntoFullBufferLeavesTwentySpare)
+{
     TextObj tobj;
     tobj.SetFlag(TextObj_NO_UNDO);
     auto *tline = new TextLine(&tobj);
@@ -516,7 +553,8 @@ TEST(TextLineCapacity, OneRawByteIntoFullBufferLeavesTwentySpare) {
     EXPECT_EQ(tobj.Widest(), 22u + 20u);
 }
 
-TEST(TextLineCapacity, SeveralBytesOrAttributeInsertGrowToExactSize) {
+TEST(TextLineCapacity, SeveralBytesOrAttributeInsertGrowToExactSize)
+{
     TextObj tobj;
     tobj.SetFlag(TextObj_NO_UNDO);
     auto *raw = new TextLine(&tobj);
@@ -530,7 +568,8 @@ TEST(TextLineCapacity, SeveralBytesOrAttributeInsertGrowToExactSize) {
     EXPECT_EQ(tobj.Widest(), 22u);
 }
 
-TEST(TextLineCapacity, LinesOfAnyLength) {
+TEST(TextLineCapacity, LinesOfAnyLength)
+{
     TextObj tobj;
     Load(tobj, {std::string(100000, 'x')});
     TextLine *tline = tobj.FirstLine();
@@ -554,7 +593,8 @@ struct CodeEdit {
 
 class ColourCodes : public ::testing::TestWithParam<CodeEdit> {};
 
-TEST_P(ColourCodes, EditKeepsAppearanceAndUndoRestoresBytes) {
+TEST_P(ColourCodes, EditKeepsAppearanceAndUndoRestoresBytes)
+{
     const CodeEdit &c = GetParam();
     TextObj tobj;
     tobj.SetColorMode(true);
@@ -587,7 +627,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeEdit{"delete_to_end_drops_trailing_codes", "ab" + Esc(5) + "cd" + Esc(1),
                  [](TextObj &, TextLine *l) { l->Delete(2, 0); }, "ab"},
         CodeEdit{"delete_across_a_colour_change", Esc(9) + "ab" + Esc(1) + "xy" + Esc(9) + "cd",
-                 [](TextObj &, TextLine *l) { l->Delete(1, 2); }, Esc(9) + "a" + Esc(1) + "y" + Esc(9) + "cd"},
+                 [](TextObj &, TextLine *l) { l->Delete(1, 2); },
+                 Esc(9) + "a" + Esc(1) + "y" + Esc(9) + "cd"},
         CodeEdit{"delete_coloured_word", "a" + Esc(9) + "PRINT" + Esc(1) + " b",
                  [](TextObj &, TextLine *l) { l->Delete(1, 5); }, "a b"},
         CodeEdit{"insert_underlined_between_switches", "a" + Byte(0x84) + "b" + Byte(0x80) + "c",
@@ -595,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ax" + Byte(0x84) + "b" + Byte(0x80) + "c"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ColourCodes, PlainTextKeepsItsEscBytes) {
+TEST(ColourCodes, PlainTextKeepsItsEscBytes)
+{
     std::string line = "a" + Esc(5) + "b" + Esc(20) + "c" + Byte(0x85) + "\x1b";
     TextObj tobj;
     Load(tobj, {line});
@@ -617,83 +659,89 @@ TEST(ColourCodes, PlainTextKeepsItsEscBytes) {
 
 class AreaPasteTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Load(tobj, {"zero", "one", "two", "three", "four text", "five"});
-        TextLine *four = tobj.Line(4);
+    void SetUp() override
+    {
+        Load(m_tobj, {"zero", "one", "two", "three", "four text", "five"});
+        TextLine *four = m_tobj.Line(4);
         ASSERT_EQ(four->Ident(), 5u);
         four->prog_line = 40;
         four->SetFlag(TextLine_BREAKPOINT);
     }
 
-    void Paste(const char *text, std::uint32_t line, std::uint32_t col) {
-        ASSERT_TRUE(tobj.BeginAction(line, col));
-        tobj.AreaPaste(text, line, col, end_line, end_col);
-        tobj.EndAction();
+    void Paste(const char *text, std::uint32_t line, std::uint32_t col)
+    {
+        ASSERT_TRUE(m_tobj.BeginAction(line, col));
+        m_tobj.AreaPaste(text, line, col, m_end_line, m_end_col);
+        m_tobj.EndAction();
     }
 
-    TextObj tobj;
-    std::uint32_t end_line = 0;
-    std::uint32_t end_col = 0;
+    TextObj m_tobj;
+    std::uint32_t m_end_line = 0;
+    std::uint32_t m_end_col = 0;
 };
 
-TEST_F(AreaPasteTest, AtColumnZeroIdentityStaysWithTheOriginalText) {
+TEST_F(AreaPasteTest, AtColumnZeroIdentityStaysWithTheOriginalText)
+{
     Paste("ab\r\ncd", 4, 0);
-    EXPECT_EQ(Lines(tobj), (std::vector<std::string>{"zero", "one", "two", "three", "ab",
-                                                     "cdfour text", "five"}));
-    TextLine *moved = tobj.Line(5);
+    EXPECT_EQ(Lines(m_tobj), (std::vector<std::string>{"zero", "one", "two", "three", "ab",
+                                                       "cdfour text", "five"}));
+    TextLine *moved = m_tobj.Line(5);
     EXPECT_EQ(moved->Ident(), 5u);
     EXPECT_EQ(moved->prog_line, 40);
     EXPECT_TRUE(moved->TestFlag(TextLine_BREAKPOINT));
-    TextLine *pasted = tobj.Line(4);
+    TextLine *pasted = m_tobj.Line(4);
     EXPECT_GT(pasted->Ident(), 6u);
     EXPECT_EQ(pasted->prog_line, 0);
     EXPECT_FALSE(pasted->TestFlag(TextLine_BREAKPOINT));
-    EXPECT_EQ(end_line, 5u);
-    EXPECT_EQ(end_col, 2u);
+    EXPECT_EQ(m_end_line, 5u);
+    EXPECT_EQ(m_end_col, 2u);
     std::uint32_t line = 0, col = 0;
-    tobj.Undo(line, col);
-    EXPECT_EQ(Lines(tobj)[4], "four text");
-    EXPECT_EQ(tobj.Line(4)->Ident(), 5u);
-    EXPECT_EQ(tobj.Line(4)->prog_line, 40);
-    EXPECT_TRUE(tobj.Line(4)->TestFlag(TextLine_BREAKPOINT));
-    EXPECT_EQ(tobj.NumLines(), 6u);
+    m_tobj.Undo(line, col);
+    EXPECT_EQ(Lines(m_tobj)[4], "four text");
+    EXPECT_EQ(m_tobj.Line(4)->Ident(), 5u);
+    EXPECT_EQ(m_tobj.Line(4)->prog_line, 40);
+    EXPECT_TRUE(m_tobj.Line(4)->TestFlag(TextLine_BREAKPOINT));
+    EXPECT_EQ(m_tobj.NumLines(), 6u);
 }
 
-TEST_F(AreaPasteTest, InsideALineTheFirstLineKeepsItsIdentity) {
+TEST_F(AreaPasteTest, InsideALineTheFirstLineKeepsItsIdentity)
+{
     Paste("X\nY", 4, 4);
-    EXPECT_EQ(Lines(tobj)[4], "fourX");
-    EXPECT_EQ(Lines(tobj)[5], "Y text");
-    EXPECT_EQ(tobj.Line(4)->Ident(), 5u);
-    EXPECT_TRUE(tobj.Line(4)->TestFlag(TextLine_BREAKPOINT));
-    EXPECT_FALSE(tobj.Line(5)->TestFlag(TextLine_BREAKPOINT));
+    EXPECT_EQ(Lines(m_tobj)[4], "fourX");
+    EXPECT_EQ(Lines(m_tobj)[5], "Y text");
+    EXPECT_EQ(m_tobj.Line(4)->Ident(), 5u);
+    EXPECT_TRUE(m_tobj.Line(4)->TestFlag(TextLine_BREAKPOINT));
+    EXPECT_FALSE(m_tobj.Line(5)->TestFlag(TextLine_BREAKPOINT));
 }
 
-TEST_F(AreaPasteTest, AreaDeleteAndUndoKeepIdentitiesOfRemovedLines) {
-    std::vector<std::uint32_t> idents = Idents(tobj);
-    tobj.Line(2)->SetFlag(TextLine_BREAKPOINT);
-    ASSERT_TRUE(tobj.BeginAction(1, 0));
-    tobj.AreaDelete(1, 4, 0, 4);
-    tobj.EndAction();
-    EXPECT_EQ(Lines(tobj), (std::vector<std::string>{"zero", " text", "five"}));
-    EXPECT_EQ(tobj.Line(1)->Ident(), 5u) << "the first line took the last line's identity";
+TEST_F(AreaPasteTest, AreaDeleteAndUndoKeepIdentitiesOfRemovedLines)
+{
+    std::vector<std::uint32_t> idents = Idents(m_tobj);
+    m_tobj.Line(2)->SetFlag(TextLine_BREAKPOINT);
+    ASSERT_TRUE(m_tobj.BeginAction(1, 0));
+    m_tobj.AreaDelete(1, 4, 0, 4);
+    m_tobj.EndAction();
+    EXPECT_EQ(Lines(m_tobj), (std::vector<std::string>{"zero", " text", "five"}));
+    EXPECT_EQ(m_tobj.Line(1)->Ident(), 5u) << "the first line took the last line's identity";
     std::uint32_t line = 0, col = 0;
-    tobj.Undo(line, col);
-    EXPECT_EQ(Idents(tobj), idents);
-    EXPECT_TRUE(tobj.Line(2)->TestFlag(TextLine_BREAKPOINT));
-    EXPECT_EQ(tobj.Line(4)->prog_line, 40);
+    m_tobj.Undo(line, col);
+    EXPECT_EQ(Idents(m_tobj), idents);
+    EXPECT_TRUE(m_tobj.Line(2)->TestFlag(TextLine_BREAKPOINT));
+    EXPECT_EQ(m_tobj.Line(4)->prog_line, 40);
 }
 
-TEST_F(AreaPasteTest, BelowTheLastLineAppendsAndUndoRemoves) {
+TEST_F(AreaPasteTest, BelowTheLastLineAppendsAndUndoRemoves)
+{
     Paste("x\r\ny", 6, 0);
-    EXPECT_EQ(tobj.NumLines(), 8u);
-    EXPECT_EQ(Lines(tobj)[6], "x");
-    EXPECT_EQ(Lines(tobj)[7], "y");
-    EXPECT_EQ(end_line, 7u);
-    EXPECT_EQ(end_col, 1u);
+    EXPECT_EQ(m_tobj.NumLines(), 8u);
+    EXPECT_EQ(Lines(m_tobj)[6], "x");
+    EXPECT_EQ(Lines(m_tobj)[7], "y");
+    EXPECT_EQ(m_end_line, 7u);
+    EXPECT_EQ(m_end_col, 1u);
     std::uint32_t line = 0, col = 0;
-    tobj.Undo(line, col);
-    EXPECT_EQ(tobj.NumLines(), 6u);
-    EXPECT_FALSE(tobj.TestFlag(TextObj_MODIFIED));
+    m_tobj.Undo(line, col);
+    EXPECT_EQ(m_tobj.NumLines(), 6u);
+    EXPECT_FALSE(m_tobj.TestFlag(TextObj_MODIFIED));
 }
 
 struct BreakCase {
@@ -706,7 +754,8 @@ struct BreakCase {
 
 class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
-TEST_P(LineBreaks, EachBreakEndsOneLine) {
+TEST_P(LineBreaks, EachBreakEndsOneLine)
+{
     const BreakCase &c = GetParam();
     TextObj tobj;
     tobj.SetColorMode(true);
@@ -722,21 +771,24 @@ TEST_P(LineBreaks, EachBreakEndsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBreaks,
-    ::testing::Values(BreakCase{"none", "ab", {"[ab]"}, 0, 3},
-                      BreakCase{"crlf", "a\r\nb", {"[a", "b]"}, 1, 1},
-                      BreakCase{"cr", "a\rb", {"[a", "b]"}, 1, 1},
-                      BreakCase{"lf", "a\nb", {"[a", "b]"}, 1, 1},
-                      BreakCase{"two_lf_make_an_empty_line", "a\n\nb", {"[a", "", "b]"}, 2, 1},
-                      BreakCase{"lf_cr_is_two_breaks", "a\n\rb", {"[a", "", "b]"}, 2, 1},
-                      BreakCase{"cr_crlf_is_two_breaks", "a\r\r\nb", {"[a", "", "b]"}, 2, 1},
-                      BreakCase{"trailing_break", "ab\r\n", {"[ab", "]"}, 1, 0},
-                      BreakCase{"colour_code_with_cr_byte", "a" + Esc(13) + "b\nc",
-                                {"[a" + Esc(13) + "b" + Esc(1), "c]"}, 1, 1},
-                      BreakCase{"colour_code_with_lf_byte", Esc(10) + "x",
-                                {"[" + Esc(10) + "x" + Esc(1) + "]"}, 0, 2}),
+    ::testing::Values(
+        BreakCase{"none", "ab", {"[ab]"}, 0, 3}, BreakCase{"crlf", "a\r\nb", {"[a", "b]"}, 1, 1},
+        BreakCase{"cr", "a\rb", {"[a", "b]"}, 1, 1}, BreakCase{"lf", "a\nb", {"[a", "b]"}, 1, 1},
+        BreakCase{"two_lf_make_an_empty_line", "a\n\nb", {"[a", "", "b]"}, 2, 1},
+        BreakCase{"lf_cr_is_two_breaks", "a\n\rb", {"[a", "", "b]"}, 2, 1},
+        BreakCase{"cr_crlf_is_two_breaks", "a\r\r\nb", {"[a", "", "b]"}, 2, 1},
+        BreakCase{"trailing_break", "ab\r\n", {"[ab", "]"}, 1, 0},
+        BreakCase{"colour_code_with_cr_byte",
+                  "a" + Esc(13) + "b\nc",
+                  {"[a" + Esc(13) + "b" + Esc(1), "c]"},
+                  1,
+                  1},
+        BreakCase{
+            "colour_code_with_lf_byte", Esc(10) + "x", {"[" + Esc(10) + "x" + Esc(1) + "]"}, 0, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(AreaCopy, ClipboardFormDropsColourCodesAndKeepsSwitches) {
+TEST(AreaCopy, ClipboardFormDropsColourCodesAndKeepsSwitches)
+{
     TextObj tobj;
     tobj.SetColorMode(true);
     tobj.SetAttrMode(true);
@@ -771,7 +823,8 @@ struct SearchCase {
 
 class SearchTable : public ::testing::TestWithParam<SearchCase> {};
 
-TEST_P(SearchTable, FindsWhatTheUserWouldSee) {
+TEST_P(SearchTable, FindsWhatTheUserWouldSee)
+{
     const SearchCase &c = GetParam();
     TextObj tobj;
     tobj.SetColorMode(true);
@@ -793,27 +846,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SearchCase{"forward_first_match", "total", 0, 0, true, false, false, true, 0, 6, false},
         SearchCase{"forward_at_start_column", "total", 0, 6, true, false, false, true, 0, 6, false},
-        SearchCase{"forward_after_start_column", "total", 0, 7, true, false, false, true, 1, 8, false},
+        SearchCase{"forward_after_start_column", "total", 0, 7, true, false, false, true, 1, 8,
+                   false},
         SearchCase{"fold_case_finds_capital", "total", 0, 7, true, true, false, true, 0, 15, false},
-        SearchCase{"whole_word_dollar_and_underscore_touch", "total", 0, 0, true, true, true, true, 1, 8, false},
-        SearchCase{"whole_word_skips_totally", "total", 2, 5, true, false, true, true, 2, 21, false},
+        SearchCase{"whole_word_dollar_and_underscore_touch", "total", 0, 0, true, true, true, true,
+                   1, 8, false},
+        SearchCase{"whole_word_skips_totally", "total", 2, 5, true, false, true, true, 2, 21,
+                   false},
         SearchCase{"whole_word_digit_touches", "total", 4, 0, true, false, true, true, 1, 8, true},
         SearchCase{"colour_codes_ignored", "LET x", 0, 3, true, false, false, true, 1, 0, false},
-        SearchCase{"switches_ignored_visible_column", "bcd", 4, 0, true, false, false, true, 4, 1, false},
-        SearchCase{"backward_before_caret_same_line", "total", 2, 13, false, false, false, true, 2, 4, false},
-        SearchCase{"backward_last_match_first", "total", 2, 26, false, false, false, true, 2, 21, false},
+        SearchCase{"switches_ignored_visible_column", "bcd", 4, 0, true, false, false, true, 4, 1,
+                   false},
+        SearchCase{"backward_before_caret_same_line", "total", 2, 13, false, false, false, true, 2,
+                   4, false},
+        SearchCase{"backward_last_match_first", "total", 2, 26, false, false, false, true, 2, 21,
+                   false},
         SearchCase{"backward_previous_line", "total", 2, 0, false, false, false, true, 1, 8, false},
-        SearchCase{"backward_wraps_to_last_line", "total2", 0, 0, false, false, false, true, 4, 5, true},
-        SearchCase{"forward_wraps_to_first_line", "PRINT", 2, 0, true, false, false, true, 0, 0, true},
-        SearchCase{"wrap_searches_start_line_in_full", "PRINT", 0, 1, true, false, false, true, 0, 0, true},
+        SearchCase{"backward_wraps_to_last_line", "total2", 0, 0, false, false, false, true, 4, 5,
+                   true},
+        SearchCase{"forward_wraps_to_first_line", "PRINT", 2, 0, true, false, false, true, 0, 0,
+                   true},
+        SearchCase{"wrap_searches_start_line_in_full", "PRINT", 0, 1, true, false, false, true, 0,
+                   0, true},
         SearchCase{"not_found_wraps_once", "zzz", 1, 3, true, false, false, false, 0, 0, true},
         SearchCase{"not_found_backward", "zzz", 1, 3, false, true, true, false, 0, 0, true},
         SearchCase{"empty_text_finds_nothing", "", 0, 0, true, false, false, false, 0, 0, false},
         SearchCase{"line_longer_than_8k", "needle", 3, 0, true, false, true, true, 3, 9001, false},
-        SearchCase{"line_longer_than_8k_backward", "needle", 4, 0, false, false, false, true, 3, 9001, false}),
+        SearchCase{"line_longer_than_8k_backward", "needle", 4, 0, false, false, false, true, 3,
+                   9001, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Search, FoldCaseLowersOnlyAscii) {
+TEST(Search, FoldCaseLowersOnlyAscii)
+{
     EXPECT_EQ(TextObj::FoldCase('A'), 'a');
     EXPECT_EQ(TextObj::FoldCase('$'), '$');
     EXPECT_EQ(TextObj::FoldCase(char(0xC9)), char(0xC9));
@@ -823,7 +887,8 @@ TEST(Search, FoldCaseLowersOnlyAscii) {
 // Lines, rows, identities and words
 // ---------------------------------------------------------------------------------------
 
-TEST(TextObjLines, RowsWrapAtWidth) {
+TEST(TextObjLines, RowsWrapAtWidth)
+{
     TextObj tobj;
     Load(tobj, {"", std::string(10, 'a'), std::string(11, 'b'), std::string(25, 'c')});
     EXPECT_EQ(tobj.CountRows(0), 4u);
@@ -843,7 +908,8 @@ TEST(TextObjLines, RowsWrapAtWidth) {
     EXPECT_EQ(tobj.Line(4), nullptr);
 }
 
-TEST(TextObjLines, LookupsByIdentityAndProgramLine) {
+TEST(TextObjLines, LookupsByIdentityAndProgramLine)
+{
     TextObj tobj;
     Load(tobj, {"a", "b", "c", "d", "e"});
     const std::uint16_t numbers[] = {0, 10, 0, 20, 30};
@@ -861,7 +927,8 @@ TEST(TextObjLines, LookupsByIdentityAndProgramLine) {
     EXPECT_EQ(tobj.FindByProgLine(0, 0), nullptr);
 }
 
-TEST(TextObjLines, IdentitiesAreNeverReused) {
+TEST(TextObjLines, IdentitiesAreNeverReused)
+{
     TextObj tobj;
     Load(tobj, {"a", "b"});
     tobj.SetFlag(TextObj_NO_UNDO);
@@ -875,7 +942,8 @@ TEST(TextObjLines, IdentitiesAreNeverReused) {
     EXPECT_EQ((new TextLine(&tobj))->Ident(), 4u);
 }
 
-TEST(TextObjLines, IndexesFollowRemovalOfThePreviousLine) {
+TEST(TextObjLines, IndexesFollowRemovalOfThePreviousLine)
+{
     TextObj tobj;
     Load(tobj, {"a", "b", "c"});
     tobj.SetFlag(TextObj_NO_UNDO);
@@ -888,7 +956,8 @@ TEST(TextObjLines, IndexesFollowRemovalOfThePreviousLine) {
     EXPECT_EQ(Lines(tobj), (std::vector<std::string>{"a", "", "c"}));
 }
 
-TEST(TextObjLines, ModesRecountColumns) {
+TEST(TextObjLines, ModesRecountColumns)
+{
     TextObj tobj;
     Load(tobj, {"a" + Esc(5) + "b" + Byte(0x85) + "c"});
     TextLine *tline = tobj.FirstLine();
@@ -906,7 +975,8 @@ struct WordCase {
     std::int32_t last;
 };
 
-TEST(TextLineWords, WordAtTable) {
+TEST(TextLineWords, WordAtTable)
+{
     TextObj tobj;
     tobj.SetColorMode(true);
     Load(tobj, {"a$b_c d." + Esc(9) + "PRINT" + Esc(1) + "x2 \xe9t"});
@@ -925,7 +995,8 @@ TEST(TextLineWords, WordAtTable) {
     }
 }
 
-TEST(TextLineWords, BlanksAndTrimming) {
+TEST(TextLineWords, BlanksAndTrimming)
+{
     TextObj tobj;
     tobj.SetColorMode(true);
     Load(tobj, {"  " + Esc(5) + " ab  " + Esc(1) + " "});
@@ -942,7 +1013,8 @@ TEST(TextLineWords, BlanksAndTrimming) {
 
 using TextObjDeathTest = ::testing::Test;
 
-TEST_F(TextObjDeathTest, BrokenPreconditionsAreFatal) {
+TEST_F(TextObjDeathTest, BrokenPreconditionsAreFatal)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto with_line = [](auto action) {
         TextObj tobj;
@@ -951,9 +1023,9 @@ TEST_F(TextObjDeathTest, BrokenPreconditionsAreFatal) {
         action(tobj, tobj.FirstLine());
     };
     EXPECT_EXIT(with_line([](TextObj &, TextLine *l) { l->Delete(2, 2); }),
-                ::testing::ExitedWithCode(1), "col <= data_columns");
+                ::testing::ExitedWithCode(1), "col <= m_data_columns");
     EXPECT_EXIT(with_line([](TextObj &t, TextLine *l) { l->Insert(4, "x", TextAttr(&t), 0); }),
-                ::testing::ExitedWithCode(1), "col <= data_columns");
+                ::testing::ExitedWithCode(1), "col <= m_data_columns");
     EXPECT_EXIT(with_line([](TextObj &, TextLine *l) { new TextLine(l, TextLineInsertMode(2)); }),
                 ::testing::ExitedWithCode(1), "invalid TextLineInsertMode");
     EXPECT_EXIT(with_line([](TextObj &t, TextLine *) {

@@ -18,7 +18,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // One burst of typing: an action opened at the caret, characters inserted one by one.
-void Type(TextObj &tobj, std::uint32_t line, std::uint32_t col, const std::string &text) {
+void Type(TextObj &tobj, std::uint32_t line, std::uint32_t col, const std::string &text)
+{
     tobj.BeginAction(line, col);
     TextLine *tline = tobj.Line(line);
     for (char ch : text)
@@ -31,19 +32,22 @@ struct Caret {
     std::uint32_t col = 99;
 };
 
-Caret Undo(TextObj &tobj) {
+Caret Undo(TextObj &tobj)
+{
     Caret caret;
     tobj.Undo(caret.line, caret.col);
     return caret;
 }
 
-Caret Redo(TextObj &tobj) {
+Caret Redo(TextObj &tobj)
+{
     Caret caret;
     tobj.Redo(caret.line, caret.col);
     return caret;
 }
 
-TEST(TextUndo, OneActionGathersABurstAndGivesBackItsCaret) {
+TEST(TextUndo, OneActionGathersABurstAndGivesBackItsCaret)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     Type(tobj, 0, 1, "xyz");
@@ -59,7 +63,8 @@ TEST(TextUndo, OneActionGathersABurstAndGivesBackItsCaret) {
     EXPECT_EQ(tobj.UndoActions(), 1u);
 }
 
-TEST(TextUndo, HistoryKeepsTheNewestHundredActions) {
+TEST(TextUndo, HistoryKeepsTheNewestHundredActions)
+{
     TextObj tobj;
     Load(tobj, {""});
     for (int i = 0; i < 101; ++i)
@@ -92,7 +97,8 @@ struct ModifiedScript {
 
 class ModifiedFlag : public ::testing::TestWithParam<ModifiedScript> {};
 
-TEST_P(ModifiedFlag, FollowsTheSavedState) {
+TEST_P(ModifiedFlag, FollowsTheSavedState)
+{
     const ModifiedScript &c = GetParam();
     ASSERT_EQ(std::strlen(c.commands), std::strlen(c.modified));
     TextObj tobj;
@@ -118,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifiedScript{"typing_after_undo_and_save", "ttustuu", "1110101"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TextUndo, ReadOnlyTextHasNoHistory) {
+TEST(TextUndo, ReadOnlyTextHasNoHistory)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     Type(tobj, 0, 0, "x");
@@ -137,7 +144,8 @@ TEST(TextUndo, ReadOnlyTextHasNoHistory) {
     EXPECT_EQ(tobj.UndoActions(), 1u);
 }
 
-TEST(TextUndo, RecordedChangeAfterUndoEmptiesRedo) {
+TEST(TextUndo, RecordedChangeAfterUndoEmptiesRedo)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     Type(tobj, 0, 0, "x");
@@ -148,7 +156,8 @@ TEST(TextUndo, RecordedChangeAfterUndoEmptiesRedo) {
     EXPECT_EQ(Lines(tobj)[0], "aby");
 }
 
-TEST(TextUndo, ActionThatRecordedNothingLeavesNoTrace) {
+TEST(TextUndo, ActionThatRecordedNothingLeavesNoTrace)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     EXPECT_TRUE(tobj.BeginAction(0, 0));
@@ -159,7 +168,8 @@ TEST(TextUndo, ActionThatRecordedNothingLeavesNoTrace) {
     EXPECT_FALSE(tobj.CanUndo());
 }
 
-TEST(TextUndo, ReplaysRecordNothing) {
+TEST(TextUndo, ReplaysRecordNothing)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     Type(tobj, 0, 0, "x");
@@ -173,7 +183,8 @@ TEST(TextUndo, ReplaysRecordNothing) {
     EXPECT_EQ(Lines(tobj)[0], "yxab");
 }
 
-TEST(TextUndo, UndoClosesTheOpenActionFirst) {
+TEST(TextUndo, UndoClosesTheOpenActionFirst)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     tobj.BeginAction(0, 2);
@@ -183,7 +194,8 @@ TEST(TextUndo, UndoClosesTheOpenActionFirst) {
     EXPECT_EQ(Lines(tobj)[0], "ab");
 }
 
-TEST(TextUndo, LoadingUnderNoUndoRecordsNothing) {
+TEST(TextUndo, LoadingUnderNoUndoRecordsNothing)
+{
     TextObj tobj;
     Load(tobj, {"a", "b"});
     EXPECT_FALSE(tobj.CanUndo());
@@ -195,7 +207,8 @@ TEST(TextUndo, LoadingUnderNoUndoRecordsNothing) {
     EXPECT_TRUE(tobj.TestFlag(TextObj_MODIFIED));
 }
 
-TEST(TextUndo, DestroyedLineComesBackWithIdentityAndMarks) {
+TEST(TextUndo, DestroyedLineComesBackWithIdentityAndMarks)
+{
     TextObj tobj;
     Load(tobj, {"a", "b", "c"});
     TextLine *b = tobj.Line(1);
@@ -215,7 +228,8 @@ TEST(TextUndo, DestroyedLineComesBackWithIdentityAndMarks) {
     EXPECT_FALSE(tobj.TestFlag(TextObj_MODIFIED));
 }
 
-TEST(TextUndo, RawInsertionUndoesAtItsOwnBytes) {
+TEST(TextUndo, RawInsertionUndoesAtItsOwnBytes)
+{
     TextObj tobj;
     tobj.SetColorMode(true);
     std::string line = "ab" + Esc(5) + "cd";
@@ -232,7 +246,8 @@ TEST(TextUndo, RawInsertionUndoesAtItsOwnBytes) {
     EXPECT_EQ(tobj.Line(1)->Columns(), 0u);
 }
 
-TEST(TextUndo, OverwriteBeyondTheEndIsUndoneByRemoval) {
+TEST(TextUndo, OverwriteBeyondTheEndIsUndoneByRemoval)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     tobj.BeginAction(0, 1);
@@ -252,34 +267,38 @@ TEST(TextUndo, OverwriteBeyondTheEndIsUndoneByRemoval) {
 
 class UndoTrace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        log = std::tmpfile();
-        ASSERT_NE(log, nullptr);
-        Diag_Init("U3", log);
+    void SetUp() override
+    {
+        m_log = std::tmpfile();
+        ASSERT_NE(m_log, nullptr);
+        Diag_Init("U3", m_log);
     }
 
     // Diag owns the stream once initialised with it and closes it on the next Init.
     void TearDown() override { Diag_Init("", nullptr); }
 
-    std::vector<std::string> LogLines() {
-        std::fflush(log);
-        std::rewind(log);
+    std::vector<std::string> LogLines()
+    {
+        std::fflush(m_log);
+        std::rewind(m_log);
         std::vector<std::string> lines;
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, log)) {
+        while (std::fgets(buffer, sizeof buffer, m_log)) {
             std::string line = buffer;
             if (!line.empty() && line.back() == '\n')
                 line.pop_back();
-            if (!line.empty() && line.rfind("**", 0) != 0 && line.find("Flags = [") == std::string::npos)
+            if (!line.empty() && line.rfind("**", 0) != 0 &&
+                line.find("Flags = [") == std::string::npos)
                 lines.push_back(line);
         }
         return lines;
     }
 
-    std::FILE *log = nullptr;
+    std::FILE *m_log = nullptr;
 };
 
-TEST_F(UndoTrace, RecordsAreTracedWhenMadeAndReplayed) {
+TEST_F(UndoTrace, RecordsAreTracedWhenMadeAndReplayed)
+{
     TextObj tobj;
     Load(tobj, {"ab"});
     tobj.BeginAction(0, 1);
@@ -297,7 +316,8 @@ TEST_F(UndoTrace, RecordsAreTracedWhenMadeAndReplayed) {
                             "U2: EndAction: ACTION count=1, line=0, col=1"));
 }
 
-TEST_F(UndoTrace, LongDataIsDumpedByItsEnds) {
+TEST_F(UndoTrace, LongDataIsDumpedByItsEnds)
+{
     TextObj tobj;
     Load(tobj, {std::string(40, 'q')});
     tobj.BeginAction(0, 0);
@@ -311,7 +331,8 @@ TEST_F(UndoTrace, LongDataIsDumpedByItsEnds) {
     EXPECT_EQ(lines[4], "(16 bytes) last 16 bytes:");
 }
 
-TEST_F(UndoTrace, LineAndAreaRecordsNameTheirPlace) {
+TEST_F(UndoTrace, LineAndAreaRecordsNameTheirPlace)
+{
     TextObj tobj;
     Load(tobj, {"ab", "cd"});
     tobj.BeginAction(0, 1);
@@ -321,10 +342,12 @@ TEST_F(UndoTrace, LineAndAreaRecordsNameTheirPlace) {
     delete tobj.LastLine();
     tobj.EndAction();
     std::vector<std::string> lines = LogLines();
-    EXPECT_THAT(lines, ::testing::Contains(
-                           "U2: SaveAction: AREAPASTE start_line=0, end_line=1, start_col=1, end_col=1"));
-    EXPECT_THAT(lines, ::testing::Contains(
-                           "U2: SaveAction: AREADELETE start_line=0, end_line=1, start_col=1, end_col=1"));
+    EXPECT_THAT(lines,
+                ::testing::Contains(
+                    "U2: SaveAction: AREAPASTE start_line=0, end_line=1, start_col=1, end_col=1"));
+    EXPECT_THAT(lines,
+                ::testing::Contains(
+                    "U2: SaveAction: AREADELETE start_line=0, end_line=1, start_col=1, end_col=1"));
     EXPECT_THAT(lines, ::testing::Contains("U2: SaveAction: DESTROY line=1, ident=2, undo_size=2"));
     EXPECT_THAT(lines, ::testing::Contains("U2: EndAction: ACTION count=3, line=0, col=1"));
 }

@@ -28,23 +28,26 @@ protected:
     void store(const std::string &name, const std::string &source,
                std::vector<std::string> options = {})
     {
-        write_bytes(dir / (name + ".src"), source);
+        write_bytes(m_dir / (name + ".src"), source);
         options.insert(options.begin(), {"-r", "2"});
         options.push_back(name + ".src");
-        const ToolRun run = run_tool("store", options, dir.path());
+        const ToolRun run = run_tool("store", options, m_dir.path());
         ASSERT_EQ(run.exit_code, 0) << run.err;
     }
     void store_sample() { store("sample", golden("sample.src")); }
 
-    ToolRun list(const std::vector<std::string> &args) { return run_tool("list", args, dir.path()); }
+    ToolRun list(const std::vector<std::string> &args)
+    {
+        return run_tool("list", args, m_dir.path());
+    }
 
     // list with the given text on its standard input.
     ToolRun list_with_input(const std::vector<std::string> &args, const std::string &input)
     {
-        return run_tool_with_input("list", args, dir.path(), input);
+        return run_tool_with_input("list", args, m_dir.path(), input);
     }
 
-    TempDir dir;
+    TempDir m_dir;
 };
 
 // ---- Listings and cross-references of a program with SUBs and FNs ------------------------
@@ -80,18 +83,10 @@ TEST_P(ListGoldenTest, OutputMatchesGolden)
 }
 
 const GoldenCase golden_cases[] = {
-    {{"-C"}, "sample-C.txt"},
-    {{"--format"}, "sample-C.txt"},
-    {{"-n"}, "sample-n.txt"},
-    {{"-x"}, "sample-x.txt"},
-    {{"-xlcvs"}, "sample-x.txt"},
-    {{"--xref"}, "sample-x.txt"},
-    {{"-xo"}, "sample-xo.txt"},
-    {{"-xl"}, "sample-xl.txt"},
-    {{"-xc"}, "sample-xc.txt"},
-    {{"-xv"}, "sample-xv.txt"},
-    {{"-xs"}, "sample-xs.txt"},
-    {{"--xref=s"}, "sample-xs.txt"},
+    {{"-C"}, "sample-C.txt"},   {{"--format"}, "sample-C.txt"}, {{"-n"}, "sample-n.txt"},
+    {{"-x"}, "sample-x.txt"},   {{"-xlcvs"}, "sample-x.txt"},   {{"--xref"}, "sample-x.txt"},
+    {{"-xo"}, "sample-xo.txt"}, {{"-xl"}, "sample-xl.txt"},     {{"-xc"}, "sample-xc.txt"},
+    {{"-xv"}, "sample-xv.txt"}, {{"-xs"}, "sample-xs.txt"},     {{"--xref=s"}, "sample-xs.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Sample, ListGoldenTest, ::testing::ValuesIn(golden_cases));
 
@@ -150,10 +145,14 @@ TEST_F(ListCliTest, NoLinesKeepsOnlyReferencedNumbers)
 
 TEST_F(ListCliTest, OutputCharacterSet)
 {
-    store("text", "10 PRINT \"A\xC0" "B\"\n");  // a Roman-8 letter
-    EXPECT_EQ(list({"text"}).out, "10 PRINT \"A\xC0" "B\"\n");
-    EXPECT_EQ(list({"-c", "0", "text"}).out, "10 PRINT \"A\xC0" "B\"\n");
-    EXPECT_EQ(list({"--charset", "1", "text"}).out, "10 PRINT \"A\xE2" "B\"\n");
+    store("text", "10 PRINT \"A\xC0"
+                  "B\"\n");  // a Roman-8 letter
+    EXPECT_EQ(list({"text"}).out, "10 PRINT \"A\xC0"
+                                  "B\"\n");
+    EXPECT_EQ(list({"-c", "0", "text"}).out, "10 PRINT \"A\xC0"
+                                             "B\"\n");
+    EXPECT_EQ(list({"--charset", "1", "text"}).out, "10 PRINT \"A\xE2"
+                                                    "B\"\n");
 }
 
 TEST_F(ListCliTest, VerboseAndDebugWriteToStandardError)
@@ -161,14 +160,13 @@ TEST_F(ListCliTest, VerboseAndDebugWriteToStandardError)
     store("small", "10 PRINT A\n20 END\n");
     const ToolRun verbose = list({"-v", "small"});
     EXPECT_EQ(verbose.out, "10 PRINT A\n20 END\n");
-    EXPECT_EQ(verbose.err, BANNER +
-                               "Program Information:\n"
-                               "Program format: 2\n"
-                               "Byte order    : 4321\n"
-                               "Charset       : 0\n"
-                               "Secured       : 0\n"
-                               "Segment: main\n"
-                               "codesz = 9, symsz = 3\n");
+    EXPECT_EQ(verbose.err, BANNER + "Program Information:\n"
+                                    "Program format: 2\n"
+                                    "Byte order    : 4321\n"
+                                    "Charset       : 0\n"
+                                    "Secured       : 0\n"
+                                    "Segment: main\n"
+                                    "codesz = 9, symsz = 3\n");
     EXPECT_EQ(list({"-d", "small"}).err, BANNER);
     const ToolRun dump = list({"-dd", "small"});
     EXPECT_EQ(dump.out, "10 PRINT A\n20 END\n");
@@ -231,7 +229,7 @@ TEST_F(ListCliTest, PasswordArgumentIsWipedOnceRead)
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        if (chdir(dir.path().c_str()) == 0)
+        if (chdir(m_dir.path().c_str()) == 0)
             execl(program.c_str(), "list", "-p", "Password1", "-p", "-", "sec",
                   static_cast<char *>(nullptr));
         _exit(127);
@@ -321,14 +319,14 @@ TEST_F(ListCliTest, FileNamesGetTheProgramSuffix)
 TEST_F(ListCliTest, DamagedFilesAreFatal)
 {
     store_sample();
-    write_bytes(dir / "short.PROG", "KS.PR");
+    write_bytes(m_dir / "short.PROG", "KS.PR");
     const ToolRun damaged = list({"short"});
     EXPECT_EQ(damaged.exit_code, 1);
     EXPECT_EQ(damaged.err, BANNER + "short.PROG: Inconsistent file format\n" + FATAL);
 
     // Nothing is listed before every segment has been read.
-    const std::string image = read_bytes(dir / "sample.PROG");
-    write_bytes(dir / "cut.PROG", image.substr(0, image.size() - 4));
+    const std::string image = read_bytes(m_dir / "sample.PROG");
+    write_bytes(m_dir / "cut.PROG", image.substr(0, image.size() - 4));
     const ToolRun cut = list({"cut"});
     EXPECT_EQ(cut.exit_code, 1);
     EXPECT_EQ(cut.out, "");
@@ -340,9 +338,9 @@ TEST_F(ListCliTest, ReaderWarningsAreFatal)
 {
     store("classic", "10 PRINT A\n", {"-r", "0"});
     // An old binary program: word 0 negative, the word count, a header of one 128-word block.
-    const std::string image = read_bytes(dir / "classic.PROG");
-    write_bytes(dir / "old.PROG",
-                std::string("\xFF\xFD", 2) + image.substr(0, 2) + std::string(252, '\0') + image.substr(2));
+    const std::string image = read_bytes(m_dir / "classic.PROG");
+    write_bytes(m_dir / "old.PROG", std::string("\xFF\xFD", 2) + image.substr(0, 2) +
+                                        std::string(252, '\0') + image.substr(2));
     const ToolRun old = list({"old"});
     EXPECT_EQ(old.exit_code, 1);
     EXPECT_EQ(old.out, "");
@@ -362,7 +360,7 @@ TEST_F(ListCliTest, WriteFailureIsFatal)
         dup2(full, STDOUT_FILENO);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
-        if (chdir(dir.path().c_str()) == 0)
+        if (chdir(m_dir.path().c_str()) == 0)
             execl(program.c_str(), "list", "sample", static_cast<char *>(nullptr));
         _exit(127);
     }

@@ -444,4 +444,4 @@ TEST(DecnumDeathTest, InvalidValuesEndTheProcess)
     EXPECT_EXIT(dec_pack(&five, buf, 7), testing::ExitedWithCode(1), fatal);
 }
 
-} // namespace
+}  // namespace

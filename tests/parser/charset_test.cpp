@@ -38,11 +38,21 @@ TEST(Charset, Roman8RoundTripLosesExactlyTheKnownBytes)
     const std::string back = converted(1, 0, converted(0, 1, roman8));
     const std::map<int, int> expected = {
         // ISO values below 128 are not mapped back: the byte returns as its ISO value.
-        {160, 0x20}, {168, 0x27}, {169, 0x60}, {246, 0x2D}, {252, 0x20}, {255, 0x20},
+        {160, 0x20},
+        {168, 0x27},
+        {169, 0x60},
+        {246, 0x2D},
+        {252, 0x20},
+        {255, 0x20},
         // 175 and 187 share the pound sign; the later code wins.
         {175, 187},
         // Codes below 160 that are ISO values of Roman-8 letters.
-        {131, 190}, {136, 170}, {138, 235}, {152, 172}, {154, 236}, {159, 238},
+        {131, 190},
+        {136, 170},
+        {138, 235},
+        {152, 172},
+        {154, 236},
+        {159, 238},
     };
     EXPECT_EQ(changed_bytes(roman8, back), expected);
 }
@@ -89,7 +99,8 @@ TEST(Charset, SamePairChangesNothing)
 
 TEST(Charset, UnknownPairFailsWithEinvalAndKeepsBuffer)
 {
-    const std::pair<charset_id, charset_id> pairs[] = {{0, 2}, {2, 0}, {1, 2}, {-1, 0}, {0, -1}, {-1, 1}};
+    const std::pair<charset_id, charset_id> pairs[] = {{0, 2},  {2, 0},  {1, 2},
+                                                       {-1, 0}, {0, -1}, {-1, 1}};
     for (const auto &[from, to] : pairs) {
         std::string s = all_bytes();
         errno = 0;

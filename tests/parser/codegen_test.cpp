@@ -17,8 +17,8 @@ TEST_F(CodegenTest, WorkedExampleGivesThirteenWordsAndFourSymbols)
               "000a 040d 06b4 0876 8000 8003 0872 8006 79ed 0896 8009 79f1 08c0");
     EXPECT_EQ(hex_words(line.symbols),
               "0000 5003 4300 0000 5003 4400 0000 5003 4200 0000 5003 4100");
-    EXPECT_EQ(root->codesz, 13);
-    EXPECT_EQ(root->symsz, 12);
+    EXPECT_EQ(m_root->codesz, 13);
+    EXPECT_EQ(m_root->symsz, 12);
 }
 
 struct WordsCase {
@@ -75,7 +75,8 @@ const WordsCase statement_words[] = {
     {"10 INTEGER I,J(3)", "03d9 8000 08d0 8003 0916 0003 0922 08c0"},
     {"10 CASE 1,-2 TO 5", "0b25 0b44 0001 08d0 0b44 fffe 0825 0b44 0005 08c0"},
     {"10 CASE >\"A\"", "0b25 0b40 08bd ff01 4100 08c0"},
-    {"10 CALL Sub1(A,(B),C(1))", "0258 08ec 8000 08da 8003 0001 8006 06d1 800c 0003 8010 79ed 79f1 08c0"},
+    {"10 CALL Sub1(A,(B),C(1))",
+     "0258 08ec 8000 08da 8003 0001 8006 06d1 800c 0003 8010 79ed 79f1 08c0"},
     {"10 X=FNF(1)", "06b4 071a 8000 0001 8003 0896 8009 79ed 08c0"},
     {"10 MAT A=B", "0932 b444 0000 8000 8003"},
     {"10 MAT A=B#C", "0932 b444 0003 8000 8003 0892 8006"},
@@ -85,10 +86,6 @@ const WordsCase statement_words[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, CodegenWordsTest, ::testing::ValuesIn(statement_words));
-
-}  // namespace
-
-namespace {
 
 // Fills the root's symbol table with line-number entries up to words words.
 void fill_symbol_table(Segment *seg, int words)
@@ -107,29 +104,29 @@ void fill_symbol_table(Segment *seg, int words)
 // A line whose symbols or code do not fit the segment is an error of that line alone.
 TEST_F(CodegenTest, LineThatOverflowsTheSymbolTableChangesNothing)
 {
-    fill_symbol_table(root, SEG_MAX_SYMTAB - 4);
-    const int symsz = root->symsz;
+    fill_symbol_table(m_root, SEG_MAX_SYMTAB - 4);
+    const int symsz = m_root->symsz;
     const CompiledLine line = compile("10 A=B");
     EXPECT_FALSE(line.ok);
     EXPECT_EQ(line.message, "Symbol table size exceeds maximum");
-    EXPECT_EQ(root->symsz, symsz);
-    EXPECT_EQ(root->codesz, 0);
+    EXPECT_EQ(m_root->symsz, symsz);
+    EXPECT_EQ(m_root->codesz, 0);
     // A line whose symbols are all in the table still fits.
     const CompiledLine known = compile("20 GOTO 1");
     ASSERT_TRUE(known.ok) << known.message;
     EXPECT_EQ(hex_words(known.words), "0014 0404 03b3 8000");
-    EXPECT_EQ(root->symsz, symsz);
+    EXPECT_EQ(m_root->symsz, symsz);
 }
 
 TEST_F(CodegenTest, LineThatOverflowsTheCodeSpaceChangesNothing)
 {
     const std::vector<word_t> filler(SEG_MAX_CODE - 5, 0);
-    ASSERT_EQ(seg_insert_code(root, 0, filler.data(), int(filler.size())), 0);
+    ASSERT_EQ(seg_insert_code(m_root, 0, filler.data(), int(filler.size())), 0);
     const CompiledLine line = compile("10 A=B");
     EXPECT_FALSE(line.ok);
     EXPECT_EQ(line.message, "Code size exceeds maximum");
-    EXPECT_EQ(root->codesz, SEG_MAX_CODE - 5);
-    EXPECT_EQ(root->symsz, 0);
+    EXPECT_EQ(m_root->codesz, SEG_MAX_CODE - 5);
+    EXPECT_EQ(m_root->symsz, 0);
     const CompiledLine fits = compile("20 END");
     EXPECT_TRUE(fits.ok) << fits.message;
 }
@@ -167,7 +164,7 @@ TEST_F(CodegenTest, CommandLabelBecomesTheLineItNames)
     ASSERT_TRUE(compile("20 Here: PRINT").ok);
     const CompiledLine unbound = compile("RUN Here", SCAN_COMMAND_LINE);
     EXPECT_EQ(unbound.message, "LABEL NOT FOUND");
-    root->symtab[0] = 4;  // the runtime's binding: the code offset of line 20
+    m_root->symtab[0] = 4;  // the runtime's binding: the code offset of line 20
     const CompiledLine run = compile("RUN Here", SCAN_COMMAND_LINE);
     ASSERT_TRUE(run.ok) << run.message;
     EXPECT_EQ(hex_words(run.words), "0000 0106 05da 0907 8004 08c0");
@@ -179,9 +176,9 @@ TEST_F(CodegenTest, SubHeaderOpensASegment)
     const CompiledLine sub = compile("10 SUB Calc(A)");
     ASSERT_TRUE(sub.ok) << sub.message;
     EXPECT_TRUE(sub.new_segment);
-    EXPECT_EQ(root->codesz, 0);
-    ASSERT_NE(root->next, nullptr);
-    EXPECT_STREQ(segname(root->next), "SUB Calc");
+    EXPECT_EQ(m_root->codesz, 0);
+    ASSERT_NE(m_root->next, nullptr);
+    EXPECT_STREQ(segname(m_root->next), "SUB Calc");
 }
 
 TEST_F(CodegenTest, FlushTracePrintsTheBufferThenTheWords)

@@ -10,15 +10,15 @@ protected:
     void SetUp() override
     {
         harness_free_chain();
-        root = seg_alloc();
-        ASSERT_NE(root, nullptr);
+        m_root = seg_alloc();
+        ASSERT_NE(m_root, nullptr);
     }
     void TearDown() override { harness_free_chain(); }
 
     CompiledLine compile(const std::string &text, int mode = SCAN_PROGRAM_LINE)
     {
-        return compile_line(root, text, mode);
+        return compile_line(m_root, text, mode);
     }
 
-    Segment *root = nullptr;
+    Segment *m_root = nullptr;
 };

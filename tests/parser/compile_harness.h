@@ -20,7 +20,7 @@ struct CompiledLine {
     std::vector<word_t> symbols;  // symbol-table words the line added
     std::string message;          // the error message, when not ok
     int column = -1;
-    bool new_segment = false;     // the line opened a segment of its own
+    bool new_segment = false;  // the line opened a segment of its own
 };
 
 // Frees the whole segment chain.

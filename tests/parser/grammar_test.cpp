@@ -26,6 +26,7 @@ struct NodeOp {
 };
 
 // The operators of the grouping cases, and how to print their nodes.
+// clang-format off
 const std::map<word_t, NodeOp> node_ops = {
     {CG_ADD, {"+", 2}},   {CG_SUB, {"-", 2}},      {CG_MUL, {"*", 2}},    {CG_DIV, {"/", 2}},
     {CG_IDIV, {" DIV ", 2}}, {CG_MOD, {" MOD ", 2}}, {CG_POW, {"^", 2}},  {CG_NEG, {"-", 1}},
@@ -35,6 +36,7 @@ const std::map<word_t, NodeOp> node_ops = {
     {CG_CONCAT, {"&", 2}}, {CG_SLT, {"<", 2}},     {CG_SEQ, {"=", 2}},    {CG_SNE, {"<>", 2}},
     {CG_SGT, {">", 2}},   {CG_SGE, {">=", 2}},     {CG_SLE, {"<=", 2}},
 };
+// clang-format on
 
 // The statement part of an implied LET as fully parenthesised text: every node, in the
 // order of the words, becomes "(left op right)"; references pick up earlier nodes.
@@ -75,7 +77,7 @@ TEST_P(GroupingTest, NodesFollowTheBinding)
 {
     const CompiledLine line = compile(std::string("10 ") + GetParam().source);
     ASSERT_TRUE(line.ok) << GetParam().source << ": " << line.message;
-    EXPECT_EQ(render_nodes(root, line.words), GetParam().grouped) << hex_words(line.words);
+    EXPECT_EQ(render_nodes(m_root, line.words), GetParam().grouped) << hex_words(line.words);
 }
 
 const GroupingCase grouping_cases[] = {
@@ -130,8 +132,8 @@ TEST_P(ErrorTest, LineFailsWithItsMessage)
     if (c.column >= 0) {
         EXPECT_EQ(line.column, c.column) << c.source;
     }
-    EXPECT_EQ(root->codesz, 0) << "a failing line adds no code";
-    EXPECT_EQ(root->symsz, 0) << "a failing line adds no symbols";
+    EXPECT_EQ(m_root->codesz, 0) << "a failing line adds no code";
+    EXPECT_EQ(m_root->symsz, 0) << "a failing line adds no symbols";
 }
 
 std::string repeat(const std::string &text, int n)
@@ -252,11 +254,7 @@ TEST(CodegenGuards, StackAndCounterMisuseIsReported)
     }
 }
 
-}  // namespace
-
 // ---- Every statement form --------------------------------------------------------------------
-
-namespace {
 
 std::vector<std::string> fixture_lines(const char *name)
 {
@@ -285,7 +283,7 @@ TEST_F(GrammarTest, EveryStatementFormCompiles)
 {
     const std::vector<std::string> lines = fixture_lines("statement_forms.txt");
     ASSERT_GT(lines.size(), 300u);
-    Segment *current = root;
+    Segment *current = m_root;
     int segments = 1;
     for (const std::string &text : lines) {
         const CompiledLine line = compile_line(current, text);
@@ -338,7 +336,8 @@ TEST_F(GrammarTest, ExpressionModesParseWithoutAStatement)
     }
 }
 
-// ---- The parser trace ----------------------------------------------------------------------------
+// ---- The parser trace
+// ----------------------------------------------------------------------------
 
 TEST_F(GrammarTest, TraceIsBisonsOwnAndReportsStackOverflow)
 {

@@ -76,8 +76,8 @@ TEST_P(IdeCheckTest, LineChecksAsExpected)
 {
     const CheckCase &c = GetParam();
     Segment result{};
-    ASSERT_EQ(check(c.text, c.space_dependent, &result), c.result) << c.text << ": "
-                                                                   << cg_error_message();
+    ASSERT_EQ(check(c.text, c.space_dependent, &result), c.result)
+        << c.text << ": " << cg_error_message();
     if (c.result == IDE_LINE_ERROR && c.message != nullptr) {
         EXPECT_STREQ(cg_error_message(), c.message) << c.text;
     }
@@ -146,8 +146,7 @@ TEST_F(IdeCompileTest, LinesAppendInEditorOrderAndHeadersStartSegments)
     EXPECT_EQ(body.seg, header.seg);
     EXPECT_EQ(body.pos, pl_length(header.seg->code));
     EXPECT_EQ(ide_last_segment(), header.seg);
-    EXPECT_EQ(std::string(list_line(body.seg, body.seg->code + body.pos, LIST_NO_NUMBER)),
-              "X=X+1");
+    EXPECT_EQ(std::string(list_line(body.seg, body.seg->code + body.pos, LIST_NO_NUMBER)), "X=X+1");
 
     EXPECT_EQ(store("DEF FNA$").result, IDE_LINE_DONE);
     EXPECT_EQ(segment_count(), 3);

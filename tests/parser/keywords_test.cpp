@@ -116,9 +116,9 @@ TEST_F(KeywordTables, FlagsOfTheRecordsTheOtherModulesRelyOn)
         std::uint32_t token;
         std::uint32_t flags;
     };
-    for (const Flags &f : {Flags{0x0932, 0x00}, Flags{0x06B4, 0x80}, Flags{0x05DA, 0xA0},
-                           Flags{0x0AC6, 0x9E}, Flags{0x029D, 0xD8}, Flags{0xA436, 0xB0},
-                           Flags{0x0397, 0x94}, Flags{0x0466, 0x92}})
+    for (const Flags &f :
+         {Flags{0x0932, 0x00}, Flags{0x06B4, 0x80}, Flags{0x05DA, 0xA0}, Flags{0x0AC6, 0x9E},
+          Flags{0x029D, 0xD8}, Flags{0xA436, 0xB0}, Flags{0x0397, 0x94}, Flags{0x0466, 0x92}})
         EXPECT_EQ(pkeywd_find(f.token)->flags, f.flags) << std::hex << f.token;
 
     std::set<std::string> unsupported;
@@ -158,7 +158,8 @@ TEST_F(KeywordTables, EveryStatementKeywordMatchesItsOwnText)
             continue;  // the escape record and implied LET: below
         for (const auto &[text, sd] : own_texts(kw.text, "1")) {
             const char *end = nullptr;
-            const t_PKEYWORD *found = pkeywd_match(text.data(), text.data() + text.size(), sd, &end);
+            const t_PKEYWORD *found =
+                pkeywd_match(text.data(), text.data() + text.size(), sd, &end);
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(found->token, expected_token(kw.token))
                 << "'" << text << "' found " << found->text << (sd ? " (space-dependent)" : "");
@@ -174,9 +175,9 @@ TEST_F(KeywordTables, EveryFunctionAndContextWordMatchesItsOwnText)
                 const char *b = text.data() + text.find_first_not_of(' ');
                 const char *e = text.data() + text.size();
                 const char *end = nullptr;
-                const t_SKEYWORD *found =
-                    t == SK_FUNCTIONS ? skeywd_match_function(b, e, sd, &end)
-                                      : skeywd_match_context(SkTable(t), b, e, sd, &end);
+                const t_SKEYWORD *found = t == SK_FUNCTIONS
+                                              ? skeywd_match_function(b, e, sd, &end)
+                                              : skeywd_match_context(SkTable(t), b, e, sd, &end);
                 ASSERT_NE(found, nullptr) << "'" << text << "'";
                 EXPECT_EQ(found->token, expected_token(sk->token))
                     << "'" << text << "' found " << found->text << (sd ? " (space-dependent)" : "");
@@ -219,14 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Default: capitals only; blanks of the source skipped inside the keyword.
         MatchCase{"PRINT ", "PRINT X", false, 5}, MatchCase{"PRINT ", "P RINT X", false, 6},
         MatchCase{"PRINT ", "print X", false, -1}, MatchCase{"PRINT ", "PRINTX", false, 5},
-        MatchCase{"GOTO ", "GO TO 10", false, 5}, MatchCase{"PRINT USING ", "PRINTUSING", false, 10},
+        MatchCase{"GOTO ", "GO TO 10", false, 5},
+        MatchCase{"PRINT USING ", "PRINTUSING", false, 10},
         MatchCase{"PRINT #", "PRINT  # 1", false, 8}, MatchCase{"LIST", "LIS", false, -1},
         MatchCase{"LET ", "LET", false, 3},
         // Space-dependent: any case; a keyword blank takes any run of blanks, also none.
         MatchCase{"PRINT ", "print x", true, 5}, MatchCase{"PRINT ", "P RINT", true, -1},
         MatchCase{"PRINT USING ", "Print   Using A$", true, 13},
-        MatchCase{"PRINT USING ", "printusing", true, 10}, MatchCase{"ON ERROR", "on  error", true, 9},
-        MatchCase{"OFF KEY #", "off key#", true, 8}, MatchCase{"IS A", "is a", true, 4}));
+        MatchCase{"PRINT USING ", "printusing", true, 10},
+        MatchCase{"ON ERROR", "on  error", true, 9}, MatchCase{"OFF KEY #", "off key#", true, 8},
+        MatchCase{"IS A", "is a", true, 4}));
 
 TEST_F(KeywordTables, LongerFormsWinOverTheirPrefixes)
 {
@@ -234,14 +237,15 @@ TEST_F(KeywordTables, LongerFormsWinOverTheirPrefixes)
         const char *source;
         std::uint32_t token;
     };
-    for (const Case &c : {Case{"PRINT USING A$", 0x0515}, Case{"PRINTER IS 8", 0x04FF},
-                          Case{"PRINT X", 0x051D}, Case{"ENDIF", 0x0ACE}, Case{"END", 0x035F},
-                          Case{"COMMAND A$", 0x04BB}, Case{"COM A", 0x029D}, Case{"SUBEND", 0x0680},
-                          Case{"ON KEY #1", 0x04C4}, Case{"ON X GOTO 10", 0x04CB},
-                          Case{"MAT PRINT #1;A", 0xB415}, Case{"MAT PRINT A", 0xB41F},
-                          Case{"REQUEST #1", 0xC819}, Case{"REQUEST X", 0x05B8}}) {
+    for (const Case &c :
+         {Case{"PRINT USING A$", 0x0515}, Case{"PRINTER IS 8", 0x04FF}, Case{"PRINT X", 0x051D},
+          Case{"ENDIF", 0x0ACE}, Case{"END", 0x035F}, Case{"COMMAND A$", 0x04BB},
+          Case{"COM A", 0x029D}, Case{"SUBEND", 0x0680}, Case{"ON KEY #1", 0x04C4},
+          Case{"ON X GOTO 10", 0x04CB}, Case{"MAT PRINT #1;A", 0xB415}, Case{"MAT PRINT A", 0xB41F},
+          Case{"REQUEST #1", 0xC819}, Case{"REQUEST X", 0x05B8}}) {
         const char *end = nullptr;
-        const t_PKEYWORD *kw = pkeywd_match(c.source, c.source + std::strlen(c.source), false, &end);
+        const t_PKEYWORD *kw =
+            pkeywd_match(c.source, c.source + std::strlen(c.source), false, &end);
         EXPECT_EQ(kw->token, c.token) << c.source;
     }
     for (const char *fn : {"TYPEOF$(A)", "OLDCV$(A)", "TYP(1)", "OLDCV(1)"}) {
@@ -271,14 +275,14 @@ TEST_F(KeywordTables, RefusalMessagesNameTheKeywordWithoutTrailingBlanks)
         bool numbered;
         const char *message;
     };
-    for (const Case &c : {Case{0x05DA, 3, true, "RUN NOT ALLOWED HERE"}, Case{0x05DA, 2, false, ""},
-                          Case{0x05DA, 2, true, "RUN NOT ALLOWED HERE"},
-                          Case{0x0367, 2, false, "ENTER NOT ALLOWED HERE"},  // 0x90
-                          Case{0x02D0, 2, false, "DATA NOT ALLOWED HERE"},   // 0x98
-                          Case{0x02D0, 1, false, "DATA NOT ALLOWED HERE"},
-                          Case{0x051D, 1, false, ""},
-                          Case{0xA436, 3, true, "OFF OUTPUT #: UNSUPPORTED KEYWORD"},
-                          Case{0xA436, 2, false, "OFF OUTPUT #: UNSUPPORTED KEYWORD"}})
+    for (const Case &c :
+         {Case{0x05DA, 3, true, "RUN NOT ALLOWED HERE"}, Case{0x05DA, 2, false, ""},
+          Case{0x05DA, 2, true, "RUN NOT ALLOWED HERE"},
+          Case{0x0367, 2, false, "ENTER NOT ALLOWED HERE"},  // 0x90
+          Case{0x02D0, 2, false, "DATA NOT ALLOWED HERE"},   // 0x98
+          Case{0x02D0, 1, false, "DATA NOT ALLOWED HERE"}, Case{0x051D, 1, false, ""},
+          Case{0xA436, 3, true, "OFF OUTPUT #: UNSUPPORTED KEYWORD"},
+          Case{0xA436, 2, false, "OFF OUTPUT #: UNSUPPORTED KEYWORD"}})
         EXPECT_EQ(pkeywd_refusal(pkeywd_find(c.token), pkeywd_refused_flags(c.mode, c.numbered)),
                   c.message)
             << std::hex << c.token << " mode " << c.mode;

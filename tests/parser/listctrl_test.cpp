@@ -30,8 +30,8 @@ TEST_F(ListCtrlTest, OperationsAndTheirResults)
         int op;
         void *arg;
         int result;
-        int error;       // errno after a failure
-        int charset;     // the option afterwards
+        int error;    // errno after a failure
+        int charset;  // the option afterwards
     } cases[] = {
         {LIST_GET_CHARSET, &got, 0, 0, CHARSET_ROMAN8},  // the default is 0
         {LIST_SET_CHARSET, &iso, 0, 0, CHARSET_ISO8859_1},

@@ -20,8 +20,8 @@ protected:
     {
         list_ctrl(LIST_RESET, nullptr);
         harness_free_chain();
-        root = seg_alloc();
-        ASSERT_NE(root, nullptr);
+        m_root = seg_alloc();
+        ASSERT_NE(m_root, nullptr);
     }
     void TearDown() override
     {
@@ -33,11 +33,11 @@ protected:
     // The listing of the line that text compiles to (its last line in the segment).
     std::string listed(const std::string &text, int flags = 0)
     {
-        const CompiledLine line = compile_line(root, text);
+        const CompiledLine line = compile_line(m_root, text);
         EXPECT_TRUE(line.ok) << text << ": " << line.message;
         if (!line.ok)
             return "";
-        Segment *seg = root;
+        Segment *seg = m_root;
         while (line.new_segment && seg->next != nullptr)
             seg = seg->next;
         return list_line(seg, seg->code + seg->codesz - line.words.size(), flags);
@@ -48,12 +48,12 @@ protected:
     std::string hand(const std::vector<word_t> &code, const std::vector<word_t> &symbols = {},
                      int flags = 0)
     {
-        EXPECT_EQ(seg_insert_code(root, root->codesz, code.data(), int(code.size())), 0);
-        EXPECT_EQ(seg_append_symtab(root, symbols.data(), int(symbols.size())), 0);
-        return list_line(root, root->code + root->codesz - code.size(), flags);
+        EXPECT_EQ(seg_insert_code(m_root, m_root->codesz, code.data(), int(code.size())), 0);
+        EXPECT_EQ(seg_append_symtab(m_root, symbols.data(), int(symbols.size())), 0);
+        return list_line(m_root, m_root->code + m_root->codesz - code.size(), flags);
     }
 
-    Segment *root = nullptr;
+    Segment *m_root = nullptr;
 };
 
 // ---- Examples: source in, listing out -------------------------------------------------------
@@ -155,8 +155,8 @@ std::vector<ProgramLine> compile_and_list(const std::vector<std::string> &texts)
             while (current->next != nullptr)
                 current = current->next;
         if (pl.compiled.ok)
-            pl.listing = list_line(current, current->code + current->codesz -
-                                                pl.compiled.words.size(), 0);
+            pl.listing =
+                list_line(current, current->code + current->codesz - pl.compiled.words.size(), 0);
         program.push_back(std::move(pl));
     }
     return program;
@@ -221,18 +221,18 @@ TEST_F(ListerTest, FixtureListingsDifferOnlyInBlanksAndParentheses)
 TEST_F(ListerTest, ProtectedLineListsOnlyItsNumberUnlessAllowed)
 {
     listed("10 PRINT A");
-    const word_t *lp = root->code;
-    root->flags = SEG_SECURED;
-    EXPECT_STREQ(list_line(root, lp, 0), "10 * PROTECTED");
-    EXPECT_STREQ(list_line(root, lp, LIST_NO_NUMBER), "* PROTECTED");
-    EXPECT_STREQ(list_line(root, lp, LIST_PROTECTED), "10 PRINT A");
-    root->flags = SEG_SECURED | SEG_AUTHORISED;
-    EXPECT_STREQ(list_line(root, lp, 0), "10 PRINT A");
+    const word_t *lp = m_root->code;
+    m_root->flags = SEG_SECURED;
+    EXPECT_STREQ(list_line(m_root, lp, 0), "10 * PROTECTED");
+    EXPECT_STREQ(list_line(m_root, lp, LIST_NO_NUMBER), "* PROTECTED");
+    EXPECT_STREQ(list_line(m_root, lp, LIST_PROTECTED), "10 PRINT A");
+    m_root->flags = SEG_SECURED | SEG_AUTHORISED;
+    EXPECT_STREQ(list_line(m_root, lp, 0), "10 PRINT A");
 }
 
 // Symbol-table entries of the hand-built lines: A at 8000, B at 8003, the constant 1 at 8006.
 const std::vector<word_t> symbols_ab1 = {0, 0x5003, 0x4100, 0, 0x5003, 0x4200,
-                                         0, 0x0006, 0xC101, 0, 0, 0};
+                                         0, 0x0006, 0xC101, 0, 0,      0};
 
 struct DamagedCase {
     const char *what;
@@ -244,8 +244,7 @@ class DamagedLineTest : public ListerTest, public ::testing::WithParamInterface<
 
 TEST_P(DamagedLineTest, ListsAsErrorForm)
 {
-    EXPECT_STREQ(hand(GetParam().code, symbols_ab1).c_str(), GetParam().listing)
-        << GetParam().what;
+    EXPECT_STREQ(hand(GetParam().code, symbols_ab1).c_str(), GetParam().listing) << GetParam().what;
 }
 
 const DamagedCase damaged_lines[] = {
@@ -334,10 +333,10 @@ TEST_F(ListerTest, StringBytesThatQuotesCannotHoldListAsChr)
 TEST_F(ListerTest, StringWithNulBindsLikeAConcatenation)
 {
     // "A\0" as the right operand of '&' keeps its parentheses.
-    EXPECT_EQ(hand({10, 0x040B, 0x06B4, 0x08BA, 0x8003, 0xFF02, 0x4100, 0x08B6, 0x8000, 0x79ED,
-                    0x08C0},
-                   {0, 0x4003, 0x4100, 0, 0x4003, 0x4200}),
-              "10 A$=B$&(\"A\"&CHR$(0))");
+    EXPECT_EQ(
+        hand({10, 0x040B, 0x06B4, 0x08BA, 0x8003, 0xFF02, 0x4100, 0x08B6, 0x8000, 0x79ED, 0x08C0},
+             {0, 0x4003, 0x4100, 0, 0x4003, 0x4200}),
+        "10 A$=B$&(\"A\"&CHR$(0))");
 }
 
 TEST_F(ListerTest, LongLineWithMarkupIsListedWhole)
@@ -350,7 +349,8 @@ TEST_F(ListerTest, LongLineWithMarkupIsListedWhole)
     const std::string text = hand(code);
     EXPECT_GT(text.size(), 4096u);
     std::size_t chr = 0;
-    for (std::size_t at = text.find("CHR$"); at != std::string::npos; at = text.find("CHR$", at + 1))
+    for (std::size_t at = text.find("CHR$"); at != std::string::npos;
+         at = text.find("CHR$", at + 1))
         ++chr;
     EXPECT_EQ(chr, 255u);
     EXPECT_EQ(text.substr(text.size() - 9), "<C>0</C>)");
@@ -372,17 +372,18 @@ TEST_F(ListerTest, TagMarkupWrapsEachClassAndKeepsColumns)
 TEST_F(ListerTest, ColourMarkupUsesEscPairs)
 {
     list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
-    EXPECT_EQ(listed("10 PRINT A;-1"),
-              "10 \x1b\x09PRINT\x1b\x01 \x1b\x0e" "A\x1b\x01\x1b\x09;\x1b\x01\x1b\x0b-\x1b\x01"
-              "\x1b\x0c" "1\x1b\x01");
+    EXPECT_EQ(listed("10 PRINT A;-1"), "10 \x1b\x09PRINT\x1b\x01 \x1b\x0e"
+                                       "A\x1b\x01\x1b\x09;\x1b\x01\x1b\x0b-\x1b\x01"
+                                       "\x1b\x0c"
+                                       "1\x1b\x01");
 }
 
 TEST_F(ListerTest, ErrorFormsAreMarked)
 {
     list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_tags));
     EXPECT_EQ(hand({10, 0x0403, 0x0001}), "10 * <E>ERROR</E> 1004");
-    root->flags = SEG_SECURED;
-    EXPECT_STREQ(list_line(root, root->code, 0), "10 * <E>PROTECTED</E>");
+    m_root->flags = SEG_SECURED;
+    EXPECT_STREQ(list_line(m_root, m_root->code, 0), "10 * <E>PROTECTED</E>");
 }
 
 TEST_F(ListerTest, OutputCharacterSetConvertsRoman8Text)
@@ -392,9 +393,9 @@ TEST_F(ListerTest, OutputCharacterSetConvertsRoman8Text)
     const std::string source = "10 PRINT \"\xC0\" ! \xC0";
     EXPECT_EQ(listed(source), "10 PRINT \"\xE2\" ! \xE2");
     EXPECT_EQ(listed(source, LIST_NO_CONVERT), source);
-    root->charset = CHARSET_NOT_SET;
+    m_root->charset = CHARSET_NOT_SET;
     EXPECT_EQ(listed(source), source);
-    root->charset = CHARSET_ISO8859_1;
+    m_root->charset = CHARSET_ISO8859_1;
     EXPECT_EQ(listed(source), source);
 }
 
@@ -422,8 +423,8 @@ TEST_F(ListerTest, HookSeesTheDeclarationContextOfEachName)
         {"40 DIM F(5)", {{"F", LIST_DECLARATION}}},
         {"50 INTEGER G", {{"G", LIST_DECLARATION}}},
         {"60 NEW P AS Point", {{"P", LIST_DEFINITION}, {"Point", LIST_DEFINITION}}},
-        {"70 SUB Calc(H,I$)", {{"Calc", LIST_DEFINITION}, {"H", LIST_DEFINITION},
-                               {"I$", LIST_DEFINITION}}},
+        {"70 SUB Calc(H,I$)",
+         {{"Calc", LIST_DEFINITION}, {"H", LIST_DEFINITION}, {"I$", LIST_DEFINITION}}},
     };
     for (const auto &c : cases) {
         hook_calls.clear();

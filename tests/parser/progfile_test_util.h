@@ -43,8 +43,8 @@ inline Bytes concat_bytes(std::initializer_list<Bytes> parts)
 }
 
 // A segment appended to the chain with the given words.
-inline Segment *add_segment(const Words &code, const Words &symtab, charset_id charset = CHARSET_ROMAN8,
-                            std::uint32_t flags = 0)
+inline Segment *add_segment(const Words &code, const Words &symtab,
+                            charset_id charset = CHARSET_ROMAN8, std::uint32_t flags = 0)
 {
     Segment *seg = seg_alloc();
     EXPECT_EQ(seg_insert_code(seg, 0, code.data(), int(code.size())), 0);
@@ -92,13 +92,13 @@ inline std::vector<SegmentCopy> chain_copy()
 {
     std::vector<SegmentCopy> out;
     for (const Segment *seg = seg_chain; seg != nullptr; seg = seg->next)
-        out.push_back({Words(seg->code, seg->code + seg->codesz), Words(seg->symtab, seg->symtab + seg->symsz),
-                       seg->charset, seg->flags});
+        out.push_back({Words(seg->code, seg->code + seg->codesz),
+                       Words(seg->symtab, seg->symtab + seg->symsz), seg->charset, seg->flags});
     return out;
 }
 
-inline ProgInfo make_info(int format, int byte_order = PROG_BIG_ENDIAN, const char *revision = nullptr,
-                          const char *password = nullptr)
+inline ProgInfo make_info(int format, int byte_order = PROG_BIG_ENDIAN,
+                          const char *revision = nullptr, const char *password = nullptr)
 {
     ProgInfo info;
     ks__prog_init_info(&info);
@@ -181,4 +181,4 @@ protected:
     void TearDown() override { seg_free_all(); }
 };
 
-} // namespace progtest
+}  // namespace progtest

@@ -116,6 +116,7 @@ TEST_F(ProgModel, DamagedLinesStopTheWalk)
         int pos;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{10, 0x0003, 0x0522}, 0, 3},
         {{10, 0x0000, 0x0522}, 0, 0},  // length 0 would never advance
@@ -125,6 +126,7 @@ TEST_F(ProgModel, DamagedLinesStopTheWalk)
         {{10, 0x0003, 0x0522}, 3, 0},
         {{10, 0x0003, 0x0522}, -1, 0},
     };
+    // clang-format on
     Segment *seg = seg_alloc();
     for (const Case &c : cases) {
         seg->codesz = 0;
@@ -189,7 +191,8 @@ TEST(SymbolEntries, Identity)
         const char *why;
     };
     const Case cases[] = {
-        {named(SYM_LABEL, SYM_NAMED_LABEL, "A"), named(SYM_REAL, 0, "A"), false, "label A: and variable A"},
+        {named(SYM_LABEL, SYM_NAMED_LABEL, "A"), named(SYM_REAL, 0, "A"), false,
+         "label A: and variable A"},
         {named(SYM_REAL, 0, "A"), named(SYM_REAL, 1, "A"), false, "A and A(1)"},
         {named(SYM_REAL, 1, "A"), named(SYM_REAL, 2, "A"), true, "A(1) and A(1,2)"},
         {named(SYM_INTEGER, 0, "A"), named(SYM_REAL, 0, "A"), true, "INTEGER A, then undeclared A"},
@@ -200,14 +203,18 @@ TEST(SymbolEntries, Identity)
         {named(SYM_STRUCT, 0, "A"), named(SYM_REAL, 0, "A"), false, "structure and variable"},
         {named(SYM_STRUCT, 0, "A"), named(SYM_STRUCT, 0, "A"), true, "structure"},
         {named(SYM_STRUCT, 0, "A"), named(SYM_STRUCT, 1, "A"), false, "structure array-ness"},
-        {named(SYM_LABEL, SYM_FN, "A"), named(SYM_LABEL, SYM_FN_STRING, "A"), false, "FN A and FN A$"},
+        {named(SYM_LABEL, SYM_FN, "A"), named(SYM_LABEL, SYM_FN_STRING, "A"), false,
+         "FN A and FN A$"},
         {named(SYM_LABEL, SYM_SUB, "Calc"), named(SYM_LABEL, SYM_SUB, "Calc"), true, "SUB names"},
-        {named(SYM_LABEL, SYM_SUB, "Calc"), named(SYM_LABEL, SYM_SUB, "CALC"), false, "case counts"},
+        {named(SYM_LABEL, SYM_SUB, "Calc"), named(SYM_LABEL, SYM_SUB, "CALC"), false,
+         "case counts"},
         {named(SYM_REAL, 0, "Ab"), named(SYM_REAL, 0, "Abc"), false, "name length"},
-        {named(SYM_REAL, 0, "Abcdefghijklmno"), named(SYM_REAL, 0, "Abcdefghijklmnp"), false, "15th character"},
+        {named(SYM_REAL, 0, "Abcdefghijklmno"), named(SYM_REAL, 0, "Abcdefghijklmnp"), false,
+         "15th character"},
         {line_ref(10), line_ref(10), true, "line numbers"},
         {line_ref(10), line_ref(20), false, "other line number"},
-        {line_ref(0x4100), named(SYM_LABEL, SYM_NAMED_LABEL, "A"), false, "line number and label words alike"},
+        {line_ref(0x4100), named(SYM_LABEL, SYM_NAMED_LABEL, "A"), false,
+         "line number and label words alike"},
         {constant("0.5"), constant("0.5"), true, "constants"},
         {constant("0.5"), constant("-0.5"), false, "constant sign"},
         {constant("0.5"), named(SYM_REAL, 0, "A"), false, "constant and variable"},
@@ -229,7 +236,8 @@ TEST(SymbolEntries, ConstantFromAFileMatchesByValue)
 TEST(SymbolEntries, FindReturnsTheFirstMatchAndStopsAtDamage)
 {
     Words table;
-    for (const Words &e : {named(SYM_LABEL, SYM_NAMED_LABEL, "A"), named(SYM_INTEGER, 0, "A"), named(SYM_REAL, 0, "A")})
+    for (const Words &e : {named(SYM_LABEL, SYM_NAMED_LABEL, "A"), named(SYM_INTEGER, 0, "A"),
+                           named(SYM_REAL, 0, "A")})
         table.insert(table.end(), e.begin(), e.end());
     const Words real_a = named(SYM_REAL, 0, "A");
     EXPECT_EQ(sym_find(table.data(), int(table.size()), real_a.data()), 3);
@@ -252,6 +260,7 @@ TEST(ConstText, FixedAndExponentForms)
         const char *value;
         const char *text;
     };
+    // clang-format off
     const Case cases[] = {
         {"0", "0"},
         {"-0", "0"},
@@ -282,6 +291,7 @@ TEST(ConstText, FixedAndExponentForms)
         {"1E-130", "1E-130"},
         {"-1.23456789012E-125", "-1.23456789012E-125"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         char text[PROG_TEXT_SIZE];
         prog_const_text(constant(c.value).data(), text);
@@ -321,6 +331,7 @@ TEST_F(ProgModel, SymbolTextsAndArrayResult)
 TEST_F(ProgModel, SymbolTextOfDamagedEntriesFails)
 {
     Segment *seg = seg_alloc();
+    // clang-format off
     const Words damaged[] = {
         {0, 0x200B, 1, 2, 3, 4, 5, 6, 7, 8, 9},        // a kind that does not exist
         {0, 0x500B, 1, 2, 3, 4, 5, 6, 7, 8, 9},        // 9 name words: more than 15 characters
@@ -329,6 +340,7 @@ TEST_F(ProgModel, SymbolTextOfDamagedEntriesFails)
         {0xFFFF, 0x1004, 10, 0},                        // line number entry of 4 words
         {0, 0x0005, 0xC105, 0, 0},                      // constant of 5 words
     };
+    // clang-format on
     for (const Words &entry : damaged) {
         const word_t id = add_entry(seg, entry);
         char text[PROG_TEXT_SIZE] = "x";
@@ -381,6 +393,7 @@ TEST_F(ProgModel, SegmentNames)
 TEST_F(ProgModel, SegmentNameOfDamagedFirstLine)
 {
     seg_alloc();
+    // clang-format off
     const Words lines[] = {
         {},                                    // no code
         {100, pl_head_word(2, 1)},              // nothing after the head
@@ -388,6 +401,7 @@ TEST_F(ProgModel, SegmentNameOfDamagedFirstLine)
         {100, pl_head_word(0, 1), SUB_TOKEN, 0x8000, EOL},  // length 0
         {100, pl_head_word(4, 1), SUB_TOKEN, 0x8040},       // id outside the table
     };
+    // clang-format on
     for (const Words &line : lines) {
         Segment *seg = seg_alloc();
         ASSERT_EQ(seg_insert_code(seg, 0, line.data(), int(line.size())), 0);
@@ -404,7 +418,9 @@ TEST_F(ProgModel, SymbolIndexAgreesWithLinearSearch)
     Segment *seg = seg_alloc();
     std::vector<Words> probes;
     unsigned state = 12345;
-    auto next = [&state](unsigned n) { return (state = state * 1103515245u + 12345u) / 65536u % n; };
+    auto next = [&state](unsigned n) {
+        return (state = state * 1103515245u + 12345u) / 65536u % n;
+    };
     for (int i = 0; i < 400; ++i) {
         Words w;
         if (next(3) == 0) {

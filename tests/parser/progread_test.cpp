@@ -85,8 +85,14 @@ struct Rec {
     std::uint8_t flags = 0;
 };
 
-Bytes be16(unsigned v) { return {std::uint8_t(v >> 8), std::uint8_t(v)}; }
-Bytes be32(std::uint32_t v) { return concat_bytes({be16(v >> 16), be16(v & 0xFFFF)}); }
+Bytes be16(unsigned v)
+{
+    return {std::uint8_t(v >> 8), std::uint8_t(v)};
+}
+Bytes be32(std::uint32_t v)
+{
+    return concat_bytes({be16(v >> 16), be16(v & 0xFFFF)});
+}
 
 Bytes record(const Rec &r)
 {
@@ -115,15 +121,16 @@ Bytes code_and_symbols(const Words &code = assign_code, const Words &symtab = as
     return segment({{TAG_CODE, words_be(code)}, {TAG_SYMTAB, words_be(symtab)}});
 }
 
-Bytes tagged_file(const std::vector<Rec> &header, const Bytes &segments, unsigned order = PROG_BIG_ENDIAN,
-                  unsigned charset = 0)
+Bytes tagged_file(const std::vector<Rec> &header, const Bytes &segments,
+                  unsigned order = PROG_BIG_ENDIAN, unsigned charset = 0)
 {
     Bytes rest;
     for (const Rec &r : header)
         rest = concat_bytes({rest, record(r)});
     rest = concat_bytes({rest, record({TAG_HDR_END, {}}), segments});
     const std::uint32_t size = std::uint32_t(PROG_MAGIC_SIZE + 14 + rest.size());
-    const Bytes file_record = record({TAG_FILE, concat_bytes({be16(order), be16(charset), be32(size)})});
+    const Bytes file_record =
+        record({TAG_FILE, concat_bytes({be16(order), be16(charset), be32(size)})});
     return concat_bytes({Bytes(PROG_MAGIC, PROG_MAGIC + PROG_MAGIC_SIZE), file_record, rest});
 }
 
@@ -131,7 +138,8 @@ Bytes tagged_file(const std::vector<Rec> &header, const Bytes &segments, unsigne
 Bytes classic_file(const Words &code = assign_code, const Words &symtab = assign_symtab)
 {
     const unsigned total = unsigned(code.size() + symtab.size() + 3);
-    return concat_bytes({be16(0), be32(total), words_be({word_t(total), word_t(code.size()), word_t(symtab.size())}),
+    return concat_bytes({be16(0), be32(total),
+                         words_be({word_t(total), word_t(code.size()), word_t(symtab.size())}),
                          words_be(code), words_be(symtab)});
 }
 
@@ -162,7 +170,8 @@ TEST_F(ProgRead, GoldenImagesReadBackFromMemoryAndStreams)
             EXPECT_EQ(std::memcmp(r.info.digest, want.digest, PROG_DIGEST_SIZE), 0);
             EXPECT_STREQ(r.info.revision, want.revision);
             const std::uint32_t flags = want.secured ? SEG_SECURED : 0;
-            EXPECT_EQ(chain_copy(), (std::vector<SegmentCopy>{{assign_code, assign_symtab, 0, flags}}));
+            EXPECT_EQ(chain_copy(),
+                      (std::vector<SegmentCopy>{{assign_code, assign_symtab, 0, flags}}));
         }
     }
 }
@@ -184,11 +193,13 @@ TEST_F(ProgRead, HeaderSizes)
 // A main program with constants, a SUB segment, and (tagged only) one in ISO 8859-1.
 void sample_program(bool with_iso_segment)
 {
-    add_segment(assign_code,
-                concat({assign_symtab, const_entry("1234.5"), const_entry("-0.000125"), const_entry("1E15"),
-                        const_entry("0"), const_entry("123456789012"), const_entry("-9.99999999999E125")}));
-    add_segment({0x0014, 0x0405, 0x0674, 0x8000, 0x08C0, 0x001E, 0x0406, 0x051D, 0x08E9, 0x8006, 0x08C0},
-                concat({{0xFFFF, 0x1E04, 0x4361, 0x6C63}, const_entry("7")}));
+    add_segment(
+        assign_code,
+        concat({assign_symtab, const_entry("1234.5"), const_entry("-0.000125"), const_entry("1E15"),
+                const_entry("0"), const_entry("123456789012"), const_entry("-9.99999999999E125")}));
+    add_segment(
+        {0x0014, 0x0405, 0x0674, 0x8000, 0x08C0, 0x001E, 0x0406, 0x051D, 0x08E9, 0x8006, 0x08C0},
+        concat({{0xFFFF, 0x1E04, 0x4361, 0x6C63}, const_entry("7")}));
     if (with_iso_segment)
         add_segment({0x0028, 0x0403, 0x0680}, {0xFFFF, 0x1E03, 0x5800}, CHARSET_ISO8859_1);
 }
@@ -200,17 +211,14 @@ TEST_F(ProgRead, WriterAndReaderRoundTrip)
         int byte_order;
         const char *password;
     } cases[] = {
-        {0, PROG_BIG_ENDIAN, nullptr},
-        {1, PROG_BIG_ENDIAN, nullptr},
-        {2, PROG_BIG_ENDIAN, nullptr},
-        {2, PROG_LITTLE_ENDIAN, nullptr},
-        {2, PROG_BIG_ENDIAN, "secret"},
-        {2, PROG_LITTLE_ENDIAN, "pass word"},
+        {0, PROG_BIG_ENDIAN, nullptr},  {1, PROG_BIG_ENDIAN, nullptr},
+        {2, PROG_BIG_ENDIAN, nullptr},  {2, PROG_LITTLE_ENDIAN, nullptr},
+        {2, PROG_BIG_ENDIAN, "secret"}, {2, PROG_LITTLE_ENDIAN, "pass word"},
     };
     for (const auto &c : cases) {
         for (const auto &reader : {read_image, read_stream}) {
-            SCOPED_TRACE(testing::Message() << "format " << c.format << ", byte order " << c.byte_order
-                                            << (c.password ? ", secured" : ""));
+            SCOPED_TRACE(testing::Message() << "format " << c.format << ", byte order "
+                                            << c.byte_order << (c.password ? ", secured" : ""));
             seg_free_all();
             sample_program(c.format == 2);
             const std::vector<SegmentCopy> written = chain_copy();
@@ -258,9 +266,10 @@ TEST_F(ProgRead, PasswordCheckAuthorisesTheSegmentsReadAfterIt)
     const char *digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";
     ProgHdr hdr;
     ASSERT_EQ(ks__prog_open_image(image.data(), image.size(), &hdr), 0);
-    for (const char *wrong : {(const char *)nullptr, "", "5EBE2294ECD0E0F08EAB7690D2A6EE69",
-                              "5ebe2294ecd0e0f08eab7690d2a6ee6", "5ebe2294ecd0e0f08eab7690d2a6ee690",
-                              "00000000000000000000000000000000"}) {
+    for (const char *wrong :
+         {(const char *)nullptr, "", "5EBE2294ECD0E0F08EAB7690D2A6EE69",
+          "5ebe2294ecd0e0f08eab7690d2a6ee6", "5ebe2294ecd0e0f08eab7690d2a6ee690",
+          "00000000000000000000000000000000"}) {
         EXPECT_EQ(ks__prog_check_pswd(&hdr, wrong), 0) << (wrong ? wrong : "none");
         EXPECT_EQ(hdr.authorised, 0);
     }
@@ -315,7 +324,8 @@ TEST_F(ProgRead, OldBinaryProgramsStartAfterTheirHeaderBlocks)
     EXPECT_EQ(ks__prog_get_info(&hdr)->byte_order, PROG_BIG_ENDIAN);
 
     // Word 0 of -3 puts the program at word 128; word 1 counts its words.
-    Bytes old = concat_bytes({be16(0xFFFD), be16(28), Bytes(252, 0), Bytes(image.begin() + 2, image.end())});
+    Bytes old = concat_bytes(
+        {be16(0xFFFD), be16(28), Bytes(252, 0), Bytes(image.begin() + 2, image.end())});
     const ReadResult r = read_image(old);
     EXPECT_EQ(r.open, 1);
     EXPECT_EQ(r.read, 0) << r.error.message;
@@ -327,8 +337,10 @@ TEST_F(ProgRead, OldBinaryProgramsStartAfterTheirHeaderBlocks)
 TEST_F(ProgRead, SkippableRecordsAreSkipped)
 {
     const Rec unknown{12, {1, 2, 3, 4}, TAG_FLAG_SKIPPABLE};
-    const Bytes image = tagged_file(
-        {unknown}, segment({unknown, {TAG_CODE, words_be(assign_code)}, unknown, {TAG_SYMTAB, words_be(assign_symtab)}}));
+    const Bytes image = tagged_file({unknown}, segment({unknown,
+                                                        {TAG_CODE, words_be(assign_code)},
+                                                        unknown,
+                                                        {TAG_SYMTAB, words_be(assign_symtab)}}));
     for (const auto &reader : {read_image, read_stream}) {
         const ReadResult r = reader(image);
         EXPECT_EQ(r.open, 0) << r.error.message;
@@ -363,17 +375,21 @@ std::vector<DamageCase> damage_cases()
         {"tag 1 of 7 bytes", patched(good, 12, be32(7)), "Inconsistent file format"},
         {"byte order 1111", patched(good, 16, be16(1111)), "Inconsistent file format"},
         {"file charset 2", patched(good, 18, be16(2)), "Inconsistent file format"},
-        {"tag 3 of 17 bytes", tagged_file({{TAG_SECURED, Bytes(17)}}, code_and_symbols()), "Inconsistent file format"},
+        {"tag 3 of 17 bytes", tagged_file({{TAG_SECURED, Bytes(17)}}, code_and_symbols()),
+         "Inconsistent file format"},
         {"tag 4 of 9 bytes", tagged_file({{TAG_REVISION, Bytes(9, 'A')}}, code_and_symbols()),
          "Inconsistent file format"},
-        {"unknown header tag", tagged_file({unknown}, code_and_symbols()), "Incompatible file revision"},
-        {"second tag 1", tagged_file({{TAG_FILE, Bytes(8)}}, code_and_symbols()), "Incompatible file revision"},
-        {"image shorter than stated", Bytes(good.begin(), good.end() - 2), "Inconsistent program size",
-         "Inconsistent file format"},
-        {"no words after a classic header", concat_bytes({be16(0), be32(0), Bytes(4)}), "Inconsistent program size"},
+        {"unknown header tag", tagged_file({unknown}, code_and_symbols()),
+         "Incompatible file revision"},
+        {"second tag 1", tagged_file({{TAG_FILE, Bytes(8)}}, code_and_symbols()),
+         "Incompatible file revision"},
+        {"image shorter than stated", Bytes(good.begin(), good.end() - 2),
+         "Inconsistent program size", "Inconsistent file format"},
+        {"no words after a classic header", concat_bytes({be16(0), be32(0), Bytes(4)}),
+         "Inconsistent program size"},
         {"no segment after the tagged header", tagged_file({}, {}), "Inconsistent program size"},
-        {"classic image shorter than stated", Bytes(classic.begin(), classic.end() - 2), "Inconsistent program size",
-         "Inconsistent file format"},
+        {"classic image shorter than stated", Bytes(classic.begin(), classic.end() - 2),
+         "Inconsistent program size", "Inconsistent file format"},
         {"segment without tag 5", tagged_file({}, record(code)), "Inconsistent program file"},
         {"tag 5 of 3 bytes", patched(good, 32, be32(3)), "Inconsistent program file"},
         {"odd tag 5", patched(good, 36, be32(77)), "Invalid segment size"},
@@ -381,44 +397,63 @@ std::vector<DamageCase> damage_cases()
         {"tag 5 below its own records", patched(good, 36, be32(14)), "Invalid segment size"},
         {"tag 5 short of its records", patched(good, 36, be32(76)), "Inconsistent program file"},
         {"tag 5 beyond tag 6",
-         tagged_file({}, concat_bytes({record({TAG_SEGMENT, be32(78 + 6)}), record(code), record(symtab),
-                                       record({TAG_SEG_END, {}}), record({unknown.tag, {}, 1})})),
+         tagged_file(
+             {}, concat_bytes({record({TAG_SEGMENT, be32(78 + 6)}), record(code), record(symtab),
+                               record({TAG_SEG_END, {}}), record({unknown.tag, {}, 1})})),
          "Invalid segment size"},
-        {"tag 7 of 3 bytes", tagged_file({}, segment({{TAG_CHARSET, Bytes(3)}, code})), "Inconsistent file format"},
-        {"tag 7 charset 2", tagged_file({}, segment({{TAG_CHARSET, be16(2)}, code})), "Inconsistent file format"},
-        {"second tag 8", tagged_file({}, segment({code, symtab, code})), "Incompatible program file"},
-        {"second tag 9", tagged_file({}, segment({symtab, code, symtab})), "Incompatible program file"},
-        {"empty tag 8 twice", tagged_file({}, segment({{TAG_CODE, {}}, {TAG_CODE, {}}})), "Incompatible program file"},
-        {"odd tag 8", tagged_file({}, segment({{TAG_CODE, Bytes(3)}, {unknown.tag, {0}, TAG_FLAG_SKIPPABLE}})),
+        {"tag 7 of 3 bytes", tagged_file({}, segment({{TAG_CHARSET, Bytes(3)}, code})),
+         "Inconsistent file format"},
+        {"tag 7 charset 2", tagged_file({}, segment({{TAG_CHARSET, be16(2)}, code})),
+         "Inconsistent file format"},
+        {"second tag 8", tagged_file({}, segment({code, symtab, code})),
+         "Incompatible program file"},
+        {"second tag 9", tagged_file({}, segment({symtab, code, symtab})),
+         "Incompatible program file"},
+        {"empty tag 8 twice", tagged_file({}, segment({{TAG_CODE, {}}, {TAG_CODE, {}}})),
+         "Incompatible program file"},
+        {"odd tag 8",
+         tagged_file({}, segment({{TAG_CODE, Bytes(3)}, {unknown.tag, {0}, TAG_FLAG_SKIPPABLE}})),
          "Inconsistent program file"},
-        {"tag 9 over the symbol-table limit", tagged_file({}, segment({{TAG_SYMTAB, Bytes(65536)}})),
-         "Inconsistent program file"},
-        {"unknown segment tag", tagged_file({}, segment({code, unknown})), "Incompatible file revision"},
-        {"line length 0", tagged_file({}, code_and_symbols({0x000A, 0x0400})), "Inconsistent segment code"},
-        {"line length 1", tagged_file({}, code_and_symbols({0x000A, 0x0401})), "Inconsistent segment code"},
+        {"tag 9 over the symbol-table limit",
+         tagged_file({}, segment({{TAG_SYMTAB, Bytes(65536)}})), "Inconsistent program file"},
+        {"unknown segment tag", tagged_file({}, segment({code, unknown})),
+         "Incompatible file revision"},
+        {"line length 0", tagged_file({}, code_and_symbols({0x000A, 0x0400})),
+         "Inconsistent segment code"},
+        {"line length 1", tagged_file({}, code_and_symbols({0x000A, 0x0401})),
+         "Inconsistent segment code"},
         {"line past the code", tagged_file({}, code_and_symbols({0x000A, 0x0403, 0x08C0, 0x000B})),
          "Inconsistent segment code"},
-        {"symbol entry length 0", tagged_file({}, code_and_symbols(assign_code, {0, 0x5000, 0x4100})),
+        {"symbol entry length 0",
+         tagged_file({}, code_and_symbols(assign_code, {0, 0x5000, 0x4100})),
          "Inconsistent symbol table"},
-        {"symbol entry past the table", tagged_file({}, code_and_symbols(assign_code, {0, 0x5004, 0x4100})),
+        {"symbol entry past the table",
+         tagged_file({}, code_and_symbols(assign_code, {0, 0x5004, 0x4100})),
          "Inconsistent symbol table"},
-        {"constant of 5 words", tagged_file({}, code_and_symbols(assign_code, {0, 0x0025, 0x0040, 0x7000, 0})),
+        {"constant of 5 words",
+         tagged_file({}, code_and_symbols(assign_code, {0, 0x0025, 0x0040, 0x7000, 0})),
          "Inconsistent symbol table"},
-        {"constant digit A", tagged_file({}, code_and_symbols(assign_code, Words{0, 0x0026, 0x0040, 0x7A00, 0, 0})),
+        {"constant digit A",
+         tagged_file({}, code_and_symbols(assign_code, Words{0, 0x0026, 0x0040, 0x7A00, 0, 0})),
          "Inconsistent symbol table"},
-        {"constant out of range", tagged_file({}, code_and_symbols(assign_code, Words{0, 0x0026, 0x7FC0, 0x1000, 0, 0})),
+        {"constant out of range",
+         tagged_file({}, code_and_symbols(assign_code, Words{0, 0x0026, 0x7FC0, 0x1000, 0, 0})),
          "Inconsistent symbol table"},
         {"classic segment total", patched(classic, 2, be16(27)), "Inconsistent segment header"},
-        {"classic code over the limit", classic_file(Words(65280, 0x0000), {}), "Inconsistent segment header"},
+        {"classic code over the limit", classic_file(Words(65280, 0x0000), {}),
+         "Inconsistent segment header"},
         {"classic segment past the end", patched(patched(classic, 4, be16(14)), 2, be16(29)),
          "Inconsistent segment header"},
-        {"classic short of a segment header", concat_bytes({be16(30), Bytes(classic.begin() + 2, classic.end()),
-                                                            be16(0), be16(0)}),
+        {"classic short of a segment header",
+         concat_bytes({be16(30), Bytes(classic.begin() + 2, classic.end()), be16(0), be16(0)}),
          "Inconsistent file format"},
-        {"classic line past the code", classic_file({0x000A, 0x0404, 0x08C0}, {}), "Inconsistent segment code"},
-        {"classic constant digit F", classic_file(assign_code, Words{0, 0x0026, 0x0040, 0x7000, 0xF000, 0}),
+        {"classic line past the code", classic_file({0x000A, 0x0404, 0x08C0}, {}),
+         "Inconsistent segment code"},
+        {"classic constant digit F",
+         classic_file(assign_code, Words{0, 0x0026, 0x0040, 0x7000, 0xF000, 0}),
          "Inconsistent symbol table"},
-        {"legacy header past the image", patched(classic, 0, be16(0x8000)), "Unexpected seek failure"},
+        {"legacy header past the image", patched(classic, 0, be16(0x8000)),
+         "Unexpected seek failure"},
     };
 }
 
@@ -432,7 +467,8 @@ TEST_F(ProgRead, DamagedFilesGiveTheReadersErrors)
             const ReadResult r = reader(c.image);
             EXPECT_TRUE(failed(r));
             EXPECT_EQ(r.error.code, 999);
-            EXPECT_STREQ(r.error.message, reader == read_stream && c.stream_message ? c.stream_message : c.message);
+            EXPECT_STREQ(r.error.message,
+                         reader == read_stream && c.stream_message ? c.stream_message : c.message);
             EXPECT_STREQ(r.error.source, "progread.cpp");
             // Opening leaves the chain alone; a failed read leaves none.
             EXPECT_EQ(seg_chain == nullptr, r.open >= 0);
@@ -484,13 +520,14 @@ TEST_F(ProgRead, ExtremeLengthsFail)
             for (int i = 0; i < width; ++i)
                 old = old << 8 | image[at + std::size_t(i)];
             const std::uint32_t top = width == 2 ? 0xFFFF : 0xFFFFFFFF;
-            for (std::uint32_t value : {0u, 1u, 2u, top / 2 - 1, top / 2, top / 2 + 1, top - 1, top, old - 2,
-                                        old - 1, old + 1, old + 2, 2 * old}) {
+            for (std::uint32_t value : {0u, 1u, 2u, top / 2 - 1, top / 2, top / 2 + 1, top - 1, top,
+                                        old - 2, old - 1, old + 1, old + 2, 2 * old}) {
                 value &= top;
                 if (value == old)
                     continue;
                 const Bytes damaged = patched(image, at, width == 2 ? be16(value) : be32(value));
-                SCOPED_TRACE(testing::Message() << golden.name << ": offset " << at << " = " << value);
+                SCOPED_TRACE(testing::Message()
+                             << golden.name << ": offset " << at << " = " << value);
                 EXPECT_TRUE(failed_or_warned(read_image(damaged)));
                 EXPECT_TRUE(failed_or_warned(read_stream(damaged)));
             }
@@ -520,9 +557,9 @@ TEST_F(ProgRead, SkippingPassesOverASegment)
         EXPECT_EQ(ks__prog_read_segment(&hdr, false), 0) << hdr.error.message;
         EXPECT_EQ(hdr.left, 0u);
         std::fclose(pipe_stream);
-        EXPECT_EQ(chain_copy(),
-                  (std::vector<SegmentCopy>{{{0x0014, 0x0403, 0x0680}, {0xFFFF, 0x1E03, 0x5800}, 0, 0}}));
+        EXPECT_EQ(chain_copy(), (std::vector<SegmentCopy>{
+                                    {{0x0014, 0x0403, 0x0680}, {0xFFFF, 0x1E03, 0x5800}, 0, 0}}));
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,8 @@ TEST_F(ProgWrite, GoldenImagesOfOneLine)
         EXPECT_EQ(to_hex(image), golden.hex);
         EXPECT_EQ(hdr.hdr_words, golden.hdr_words);
         EXPECT_EQ(hdr.total_words, golden.total_words);
-        EXPECT_EQ(ks__prog_image_size(&hdr), 2 * std::size_t(golden.hdr_words + golden.total_words));
+        EXPECT_EQ(ks__prog_image_size(&hdr),
+                  2 * std::size_t(golden.hdr_words + golden.total_words));
     }
     EXPECT_EQ(std::string(goldens[0].hex).size() / 2, 58u);
 }
@@ -111,7 +112,10 @@ struct ErrorCase {
     const char *message;
 };
 
-void one_line() { add_segment(assign_code, assign_symtab); }
+void one_line()
+{
+    add_segment(assign_code, assign_symtab);
+}
 
 ProgInfo with_charset(ProgInfo info, int charset)
 {
@@ -126,12 +130,16 @@ const ErrorCase error_cases[] = {
      "Given byte order not supported for this format"},
     {"classic, ISO 8859-1", one_line, with_charset(make_info(1), 1), 999,
      "Given charset not supported for this format"},
-    {"classic, an ISO 8859-1 segment", [] { add_segment(assign_code, assign_symtab, CHARSET_ISO8859_1); },
-     make_info(0), 999, "Given charset not supported for this format"},
-    {"tagged, byte order 3412", one_line, make_info(2, 3412), 999, "Given byte order not supported for this format"},
-    {"tagged, charset 2", one_line, with_charset(make_info(2), 2), 999, "Given charset not supported for this format"},
+    {"classic, an ISO 8859-1 segment",
+     [] { add_segment(assign_code, assign_symtab, CHARSET_ISO8859_1); }, make_info(0), 999,
+     "Given charset not supported for this format"},
+    {"tagged, byte order 3412", one_line, make_info(2, 3412), 999,
+     "Given byte order not supported for this format"},
+    {"tagged, charset 2", one_line, with_charset(make_info(2), 2), 999,
+     "Given charset not supported for this format"},
     {"no segment", [] {}, make_info(2), 46, "You cannot store an empty program"},
-    {"empty root, classic", [] { add_segment({}, {}); }, make_info(0), 46, "You cannot store an empty program"},
+    {"empty root, classic", [] { add_segment({}, {}); }, make_info(0), 46,
+     "You cannot store an empty program"},
     {"root with symbols only", [] { add_segment({}, assign_symtab); }, make_info(2), 46,
      "You cannot store an empty program"},
     {"classic, secured", one_line, make_info(0, PROG_BIG_ENDIAN, nullptr, "secret"), 999,
@@ -139,13 +147,16 @@ const ErrorCase error_cases[] = {
     {"classic revision 1, secured", one_line, make_info(1, PROG_BIG_ENDIAN, nullptr, "secret"), 999,
      "Password protection is not supported for this format"},
     {"classic, unauthorised", [] { add_segment(assign_code, assign_symtab, 0, SEG_SECURED); },
-     make_info(0, PROG_BIG_ENDIAN, nullptr, "secret"), 66, "You are not authorized to store this program"},
+     make_info(0, PROG_BIG_ENDIAN, nullptr, "secret"), 66,
+     "You are not authorized to store this program"},
     {"tagged, unauthorised", [] { add_segment(assign_code, assign_symtab, 0, SEG_SECURED); },
-     make_info(2, PROG_BIG_ENDIAN, nullptr, "secret"), 66, "You are not authorized to store this program"},
-    {"classic, segment flag 4", [] { add_segment(assign_code, assign_symtab, 0, 4); }, make_info(0), 999,
-     not_compatible},
+     make_info(2, PROG_BIG_ENDIAN, nullptr, "secret"), 66,
+     "You are not authorized to store this program"},
+    {"classic, segment flag 4", [] { add_segment(assign_code, assign_symtab, 0, 4); }, make_info(0),
+     999, not_compatible},
     {"classic, segment header word overflows",
-     [] { add_segment(Words(SEG_MAX_CODE), Words(SEG_MAX_SYMTAB - 2)); }, make_info(0), 999, not_compatible},
+     [] { add_segment(Words(SEG_MAX_CODE), Words(SEG_MAX_SYMTAB - 2)); }, make_info(0), 999,
+     not_compatible},
     {"classic, a later segment without symbols",
      [] {
          one_line();
@@ -188,7 +199,8 @@ TEST_F(ProgWrite, LargestClassicSegmentStillFits)
     ASSERT_FALSE(image.empty()) << hdr.error.message;
     EXPECT_EQ(hdr.info.format, 1);  // 65,535 words need the long count
     // Word count 65,535, then the segment header [65535][65279][253].
-    EXPECT_EQ(to_hex(Bytes(image.begin(), image.begin() + 12)), "00000000ffffffff" "feff00fd");
+    EXPECT_EQ(to_hex(Bytes(image.begin(), image.begin() + 12)), "00000000ffffffff"
+                                                                "feff00fd");
 }
 
 TEST_F(ProgWrite, AuthorisedProgramsMayBeStored)
@@ -220,8 +232,8 @@ TEST_F(ProgWrite, RevisionZeroGrowsALongCountAt32768Words)
         int format;
         const char *head;
     } cases[] = {
-        {32764, 0, "7fff7fff7ffc0000"},      // 32,767 words after the header
-        {32765, 1, "0000000080008000"},      // 32,768
+        {32764, 0, "7fff7fff7ffc0000"},  // 32,767 words after the header
+        {32765, 1, "0000000080008000"},  // 32,768
     };
     for (const auto &c : cases) {
         seg_free_all();
@@ -243,7 +255,8 @@ TEST_F(ProgWrite, EmptyRootIsWrittenWhenOtherSegmentsFollow)
     EXPECT_EQ(to_hex(Bytes(classic.begin(), classic.begin() + 8)), "001f000300000000");
     const Bytes tagged = build_image(make_info(2), &hdr);
     // The root: tag 5 (16 bytes) and tag 6 only.
-    EXPECT_EQ(to_hex(Bytes(tagged.begin() + 30, tagged.begin() + 46)), "05000000000400000010060000000000");
+    EXPECT_EQ(to_hex(Bytes(tagged.begin() + 30, tagged.begin() + 46)),
+              "05000000000400000010060000000000");
 }
 
 TEST_F(ProgWrite, SegmentCharsetRecordOnlyWhereItDiffers)
@@ -271,8 +284,9 @@ TEST(ProgInfoSetters, PasswordDigestText)
     ks__prog_pswd_digest("secret", 6, digest);
     EXPECT_EQ(std::memcmp(info.digest, digest, sizeof digest), 0);
 
-    for (const char *bad : {"", "5ebe2294ecd0e0f08eab7690d2a6ee6", "5ebe2294ecd0e0f08eab7690d2a6ee690",
-                            "5ebe2294ecd0e0f08eab7690d2a6ee6g", " ebe2294ecd0e0f08eab7690d2a6ee69"}) {
+    for (const char *bad :
+         {"", "5ebe2294ecd0e0f08eab7690d2a6ee6", "5ebe2294ecd0e0f08eab7690d2a6ee690",
+          "5ebe2294ecd0e0f08eab7690d2a6ee6g", " ebe2294ecd0e0f08eab7690d2a6ee69"}) {
         SCOPED_TRACE(bad);
         ProgInfo copy = info;
         EXPECT_EQ(ks__prog_set_pswd(&copy, bad), -1);
@@ -303,28 +317,28 @@ protected:
     {
         ChainTest::SetUp();
         one_line();
-        info = make_info(2, PROG_BIG_ENDIAN, "A.06.00");
+        m_info = make_info(2, PROG_BIG_ENDIAN, "A.06.00");
     }
     int write_path(const std::string &path)
     {
-        if (ks__prog_init_store(&hdr, &info) != 0)
+        if (ks__prog_init_store(&m_hdr, &m_info) != 0)
             return -2;
-        return ks__prog_write_path(&hdr, path.c_str());
+        return ks__prog_write_path(&m_hdr, path.c_str());
     }
 
     std::string image() { return std::string(goldens[3].hex); }
 
-    TempDir temp;
-    std::string dir = temp.path();
-    ProgInfo info;
-    ProgHdr hdr;
+    TempDir m_temp;
+    std::string m_dir = m_temp.path();
+    ProgInfo m_info;
+    ProgHdr m_hdr;
 };
 
 TEST_F(ProgWriteFile, StreamGetsTheImageInOnePiece)
 {
     std::FILE *out = std::tmpfile();
-    ASSERT_EQ(ks__prog_init_store(&hdr, &info), 0);
-    ASSERT_EQ(ks__prog_write_file(&hdr, out), 0);
+    ASSERT_EQ(ks__prog_init_store(&m_hdr, &m_info), 0);
+    ASSERT_EQ(ks__prog_write_file(&m_hdr, out), 0);
     std::rewind(out);
     Bytes written(200);
     written.resize(std::fread(written.data(), 1, written.size(), out));
@@ -336,17 +350,17 @@ TEST_F(ProgWriteFile, FullDeviceIsAWriteFailure)
 {
     std::FILE *out = std::fopen("/dev/full", "wb");
     ASSERT_NE(out, nullptr);
-    ASSERT_EQ(ks__prog_init_store(&hdr, &info), 0);
-    EXPECT_EQ(ks__prog_write_file(&hdr, out), -1);
+    ASSERT_EQ(ks__prog_init_store(&m_hdr, &m_info), 0);
+    EXPECT_EQ(ks__prog_write_file(&m_hdr, out), -1);
     EXPECT_EQ(errno, ENOSPC);
     std::fclose(out);
-    EXPECT_EQ(hdr.error.code, 90);
-    EXPECT_STREQ(hdr.error.message, "write failed");
+    EXPECT_EQ(m_hdr.error.code, 90);
+    EXPECT_STREQ(m_hdr.error.message, "write failed");
 }
 
 TEST_F(ProgWriteFile, PathGetsANewFileOrReplacesTheOld)
 {
-    const std::string path = dir + "/prog.PROG";
+    const std::string path = m_dir + "/prog.PROG";
     ASSERT_EQ(write_path(path), 0);
     const std::string written = read_bytes(path);
     EXPECT_EQ(to_hex(Bytes(written.begin(), written.end())), image());
@@ -355,12 +369,12 @@ TEST_F(ProgWriteFile, PathGetsANewFileOrReplacesTheOld)
     ASSERT_EQ(write_path(path), 0);
     EXPECT_EQ(read_bytes(path).size(), 122u);
     EXPECT_EQ(file_mode(path), 0640u);
-    EXPECT_EQ(temp.entries(), std::vector<std::string>{"prog.PROG"});
+    EXPECT_EQ(m_temp.entries(), std::vector<std::string>{"prog.PROG"});
 }
 
 TEST_F(ProgWriteFile, SymbolicLinkKeepsPointingAtTheNewFile)
 {
-    const std::string target = dir + "/real.PROG", link = dir + "/link.PROG";
+    const std::string target = m_dir + "/real.PROG", link = m_dir + "/link.PROG";
     write_bytes(target, "old");
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(write_path(link), 0);
@@ -372,24 +386,25 @@ TEST_F(ProgWriteFile, SymbolicLinkKeepsPointingAtTheNewFile)
 
 TEST_F(ProgWriteFile, FailedWritesLeaveTheOldFileAndNoTemporary)
 {
-    write_bytes(dir + "/old.PROG", "old");
-    ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
-    ASSERT_EQ(::symlink("/dev/full", (dir + "/full.PROG").c_str()), 0);
-    const std::vector<std::string> before = temp.entries();
-    for (const std::string &path : {dir + "/missing/prog.PROG", dir + "/sub", dir + "/full.PROG"}) {
+    write_bytes(m_dir + "/old.PROG", "old");
+    ASSERT_EQ(::mkdir((m_dir + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/full", (m_dir + "/full.PROG").c_str()), 0);
+    const std::vector<std::string> before = m_temp.entries();
+    for (const std::string &path :
+         {m_dir + "/missing/prog.PROG", m_dir + "/sub", m_dir + "/full.PROG"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(write_path(path), -1);
-        EXPECT_EQ(hdr.error.code, 90);
-        EXPECT_EQ(temp.entries(), before);
+        EXPECT_EQ(m_hdr.error.code, 90);
+        EXPECT_EQ(m_temp.entries(), before);
     }
-    EXPECT_EQ(read_bytes(dir + "/old.PROG"), "old");
+    EXPECT_EQ(read_bytes(m_dir + "/old.PROG"), "old");
 }
 
 // The file system refuses the data itself (a file-size limit, as a full disk would): the
 // temporary file is removed and the old file stays.
 TEST_F(ProgWriteFile, FailedDataWriteLeavesTheOldFile)
 {
-    const std::string path = dir + "/old.PROG";
+    const std::string path = m_dir + "/old.PROG";
     write_bytes(path, "old");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -398,7 +413,7 @@ TEST_F(ProgWriteFile, FailedDataWriteLeavesTheOldFile)
         const rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ProgHdr child_hdr;
-        ks__prog_init_store(&child_hdr, &info);
+        ks__prog_init_store(&child_hdr, &m_info);
         const int result = ks__prog_write_path(&child_hdr, path.c_str());
         ::_exit(result == -1 && child_hdr.error.code == 90 && errno == EFBIG ? 0 : 1);
     }
@@ -406,7 +421,7 @@ TEST_F(ProgWriteFile, FailedDataWriteLeavesTheOldFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(read_bytes(path), "old");
-    EXPECT_EQ(temp.entries(), std::vector<std::string>{"old.PROG"});
+    EXPECT_EQ(m_temp.entries(), std::vector<std::string>{"old.PROG"});
 }
 
-} // namespace
+}  // namespace

@@ -55,26 +55,29 @@ class Reference {
 public:
     Reference()
     {
-        ctx_ = OSSL_LIB_CTX_new();
-        legacy_ = OSSL_PROVIDER_load(ctx_, "legacy");
-        default_ = OSSL_PROVIDER_load(ctx_, "default");
-        des_ = EVP_CIPHER_fetch(ctx_, "DES-ECB", nullptr);
-        ede_ = EVP_CIPHER_fetch(ctx_, "DES-EDE-ECB", nullptr);
+        m_ctx = OSSL_LIB_CTX_new();
+        m_legacy = OSSL_PROVIDER_load(m_ctx, "legacy");
+        m_default = OSSL_PROVIDER_load(m_ctx, "default");
+        m_des = EVP_CIPHER_fetch(m_ctx, "DES-ECB", nullptr);
+        m_ede = EVP_CIPHER_fetch(m_ctx, "DES-EDE-ECB", nullptr);
     }
     ~Reference()
     {
-        EVP_CIPHER_free(des_);
-        EVP_CIPHER_free(ede_);
-        OSSL_PROVIDER_unload(legacy_);
-        OSSL_PROVIDER_unload(default_);
-        OSSL_LIB_CTX_free(ctx_);
+        EVP_CIPHER_free(m_des);
+        EVP_CIPHER_free(m_ede);
+        OSSL_PROVIDER_unload(m_legacy);
+        OSSL_PROVIDER_unload(m_default);
+        OSSL_LIB_CTX_free(m_ctx);
     }
-    bool ready() const { return des_ != nullptr && ede_ != nullptr; }
+    bool ready() const { return m_des != nullptr && m_ede != nullptr; }
 
     // Single DES, ECB, no padding.
-    Bytes des(const Bytes &key, const Bytes &data, bool encrypt) const { return run(des_, key, data, encrypt); }
+    Bytes des(const Bytes &key, const Bytes &data, bool encrypt) const
+    {
+        return run(m_des, key, data, encrypt);
+    }
     // Two-key triple DES (encrypt k1, decrypt k2, encrypt k1), ECB.
-    Bytes ede(const Bytes &k1k2, const Bytes &data) const { return run(ede_, k1k2, data, true); }
+    Bytes ede(const Bytes &k1k2, const Bytes &data) const { return run(m_ede, k1k2, data, true); }
 
 private:
     static Bytes run(EVP_CIPHER *cipher, const Bytes &key, const Bytes &data, bool encrypt)
@@ -91,11 +94,11 @@ private:
         return out;
     }
 
-    OSSL_LIB_CTX *ctx_ = nullptr;
-    OSSL_PROVIDER *legacy_ = nullptr;
-    OSSL_PROVIDER *default_ = nullptr;
-    EVP_CIPHER *des_ = nullptr;
-    EVP_CIPHER *ede_ = nullptr;
+    OSSL_LIB_CTX *m_ctx = nullptr;
+    OSSL_PROVIDER *m_legacy = nullptr;
+    OSSL_PROVIDER *m_default = nullptr;
+    EVP_CIPHER *m_des = nullptr;
+    EVP_CIPHER *m_ede = nullptr;
 };
 
 // What enciphering should give: the data padded to whole blocks, the last byte counting
@@ -166,24 +169,31 @@ TEST(PwcryptTable, SettingMustBe48HexDigits)
     pwcrypt_table table;
     ASSERT_EQ(pwcrypt_table_from_hex(test_table_hex, &table), PWCRYPT_TABLE_OK);
     EXPECT_EQ(to_hex(Bytes(table.key[2], table.key[2] + 8)), "456789abcdef0123");
-    EXPECT_EQ(pwcrypt_table_from_hex("0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123", &table), PWCRYPT_TABLE_OK);
+    EXPECT_EQ(pwcrypt_table_from_hex("0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123", &table),
+              PWCRYPT_TABLE_OK);
 
     EXPECT_EQ(pwcrypt_table_from_hex(nullptr, &table), PWCRYPT_TABLE_MISSING);
     EXPECT_EQ(pwcrypt_table_from_hex("", &table), PWCRYPT_TABLE_MISSING);
     const std::string good = test_table_hex;
-    for (const std::string &bad : {good.substr(1), good + "0", std::string("g").append(good, 1), good.substr(0, 47) + " "})
+    for (const std::string &bad :
+         {good.substr(1), good + "0", std::string("g").append(good, 1), good.substr(0, 47) + " "})
         EXPECT_EQ(pwcrypt_table_from_hex(bad.c_str(), &table), PWCRYPT_TABLE_BAD) << bad;
 
-    EXPECT_NE(std::string(pwcrypt_table_message(PWCRYPT_TABLE_MISSING)).find("not set"), std::string::npos);
-    EXPECT_NE(std::string(pwcrypt_table_message(PWCRYPT_TABLE_BAD)).find("48 hexadecimal digits"), std::string::npos);
+    EXPECT_NE(std::string(pwcrypt_table_message(PWCRYPT_TABLE_MISSING)).find("not set"),
+              std::string::npos);
+    EXPECT_NE(std::string(pwcrypt_table_message(PWCRYPT_TABLE_BAD)).find("48 hexadecimal digits"),
+              std::string::npos);
 }
 
 // ---- Known answers --------------------------------------------------------------------------
 
 class Pwcrypt : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ref.ready()) << "libcrypto's legacy provider is needed for single DES"; }
-    Reference ref;
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_ref.ready()) << "libcrypto's legacy provider is needed for single DES";
+    }
+    Reference m_ref;
 };
 
 // The textbook DES example: key 133457799BBCDFF1, block 0123456789ABCDEF.
@@ -191,7 +201,7 @@ TEST_F(Pwcrypt, TextbookBlock)
 {
     const std::string text = encrypt(key_of("133457799bbcdff1"), from_hex("0123456789abcdef"));
     EXPECT_EQ(text.substr(0, 16), "85e813540f0ab405");
-    EXPECT_EQ(ref.des(from_hex("133457799bbcdff1"), from_hex("0123456789abcdef"), true),
+    EXPECT_EQ(m_ref.des(from_hex("133457799bbcdff1"), from_hex("0123456789abcdef"), true),
               from_hex("85e813540f0ab405"));
 }
 
@@ -203,7 +213,7 @@ TEST_F(Pwcrypt, EncipheringMatchesLibcryptoForEveryLength)
         const Bytes data = sample_data(n);
         int size = 0;
         const std::string text = encrypt(key_of(key_hex), data, &size);
-        EXPECT_EQ(text, reference_cipher_text(ref, from_hex(key_hex), data));
+        EXPECT_EQ(text, reference_cipher_text(m_ref, from_hex(key_hex), data));
         EXPECT_EQ(size, int(16 * (n / 8 + 1) + 1));
     }
 }
@@ -220,13 +230,14 @@ TEST_F(Pwcrypt, SizesOfTheText)
 TEST_F(Pwcrypt, KeyDerivationMatchesLibcrypto)
 {
     const pwcrypt_table table = test_table();
-    for (const std::string text : {"", "abc", "12345678", "123456789", "server.example:7000", "\x80\xff high bits"}) {
+    for (const std::string text :
+         {"", "abc", "12345678", "123456789", "server.example:7000", "\x80\xff high bits"}) {
         SCOPED_TRACE(text);
         std::string buffer = text;
         std::unique_ptr<pwcrypt_key, Freed> key(pwcrypt_make_key(&table, buffer.data()));
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->length, PWCRYPT_KEY_SIZE);
-        EXPECT_EQ(to_hex(Bytes(key->key, key->key + 8)), to_hex(reference_key(ref, text)));
+        EXPECT_EQ(to_hex(Bytes(key->key, key->key + 8)), to_hex(reference_key(m_ref, text)));
         EXPECT_EQ(buffer, std::string(text.size(), '\0'));  // the key text is consumed
     }
 }
@@ -247,7 +258,8 @@ TEST(PwcryptKnownKeys, SameTextSameKey)
 {
     const pwcrypt_table table = test_table();
     char first[] = "challenge-42", second[] = "challenge-42";
-    std::unique_ptr<pwcrypt_key, Freed> a(pwcrypt_make_key(&table, first)), b(pwcrypt_make_key(&table, second));
+    std::unique_ptr<pwcrypt_key, Freed> a(pwcrypt_make_key(&table, first)),
+        b(pwcrypt_make_key(&table, second));
     EXPECT_EQ(std::memcmp(a.get(), b.get(), sizeof(pwcrypt_key)), 0);
 }
 
@@ -284,9 +296,9 @@ TEST_F(Pwcrypt, BadTextsAreRefused)
     const std::string good = encrypt(key, sample_data(9));  // 32 digits
     const Bytes raw = from_hex("0e329232ea6d0d73");
     // Blocks whose last byte, deciphered, is no pad count.
-    const std::string pad0 = to_hex(ref.des(raw, from_hex("4142434445464700"), true));
-    const std::string pad9 = to_hex(ref.des(raw, from_hex("4142434445464709"), true));
-    const std::string pad255 = to_hex(ref.des(raw, from_hex("41424344454647ff"), true));
+    const std::string pad0 = to_hex(m_ref.des(raw, from_hex("4142434445464700"), true));
+    const std::string pad9 = to_hex(m_ref.des(raw, from_hex("4142434445464709"), true));
+    const std::string pad255 = to_hex(m_ref.des(raw, from_hex("41424344454647ff"), true));
     const std::string cases[] = {
         "",
         good.substr(0, 15),
@@ -304,7 +316,7 @@ TEST_F(Pwcrypt, BadTextsAreRefused)
         Bytes back;
         EXPECT_EQ(decrypt(key, text, &back), -1) << text;
     }
-    const std::string pad8 = to_hex(ref.des(raw, from_hex("0000000000000008"), true));
+    const std::string pad8 = to_hex(m_ref.des(raw, from_hex("0000000000000008"), true));
     Bytes back;
     EXPECT_EQ(decrypt(key, pad8, &back), 0);
 }
@@ -321,4 +333,4 @@ TEST(PwcryptRoundTrip, KeyRecordOfAnotherLengthIsRefused)
     EXPECT_EQ(pwcrypt_encrypt_hex(nullptr, "abc", 3, &out), -1);
 }
 
-} // namespace
+}  // namespace

@@ -51,9 +51,9 @@ struct SegmentWords {
 
 // A main segment of three lines (the third with bit 15 set in its number word, which is
 // not part of the number) and a two-line SUB Calc.
-const SegmentWords main_3_lines = {
-    concat({line(10, {END_TOKEN, EOL}), line(20, {END_TOKEN, EOL}), line(0x8000 | 30, {END_TOKEN, EOL})}),
-    {}};
+const SegmentWords main_3_lines = {concat({line(10, {END_TOKEN, EOL}), line(20, {END_TOKEN, EOL}),
+                                           line(0x8000 | 30, {END_TOKEN, EOL})}),
+                                   {}};
 const SegmentWords sub_calc = {
     concat({line(1000, {SUB_TOKEN, symtab_id(0), EOL}), line(1010, {SUBEND_TOKEN, EOL})}),
     named(SYM_SUB, "Calc")};
@@ -76,8 +76,8 @@ std::string classic_program(const std::vector<SegmentWords> &segments)
 {
     std::string body;
     for (const SegmentWords &seg : segments) {
-        body += be16(word_t(seg.code.size() + seg.symtab.size() + 3)) + be16(word_t(seg.code.size())) +
-                be16(word_t(seg.symtab.size()));
+        body += be16(word_t(seg.code.size() + seg.symtab.size() + 3)) +
+                be16(word_t(seg.code.size())) + be16(word_t(seg.symtab.size()));
         for (const Words *words : {&seg.code, &seg.symtab})
             for (word_t w : *words)
                 body += be16(w);
@@ -89,8 +89,8 @@ std::string classic_program(const std::vector<SegmentWords> &segments)
 // nothing to write, if the reader does not refuse it first.
 std::string tagged_program_without_segments()
 {
-    const std::string file_record = std::string("\x01\0\0\0\0\x08", 6) + be16(PROG_BIG_ENDIAN) + be16(0) +
-                                    be16(0) + be16(30);
+    const std::string file_record =
+        std::string("\x01\0\0\0\0\x08", 6) + be16(PROG_BIG_ENDIAN) + be16(0) + be16(0) + be16(30);
     return std::string("KS.PROG\0\r\n", 10) + file_record + std::string("\x02\0\0\0\0\0", 6);
 }
 
@@ -105,10 +105,13 @@ protected:
 
     ToolRun flowgen(const std::vector<std::string> &args, const ToolLimits &limits = {})
     {
-        return run_tool("flowgen", args, dir.path(), limits);
+        return run_tool("flowgen", args, m_dir.path(), limits);
     }
 
-    void write_program(const std::string &name) { write_bytes(dir / name, classic_program({main_3_lines, sub_calc})); }
+    void write_program(const std::string &name)
+    {
+        write_bytes(m_dir / name, classic_program({main_3_lines, sub_calc}));
+    }
 
     // The segments as a tagged, little-endian program file, through the library's writer.
     void store_program(const std::string &name, const std::vector<SegmentWords> &segments)
@@ -124,12 +127,13 @@ protected:
         info.byte_order = PROG_LITTLE_ENDIAN;
         ProgHdr hdr;
         ASSERT_EQ(ks__prog_init_store(&hdr, &info), 0);
-        ASSERT_EQ(ks__prog_write_path(&hdr, (dir / name).c_str()), 0) << ks__prog_get_error(&hdr)->message;
+        ASSERT_EQ(ks__prog_write_path(&hdr, (m_dir / name).c_str()), 0)
+            << ks__prog_get_error(&hdr)->message;
         TearDown();
     }
 
-    const std::string banner = tool_banner("FLOWGEN");
-    TempDir dir;
+    const std::string m_banner = tool_banner("FLOWGEN");
+    TempDir m_dir;
 };
 
 TEST_F(FlowgenCli, GoldenFileOfMainAndSub)
@@ -138,8 +142,8 @@ TEST_F(FlowgenCli, GoldenFileOfMainAndSub)
     const ToolRun run = flowgen({"prog.PROG"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, banner);
-    const std::string bytes = read_bytes(dir / "prog.SFA");
+    EXPECT_EQ(run.err, m_banner);
+    const std::string bytes = read_bytes(m_dir / "prog.SFA");
     EXPECT_EQ(bytes.size(), 134u);  // 10 + (32 + 3 x 12) + (32 + 2 x 12)
     EXPECT_EQ(bytes.substr(0, 10), std::string("SFA v2\0\0\xD2\x04", 10));
     EXPECT_EQ(bytes, sfa_image(golden_segments));
@@ -147,23 +151,25 @@ TEST_F(FlowgenCli, GoldenFileOfMainAndSub)
 
 TEST_F(FlowgenCli, SegmentNames)
 {
-    store_program("names.PROG", {main_3_lines, sub_calc, defining(DEF_FN_TOKEN, SYM_FN, "Area", FNEND_TOKEN),
-                                 defining(DEF_FN_TOKEN, SYM_FN_STRING, "Name", FNEND_TOKEN),
-                                 defining(SUB_TOKEN, SYM_SUB, "Abcdefghijklmno", SUBEND_TOKEN)});
+    store_program("names.PROG",
+                  {main_3_lines, sub_calc, defining(DEF_FN_TOKEN, SYM_FN, "Area", FNEND_TOKEN),
+                   defining(DEF_FN_TOKEN, SYM_FN_STRING, "Name", FNEND_TOKEN),
+                   defining(SUB_TOKEN, SYM_SUB, "Abcdefghijklmno", SUBEND_TOKEN)});
     const ToolRun run = flowgen({"names"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const std::vector<LineSpec> fn_lines = {{5000, 0, 0}, {5010, 0, 0}};
-    EXPECT_EQ(read_bytes(dir / "names.SFA"), sfa_image({golden_segments[0], golden_segments[1],
-                                                         {"FN  Area", 0, fn_lines},
-                                                         {"FN$ Name", 0, fn_lines},
-                                                         {"SUB Abcdefghijklmno", 0, fn_lines}}));
+    EXPECT_EQ(read_bytes(m_dir / "names.SFA"), sfa_image({golden_segments[0],
+                                                          golden_segments[1],
+                                                          {"FN  Area", 0, fn_lines},
+                                                          {"FN$ Name", 0, fn_lines},
+                                                          {"SUB Abcdefghijklmno", 0, fn_lines}}));
 }
 
 // The extension of the last path component becomes ".PROG" (exact case), and the SFA file
 // goes beside the program file.
 TEST_F(FlowgenCli, FileNames)
 {
-    ASSERT_EQ(mkdir((dir / "v1.2").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_dir / "v1.2").c_str(), 0700), 0);
     struct Case {
         const char *operand;
         const char *program;
@@ -183,10 +189,10 @@ TEST_F(FlowgenCli, FileNames)
         write_program(c.program);
         const ToolRun run = flowgen({c.operand});
         EXPECT_EQ(run.exit_code, 0) << c.operand;
-        EXPECT_EQ(run.err, banner) << c.operand;
-        EXPECT_EQ(read_bytes(dir / c.sfa), sfa_image(golden_segments)) << c.operand;
-        std::remove((dir / c.program).c_str());
-        std::remove((dir / c.sfa).c_str());
+        EXPECT_EQ(run.err, m_banner) << c.operand;
+        EXPECT_EQ(read_bytes(m_dir / c.sfa), sfa_image(golden_segments)) << c.operand;
+        std::remove((m_dir / c.program).c_str());
+        std::remove((m_dir / c.sfa).c_str());
     }
 }
 
@@ -197,15 +203,15 @@ TEST_F(FlowgenCli, MissingFilesAreSkippedSilently)
     ToolRun run = flowgen({"-v", "one", "nosuch", "nodir/x", "two.txt"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "one.PROG\ntwo.PROG\n");
-    EXPECT_EQ(run.err, banner);
-    EXPECT_TRUE(file_exists(dir / "one.SFA"));
-    EXPECT_TRUE(file_exists(dir / "two.SFA"));
+    EXPECT_EQ(run.err, m_banner);
+    EXPECT_TRUE(file_exists(m_dir / "one.SFA"));
+    EXPECT_TRUE(file_exists(m_dir / "two.SFA"));
 
     // A single "-v" is a file name.
     run = flowgen({"-v"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, banner);
+    EXPECT_EQ(run.err, m_banner);
 }
 
 // A file that is there but holds no readable program is reported; the others are still
@@ -215,36 +221,38 @@ TEST_F(FlowgenCli, UnreadablePrograms)
     const std::string good = classic_program({main_3_lines, sub_calc});
     write_program("first.PROG");
     write_program("last.PROG");
-    write_bytes(dir / "short.PROG", good.substr(0, good.size() - 2));
-    write_bytes(dir / "empty.PROG", tagged_program_without_segments());
+    write_bytes(m_dir / "short.PROG", good.substr(0, good.size() - 2));
+    write_bytes(m_dir / "empty.PROG", tagged_program_without_segments());
     // A legacy binary program only opens with a warning, which flowgen does not accept.
-    write_bytes(dir / "legacy.PROG", std::string("\xFF\xFF\0\x05", 4) + std::string(8, '\0'));
-    ASSERT_EQ(mkdir((dir / "folder.PROG").c_str(), 0700), 0);
+    write_bytes(m_dir / "legacy.PROG", std::string("\xFF\xFF\0\x05", 4) + std::string(8, '\0'));
+    ASSERT_EQ(mkdir((m_dir / "folder.PROG").c_str(), 0700), 0);
     const ToolRun run = flowgen({"first", "short", "empty", "legacy", "folder", "last"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err.substr(0, banner.size()), banner);
-    const std::string messages = run.err.substr(banner.size());
-    EXPECT_THAT(messages, testing::MatchesRegex("short\\.PROG: [A-Za-z ]+ \\[999\\]\n"
-                                                "empty\\.PROG: (empty file|[A-Za-z ]+ \\[999\\])\n"
-                                                "legacy\\.PROG: Program contains QX90 binary \\[999\\]\n"
-                                                "folder\\.PROG: [A-Za-z ]+ \\[999\\]\n"));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"empty.PROG", "first.PROG", "first.SFA", "folder.PROG",
-                                                       "last.PROG", "last.SFA", "legacy.PROG",
-                                                       "short.PROG"}));
+    EXPECT_EQ(run.err.substr(0, m_banner.size()), m_banner);
+    const std::string messages = run.err.substr(m_banner.size());
+    EXPECT_THAT(messages,
+                testing::MatchesRegex("short\\.PROG: [A-Za-z ]+ \\[999\\]\n"
+                                      "empty\\.PROG: (empty file|[A-Za-z ]+ \\[999\\])\n"
+                                      "legacy\\.PROG: Program contains QX90 binary \\[999\\]\n"
+                                      "folder\\.PROG: [A-Za-z ]+ \\[999\\]\n"));
+    EXPECT_EQ(m_dir.entries(),
+              (std::vector<std::string>{"empty.PROG", "first.PROG", "first.SFA", "folder.PROG",
+                                        "last.PROG", "last.SFA", "legacy.PROG", "short.PROG"}));
 }
 
 TEST_F(FlowgenCli, UsageErrors)
 {
     write_program("prog.PROG");
     const std::string usage = "Usage: flowgen [-v] progfile [ ... ]\n\n";
-    const std::vector<std::string> cases[] = {{}, {"-help"}, {"-help", "prog"}, {"-x", "prog"}, {"-vv", "prog"}};
+    const std::vector<std::string> cases[] = {
+        {}, {"-help"}, {"-help", "prog"}, {"-x", "prog"}, {"-vv", "prog"}};
     for (const auto &args : cases) {
         const ToolRun run = flowgen(args);
         EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(args);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, banner + usage) << testing::PrintToString(args);
+        EXPECT_EQ(run.err, m_banner + usage) << testing::PrintToString(args);
     }
-    EXPECT_FALSE(file_exists(dir / "prog.SFA"));
+    EXPECT_FALSE(file_exists(m_dir / "prog.SFA"));
 }
 
 // The SFA file is replaced as a whole: a failed write leaves the old one untouched.
@@ -253,18 +261,18 @@ TEST_F(FlowgenCli, ReplacesTheFileAsAWhole)
     write_program("prog.PROG");
     const std::string filled = sfa_image({{"main", 4, {{10, 9, 99}, {20, 9, 99}, {30, 9, 99}}},
                                           {"SUB Calc", 4, {{1000, 9, 99}, {1010, 9, 99}}}});
-    write_bytes(dir / "prog.SFA", filled);
+    write_bytes(m_dir / "prog.SFA", filled);
 
     ToolRun run = flowgen({"prog"}, ToolLimits{100});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, banner + "write failed: File too large\n");
-    EXPECT_EQ(read_bytes(dir / "prog.SFA"), filled);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.PROG", "prog.SFA"}));
+    EXPECT_EQ(run.err, m_banner + "write failed: File too large\n");
+    EXPECT_EQ(read_bytes(m_dir / "prog.SFA"), filled);
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"prog.PROG", "prog.SFA"}));
 
     run = flowgen({"prog"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(read_bytes(dir / "prog.SFA"), sfa_image(golden_segments));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"prog.PROG", "prog.SFA"}));
+    EXPECT_EQ(read_bytes(m_dir / "prog.SFA"), sfa_image(golden_segments));
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"prog.PROG", "prog.SFA"}));
 }
 
 }  // namespace

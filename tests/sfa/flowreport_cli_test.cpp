@@ -26,18 +26,21 @@ class FlowReportCli : public testing::Test {
 protected:
     void SetUp() override
     {
-        write_bytes(dir / "prog.SFA", sfa_image({prog_main, prog_sub}));
-        write_bytes(dir / "other.SFA", sfa_image({{"main", 1, {{10, 1, 100}}}}));
+        write_bytes(m_dir / "prog.SFA", sfa_image({prog_main, prog_sub}));
+        write_bytes(m_dir / "other.SFA", sfa_image({{"main", 1, {{10, 1, 100}}}}));
         // One line takes the whole time of its file.
-        write_bytes(dir / "single.SFA", sfa_image({{"main", 1, {{10, 1, 400}, {20, 0, 0}}}}));
-        write_bytes(dir / "zero.SFA", sfa_image({{"main", 0, {{10, 0, 0}, {20, 0, 0}}},
-                                                 {"SUB Z", 0, {{30, 0, 0}}}}));
+        write_bytes(m_dir / "single.SFA", sfa_image({{"main", 1, {{10, 1, 400}, {20, 0, 0}}}}));
+        write_bytes(m_dir / "zero.SFA",
+                    sfa_image({{"main", 0, {{10, 0, 0}, {20, 0, 0}}}, {"SUB Z", 0, {{30, 0, 0}}}}));
     }
 
-    ToolRun report(const std::vector<std::string> &args) { return run_tool("flowreport", args, dir.path()); }
+    ToolRun report(const std::vector<std::string> &args)
+    {
+        return run_tool("flowreport", args, m_dir.path());
+    }
 
-    const std::string banner = tool_banner("FLOWREPORT");
-    TempDir dir;
+    const std::string m_banner = tool_banner("FLOWREPORT");
+    TempDir m_dir;
 };
 
 // ---- The three reports ---------------------------------------------------------------------
@@ -46,7 +49,7 @@ TEST_F(FlowReportCli, LineReport)
 {
     const ToolRun run = report({"prog"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, banner);
+    EXPECT_EQ(run.err, m_banner);
     EXPECT_EQ(run.out, R"(------------------------------------------------------------------------
 
    STATEMENT FLOW ANALYZER - LINE REPORT
@@ -97,7 +100,7 @@ TEST_F(FlowReportCli, SegmentReport)
 {
     const ToolRun run = report({"-s", "prog", "other"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, banner);
+    EXPECT_EQ(run.err, m_banner);
     EXPECT_EQ(run.out, R"(------------------------------------------------------------------------
 
    STATEMENT FLOW ANALYZER - SEGMENT REPORT
@@ -128,11 +131,11 @@ main                 ******                    1.00  16.67     1 100.00
 
 TEST_F(FlowReportCli, FileReport)
 {
-    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
-    write_bytes(dir / "sub/longfilename.SFA", sfa_image({{"main", 1, {{10, 1, 100}}}}));
+    ASSERT_EQ(mkdir((m_dir / "sub").c_str(), 0700), 0);
+    write_bytes(m_dir / "sub/longfilename.SFA", sfa_image({{"main", 1, {{10, 1, 100}}}}));
     const ToolRun run = report({"--file", "prog", "sub/longfilename.SFA"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, banner);
+    EXPECT_EQ(run.err, m_banner);
     EXPECT_EQ(run.out, R"(------------------------------------------------------------------------
 
    STATEMENT FLOW ANALYZER - FILE REPORT
@@ -215,8 +218,11 @@ Times loaded   : 3
 Execution time : 3.00 sec (100.00%)
 Number lines   : 2
 Executed lines : 2
-)" + line_table + R"(  100 ******************************      3.00 100.00      3    1.00
-)" "\n\f" R"(
+)" + line_table +
+                           R"(  100 ******************************      3.00 100.00      3    1.00
+)"
+                           "\n\f"
+                           R"(
 ------------------------------------------------------------------------
 Segment        : #1, main
 Times loaded   : 1
@@ -238,14 +244,18 @@ TEST_F(FlowReportCli, BoundsAtZeroAndHundredPercent)
 ------------------------------------------------------------------------
 Segment        : #1, main
 Times loaded   : 1
-Execution time : 4.00 sec ()") + share + R"()
+Execution time : 4.00 sec ()") +
+               share + R"()
 Number lines   : 2
 Executed lines : 1
 )" + line_table;
     };
-    const std::string row_10 = "   10 ******************************      4.00 100.00      1    4.00\n";
-    const std::string row_20 = "   20                                     0.00   0.00      0    0.00\n";
-    const std::string segment_row = R"(FILE/SEGMENT                              EXECUTION        LINES
+    const std::string row_10 =
+        "   10 ******************************      4.00 100.00      1    4.00\n";
+    const std::string row_20 =
+        "   20                                     0.00   0.00      0    0.00\n";
+    const std::string segment_row =
+        R"(FILE/SEGMENT                              EXECUTION        LINES
 NAME                 HISTOGRAM            SECONDS   % RATE EXEC  % RATE
 -------------------- -------------------- --------- ------ ----- ------
 
@@ -281,7 +291,7 @@ single   ******************************      4.00 100.00     1  50.00
         const std::string what = testing::PrintToString(c.args);
         EXPECT_EQ(run.exit_code, c.exit_code) << what;
         EXPECT_EQ(run.out, c.out) << what;
-        EXPECT_EQ(run.err, banner + c.err) << what;
+        EXPECT_EQ(run.err, m_banner + c.err) << what;
     }
 }
 
@@ -316,13 +326,14 @@ Executed lines : 0
     run = report({"-s", "zero"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.out.find("   Executed lines       : 0.00 %\n"), std::string::npos);
-    EXPECT_NE(run.out.find("\nmain                                           0.00   0.00     0   0.00\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.out.find("\nmain                                           0.00   0.00     0   0.00\n"),
+        std::string::npos);
 
     run = report({"-l", "1", "zero"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, banner + "flowreport: parameters prohibit any output\n");
+    EXPECT_EQ(run.err, m_banner + "flowreport: parameters prohibit any output\n");
 }
 
 // A histogram has floor(width x share of the largest x 0.01) stars, the share computed as
@@ -334,7 +345,7 @@ TEST_F(FlowReportCli, HistogramWidths)
     SegmentSpec seg{"main", 1, {}};
     for (std::uint32_t n = 0; n < std::size(times); ++n)
         seg.lines.push_back({n + 1, 1, times[n]});
-    write_bytes(dir / "bars.SFA", sfa_image({seg}));
+    write_bytes(m_dir / "bars.SFA", sfa_image({seg}));
 
     const ToolRun run = report({"-n", "bars"});
     ASSERT_EQ(run.exit_code, 0);
@@ -343,7 +354,8 @@ TEST_F(FlowReportCli, HistogramWidths)
     std::vector<int> got;
     while (std::getline(lines, line))
         if (line.size() == 68 && line[4] != '-' && line[4] != ' ') {
-            EXPECT_EQ(line.substr(6, 30).find_first_not_of('*'), line.substr(6, 30).find(' ')) << line;
+            EXPECT_EQ(line.substr(6, 30).find_first_not_of('*'), line.substr(6, 30).find(' '))
+                << line;
             got.push_back(int(std::count(line.begin() + 6, line.begin() + 36, '*')));
         }
     EXPECT_EQ(got, std::vector<int>(std::begin(stars), std::end(stars)));
@@ -354,13 +366,14 @@ TEST_F(FlowReportCli, HistogramWidths)
 TEST_F(FlowReportCli, DamagedFiles)
 {
     const std::string good = sfa_image({prog_main, prog_sub});
-    write_bytes(dir / "v1.SFA", std::string("SFA v1\0\0\x10\xE1", 10) +
-                                    std::string("\0\0\0\x01\0\0\0\x01main", 12) + std::string(20, '\0') +
-                                    std::string("\0\0\0\x0A\0\0\0\x01\0\0\0\x05", 12));
-    write_bytes(dir / "short.SFA", good.substr(0, 6));
-    write_bytes(dir / "text.SFA", "10 PRINT \"HELLO\"\n");
-    write_bytes(dir / "trunc.SFA", good.substr(0, good.size() - 4));
-    write_bytes(dir / "halfseg.SFA", good + good.substr(10, 20));
+    write_bytes(m_dir / "v1.SFA", std::string("SFA v1\0\0\x10\xE1", 10) +
+                                      std::string("\0\0\0\x01\0\0\0\x01main", 12) +
+                                      std::string(20, '\0') +
+                                      std::string("\0\0\0\x0A\0\0\0\x01\0\0\0\x05", 12));
+    write_bytes(m_dir / "short.SFA", good.substr(0, 6));
+    write_bytes(m_dir / "text.SFA", "10 PRINT \"HELLO\"\n");
+    write_bytes(m_dir / "trunc.SFA", good.substr(0, good.size() - 4));
+    write_bytes(m_dir / "halfseg.SFA", good + good.substr(10, 20));
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -379,17 +392,17 @@ TEST_F(FlowReportCli, DamagedFiles)
         const std::string what = testing::PrintToString(c.args);
         EXPECT_EQ(run.exit_code, 1) << what;
         EXPECT_EQ(run.out, "") << what;
-        EXPECT_EQ(run.err, banner + c.err) << what;
+        EXPECT_EQ(run.err, m_banner + c.err) << what;
     }
 }
 
 // The other files are reported, and the exit code still tells of the damaged one.
 TEST_F(FlowReportCli, DamagedHeaderAmongGoodFiles)
 {
-    write_bytes(dir / "v1.SFA", std::string("SFA v1\0\0\x10\xE1", 10));
+    write_bytes(m_dir / "v1.SFA", std::string("SFA v1\0\0\x10\xE1", 10));
     const ToolRun run = report({"-f", "-n", "prog", "v1", "other"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, banner + "v1.SFA: byte order does not match\n");
+    EXPECT_EQ(run.err, m_banner + "v1.SFA: byte order does not match\n");
     EXPECT_NE(run.out.find("\nprog     "), std::string::npos);
     EXPECT_NE(run.out.find("\nother    "), std::string::npos);
 }
@@ -398,8 +411,8 @@ TEST_F(FlowReportCli, DamagedHeaderAmongGoodFiles)
 
 TEST_F(FlowReportCli, OperandNames)
 {
-    write_bytes(dir / "prog.sfa.SFA", sfa_image({prog_main}));
-    write_bytes(dir / "lower.sfa", sfa_image({prog_main}));
+    write_bytes(m_dir / "prog.sfa.SFA", sfa_image({prog_main}));
+    write_bytes(m_dir / "lower.sfa", sfa_image({prog_main}));
     struct Case {
         std::vector<std::string> args;
         int exit_code;
@@ -422,9 +435,9 @@ TEST_F(FlowReportCli, OperandNames)
             EXPECT_NE(run.out.find(std::string("   File name            : ") + c.reported + "\n"),
                       std::string::npos)
                 << what;
-            EXPECT_EQ(run.err, banner) << what;
+            EXPECT_EQ(run.err, m_banner) << what;
         } else {
-            EXPECT_EQ(run.err, banner + "flowreport: nothing to print\n") << what;
+            EXPECT_EQ(run.err, m_banner + "flowreport: nothing to print\n") << what;
         }
     }
 }
@@ -473,7 +486,7 @@ Files without suffix .SFA are silently ignored.
         }
         EXPECT_EQ(run.exit_code, 2) << what;
         EXPECT_EQ(run.out, "") << what;
-        EXPECT_EQ(run.err, banner + c.err) << what;
+        EXPECT_EQ(run.err, m_banner + c.err) << what;
     }
 }
 

@@ -75,26 +75,26 @@ protected:
     ToolRun store(const std::vector<std::string> &args, const std::string &input = "",
                   const ToolLimits &limits = {})
     {
-        return run_tool_with_input("store", args, dir.path(), input, limits);
+        return run_tool_with_input("store", args, m_dir.path(), input, limits);
     }
 
     void source(const std::string &name, const std::string &text)
     {
-        fs::create_directories(fs::path(dir / name).parent_path());
-        write_bytes(dir / name, text);
+        fs::create_directories(fs::path(m_dir / name).parent_path());
+        write_bytes(m_dir / name, text);
     }
 
     // Every program file under the directory, as paths relative to it.
     std::vector<std::string> programs() const
     {
         std::vector<std::string> found;
-        for (const auto &entry : fs::recursive_directory_iterator(dir.path()))
+        for (const auto &entry : fs::recursive_directory_iterator(m_dir.path()))
             if (entry.path().extension() == ".PROG")
-                found.push_back(fs::relative(entry.path(), dir.path()));
+                found.push_back(fs::relative(entry.path(), m_dir.path()));
         return found;
     }
 
-    TempDir dir;
+    TempDir m_dir;
 };
 
 // ---- Arguments that are refused before anything is compiled -------------------------------
@@ -104,7 +104,7 @@ struct ArgumentCase {
     std::vector<std::string> args;
     const char *input;  // standard input
     int exit_code;
-    std::string err;    // after the banner
+    std::string err;  // after the banner
 };
 
 const ArgumentCase argument_cases[] = {
@@ -112,32 +112,92 @@ const ArgumentCase argument_cases[] = {
     {"-help", {"-help"}, "", 2, usage},
     {"two input files", {"f.src", "g.src"}, "", 2, "store: Illegal arguments\n"},
     {"no input file", {"-n"}, "", 2, "store: No inputfile specified\n"},
-    {"tab width above 20", {"-t", "21", "f.src"}, "", 2, "store: Bad tab width\nstore: Illegal arguments\n"},
-    {"tab width not a number", {"--tab", "8x", "f.src"}, "", 2,
+    {"tab width above 20",
+     {"-t", "21", "f.src"},
+     "",
+     2,
      "store: Bad tab width\nstore: Illegal arguments\n"},
-    {"first line 0", {"-f", "0", "f.src"}, "", 2, "store: Bad line number\nstore: Illegal arguments\n"},
-    {"first line 32768", {"--fline=32768", "f.src"}, "", 2, "store: Bad line number\nstore: Illegal arguments\n"},
-    {"increment 0", {"-i", "0", "f.src"}, "", 2, "store: Bad line increment\nstore: Illegal arguments\n"},
-    {"increment 101", {"--inc", "101", "f.src"}, "", 2,
+    {"tab width not a number",
+     {"--tab", "8x", "f.src"},
+     "",
+     2,
+     "store: Bad tab width\nstore: Illegal arguments\n"},
+    {"first line 0",
+     {"-f", "0", "f.src"},
+     "",
+     2,
+     "store: Bad line number\nstore: Illegal arguments\n"},
+    {"first line 32768",
+     {"--fline=32768", "f.src"},
+     "",
+     2,
+     "store: Bad line number\nstore: Illegal arguments\n"},
+    {"increment 0",
+     {"-i", "0", "f.src"},
+     "",
+     2,
      "store: Bad line increment\nstore: Illegal arguments\n"},
-    {"revision 3", {"-r", "3", "f.src"}, "", 2, "store: Bad file format revision\nstore: Illegal arguments\n"},
-    {"revision -1", {"--rev=-1", "f.src"}, "", 2, "store: Bad file format revision\nstore: Illegal arguments\n"},
-    {"every bad value is reported", {"-t", "21", "-f", "0", "-i", "101", "-r", "3", "f.src"}, "", 2,
+    {"increment 101",
+     {"--inc", "101", "f.src"},
+     "",
+     2,
+     "store: Bad line increment\nstore: Illegal arguments\n"},
+    {"revision 3",
+     {"-r", "3", "f.src"},
+     "",
+     2,
+     "store: Bad file format revision\nstore: Illegal arguments\n"},
+    {"revision -1",
+     {"--rev=-1", "f.src"},
+     "",
+     2,
+     "store: Bad file format revision\nstore: Illegal arguments\n"},
+    {"every bad value is reported",
+     {"-t", "21", "-f", "0", "-i", "101", "-r", "3", "f.src"},
+     "",
+     2,
      "store: Bad tab width\nstore: Bad line number\nstore: Bad line increment\n"
      "store: Bad file format revision\nstore: Illegal arguments\n"},
     {"-w other than z3", {"-w", "z4", "f.src"}, "", 2, "store: Illegal arguments\n"},
-    {"unknown option", {"-x", "f.src"}, "", 2, "store: invalid option -- 'x'\nstore: Illegal arguments\n"},
-    {"unknown long option", {"--bogus", "f.src"}, "", 2,
+    {"unknown option",
+     {"-x", "f.src"},
+     "",
+     2,
+     "store: invalid option -- 'x'\nstore: Illegal arguments\n"},
+    {"unknown long option",
+     {"--bogus", "f.src"},
+     "",
+     2,
      "store: unrecognized option '--bogus'\nstore: Illegal arguments\n"},
-    {"option without its value", {"f.src", "-t"}, "", 2,
+    {"option without its value",
+     {"f.src", "-t"},
+     "",
+     2,
      "store: option requires an argument -- 't'\nstore: Illegal arguments\n"},
-    {"standard input without output", {"-"}, one_line, 2, "store: Must specify outfile if reading from stdin\n"},
-    {"password with revision 0", {"-p", "secret", "f.src"}, "", 2,
+    {"standard input without output",
+     {"-"},
+     one_line,
+     2,
+     "store: Must specify outfile if reading from stdin\n"},
+    {"password with revision 0",
+     {"-p", "secret", "f.src"},
+     "",
+     2,
      "store: A password needs program format revision 2 (-r 2)\n"},
-    {"password from standard input with revision 1", {"-r", "1", "-p", "-", "f.src"}, "secret\n", 2,
+    {"password from standard input with revision 1",
+     {"-r", "1", "-p", "-", "f.src"},
+     "secret\n",
+     2,
      "store: A password needs program format revision 2 (-r 2)\n"},
-    {"empty password", {"-r", "2", "-p", "", "f.src"}, "", 2, "store: Empty password\nstore: Illegal arguments\n"},
-    {"no password on standard input", {"-r", "2", "-p", "-", "f.src"}, "", 2,
+    {"empty password",
+     {"-r", "2", "-p", "", "f.src"},
+     "",
+     2,
+     "store: Empty password\nstore: Illegal arguments\n"},
+    {"no password on standard input",
+     {"-r", "2", "-p", "-", "f.src"},
+     "",
+     2,
      "store: No password on standard input\n"},
     {"input file missing", {"nofile.src"}, "", 1, "nofile.src: No such file or directory\n"},
 };
@@ -183,28 +243,52 @@ struct ListingCase {
 
 const ListingCase listing_cases[] = {
     {"unnumbered lines count from 1", {}, "PRINT 1\nPRINT 2\n", "\n1 PRINT 1\n2 PRINT 2\n"},
-    {"first line and increment", {"-f", "100", "-i", "10"}, "PRINT 1\nPRINT 2\n", "\n100 PRINT 1\n110 PRINT 2\n"},
-    {"a first numbered line with any increment", {"-i", "10"}, "10 PRINT 1\nPRINT 2\n", "\n10 PRINT 1\n20 PRINT 2\n"},
-    {"$LINE with and without increment", {},
+    {"first line and increment",
+     {"-f", "100", "-i", "10"},
+     "PRINT 1\nPRINT 2\n",
+     "\n100 PRINT 1\n110 PRINT 2\n"},
+    {"a first numbered line with any increment",
+     {"-i", "10"},
+     "10 PRINT 1\nPRINT 2\n",
+     "\n10 PRINT 1\n20 PRINT 2\n"},
+    {"$LINE with and without increment",
+     {},
      "PRINT 1\n$LINE100\nPRINT 2\nPRINT 3\n$LINE200,5\nPRINT 4\nPRINT 5\n",
      "\n1 PRINT 1\n100 PRINT 2\n110 PRINT 3\n200 PRINT 4\n205 PRINT 5\n"},
-    {"$LINE inserts lines between others", {}, "10 PRINT 1\n30 PRINT 3\n$LINE20\nPRINT 2\n",
+    {"$LINE inserts lines between others",
+     {},
+     "10 PRINT 1\n30 PRINT 3\n$LINE20\nPRINT 2\n",
      "\n10 PRINT 1\n20 PRINT 2\n30 PRINT 3\n"},
-    {"SUB and multi-line DEF FN open segments", {},
+    {"SUB and multi-line DEF FN open segments",
+     {},
      "10 PRINT 1\nSUB Calc(X)\nPRINT X\nSUBEND\nDEF FNA(X)=X*2\nDEF FNB(Y)\nRETURN Y\nFNEND\n",
-     "\n10 PRINT 1\n\n11 SUB Calc(X)\n12 PRINT X\n13 SUBEND\n14 DEF FNA(X)=X*2\n\n15 DEF FNB(Y)\n16 RETURN Y\n17 FNEND\n"},
+     "\n10 PRINT 1\n\n11 SUB Calc(X)\n12 PRINT X\n13 SUBEND\n14 DEF FNA(X)=X*2\n\n15 DEF "
+     "FNB(Y)\n16 RETURN Y\n17 FNEND\n"},
     {"CR LF line ends", {}, "10 PRINT 1\r\n20 PRINT 2\r\n", "\n10 PRINT 1\n20 PRINT 2\n"},
-    {"a tab reaches the next multiple of 8", {}, "10\tPRINT 1\n\tPRINT 2\n", "\n10      PRINT 1\n11      PRINT 2\n"},
+    {"a tab reaches the next multiple of 8",
+     {},
+     "10\tPRINT 1\n\tPRINT 2\n",
+     "\n10      PRINT 1\n11      PRINT 2\n"},
     {"$TAB sets the tab width", {}, "$TAB4\n10\tPRINT 1\n", "\n10  PRINT 1\n"},
     {"-t sets the tab width", {"-t", "3"}, "10\tPRINT 1\n", "\n10 PRINT 1\n"},
-    {"510 characters are a line", {}, "10 PRINT 1" "                                                  "
-     "                                                                                                    "
-     "                                                                                                    "
-     "                                                                                                    "
-     "                                                                                                    "
-     "                                                  \n", "\n10 PRINT 1\n"},
+    {"510 characters are a line",
+     {},
+     "10 PRINT 1"
+     "                                                  "
+     "                                                                                             "
+     "       "
+     "                                                                                             "
+     "       "
+     "                                                                                             "
+     "       "
+     "                                                                                             "
+     "       "
+     "                                                  \n",
+     "\n10 PRINT 1\n"},
     {"space-dependent mode", {"-s"}, "10 print 1\n", "\n10 PRINT 1\n"},
-    {"function and context words", {}, "10 A=ABS(B)+LEN(C$)\n20 PRINT TAB(5);A\n",
+    {"function and context words",
+     {},
+     "10 A=ABS(B)+LEN(C$)\n20 PRINT TAB(5);A\n",
      "\n10 A=ABS(B)+LEN(C$)\n20 PRINT TAB(5);A\n"},
 };
 
@@ -228,14 +312,16 @@ TEST_F(StoreCli, SegmentListAtEmptyLinesAndAtTheEnd)
     source("f.src", "10 PRINT 1\n\nSUB X\nSUBEND\n");
     const ToolRun run = store({"-n", "-l", "-l", "f.src"});
     EXPECT_EQ(run.exit_code, 0);
-    const std::string table_head = "\nSEGMENT-LIST\nType/Name            Address    Line  Code  Sym\n"
-                                   "-------------------- ---------- ----- ----- -----\n";
+    const std::string table_head =
+        "\nSEGMENT-LIST\nType/Name            Address    Line  Code  Sym\n"
+        "-------------------- ---------- ----- ----- -----\n";
     EXPECT_EQ(std::regex_replace(run.out, std::regex("0x[0-9a-f]+"), "ADDRESS"),
               "\n10 PRINT 1\n" + table_head +
-              "main                 ADDRESS    10    12    12\n\n"
-              "\n10 PRINT 1\n\n11 SUB X\n12 SUBEND\n" + table_head +
-              "main                 ADDRESS    10    12    12\n"
-              "SUB X                ADDRESS    11    18     6\n\n");
+                  "main                 ADDRESS    10    12    12\n\n"
+                  "\n10 PRINT 1\n\n11 SUB X\n12 SUBEND\n" +
+                  table_head +
+                  "main                 ADDRESS    10    12    12\n"
+                  "SUB X                ADDRESS    11    18     6\n\n");
 }
 
 // ---- Line errors -------------------------------------------------------------------------
@@ -254,33 +340,81 @@ const std::string tabs63(63, '\t');
 const std::string blanks503(503, ' ');
 
 const ErrorCase error_cases[] = {
-    {"lines out of order", {"-e"}, "20 PRINT\n10 PRINT\n", "store: f, line 2: LINE NUMBERS NOT IN ORDER\n", 1},
-    {"a duplicate number", {"-e"}, "10 PRINT\n$LINE10\nPRINT\n", "store: f, line 3: DUPLICATE LINE NUMBER\n", 1},
-    {"# names the line and the file", {"-e"}, "10 PRINT 1\n# 40 main.src\nPRINT \"x\nPRINT \"y\n",
-     "store: main.src, line 40: MISSING QUOTE\nstore: main.src, line 41: MISSING QUOTE\n", 2},
-    {"# without a name keeps the file", {"-e"}, "# 7\nPRINT \"x\n", "store: f, line 7: MISSING QUOTE\n", 1},
-    {"bad directives", {"-e"}, "#x\n$FOO\n$LINE0\n$LINE5,101\n$TAB21\n$line5\n# -3\n",
+    {"lines out of order",
+     {"-e"},
+     "20 PRINT\n10 PRINT\n",
+     "store: f, line 2: LINE NUMBERS NOT IN ORDER\n",
+     1},
+    {"a duplicate number",
+     {"-e"},
+     "10 PRINT\n$LINE10\nPRINT\n",
+     "store: f, line 3: DUPLICATE LINE NUMBER\n",
+     1},
+    {"# names the line and the file",
+     {"-e"},
+     "10 PRINT 1\n# 40 main.src\nPRINT \"x\nPRINT \"y\n",
+     "store: main.src, line 40: MISSING QUOTE\nstore: main.src, line 41: MISSING QUOTE\n",
+     2},
+    {"# without a name keeps the file",
+     {"-e"},
+     "# 7\nPRINT \"x\n",
+     "store: f, line 7: MISSING QUOTE\n",
+     1},
+    {"bad directives",
+     {"-e"},
+     "#x\n$FOO\n$LINE0\n$LINE5,101\n$TAB21\n$line5\n# -3\n",
      "store: f, line 1: Unknown control directive\nstore: f, line 2: Unknown control directive\n"
      "store: f, line 3: Bad line number\nstore: f, line 4: Bad line increment\n"
      "store: f, line 5: Bad tab width\nstore: f, line 6: Unknown control directive\n"
-     "store: f, line 7: Bad line number\n", 7},
-    {"a last line without a newline", {"-e"}, "10 PRINT 1\n20 PRINT 2", "store: f, line 2: Line too long\n", 1},
-    {"511 characters: the whole line is passed over", {"-e"}, "10 PRINT" + blanks503 + "\n20 PRINT \"x\n",
-     "store: f, line 1: Line too long\nstore: f, line 2: MISSING QUOTE\n", 2},
-    {"too long after tab expansion", {"-e"}, tabs63 + "PRINT 1\n",
-     "store: f, line 1: Line too long (after Tab expansion)\n", 1},
-    {"tabs stay with width 0", {"-e", "-t", "0"}, "\t10 PRINT\n", "store: f, line 1: IMPROPER CHARACTER\n", 1},
-    {"automatic numbers stop at 32767", {"-e", "-f", "32767"}, "PRINT 1\nPRINT 2\n",
-     "store: f, line 2: IMPROPER LINE NUMBER\n", 1},
-    {"a SUB between lines", {"-e"}, "10 PRINT\n20 PRINT\n$LINE15\nSUB X\n",
-     "store: f, line 4: SEGMENT CHANGE NOT ALLOWED HERE\n", 1},
+     "store: f, line 7: Bad line number\n",
+     7},
+    {"a last line without a newline",
+     {"-e"},
+     "10 PRINT 1\n20 PRINT 2",
+     "store: f, line 2: Line too long\n",
+     1},
+    {"511 characters: the whole line is passed over",
+     {"-e"},
+     "10 PRINT" + blanks503 + "\n20 PRINT \"x\n",
+     "store: f, line 1: Line too long\nstore: f, line 2: MISSING QUOTE\n",
+     2},
+    {"too long after tab expansion",
+     {"-e"},
+     tabs63 + "PRINT 1\n",
+     "store: f, line 1: Line too long (after Tab expansion)\n",
+     1},
+    {"tabs stay with width 0",
+     {"-e", "-t", "0"},
+     "\t10 PRINT\n",
+     "store: f, line 1: IMPROPER CHARACTER\n",
+     1},
+    {"automatic numbers stop at 32767",
+     {"-e", "-f", "32767"},
+     "PRINT 1\nPRINT 2\n",
+     "store: f, line 2: IMPROPER LINE NUMBER\n",
+     1},
+    {"a SUB between lines",
+     {"-e"},
+     "10 PRINT\n20 PRINT\n$LINE15\nSUB X\n",
+     "store: f, line 4: SEGMENT CHANGE NOT ALLOWED HERE\n",
+     1},
     {"a line number alone", {"-e"}, "10\n", "store: f, line 1: SYNTAX ERROR\n", 1},
     {"lower case without -s", {"-e"}, "10 print 1\n", "store: f, line 1: IMPROPER CHARACTER\n", 1},
-    {"long form: line, caret, message, place", {}, "10 PRINT \"x\n",
-     "10 PRINT \"x\n         ^\nMISSING QUOTE\nstore: f, line 1\n", 1},
-    {"long form: the caret after tab expansion", {}, "\tPRINT \"x\n",
-     "        PRINT \"x\n              ^\nMISSING QUOTE\nstore: f, line 1\n", 1},
-    {"long form: read errors have no caret", {}, "$FOO\n", "$FOO\nUnknown control directive\nstore: f, line 1\n", 1},
+    {"long form: line, caret, message, place",
+     {},
+     "10 PRINT \"x\n",
+     "10 PRINT \"x\n         ^\nMISSING QUOTE\nstore: f, line 1\n",
+     1},
+    {"long form: the caret after tab expansion",
+     {},
+     "\tPRINT \"x\n",
+     "        PRINT \"x\n              ^\nMISSING QUOTE\nstore: f, line 1\n",
+     1},
+    {"long form: read errors have no caret",
+     {},
+     "$FOO\n",
+     "$FOO\nUnknown control directive\nstore: f, line 1\n",
+     1},
 };
 
 TEST_F(StoreCli, LineErrors)
@@ -336,7 +470,10 @@ const GoldenCase golden_cases[] = {
     {{"--rev", "2", "-b", "f.src"}, "", "f.PROG", "tagged, little-endian"},
     {{"-r", "2", "-p", "secret", "f.src"}, "", "f.PROG", "tagged, secured"},
     {{"-r", "2", "--pswd", "-", "f.src"}, "secret\r\n", "f.PROG", "tagged, secured"},
-    {{"-r", "2", "-p", "-", "-o", "out", "-"}, "secret\n10 A=B+C*D\n", "out.PROG", "tagged, secured"},
+    {{"-r", "2", "-p", "-", "-o", "out", "-"},
+     "secret\n10 A=B+C*D\n",
+     "out.PROG",
+     "tagged, secured"},
     {{"-o", "out", "-"}, one_line, "out.PROG", "classic revision 0"},
     {{"-o", "sub/out", "f.src"}, "", "sub/out.PROG", "classic revision 0"},
     {{"dir/prog.src"}, "", "dir/prog.PROG", "classic revision 0"},
@@ -348,15 +485,15 @@ TEST_F(StoreCli, ProgramFiles)
     for (const GoldenCase &c : golden_cases) {
         SCOPED_TRACE(c.args.front() + " " + c.output);
         for (const std::string &old : programs())
-            fs::remove(dir / old);
-        fs::create_directories(dir / "sub");
+            fs::remove(m_dir / old);
+        fs::create_directories(m_dir / "sub");
         for (const char *name : {"f.src", "dir/prog.src", "dir.old/prog"})
             source(name, one_line);
         const ToolRun run = store(c.args, c.input);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.err, banner);
         EXPECT_EQ(programs(), std::vector<std::string>{c.output});
-        EXPECT_EQ(hex(read_bytes(dir / c.output)), hex(golden(c.golden)));
+        EXPECT_EQ(hex(read_bytes(m_dir / c.output)), hex(golden(c.golden)));
     }
 }
 
@@ -368,7 +505,8 @@ TEST_F(StoreCli, FileNameInMessages)
     source("dir.old/prog.src", bad);
     const std::string tail = ", line 1: MISSING QUOTE\n" + errors_summary(1);
     EXPECT_EQ(store({"-e", "dir.old/prog.src"}).err, banner + "store: dir.old/prog" + tail);
-    EXPECT_EQ(store({"-e", "-o", "out", "dir.old/prog.src"}).err, banner + "store: dir.old/prog.src" + tail);
+    EXPECT_EQ(store({"-e", "-o", "out", "dir.old/prog.src"}).err,
+              banner + "store: dir.old/prog.src" + tail);
     EXPECT_EQ(store({"-e", "-n", "-"}, bad).err, banner + "store: stdin" + tail);
     const ToolRun from_stdin = store({"-n", "-"}, one_line);
     EXPECT_EQ(from_stdin.exit_code, 0);
@@ -393,7 +531,7 @@ TEST_F(StoreCli, OutputIsNotTheInput)
 {
     source("x.PROG", one_line);
     source("f.src", one_line);
-    fs::create_symlink("f.src", dir / "f.PROG");
+    fs::create_symlink("f.src", m_dir / "f.PROG");
     const std::string refused = banner + "store: The output file would replace the input file\n";
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"x.PROG"}, {"-o", "x", "x.PROG"}, {"f.src"}}) {
@@ -402,13 +540,13 @@ TEST_F(StoreCli, OutputIsNotTheInput)
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.err, refused);
     }
-    const int input = open((dir / "x.PROG").c_str(), O_RDONLY | O_CLOEXEC);
-    const ToolRun from_stdin = run_tool_with_stdin("store", {"-o", "x", "-"}, dir.path(), input);
+    const int input = open((m_dir / "x.PROG").c_str(), O_RDONLY | O_CLOEXEC);
+    const ToolRun from_stdin = run_tool_with_stdin("store", {"-o", "x", "-"}, m_dir.path(), input);
     close(input);
     EXPECT_EQ(from_stdin.exit_code, 2);
     EXPECT_EQ(from_stdin.err, refused);
-    EXPECT_EQ(read_bytes(dir / "x.PROG"), one_line);
-    EXPECT_EQ(read_bytes(dir / "f.src"), one_line);
+    EXPECT_EQ(read_bytes(m_dir / "x.PROG"), one_line);
+    EXPECT_EQ(read_bytes(m_dir / "f.src"), one_line);
     EXPECT_EQ(store({"-n", "x.PROG"}).exit_code, 0);
 }
 
@@ -424,20 +562,22 @@ TEST_F(StoreCli, FailedWriteKeepsTheOldProgram)
     const ToolRun too_large = store({"f.src"}, "", ToolLimits{200});
     EXPECT_EQ(too_large.exit_code, 1);
     EXPECT_EQ(too_large.err, banner + "f.PROG: File too large\nstore: Unable to store program\n");
-    EXPECT_EQ(read_bytes(dir / "f.PROG"), "old program");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+    EXPECT_EQ(read_bytes(m_dir / "f.PROG"), "old program");
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
 
     const ToolRun nowhere = store({"-o", "/proc/self/x", "f.src"});
     EXPECT_EQ(nowhere.exit_code, 1);
-    EXPECT_EQ(nowhere.err, banner + "/proc/self/x.PROG: No such file or directory\nstore: Unable to store program\n");
+    EXPECT_EQ(nowhere.err,
+              banner +
+                  "/proc/self/x.PROG: No such file or directory\nstore: Unable to store program\n");
 
-    fs::remove(dir / "f.PROG");
-    fs::create_symlink("/dev/full", dir / "f.PROG");
+    fs::remove(m_dir / "f.PROG");
+    fs::create_symlink("/dev/full", m_dir / "f.PROG");
     const ToolRun device = store({"f.src"});
     EXPECT_EQ(device.exit_code, 1);
     EXPECT_EQ(device.err, banner + "f.PROG: Invalid argument\nstore: Unable to store program\n");
-    EXPECT_TRUE(fs::is_symlink(dir / "f.PROG"));
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "f.PROG"));
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
 }
 
 // ---- The password's argument -----------------------------------------------------------------
@@ -452,10 +592,12 @@ std::string child_command_line(const std::string &marker)
             continue;
         char state;
         int parent = 0;
-        if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &parent) != 2 || parent != getpid())
+        if (std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &parent) != 2 ||
+            parent != getpid())
             continue;
         std::ifstream cmdline(entry.path() / "cmdline");
-        std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::string args((std::istreambuf_iterator<char>(cmdline)),
+                         std::istreambuf_iterator<char>());
         if (args.find(marker) != std::string::npos)
             return args;
     }
@@ -476,18 +618,19 @@ TEST_F(StoreCli, PasswordArgumentIsWiped)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        EXPECT_EQ(write(source_pipe[1], one_line, std::strlen(one_line)), ssize_t(std::strlen(one_line)));
+        EXPECT_EQ(write(source_pipe[1], one_line, std::strlen(one_line)),
+                  ssize_t(std::strlen(one_line)));
         close(source_pipe[1]);
     });
     const ToolRun run =
         run_tool_with_stdin("store", {"-r", "2", "-p", "Sesame42", "-o", "marker-out", "-"},
-                            dir.path(), source_pipe[0]);
+                            m_dir.path(), source_pipe[0]);
     close(source_pipe[0]);
     feeder.join();
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(seen.empty());
     EXPECT_EQ(seen.find("Sesame42"), std::string::npos);
-    EXPECT_EQ(read_bytes(dir / "marker-out.PROG").size(), golden("tagged, secured").size());
+    EXPECT_EQ(read_bytes(m_dir / "marker-out.PROG").size(), golden("tagged, secured").size());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
 
 std::span<const int> CEditorView::Commands()
 {
-    static const int kCommands[] = {
+    static const int k_commands[] = {
         ID_FILE_SAVE,
         ID_FILE_SAVE_AS,
         ID_EDIT_FIND_BOX,
@@ -47,7 +47,7 @@ std::span<const int> CEditorView::Commands()
         ID_WINDOW_NEW,
         ID_WINDOW_SPLIT,
     };
-    return kCommands;
+    return k_commands;
 }
 
 bool CEditorView::OnCreate(wxDocument *doc, long)

@@ -33,7 +33,8 @@ bool CBrowseBar::Create(wxWindow *parent)
 
 void CBrowseBar::ActivateTab(int tab)
 {
-    if (s_bar && s_bar->m_tabs && tab >= 0 && static_cast<size_t>(tab) < s_bar->m_tabs->GetPageCount())
+    if (s_bar && s_bar->m_tabs && tab >= 0 &&
+        static_cast<size_t>(tab) < s_bar->m_tabs->GetPageCount())
         s_bar->m_tabs->SetSelection(tab);
 }
 

@@ -84,8 +84,8 @@ EditKey ToEditKey(int code)
 
 bool IsModifierKey(int code)
 {
-    return code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_RAW_CONTROL ||
-           code == WXK_ALT || code == WXK_CAPITAL;
+    return code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_RAW_CONTROL || code == WXK_ALT ||
+           code == WXK_CAPITAL;
 }
 
 void RunClipboardOp(wxTextEntry *edit, ClipboardOp op)
@@ -164,7 +164,8 @@ bool CKsApp::OnInit()
     Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &CKsApp::OnNewExplorer, this, ID_EXPLORE_NEW);
     Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateNewExplorer, this, ID_EXPLORE_NEW);
-    Bind(wxEVT_MENU, &CKsApp::OnExplorerWindow, this, ID_EXPLORE_WINDOW_FIRST, ID_EXPLORE_WINDOW_LAST);
+    Bind(wxEVT_MENU, &CKsApp::OnExplorerWindow, this, ID_EXPLORE_WINDOW_FIRST,
+         ID_EXPLORE_WINDOW_LAST);
     Bind(wxEVT_MENU, &CKsApp::OnAbout, this, ID_APP_ABOUT);
 
     OpenCommandLineFiles();
@@ -178,7 +179,8 @@ bool CKsApp::OnInit()
 void CKsApp::OnInitCmdLine(wxCmdLineParser &parser)
 {
     wxApp::OnInitCmdLine(parser);
-    parser.AddParam("file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+    parser.AddParam("file", wxCMD_LINE_VAL_STRING,
+                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 bool CKsApp::OnCmdLineParsed(wxCmdLineParser &parser)
@@ -205,8 +207,8 @@ void CKsApp::MigrateProfile()
 void CKsApp::InitDiagnostics()
 {
     const std::string flags = Cfg_GetString("Diagnostics", "LogFlags");
-    const std::string logFile = Cfg_GetString("Diagnostics", "LogFile");
-    std::FILE *log = logFile.empty() ? nullptr : std::fopen(logFile.c_str(), "a");
+    const std::string log_file = Cfg_GetString("Diagnostics", "LogFile");
+    std::FILE *log = log_file.empty() ? nullptr : std::fopen(log_file.c_str(), "a");
     Diag_Init(flags.c_str(), log);
 }
 
@@ -224,9 +226,9 @@ void CKsApp::CreateProgramTemplate()
     auto *manager = new KsDocManager;
     manager->AddViewCommands(CEditorView::Commands());
     m_docManager = manager;
-    m_progTemplate = new wxDocTemplate(m_docManager, "Kestrel Programs (*.prog)", "*.prog", "",
-                                       "prog", "Prog", "Kestrel Program",
-                                       wxCLASSINFO(CProgDoc), wxCLASSINFO(CEditorView));
+    m_progTemplate =
+        new wxDocTemplate(m_docManager, "Kestrel Programs (*.prog)", "*.prog", "", "prog", "Prog",
+                          "Kestrel Program", wxCLASSINFO(CProgDoc), wxCLASSINFO(CEditorView));
 }
 
 void CKsApp::OpenCommandLineFiles()

@@ -85,11 +85,11 @@ const char *PaneName(int id)
 // The debug session behind the dispatcher: the debugger's operations.
 class CMainFrame::FrameDebugBackend final : public DebugBackend {
 public:
-    explicit FrameDebugBackend(CMainFrame *frame) : frame(frame) {}
+    explicit FrameDebugBackend(CMainFrame *frame) : m_frame(frame) {}
 
     bool SessionExists() const override { return DebugQueue != nullptr; }
     bool QueueBusy() const override { return DebugQueue && SrvQueue_IsBusy(DebugQueue); }
-    void StartSession(bool step) override { Debug_StartSession(frame, step); }
+    void StartSession(bool step) override { Debug_StartSession(m_frame, step); }
     bool Continue(int mode) override { return Debug_Cmd_CONT(mode); }
     bool Break() override { return Debug_Cmd_BREAK(); }
     bool CheckSession() override { return Debug_CheckSession(); }
@@ -97,14 +97,13 @@ public:
     void CancelQueue() override { SrvQueue_Cancel(DebugQueue); }
 
 private:
-    CMainFrame *frame;
+    CMainFrame *m_frame;
 };
 
 CMainFrame *CMainFrame::m_pMainFrame = nullptr;
 
 CMainFrame::CMainFrame()
-    : m_timer(this, ID_MAIN_TIMER),
-      m_debugBackend(std::make_unique<FrameDebugBackend>(this)),
+    : m_timer(this, ID_MAIN_TIMER), m_debugBackend(std::make_unique<FrameDebugBackend>(this)),
       m_debug(*m_debugBackend)
 {
 }
@@ -172,7 +171,7 @@ void CMainFrame::BindCommands()
         void (CMainFrame::*update)(wxUpdateUIEvent &);
         int last_id = wxID_ANY;  // the end of an id range
     };
-    static const Command kCommands[] = {
+    static const Command k_commands[] = {
         {ID_NEW_FIRST, &CMainFrame::OnFileNew, nullptr, ID_NEW_LAST},
         {ID_FILE_SAVE_ALL, &CMainFrame::OnSaveAll, nullptr},
         {ID_EDIT_FIND_BOX, &CMainFrame::OnFindBox, nullptr},
@@ -196,7 +195,7 @@ void CMainFrame::BindCommands()
         {ID_CONTEXT_HELP, &CMainFrame::OnHelp, nullptr},
         {ID_APP_EXIT, &CMainFrame::OnExit, nullptr},
     };
-    for (const Command &command : kCommands) {
+    for (const Command &command : k_commands) {
         if (command.run)
             Bind(wxEVT_MENU, command.run, this, command.id, command.last_id);
         if (command.update)
@@ -405,7 +404,8 @@ void CMainFrame::OnFileNew(wxCommandEvent &event)
         plugins.push_back(plugin);
     CKsApp &app = wxGetApp();
     const int current = app.NewFileMode();
-    const FileNewChoice choice = FileNew_Decode(KsCommandNumber(event.GetId()), current, plugins.size());
+    const FileNewChoice choice =
+        FileNew_Decode(KsCommandNumber(event.GetId()), current, plugins.size());
     switch (choice.kind) {
     case FileNewChoice::Mode:
         // Another mode is the new-file mode only while its document is created.
@@ -413,11 +413,8 @@ void CMainFrame::OnFileNew(wxCommandEvent &event)
         CProgDoc::OpenByPath(nullptr, true);
         app.SetNewFileMode(current);
         break;
-    case FileNewChoice::Plugin:
-        plugins[choice.plugin]->OpenDocument(nullptr, nullptr);
-        break;
-    case FileNewChoice::None:
-        break;
+    case FileNewChoice::Plugin: plugins[choice.plugin]->OpenDocument(nullptr, nullptr); break;
+    case FileNewChoice::None: break;
     }
 }
 
@@ -561,11 +558,11 @@ void CMainFrame::OnClose(wxCloseEvent &event)
         return;
     }
     if (can_veto && DebugQueue) {
-        const int answer = MsgBox_Show(
-            "A Debug Session is still active.\n"
-            "If you close this window, the Debug Session will be stopped.\n"
-            "Do you want to close this window?",
-            "Debug Session Still Active", MsgBox_YesNo | MsgBox_IconQuestion);
+        const int answer =
+            MsgBox_Show("A Debug Session is still active.\n"
+                        "If you close this window, the Debug Session will be stopped.\n"
+                        "Do you want to close this window?",
+                        "Debug Session Still Active", MsgBox_YesNo | MsgBox_IconQuestion);
         if (!m_debug.ConfirmClose(answer == MsgBox_IdYes)) {
             event.Veto();
             return;

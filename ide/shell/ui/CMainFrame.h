@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <wx/aui/framemanager.h>
-#include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/defs.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
 

@@ -15,8 +15,8 @@ wxBitmap SplashPicture()
 {
     wxBitmap bitmap(kWidth, kHeight);
     wxMemoryDC dc(bitmap);
-    dc.GradientFillLinear(wxRect(0, 0, kWidth, kHeight), wxColour(18, 52, 86), wxColour(52, 120, 150),
-                          wxSOUTH);
+    dc.GradientFillLinear(wxRect(0, 0, kWidth, kHeight), wxColour(18, 52, 86),
+                          wxColour(52, 120, 150), wxSOUTH);
     // A kestrel's wings against the sky.
     dc.SetPen(wxPen(wxColour(240, 196, 120), 4));
     const wxPoint wings[] = {{300, 90}, {340, 70}, {370, 84}, {392, 62}, {420, 96}};

@@ -28,7 +28,7 @@ struct ToolDef {
     int id;             // 0: a separator
     const char *glyph;  // drawn when the art provider has no image
     const char *tip;
-    const char *art;    // stock image, or null
+    const char *art;  // stock image, or null
 };
 
 const ToolDef kTools[] = {
@@ -90,11 +90,11 @@ const ToolDef kTools[] = {
 // Buttons that show a checked state (a visible window, a running command).
 bool IsCheckTool(int id)
 {
-    static const int kCheckTools[] = {
-        ID_VIEW_BROWSE, ID_VIEW_OUTPUT, ID_VIEW_WATCH, ID_VIEW_VARIABLES, ID_VIEW_CALLSTACK,
-        ID_DEBUG_RUN, ID_DEBUG_HALT, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT,
+    static const int k_check_tools[] = {
+        ID_VIEW_BROWSE, ID_VIEW_OUTPUT, ID_VIEW_WATCH,      ID_VIEW_VARIABLES,  ID_VIEW_CALLSTACK,
+        ID_DEBUG_RUN,   ID_DEBUG_HALT,  ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT,
     };
-    for (int check : kCheckTools)
+    for (int check : k_check_tools)
         if (check == id)
             return true;
     return false;
@@ -134,7 +134,8 @@ wxBitmap DrawGlyph(const ToolDef &tool)
 wxBitmap ToolBitmap(const ToolDef &tool)
 {
     if (tool.art) {
-        wxBitmap art = wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(kButtonSize, kButtonSize));
+        wxBitmap art =
+            wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(kButtonSize, kButtonSize));
         if (art.IsOk())
             return art;
     }

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/menu.h>
-#include <wx/app.h>
 #include <wx/timer.h>
 
 #include "shell/ui/CMainFrame.h"
@@ -25,7 +25,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "title=" << frame->GetTitle().utf8_str() << '\n';
     out << "splash=" << (splash_shown ? "shown" : "none") << '\n';
     for (const ToolBarDef &def : kMainToolBars)
-        out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden") << '\n';
+        out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
+            << '\n';
     out << "pane.Browse=" << (frame->IsPaneShown("Browse") ? "shown" : "hidden") << '\n';
     for (wxDocument *doc : frame->GetDocumentManager()->GetDocumentsVector())
         out << "document=" << doc->GetFilename().utf8_str() << '\n';
@@ -33,8 +34,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     wxMenu *file = frame->GetMenuBar()->GetMenu(0);
     for (int id = ID_RECENT_FIRST; id <= ID_RECENT_LAST; ++id)
         if (wxMenuItem *item = file->FindChildItem(id))
-            out << "recent=" << item->GetItemLabel().utf8_str() << (item->IsEnabled() ? "" : " (disabled)")
-                << '\n';
+            out << "recent=" << item->GetItemLabel().utf8_str()
+                << (item->IsEnabled() ? "" : " (disabled)") << '\n';
 }
 
 void WriteScreenshot(CMainFrame *frame, const wxString &dir)

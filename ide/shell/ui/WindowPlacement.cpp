@@ -63,8 +63,9 @@ bool WindowPlacement_Apply(wxTopLevelWindow *window, CfgWindowSlot slot, bool sh
     return true;
 }
 
-void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal, CfgWindowSlot slot)
+void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal,
+                             CfgWindowSlot slot)
 {
-    wxGetApp().MasterConfig().windowPositions.slots[slot].Capture(WindowPlacement_Read(window, normal),
-                                                                 window->IsMaximized());
+    wxGetApp().MasterConfig().windowPositions.slots[slot].Capture(
+        WindowPlacement_Read(window, normal), window->IsMaximized());
 }

@@ -16,4 +16,5 @@ void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement
 // The master settings' slot: applied when it is valid (false otherwise); with show false the
 // window stays hidden. Captured from the window when it goes.
 bool WindowPlacement_Apply(wxTopLevelWindow *window, CfgWindowSlot slot, bool show);
-void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal, CfgWindowSlot slot);
+void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal,
+                             CfgWindowSlot slot);

@@ -9,10 +9,10 @@ class CEditorDoc;
 // A program segment's node.
 class XrefSegment {
 public:
-    uint16_t FirstProgLine() const { return first_line; }
+    uint16_t FirstProgLine() const { return m_first_line; }
 
 private:
-    uint16_t first_line = 0;
+    uint16_t m_first_line = 0;
 };
 
 void Xref_AddDoc(CEditorDoc *doc);
