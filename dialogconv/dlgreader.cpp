@@ -53,6 +53,12 @@ bool is_ident_char(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
 }
 
+// Letters, digits and the underscore, which environment names commonly hold.
+bool is_env_char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 class DlgReader {
 public:
     DlgReader(DlgTarget &target, const char *file) : m_target(target), m_file(file)
@@ -297,15 +303,15 @@ private:
             fail(DLG_NOT_OPENED, "%.80s: Unable to open include file", path->c_str());
     }
 
-    // "$NAME" in front is the environment variable's value; a name without '/' in front is
-    // taken beside the description given on the command line. None when an optional file's
-    // variable cannot be used.
+    // "$NAME" in front is the environment variable's value (a name of at most 79 characters); a
+    // name without '/' in front is taken beside the description given on the command line. None
+    // when an optional file's variable cannot be used.
     std::optional<std::string> include_path(const std::string &name, bool optional) const
     {
         if (name.empty() || name[0] != '$')
             return name[0] == '/' ? name : m_include_dir + name;
         std::size_t end = 1;
-        while (end < name.size() && std::isalnum(static_cast<unsigned char>(name[end])))
+        while (end < name.size() && is_env_char(name[end]))
             ++end;
         const std::string variable = name.substr(1, end - 1);
         const char *value = variable.empty() ? nullptr : std::getenv(variable.c_str());

@@ -112,6 +112,8 @@ std::uint32_t get_be32(const unsigned char *at)
 
 void trace_value(const char *name, const DrvValue &value)
 {
+    if (value.type > DRV_STRING)
+        return;
     drv_message(2, "%s.type = %s", name, kTypeNames[value.type]);
     if (value.type == DRV_INT)
         drv_message(2, "%s.value= %ld", name, value.iv);
