@@ -241,7 +241,7 @@ private:
         if (token == '[') {
             if (next_token() != T_INT)
                 fail(DLG_SYNTAX, "Attribute index expected");
-            path += "[" + std::to_string(m_token_value) + "]";
+            path.append("[").append(std::to_string(m_token_value)).append("]");
             if (next_token() != ']')
                 fail(DLG_SYNTAX, "']' Expected");
             token = next_token();

@@ -29,10 +29,11 @@ Session *find_session(const char *name)
 }
 
 // Requests that change the dialog: in asynchronous mode they do not wait for a reply.
+const std::uint32_t kNoWait[] = {DMDRV_STOP, DMDRV_DEBUG, DMDRV_NEW, DMDRV_DEL,
+                                 DMDRV_SET,  DMDRV_DRAW,  DMDRV_HELP};
+
 bool waits_for_reply(const Session &session, std::uint32_t code)
 {
-    static const std::uint32_t kNoWait[] = {DMDRV_STOP, DMDRV_DEBUG, DMDRV_NEW, DMDRV_DEL,
-                                            DMDRV_SET,  DMDRV_DRAW,  DMDRV_HELP};
     if (session.async_mode == 0)
         return true;
     for (std::uint32_t code_no_wait : kNoWait)

@@ -290,5 +290,7 @@ int tcp_poll(int socket, int timeout_ms)
 
 std::string tcp_error_text(int code)
 {
-    return "[" + std::to_string(code) + "] " + std::strerror(code);
+    std::string text = "[";
+    text.append(std::to_string(code)).append("] ").append(std::strerror(code));
+    return text;
 }

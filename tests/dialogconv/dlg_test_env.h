@@ -42,11 +42,11 @@ public:
 
 // A reply frame written word by word, independently of the module's writer.
 struct ReplyBytes {
-    ReplyBytes(std::vector<std::uint32_t> params_, std::string strings_ = "",
-               std::uint32_t code_ = 12, std::uint32_t error_ = 0, int total_delta_ = 0,
-               int length_delta_ = 0)
-        : params(std::move(params_)), strings(std::move(strings_)), code(code_), error(error_),
-          total_delta(total_delta_), length_delta(length_delta_)
+    ReplyBytes(std::vector<std::uint32_t> words, std::string area = "",
+               std::uint32_t reply_code = 12, std::uint32_t error_word = 0, int total_change = 0,
+               int length_change = 0)
+        : params(std::move(words)), strings(std::move(area)), code(reply_code), error(error_word),
+          total_delta(total_change), length_delta(length_change)
     {
     }
 

@@ -95,8 +95,9 @@ TEST(DrvHton, RefusesWhatCannotBeSent)
         MessageLog log;
         std::vector<unsigned char> frame;
         EXPECT_EQ(drv_hton(c.request, c.capacity, &frame), c.result) << c.request.code;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(log.errors(), std::vector<std::string>{c.message});
+        }
     }
 }
 

@@ -45,8 +45,9 @@ TEST(DrvLocate, ClassifiesDriversThroughKestIni)
         ASSERT_TRUE(drv_locate(c.driver, &where)) << c.driver;
         EXPECT_EQ(where.start_mode, c.start_mode) << c.driver;
         EXPECT_EQ(where.host, c.host) << c.driver;
-        if (!c.start_mode)
+        if (!c.start_mode) {
             EXPECT_EQ(where.service, c.service) << c.driver;
+        }
     }
 }
 

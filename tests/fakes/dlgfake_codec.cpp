@@ -24,10 +24,12 @@ std::string typed(const Frame &frame, int index)
 
 std::string describe_rule(const Frame &frame)
 {
-    std::string line = "RULE " + quoted(string_param(frame, 0)) + " " +
-                       quoted(string_param(frame, 1)) + " " + std::to_string(frame.p[2]);
+    std::string line = "RULE ";
+    line.append(quoted(string_param(frame, 0))).append(" ");
+    line.append(quoted(string_param(frame, 1))).append(" ");
+    line.append(std::to_string(frame.p[2]));
     for (std::uint32_t i = 0; i < frame.p[2] && i < 8; ++i)
-        line += " " + typed(frame, 3 + 2 * int(i));
+        line.append(" ").append(typed(frame, 3 + 2 * int(i)));
     return line;
 }
 
