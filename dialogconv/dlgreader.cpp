@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <strings.h>
 #include <vector>
@@ -79,6 +80,9 @@ public:
         } catch (const DlgFailure &failure) {
             result = failure.result;
             *message = failure.message;
+        } catch (const std::bad_alloc &) {
+            result = DLG_NO_MEMORY;
+            *message = "Unable to allocate identifier";
         }
         m_files.clear();
         if (result != DLG_OK)

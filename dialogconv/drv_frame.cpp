@@ -143,7 +143,7 @@ public:
         return DRV_OK;
     }
 
-    int value(const DrvValue &value)
+    int typed_value(const DrvValue &value)
     {
         if (value.type > DRV_STRING) {
             drv_message(0, "%s: bad type = %ld", m_request, long(value.type));
@@ -166,7 +166,7 @@ public:
         case Slot::Str:
             drv_message(2, "%s = %s", spec.name, value.sv.c_str());
             return string(value.sv);
-        default: trace_value(spec.name, value); return this->value(value);
+        default: trace_value(spec.name, value); return typed_value(value);
         }
     }
 
