@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -27,13 +27,25 @@ public:
     int deleted = 0;
 };
 
+std::string g_dir;
+
+void remove_fuzz_file()
+{
+    std::remove((g_dir + "/input.dlg").c_str());
+    rmdir(g_dir.c_str());
+}
+
+// The input goes to a file in a private directory, removed when the run ends.
 std::string fuzz_file()
 {
-    static std::string path = [] {
+    if (g_dir.empty()) {
         char dir[] = "/tmp/kest_dlgreader_fuzz_XXXXXX";
-        return std::string(mkdtemp(dir) ? dir : "/tmp") + "/input.dlg";
-    }();
-    return path;
+        if (mkdtemp(dir) == nullptr)
+            std::abort();
+        g_dir = dir;
+        std::atexit(remove_fuzz_file);
+    }
+    return g_dir + "/input.dlg";
 }
 
 }  // namespace
