@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -41,9 +39,6 @@ void collect(int level, const char *text)
 DlgTestEnv::DlgTestEnv()
     : m_saved_home(save_env("XDG_CONFIG_HOME")), m_saved_dirs(save_env("XDG_CONFIG_DIRS"))
 {
-    std::string pattern = (fs::path(::testing::TempDir()) / "kest_dlgconv_XXXXXX").string();
-    m_root = mkdtemp(pattern.data()) ? pattern : std::string();
-    EXPECT_FALSE(m_root.empty());
     fs::create_directories(path("user"));
     fs::create_directories(path("machine"));
     fs::create_directories(path("base/etc"));
@@ -59,24 +54,17 @@ DlgTestEnv::~DlgTestEnv()
     restore_env("XDG_CONFIG_HOME", m_saved_home);
     restore_env("XDG_CONFIG_DIRS", m_saved_dirs);
     SettingsStore::ReopenHives();
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
 }
 
 void DlgTestEnv::write_file(const std::string &name, const std::string &text) const
 {
     fs::create_directories(fs::path(path(name)).parent_path());
-    std::ofstream out(path(name), std::ios::binary);
-    out << text;
-    EXPECT_TRUE(out.good()) << "cannot write " << name;
+    write_bytes(path(name), text);
 }
 
 std::string DlgTestEnv::read_file(const std::string &name) const
 {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_bytes(path(name));
 }
 
 MessageLog::MessageLog()

@@ -2,6 +2,8 @@
 // messages of the driver layers collected instead of shown.
 #pragma once
 
+#include "temp_dir.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,13 +20,13 @@ public:
     DlgTestEnv(const DlgTestEnv &) = delete;
     DlgTestEnv &operator=(const DlgTestEnv &) = delete;
 
-    std::string path(const std::string &name) const { return m_root + "/" + name; }
+    std::string path(const std::string &name) const { return m_dir / name; }
     void write_file(const std::string &name, const std::string &text) const;
     std::string read_file(const std::string &name) const;
     void write_ini(const std::string &text) const { write_file("base/etc/kest.ini", text); }
 
 private:
-    std::string m_root;
+    TempDir m_dir;
     std::optional<std::string> m_saved_home, m_saved_dirs;
 };
 
