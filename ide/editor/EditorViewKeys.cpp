@@ -631,3 +631,13 @@ void EditorViewModel::Properties()
     m_caret = Clamp(m_caret);
     RepaintAll();
 }
+
+std::string EditorViewModel::WordAtCaret()
+{
+    TextLine *line = CaretLine();
+    std::int32_t first_line = 0, last_line = 0, first = 0, last = 0;
+    if (!line->WordAt(m_caret.col, first_line, last_line, first, last))
+        return {};
+    const std::string visible = TextAttr(&Text()).VisibleText(line->Data());
+    return visible.substr(m_caret.col + first, std::size_t(last - first));
+}

@@ -170,6 +170,8 @@ public:
     bool Char(std::uint32_t code);
     bool ReadOnly();
     bool CanCopy() const { return m_selActive; }
+    bool CanUndoText() { return Text().CanUndo(); }
+    bool CanRedoText() { return Text().CanRedo(); }
     bool CanEditSelection() { return m_selActive && !ReadOnly(); }
     std::string Copy();
     std::string Cut();
@@ -185,6 +187,8 @@ public:
     void ToggleAttribute(unsigned bit);
     void InsertLineDraw(unsigned char code);
     void Properties();
+    // The word under the caret, empty when none (keyword help).
+    std::string WordAtCaret();
 
 private:
     // geometry and protocol helpers

@@ -12,7 +12,7 @@
 #include "shell/ui/BrowseBar.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/Debugger.h"
-#include "shell/ui/EditorDoc.h"
+#include "editor/ui/CProgDoc.h"
 #include "shell/ui/Explore.h"
 #include "shell/ui/KsEvents.h"
 #include "shell/ui/KsIds.h"

@@ -3,7 +3,7 @@
 #include <wx/filedlg.h>
 
 #include "platform/SysUtil.h"
-#include "shell/ui/EditorDoc.h"
+#include "editor/ui/CProgDoc.h"
 
 void Explore_Open()
 {

@@ -1,0 +1,66 @@
+// The editor view's window: draws the gutter, the text runs, the selection and its own
+// caret in the paint handler only, keeps the scroll bars in rows and columns, and turns
+// keys, mouse and timers into calls of the view model.
+#pragma once
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "editor/EditorViewModel.h"
+
+class CEditorView;
+class TextLine;
+
+class CEditorWnd : public wxWindow {
+public:
+    CEditorWnd(wxWindow *parent, CEditorView *view);
+    ~CEditorWnd() override;
+
+    // Paints the damage the model reports, moves the scroll bars and the status panes.
+    void Sync();
+    // Paints rows of the view into any device context (the bitmap of tests and benchmarks).
+    void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
+    void ShowContextMenu(const wxPoint &point);
+
+private:
+    enum { kDragTimer = 1, kBlinkTimer = 2 };
+
+    EditorViewModel &Model();
+    void MeasureFont();
+    void UpdateScrollBars();
+    void UpdateStatusPanes();
+    void PaintRow(wxDC &dc, std::uint32_t row);
+    void PaintGutter(wxDC &dc, TextLine *line, int y);
+    void PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, std::uint32_t row, int y);
+    void PaintCaret(wxDC &dc);
+    void RefreshRows(std::uint32_t first, std::uint32_t last);
+    void RefreshCaret();
+
+    void OnPaint(wxPaintEvent &event);
+    void OnSize(wxSizeEvent &event);
+    void OnSetFocus(wxFocusEvent &event);
+    void OnKillFocus(wxFocusEvent &event);
+    void OnKeyDown(wxKeyEvent &event);
+    void OnKeyUp(wxKeyEvent &event);
+    void OnChar(wxKeyEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
+    void OnLeftDClick(wxMouseEvent &event);
+    void OnMotion(wxMouseEvent &event);
+    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnContextMenu(wxContextMenuEvent &event);
+    void OnScroll(wxScrollWinEvent &event);
+    void OnDragTimer(wxTimerEvent &event);
+    void OnBlinkTimer(wxTimerEvent &event);
+    void StartDragTimer();
+    bool RunAccelerator(const wxKeyEvent &event);
+
+    CEditorView *m_view;
+    wxFont m_font;
+    int m_underlineOffset = 0;
+    wxTimer m_dragTimer;
+    wxTimer m_blinkTimer;
+    int m_dragInterval = 0;
+    bool m_caretOn = true;
+    EditorCell m_caretCell;
+};
