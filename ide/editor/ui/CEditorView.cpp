@@ -8,6 +8,7 @@
 
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/EditorProbe.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
@@ -127,6 +128,7 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
     GetEditorDoc()->OnViewInitialUpdate(this);
     frame->Show();
     m_wnd->SetFocus();
+    EditorProbe_Arm(this);
     return true;
 }
 

@@ -243,6 +243,13 @@ void CEditorWnd::OnPaint(wxPaintEvent &)
     PaintCaret(dc);
 }
 
+void CEditorWnd::PaintVisible(wxDC &dc)
+{
+    const std::uint32_t top = Model().TopRow();
+    PaintRows(dc, top, top + Model().VisibleRows());
+    PaintCaret(dc);
+}
+
 void CEditorWnd::PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last)
 {
     dc.SetFont(m_font);

@@ -18,8 +18,9 @@ public:
 
     // Paints the damage the model reports, moves the scroll bars and the status panes.
     void Sync();
-    // Paints rows of the view into any device context (the bitmap of tests and benchmarks).
-    void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
+    // Paints the visible rows and the caret into any device context (the window's own, or
+    // the bitmap of tests and benchmarks).
+    void PaintVisible(wxDC &dc);
     void ShowContextMenu(const wxPoint &point);
 
 private:
@@ -29,6 +30,7 @@ private:
     void MeasureFont();
     void UpdateScrollBars();
     void UpdateStatusPanes();
+    void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
     void PaintRow(wxDC &dc, std::uint32_t row);
     void PaintGutter(wxDC &dc, TextLine *line, int y);
     void PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, std::uint32_t row, int y);

@@ -1,0 +1,162 @@
+#include "editor/ui/EditorProbe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+struct Probe {
+    std::string dir;
+    std::vector<CEditorView *> views;
+    CEditorView *view = nullptr;
+
+    std::ofstream Out(const std::string &name) const { return std::ofstream(dir + "/" + name); }
+    void Command(int id) const
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        view->ProcessEvent(command);
+    }
+    void Keys(EditorKey key, unsigned count, bool shift) const
+    {
+        for (unsigned i = 0; i < count; ++i)
+            view->Model().KeyDown(key, shift, false);
+    }
+    void Paint(const std::string &name) const;
+    void Run(std::istream &steps);
+    void Step(const std::string &verb, std::istringstream &args);
+};
+
+std::string Hex(const std::string &bytes)
+{
+    std::string hex;
+    char buffer[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", byte);
+        hex += buffer;
+    }
+    return hex;
+}
+
+std::string Unhex(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+void Probe::Paint(const std::string &name) const
+{
+    CEditorWnd *wnd = view->Window();
+    wnd->Sync();
+    const wxSize size = wnd->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        wnd->PaintVisible(dc);
+    }
+    bitmap.SaveFile(wxString::FromUTF8(dir + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    EditorViewModel &model = view->Model();
+    Out(name + ".txt") << model.CharWidth() << ' ' << model.LineHeight() << ' ' << model.TopRow()
+                       << ' ' << model.LeftCol() << '\n';
+}
+
+void Probe::Step(const std::string &verb, std::istringstream &args)
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    std::uint32_t a = 0, b = 0, c = 0;
+    std::string word;
+    if (verb == "progline" && args >> a >> b) {
+        text.Line(a)->prog_line = std::uint16_t(b);
+    } else if (verb == "exec" && args >> a) {
+        view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
+    } else if (verb == "break" && args >> a) {
+        text.Line(a)->SetFlag(TextLine_BREAKPOINT);
+    } else if (verb == "caret" && args >> a >> b) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+    } else if (verb == "select" && args >> a >> b >> c) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+        Keys(EditorKey::Right, c, true);
+    } else if (verb == "focus" && args >> a) {
+        model.SetFocus(a != 0);
+    } else if (verb == "paint" && args >> word) {
+        Paint(word);
+    } else if (verb == "type" && args >> word) {
+        for (char ch : Unhex(word))
+            model.Char(static_cast<unsigned char>(ch));
+    } else if (verb == "clipboard-in" && args >> word) {
+        CEditorView::SetClipboardBytes(Unhex(word));
+    } else if (verb == "paste") {
+        Command(ID_EDIT_PASTE);
+    } else if (verb == "copy") {
+        Command(ID_EDIT_COPY);
+    } else if (verb == "clipboard-out" && args >> word) {
+        std::string bytes;
+        CEditorView::GetClipboardBytes(bytes);
+        Out(word) << Hex(bytes) << '\n';
+    } else if (verb == "line" && args >> a >> word) {
+        Out(word) << Hex(text.Line(a)->Data()) << '\n';
+    } else if (verb == "newwindow") {
+        Command(ID_WINDOW_NEW);
+    } else if (verb == "unmodified") {
+        text.ClearFlag(TextObj_MODIFIED);
+        view->GetEditorDoc()->Modify(false);
+    } else if (verb == "view" && args >> a) {
+        view = views.at(a);
+    }
+    view->Window()->Sync();
+}
+
+void Probe::Run(std::istream &steps)
+{
+    for (std::string line; std::getline(steps, line);) {
+        std::istringstream args(line);
+        std::string verb;
+        if (args >> verb)
+            Step(verb, args);
+    }
+    Out("done.txt") << "done\n";
+}
+
+std::unique_ptr<Probe> g_probe;
+
+}  // namespace
+
+// Every view that opens while the probe runs joins its list (New Window adds the second).
+void EditorProbe_Arm(CEditorView *view)
+{
+    if (g_probe) {
+        g_probe->views.push_back(view);
+        return;
+    }
+    wxString dir;
+    if (!wxGetEnv("KESTIDE_EDITOR_PROBE", &dir) || dir.empty())
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
+    wxTheApp->CallAfter([] {
+        std::ifstream steps(g_probe->dir + "/steps.txt");
+        g_probe->Run(steps);
+    });
+}
