@@ -89,6 +89,11 @@ wxColour ToColour(CfgColorRef colour)
     return wxColour(Cfg_Red(colour), Cfg_Green(colour), Cfg_Blue(colour));
 }
 
+bool SameLook(const TextLook &a, const TextLook &b)
+{
+    return a.fg == b.fg && a.bg == b.bg && a.underline == b.underline;
+}
+
 void FillCell(wxDC &dc, const wxColour &colour, int x, int y, int width, int height)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -157,6 +162,9 @@ void CEditorWnd::MeasureFont()
     dc.SetFont(m_font);
     const wxFontMetrics metrics = dc.GetFontMetrics();
     m_underlineOffset = metrics.ascent + metrics.descent / 2;
+    constexpr int kProbe = 40;
+    m_exactCells = dc.GetTextExtent(wxString('M', kProbe)).x == kProbe * cell_width &&
+                   dc.GetTextExtent(wxString('i', kProbe)).x == kProbe * cell_width;
     m_view->Model().SetMetrics(cell_width, cell_height);
 }
 
@@ -295,7 +303,8 @@ void CEditorWnd::PaintGutter(wxDC &dc, TextLine *line, int y)
     }
 }
 
-// Cell by cell, so that every character stands exactly in its column.
+// Runs of one look are drawn as one string when the font's advance is exactly the cell
+// width, else character by character, so that every character stands in its column.
 void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, std::uint32_t row,
                            int y)
 {
@@ -319,6 +328,32 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, st
         const EditorPos pos{line_idx, col};
         return selecting && sel_start <= pos && pos < sel_end;
     };
+    struct Piece {
+        std::uint32_t first = 0;
+        wxString text;
+        TextLook look{};
+        bool open = false;
+    } piece;
+    auto flush = [&] {
+        if (!piece.open)
+            return;
+        const int x = kGutter + int(piece.first - from) * cw;
+        const int width = int(piece.text.length()) * cw;
+        const wxColour fg = ToColour(piece.look.fg);
+        FillCell(dc, ToColour(piece.look.bg), x, y, width, lh);
+        dc.SetTextForeground(fg);
+        if (m_exactCells) {
+            dc.DrawText(piece.text, x, y);
+        } else {
+            for (std::size_t i = 0; i < piece.text.length(); ++i)
+                dc.DrawText(wxString(piece.text[i]), x + int(i) * cw, y);
+        }
+        if (piece.look.underline) {
+            dc.SetPen(wxPen(fg));
+            dc.DrawLine(x, y + m_underlineOffset, x + width, y + m_underlineOffset);
+        }
+        piece.open = false;
+    };
     TextAttr attr(&text);
     std::uint32_t col = 0;
     std::uint32_t count = 0;
@@ -329,23 +364,24 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, st
             if (col < from)
                 continue;
             const TextLook look = attr.ScreenLook(config.colors, colours, error, selected(col));
-            const int x = kGutter + int(col - from) * cw;
-            const wxColour fg = ToColour(look.fg);
-            FillCell(dc, ToColour(look.bg), x, y, cw, lh);
             if (attr.Charset() == 1) {
-                LineDraw_DrawText(dc, wxRect(x, y, cw, lh), static_cast<unsigned char>(run[k]), fg);
+                flush();
+                const int x = kGutter + int(col - from) * cw;
+                FillCell(dc, ToColour(look.bg), x, y, cw, lh);
+                LineDraw_DrawText(dc, wxRect(x, y, cw, lh), static_cast<unsigned char>(run[k]),
+                                  ToColour(look.fg));
                 continue;
+            }
+            if (!piece.open || !SameLook(look, piece.look)) {
+                flush();
+                piece = Piece{col, wxString(), look, true};
             }
             char ch = run[k];
             config.file.ToDisplayCharset(&ch, &ch, 1);
-            dc.SetTextForeground(fg);
-            dc.DrawText(wxString(wxUniChar(static_cast<unsigned char>(ch))), x, y);
-            if (look.underline) {
-                dc.SetPen(wxPen(fg));
-                dc.DrawLine(x, y + m_underlineOffset, x + cw, y + m_underlineOffset);
-            }
+            piece.text += wxUniChar(static_cast<unsigned char>(ch));
         }
     }
+    flush();
     const std::uint32_t end_col = std::min(line->Columns(), to);
     if (end_col < from)
         return;

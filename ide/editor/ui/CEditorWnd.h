@@ -60,6 +60,7 @@ private:
     CEditorView *m_view;
     wxFont m_font;
     int m_underlineOffset = 0;
+    bool m_exactCells = false;  // the font advances exactly one cell per character
     wxTimer m_dragTimer;
     wxTimer m_blinkTimer;
     int m_dragInterval = 0;

@@ -1,5 +1,6 @@
 #include "editor/ui/EditorProbe.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "ide_compile.h"
+#include "listctrl.h"
+#include "lister.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -37,6 +41,8 @@ struct Probe {
             view->Model().KeyDown(key, shift, false);
     }
     void Paint(const std::string &name) const;
+    double PaintTime() const;
+    void Bench(const std::string &source, const std::string &result) const;
     void Run(std::istream &steps);
     void Step(const std::string &verb, std::istringstream &args);
 };
@@ -74,6 +80,65 @@ void Probe::Paint(const std::string &name) const
     EditorViewModel &model = view->Model();
     Out(name + ".txt") << model.CharWidth() << ' ' << model.LineHeight() << ' ' << model.TopRow()
                        << ' ' << model.LeftCol() << '\n';
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The listing of a source line with the editor's colour codes; the line itself when it
+// does not compile on its own.
+std::string ListedLine(const std::string &source)
+{
+    Segment seg{};
+    if (cg_ide_check_line(source.data(), int(source.size()), false, &seg) != IDE_LINE_DONE)
+        return source;
+    return list_line(&seg, seg.code, LIST_NO_NUMBER);
+}
+
+double Probe::PaintTime() const
+{
+    const auto start = std::chrono::steady_clock::now();
+    CEditorWnd *wnd = view->Window();
+    wxBitmap bitmap(wnd->GetClientSize());
+    wxMemoryDC dc(bitmap);
+    wnd->PaintVisible(dc);
+    return Seconds(start);
+}
+
+// Fill and first paint, Ctrl+End under wrap, one typed character in the middle line with
+// its undo and repaint: seconds each.
+void Probe::Bench(const std::string &source, const std::string &result) const
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    auto start = std::chrono::steady_clock::now();
+    list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
+    text.Clear();
+    text.SetColorMode(true);
+    text.SetFlag(TextObj_NO_UNDO);
+    std::ifstream in(source);
+    for (std::string line; std::getline(in, line);) {
+        const std::string listed = ListedLine(line);
+        (new TextLine(&text))->InsertNative(0, listed.c_str(), listed.size());
+    }
+    text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
+    model.OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
+    const double fill = Seconds(start) + PaintTime();
+    start = std::chrono::steady_clock::now();
+    model.SetLineWrap(true);
+    model.KeyDown(EditorKey::End, false, true);
+    const double ctrl_end = Seconds(start) + PaintTime();
+    model.SetLineWrap(false);
+    const std::uint32_t state[4] = {text.NumLines() / 2, 0, 0, 0};
+    model.RestoreViewState(state);
+    PaintTime();
+    start = std::chrono::steady_clock::now();
+    model.Char('x');
+    model.Undo();
+    const double typed = Seconds(start) + PaintTime();
+    std::ofstream(result) << fill << ' ' << ctrl_end << ' ' << typed << '\n';
 }
 
 void Probe::Step(const std::string &verb, std::istringstream &args)
@@ -118,6 +183,10 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Out(word) << Hex(text.Line(a)->Data()) << '\n';
     } else if (verb == "newwindow") {
         Command(ID_WINDOW_NEW);
+    } else if (verb == "bench" && args >> word) {
+        std::string result;
+        args >> result;
+        Bench(word, result);
     } else if (verb == "unmodified") {
         text.ClearFlag(TextObj_MODIFIED);
         view->GetEditorDoc()->Modify(false);
