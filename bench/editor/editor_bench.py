@@ -26,7 +26,7 @@ def editor_times(kestide, work, source):
     """Seconds of fill and paint, Ctrl+End, typed character: best of RUNS starts."""
     results = []
     for run in range(RUNS):
-        probe = os.path.join(work, f"probe{run}")
+        probe = os.path.join(work, f"probe{os.path.basename(source)}-{run}")
         os.makedirs(probe)
         result = os.path.join(probe, "times.txt")
         write(os.path.join(probe, "steps.txt"), f"bench {source} {result}\nunmodified\n")
