@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "editor/EditorDocPath.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CProgDoc.h"
 #include "shell/CfgConfig.h"
@@ -44,14 +45,12 @@ CEditorDoc::~CEditorDoc()
         frame->ReleaseDocID(m_docId);
 }
 
-// Local paths are byte-exact: a backslash is a character of a name here.
 void CEditorDoc::SetPathName(const std::string &path, bool add_to_mru)
 {
     m_pathName = path;
     KS_ASSERT(!m_pathName.empty());
-    const std::size_t slash = path.rfind('/');
     SetFilename(wxString::FromUTF8(path), false);
-    SetTitle(wxString::FromUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
+    SetTitle(wxString::FromUTF8(EditorDoc_TitleOf(path)));
     if (add_to_mru)
         wxGetApp().AddRecentFile(path);
 }

@@ -242,7 +242,9 @@ void CEditorWnd::OnPaint(wxPaintEvent &)
     CEditorDoc *doc = m_view->GetEditorDoc();
     if (!doc)
         return;
-    m_view->OnDraw(&dc);
+    if (!m_paintedOnce)
+        m_view->OnDraw(&dc);
+    m_paintedOnce = true;
     const wxRect box = GetUpdateRegion().GetBox();
     const int lh = Model().LineHeight();
     const std::uint32_t top = Model().TopRow();

@@ -65,5 +65,6 @@ private:
     wxTimer m_blinkTimer;
     int m_dragInterval = 0;
     bool m_caretOn = true;
+    bool m_paintedOnce = false;
     EditorCell m_caretCell;
 };
