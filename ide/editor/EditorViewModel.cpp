@@ -678,8 +678,12 @@ void EditorViewModel::DoubleClick(int x, int y)
 
 bool EditorViewModel::RowContinues(std::uint32_t row)
 {
-    const std::uint32_t wrap = WrapWidth();
     std::uint32_t first_col = 0;
-    TextLine *line = wrap ? RowLine(row, first_col) : nullptr;
-    return line && first_col + wrap < line->Columns();
+    TextLine *line = m_wrap ? RowLine(row, first_col) : nullptr;
+    return line && RowContinues(line, first_col);
+}
+
+bool EditorViewModel::RowContinues(const TextLine *line, std::uint32_t first_col) const
+{
+    return m_wrap && first_col + WrapWidth() < line->Columns();
 }

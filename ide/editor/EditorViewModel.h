@@ -135,6 +135,7 @@ public:
     EditorDamage TakeDamage();
     // Under line wrap: the row's line goes on in the next row (it gets a return mark).
     bool RowContinues(std::uint32_t row);
+    bool RowContinues(const TextLine *line, std::uint32_t first_col) const;
 
     // --- line-edit protocol ---
     void RegisterLine(std::uint32_t line_idx);

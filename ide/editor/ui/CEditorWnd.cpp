@@ -260,27 +260,38 @@ void CEditorWnd::PaintVisible(wxDC &dc)
     PaintCaret(dc);
 }
 
+// Lines are walked from the first row's line on, so that a paint costs one search.
 void CEditorWnd::PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last)
 {
+    EditorViewModel &model = Model();
     dc.SetFont(m_font);
-    for (std::uint32_t row = first; row <= last; ++row)
-        PaintRow(dc, row);
+    std::uint32_t first_col = 0;
+    TextLine *line = first < model.RowCount() ? model.RowLine(first, first_col) : nullptr;
+    for (std::uint32_t row = first; row <= last; ++row) {
+        PaintRow(dc, row, line, first_col);
+        if (!line)
+            continue;
+        if (model.RowContinues(line, first_col)) {
+            first_col += model.WrapWidth();
+        } else {
+            line = line->Next();
+            first_col = 0;
+        }
+    }
 }
 
-void CEditorWnd::PaintRow(wxDC &dc, std::uint32_t row)
+void CEditorWnd::PaintRow(wxDC &dc, std::uint32_t row, TextLine *line, std::uint32_t first_col)
 {
     EditorViewModel &model = Model();
     const int lh = model.LineHeight();
     const int y = int(row - model.TopRow()) * lh;
     const int width = std::max(GetClientSize().x, kGutter);
     FillCell(dc, *wxWHITE, 0, y, width, lh);
-    std::uint32_t first_col = 0;
-    TextLine *line = row < model.RowCount() ? model.RowLine(row, first_col) : nullptr;
     if (!line)
         return;
     if (first_col == 0)
         PaintGutter(dc, line, y);
-    PaintText(dc, line, first_col, row, y);
+    PaintText(dc, line, first_col, y);
 }
 
 void CEditorWnd::PaintGutter(wxDC &dc, TextLine *line, int y)
@@ -307,8 +318,7 @@ void CEditorWnd::PaintGutter(wxDC &dc, TextLine *line, int y)
 
 // Runs of one look are drawn as one string when the font's advance is exactly the cell
 // width, else character by character, so that every character stands in its column.
-void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, std::uint32_t row,
-                           int y)
+void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, int y)
 {
     EditorViewModel &model = Model();
     Config &config = m_view->GetDocConfig();
@@ -388,7 +398,7 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, st
     if (end_col < from)
         return;
     const int end_x = kGutter + int(end_col - from) * cw;
-    if (model.RowContinues(row)) {
+    if (model.RowContinues(line, first_col)) {
         const int cy = y + lh / 2;
         dc.SetPen(wxPen(kReturnMark));
         dc.DrawLine(end_x + cw - 2, y + 2, end_x + cw - 2, cy);

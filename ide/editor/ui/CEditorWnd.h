@@ -31,9 +31,9 @@ private:
     void UpdateScrollBars();
     void UpdateStatusPanes();
     void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
-    void PaintRow(wxDC &dc, std::uint32_t row);
+    void PaintRow(wxDC &dc, std::uint32_t row, TextLine *line, std::uint32_t first_col);
     void PaintGutter(wxDC &dc, TextLine *line, int y);
-    void PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, std::uint32_t row, int y);
+    void PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, int y);
     void PaintCaret(wxDC &dc);
     void RefreshRows(std::uint32_t first, std::uint32_t last);
     void RefreshCaret();
