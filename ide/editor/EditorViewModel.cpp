@@ -62,8 +62,8 @@ void EditorViewModel::Resize(int width, int height)
         m_damage.all = true;
     }
     ClampScroll();
-    if (m_topRow != old_top || m_leftCol != old_left)
-        m_damage.all = true;
+    m_damage.scroll_rows += std::int64_t(m_topRow) - std::int64_t(old_top);
+    m_damage.scroll_cols += std::int64_t(m_leftCol) - std::int64_t(old_left);
 }
 
 std::uint32_t EditorViewModel::VisibleRows() const
@@ -224,8 +224,8 @@ void EditorViewModel::ScrollTo(std::uint32_t top_row, std::uint32_t left_col)
     m_topRow = top_row;
     m_leftCol = left_col;
     ClampScroll();
-    if (m_topRow != old_top || m_leftCol != old_left)
-        m_damage.all = true;
+    m_damage.scroll_rows += std::int64_t(m_topRow) - std::int64_t(old_top);
+    m_damage.scroll_cols += std::int64_t(m_leftCol) - std::int64_t(old_left);
 }
 
 void EditorViewModel::ScrollRows(std::int64_t delta)

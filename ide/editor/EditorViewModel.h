@@ -56,10 +56,13 @@ struct EditorCell {
     bool operator==(const EditorCell &) const = default;
 };
 
-// Rows to repaint since the last TakeDamage; last_row kToEnd means to the bottom.
+// Rows to repaint since the last TakeDamage (last_row kToEnd means to the bottom), and how
+// far the view scrolled meanwhile, so that the window can move what it shows.
 struct EditorDamage {
     static constexpr std::uint32_t kToEnd = UINT32_MAX;
     bool all = false;
+    std::int64_t scroll_rows = 0;
+    std::int64_t scroll_cols = 0;
     bool gutter = false;
     bool caret = false;
     std::uint32_t first_row = kToEnd;

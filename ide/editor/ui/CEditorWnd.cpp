@@ -172,9 +172,10 @@ void CEditorWnd::Sync()
 {
     EditorViewModel &model = Model();
     const EditorDamage damage = model.TakeDamage();
-    if (damage.all) {
+    if (damage.all || !m_paintedOnce) {
         Refresh(false);
     } else {
+        ScrollContents(damage.scroll_rows, damage.scroll_cols);
         if (damage.Rows())
             RefreshRows(damage.first_row, damage.last_row);
         if (damage.gutter)
@@ -185,6 +186,28 @@ void CEditorWnd::Sync()
     UpdateStatusPanes();
     if (model.DragInterval() != m_dragInterval)
         StartDragTimer();
+}
+
+// The text moves both ways, the gutter only up and down; what comes into view is painted.
+void CEditorWnd::ScrollContents(std::int64_t rows, std::int64_t cols)
+{
+    if (!rows && !cols)
+        return;
+    EditorViewModel &model = Model();
+    const wxSize size = GetClientSize();
+    if (std::abs(rows) >= std::int64_t(model.VisibleRows()) ||
+        std::abs(cols) >= std::int64_t(model.VisibleCols())) {
+        Refresh(false);
+        return;
+    }
+    const int dy = -int(rows) * model.LineHeight();
+    const int dx = -int(cols) * model.CharWidth();
+    const wxRect text(kGutter, 0, std::max(size.x - kGutter, 0), size.y);
+    ScrollWindow(dx, dy, &text);
+    if (dy) {
+        const wxRect gutter(0, 0, kGutter, size.y);
+        ScrollWindow(0, dy, &gutter);
+    }
 }
 
 void CEditorWnd::UpdateScrollBars()

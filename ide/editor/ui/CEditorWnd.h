@@ -28,6 +28,7 @@ private:
 
     EditorViewModel &Model();
     void MeasureFont();
+    void ScrollContents(std::int64_t rows, std::int64_t cols);
     void UpdateScrollBars();
     void UpdateStatusPanes();
     void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
