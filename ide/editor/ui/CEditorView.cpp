@@ -101,6 +101,8 @@ CEditorView::CEditorView() : m_model(std::make_unique<EditorViewModel>(*this))
 
 CEditorView::~CEditorView()
 {
+    if (m_wnd)
+        m_wnd->ViewGone();
     if (s_lastFocused == this)
         s_lastFocused = nullptr;
     if (s_cloneSource == this)

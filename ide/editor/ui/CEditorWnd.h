@@ -22,6 +22,11 @@ public:
     // the bitmap of tests and benchmarks).
     void PaintVisible(wxDC &dc);
     void ShowContextMenu(const wxPoint &point);
+    // The view goes before its frame destroys this window: from then on events are dropped.
+    void ViewGone() { m_view = nullptr; }
+
+protected:
+    bool TryBefore(wxEvent &event) override { return !m_view || wxWindow::TryBefore(event); }
 
 private:
     enum { kDragTimer = 1, kBlinkTimer = 2 };

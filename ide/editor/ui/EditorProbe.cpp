@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -224,7 +223,8 @@ void EditorProbe_Arm(CEditorView *view)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
-    wxTheApp->CallAfter([] {
+    // Through the window: a call still pending when the view goes is dropped with it.
+    view->Window()->CallAfter([] {
         std::ifstream steps(g_probe->dir + "/steps.txt");
         g_probe->Run(steps);
     });
