@@ -1,23 +1,82 @@
-// The base of the editor documents: registered with the main frame for auto-save while it
-// lives. This version never needs an auto-save; the editor document base replaces it.
+// The base of every editor document. Its virtual operations are how the editor view, the
+// main frame, the browse tree and the Save As explorer talk to a document without knowing
+// its class; each has a harmless default, so a document overrides only what it supports.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include <wx/docview.h>
 
 #include "shell/DocID.h"
+
+class CEditorDoc;
+class CEditorView;
+class Config;
+class TextLine;
+class TextObj;
+class wxMenu;
+class wxUpdateUIEvent;
+
+// The Save As explorer frame that works for a document keeps this back link; whichever of
+// the two goes first clears the other's link.
+class ExploreDocLink {
+public:
+    CEditorDoc *m_pDoc = nullptr;
+};
 
 class CEditorDoc : public wxDocument, public AutoSaveClient {
 public:
     CEditorDoc();
     ~CEditorDoc() override;
 
-    bool NeedsAutoSave() override { return false; }
-    void OnAutoSave() override {}
-    virtual void ApplyDocConfig() {}
+    // Stores the path byte for byte, titles the document with the text after the last "/"
+    // and, when asked, puts the path at the head of the IDE's recent-file list.
+    virtual void SetPathName(const std::string &path, bool add_to_mru = true);
+    const std::string &GetPathName() const { return m_pathName; }
 
-    // Saves every modified document; true when all were saved.
+    // Saves every modified program document; only when all of them were saved, every other
+    // modified editor document. True when everything was saved.
     static bool SaveAll();
+
+    // The operations, in slot order.
+    virtual std::string GetDocName();
+    virtual void OnViewInitialUpdate(CEditorView *view);
+    virtual void OnViewDraw(CEditorView *view);
+    virtual void OnActivateDoc(bool activate);
+    virtual void SetDocModified(bool modified);
+    virtual void SetFileMode(int mode);
+    virtual void SetPluginFileType(int file_type);
+    virtual int GetFileMode();
+    virtual void AdjustFileName(std::string &path);
+    virtual bool SaveDoc(bool save_as);
+    virtual void OnUpdateFileSaveAs(wxUpdateUIEvent &state);
+    bool NeedsAutoSave() override;
+    void OnAutoSave() override;
+    virtual std::unique_ptr<wxMenu> GetContextMenu();
+    virtual Config &GetDocConfig();
+    virtual void ShowProperties();
+    virtual void ApplyDocConfig();
+    virtual void OnUpdateProperties(wxUpdateUIEvent &state);
+    virtual bool OnUpdateProgLine(wxUpdateUIEvent &state);
+    virtual void OnUpdateAutoScroll(wxUpdateUIEvent &state);
+    virtual void OnUpdateClearOutput(wxUpdateUIEvent &state);
+    virtual TextObj &GetTextObj();
+    virtual bool BeginLineEdit(TextLine *line);
+    virtual bool EndLineEdit(TextLine *line);
+    virtual bool CanCompile();
+    virtual bool Compile();
+    virtual void SetExecLine(std::uint16_t prog_line);
+    virtual bool GetExecLine(std::uint16_t &prog_line);
+    virtual bool OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled);
+    virtual TextLine *GetBreakLine(std::uint32_t line_idx);
+    virtual TextLine *GetRunToLine(std::uint32_t line_idx);
+    virtual bool ToggleBreakpoint(std::uint32_t line_idx);
+
+    ExploreDocLink *m_pExploreFrame = nullptr;
 
 private:
     DocID *m_docId = nullptr;
+    std::string m_pathName;
 };

@@ -1,25 +1,89 @@
-// The editor view of a program document, in a child frame of its own. This version shows
-// the document's text in a read-only text control; the editor view replaces it.
+// The one text view of the IDE: program and text documents, the output window and the call
+// stack show their text in it. The view holds the view model and carries out the editing
+// commands; its window (CEditorWnd) draws and turns input into model calls.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 
 #include <wx/docview.h>
 
-class wxTextCtrl;
+#include "editor/EditorViewModel.h"
 
-class CEditorView : public wxView {
+class CEditorDoc;
+class CEditorWnd;
+class wxDC;
+
+class CEditorView : public wxView, public EditorViewHost {
 public:
+    CEditorView();
+    ~CEditorView() override;
+
     bool OnCreate(wxDocument *doc, long flags) override;
-    void OnDraw(wxDC *) override {}
+    void OnDraw(wxDC *dc) override;
     void OnUpdate(wxView *sender, wxObject *hint) override;
     bool OnClose(bool delete_window) override;
+    void OnActivateView(bool activate, wxView *activated, wxView *deactivated) override;
 
     // The commands whose state an editor view decides; the document manager disables those
     // that no active view handles.
     static std::span<const int> Commands();
 
+    CEditorDoc *GetEditorDoc() const;
+    EditorViewModel &Model() { return *m_model; }
+    CEditorWnd *Window() const { return m_wnd; }
+    // The editor view that had the focus last; null when it is gone.
+    static CEditorView *GetLastFocused() { return s_lastFocused; }
+    void GotFocus() { s_lastFocused = this; }
+
+    // Services to documents.
+    std::uint32_t AppendText(const std::string &text);
+    void ClearText();
+    void SaveViewState(std::uint32_t state[4]) const;
+    void RestoreViewState(const std::uint32_t state[4]);
+    void GoToLine(std::uint32_t line_idx);
+    bool GoToProgLine(std::uint16_t prog_line, std::uint32_t n, bool mark);
+    bool GoToIdent(std::uint32_t ident);
+    void GoToColumn(std::uint32_t col);
+    EditorPos RowToLine(EditorCell cell) { return m_model->RowToLine(cell); }
+    EditorCell LineToRow(EditorPos pos) { return m_model->LineToRow(pos); }
+    wxFont SelectEditFont(wxDC &dc);
+
+    // Clipboard text as the clipboard carries it: the bytes as ISO 8859-1 characters.
+    static bool SetClipboardBytes(const std::string &bytes);
+    static bool GetClipboardBytes(std::string &bytes);
+
+    // EditorViewHost
+    TextObj &GetTextObj() override;
+    Config &GetDocConfig() override;
+    bool BeginLineEdit(TextLine *line) override;
+    bool EndLineEdit(TextLine *line) override;
+    void SetExecLine(std::uint16_t prog_line) override;
+    bool OnDblClkLine(std::uint32_t line_idx, bool &handled) override;
+    void SetDocModified(bool modified) override;
+    void ShowProperties() override;
+    void ShowMessage(const char *text) override;
+    void Beep() override;
+    void UpdateOtherViews(EditorHint hint, std::uint32_t first_line,
+                          std::uint32_t last_line) override;
+
 private:
-    wxTextCtrl *m_text = nullptr;
+    void BindCommands();
+    void OnCopy(wxCommandEvent &event);
+    void OnCut(wxCommandEvent &event);
+    void OnPaste(wxCommandEvent &event);
+    void OnNewWindow(wxCommandEvent &event);
+    void OnUpdateSave(wxUpdateUIEvent &event);
+    void OnUpdateOverwrite(wxUpdateUIEvent &event);
+    void OnUpdatePaste(wxUpdateUIEvent &event);
+    void OnUpdateAttribute(wxUpdateUIEvent &event);
+    void Sync();
+
+    std::unique_ptr<EditorViewModel> m_model;
+    CEditorWnd *m_wnd = nullptr;
+    static CEditorView *s_lastFocused;
+    static CEditorView *s_cloneSource;
     wxDECLARE_DYNAMIC_CLASS(CEditorView);
 };

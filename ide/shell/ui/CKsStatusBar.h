@@ -23,6 +23,8 @@ public:
     void UpdateNetworkStatus();
     // The "RUN" pane shows while a debug session exists.
     void ShowRunPane(bool on);
+    // The Line, Col and Line Number panes of the caret.
+    void SetPositionTexts(const char *, const char *, const char *) {}
 
 private:
     void SetMessageV(int kind, const char *format, va_list args);

@@ -1,0 +1,231 @@
+#include "editor/ui/EditorProbe.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "ide_compile.h"
+#include "listctrl.h"
+#include "lister.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+struct Probe {
+    std::string dir;
+    std::vector<CEditorView *> views;
+    CEditorView *view = nullptr;
+
+    std::ofstream Out(const std::string &name) const { return std::ofstream(dir + "/" + name); }
+    void Command(int id) const
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        view->ProcessEvent(command);
+    }
+    void Keys(EditorKey key, unsigned count, bool shift) const
+    {
+        for (unsigned i = 0; i < count; ++i)
+            view->Model().KeyDown(key, shift, false);
+    }
+    void Paint(const std::string &name) const;
+    double PaintTime() const;
+    void Bench(const std::string &source, const std::string &result) const;
+    void Run(std::istream &steps);
+    void Step(const std::string &verb, std::istringstream &args);
+};
+
+std::string Hex(const std::string &bytes)
+{
+    std::string hex;
+    char buffer[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", byte);
+        hex += buffer;
+    }
+    return hex;
+}
+
+std::string Unhex(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+void Probe::Paint(const std::string &name) const
+{
+    CEditorWnd *wnd = view->Window();
+    wnd->Sync();
+    const wxSize size = wnd->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        wnd->PaintVisible(dc);
+    }
+    bitmap.SaveFile(wxString::FromUTF8(dir + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    EditorViewModel &model = view->Model();
+    Out(name + ".txt") << model.CharWidth() << ' ' << model.LineHeight() << ' ' << model.TopRow()
+                       << ' ' << model.LeftCol() << '\n';
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The listing of a source line with the editor's colour codes; the line itself when it
+// does not compile on its own.
+std::string ListedLine(const std::string &source)
+{
+    Segment seg{};
+    if (cg_ide_check_line(source.data(), int(source.size()), false, &seg) != IDE_LINE_DONE)
+        return source;
+    return list_line(&seg, seg.code, LIST_NO_NUMBER);
+}
+
+double Probe::PaintTime() const
+{
+    const auto start = std::chrono::steady_clock::now();
+    CEditorWnd *wnd = view->Window();
+    wxBitmap bitmap(wnd->GetClientSize());
+    wxMemoryDC dc(bitmap);
+    wnd->PaintVisible(dc);
+    return Seconds(start);
+}
+
+// Fill and first paint, Ctrl+End under wrap, one typed character in the middle line with
+// its undo and repaint: seconds each.
+void Probe::Bench(const std::string &source, const std::string &result) const
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    auto start = std::chrono::steady_clock::now();
+    list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
+    text.Clear();
+    text.SetColorMode(true);
+    text.SetFlag(TextObj_NO_UNDO);
+    std::ifstream in(source);
+    for (std::string line; std::getline(in, line);) {
+        const std::string listed = ListedLine(line);
+        (new TextLine(&text))->InsertNative(0, listed.c_str(), listed.size());
+    }
+    text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
+    model.OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
+    const double fill = Seconds(start) + PaintTime();
+    start = std::chrono::steady_clock::now();
+    model.SetLineWrap(true);
+    model.KeyDown(EditorKey::End, false, true);
+    const double ctrl_end = Seconds(start) + PaintTime();
+    model.SetLineWrap(false);
+    const std::uint32_t state[4] = {text.NumLines() / 2, 0, 0, 0};
+    model.RestoreViewState(state);
+    PaintTime();
+    start = std::chrono::steady_clock::now();
+    model.Char('x');
+    model.Undo();
+    const double typed = Seconds(start) + PaintTime();
+    std::ofstream(result) << fill << ' ' << ctrl_end << ' ' << typed << '\n';
+}
+
+void Probe::Step(const std::string &verb, std::istringstream &args)
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    std::uint32_t a = 0, b = 0, c = 0;
+    std::string word;
+    if (verb == "progline" && args >> a >> b) {
+        text.Line(a)->prog_line = std::uint16_t(b);
+    } else if (verb == "exec" && args >> a) {
+        view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
+    } else if (verb == "break" && args >> a) {
+        text.Line(a)->SetFlag(TextLine_BREAKPOINT);
+    } else if (verb == "caret" && args >> a >> b) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+    } else if (verb == "select" && args >> a >> b >> c) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+        Keys(EditorKey::Right, c, true);
+    } else if (verb == "focus" && args >> a) {
+        model.SetFocus(a != 0);
+    } else if (verb == "paint" && args >> word) {
+        Paint(word);
+    } else if (verb == "type" && args >> word) {
+        for (char ch : Unhex(word))
+            model.Char(static_cast<unsigned char>(ch));
+    } else if (verb == "clipboard-in" && args >> word) {
+        CEditorView::SetClipboardBytes(Unhex(word));
+    } else if (verb == "paste") {
+        Command(ID_EDIT_PASTE);
+    } else if (verb == "copy") {
+        Command(ID_EDIT_COPY);
+    } else if (verb == "clipboard-out" && args >> word) {
+        std::string bytes;
+        CEditorView::GetClipboardBytes(bytes);
+        Out(word) << Hex(bytes) << '\n';
+    } else if (verb == "line" && args >> a >> word) {
+        Out(word) << Hex(text.Line(a)->Data()) << '\n';
+    } else if (verb == "newwindow") {
+        Command(ID_WINDOW_NEW);
+    } else if (verb == "bench" && args >> word) {
+        std::string result;
+        args >> result;
+        Bench(word, result);
+    } else if (verb == "unmodified") {
+        text.ClearFlag(TextObj_MODIFIED);
+        view->GetEditorDoc()->Modify(false);
+    } else if (verb == "view" && args >> a) {
+        view = views.at(a);
+    }
+    view->Window()->Sync();
+}
+
+void Probe::Run(std::istream &steps)
+{
+    for (std::string line; std::getline(steps, line);) {
+        std::istringstream args(line);
+        std::string verb;
+        if (args >> verb)
+            Step(verb, args);
+    }
+    Out("done.txt") << "done\n";
+}
+
+std::unique_ptr<Probe> g_probe;
+
+}  // namespace
+
+// Every view that opens while the probe runs joins its list (New Window adds the second).
+void EditorProbe_Arm(CEditorView *view)
+{
+    if (g_probe) {
+        g_probe->views.push_back(view);
+        return;
+    }
+    wxString dir;
+    if (!wxGetEnv("KESTIDE_EDITOR_PROBE", &dir) || dir.empty())
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
+    // Through the window: a call still pending when the view goes is dropped with it.
+    view->Window()->CallAfter([] {
+        std::ifstream steps(g_probe->dir + "/steps.txt");
+        g_probe->Run(steps);
+    });
+}

@@ -1,0 +1,113 @@
+#include "shell/ui/GuiUtil.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include "shell/Diag.h"
+
+namespace {
+
+struct CachedCell {
+    bool measured = false;
+    int width = 0;
+    int height = 0;
+};
+
+const wxFont &StandardFont()
+{
+    static const wxFont font = [] {
+        wxFont found = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        if (!found.IsOk())
+            found = wxSystemSettings::GetFont(wxSYS_SYSTEM_FONT);
+        if (!found.IsOk())
+            KS_ASSERT(!"GUI_SetStandardFont() failed on GetStockObject()");
+        return found;
+    }();
+    return font;
+}
+
+// The desktop's fixed font when it really is fixed, else the toolkit's teletype family.
+const wxFont &EditFont()
+{
+    static const wxFont font = [] {
+        wxFont found = wxSystemSettings::GetFont(wxSYS_ANSI_FIXED_FONT);
+        if (!found.IsOk() || !found.IsFixedWidth())
+            found = wxFont(
+                wxFontInfo(found.IsOk() ? found.GetPointSize() : 10).Family(wxFONTFAMILY_TELETYPE));
+        if (!found.IsOk())
+            KS_ASSERT(!"GUI_SetEditFont() failed on GetStockObject()");
+        return found;
+    }();
+    return font;
+}
+
+void CachedCellSize(CachedCell &cell, wxWindow *window, const wxFont &font, int &width, int &height)
+{
+    KS_ASSERT(window);
+    if (!cell.measured) {
+        GUI_GetFontCellSize(window, font, cell.width, cell.height);
+        cell.measured = true;
+    }
+    width = cell.width;
+    height = cell.height;
+}
+
+}  // namespace
+
+wxFont GUI_SetFont(wxWindow *window, const wxFont &font)
+{
+    if (window)
+        window->SetFont(font);
+    return font;
+}
+
+wxFont GUI_SetStandardFont(wxWindow *window)
+{
+    return GUI_SetFont(window, StandardFont());
+}
+
+wxFont GUI_SetEditFont(wxWindow *window)
+{
+    return GUI_SetFont(window, EditFont());
+}
+
+void GUI_GetFontCellSize(wxWindow *window, const wxFont &font, int &cell_width, int &cell_height)
+{
+    KS_ASSERT(window);
+    wxClientDC dc(window);
+    dc.SetFont(font);
+    const wxFontMetrics metrics = dc.GetFontMetrics();
+    cell_width = std::max(metrics.averageWidth, 1);
+    cell_height = std::max(metrics.height + metrics.externalLeading, 1);
+}
+
+void GUI_GetStandardCellSize(wxWindow *window, int &cell_width, int &cell_height)
+{
+    static CachedCell cell;
+    CachedCellSize(cell, window, StandardFont(), cell_width, cell_height);
+}
+
+void GUI_GetEditCellSize(wxWindow *window, int &cell_width, int &cell_height)
+{
+    static CachedCell cell;
+    CachedCellSize(cell, window, EditFont(), cell_width, cell_height);
+}
+
+wxSize GUI_GetFontTextExtent(wxWindow *window, const wxFont &font, const wxString &text)
+{
+    KS_ASSERT(window);
+    wxClientDC dc(window);
+    dc.SetFont(font);
+    return dc.GetTextExtent(text);
+}
+
+wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text)
+{
+    return GUI_GetFontTextExtent(window, StandardFont(), text);
+}
+
+wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text)
+{
+    return GUI_GetFontTextExtent(window, EditFont(), text);
+}

@@ -1,0 +1,127 @@
+// One start of kestide on the display: private settings and state directories, a report
+// directory under the build tree's test output, and the exit status.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/SettingsStore.h"
+
+extern char **environ;
+
+namespace kestide_gui {
+
+namespace fs = std::filesystem;
+
+constexpr auto kStartTimeout = std::chrono::seconds(90);
+
+inline std::string EnvOr(const char *name, const char *fallback)
+{
+    const char *value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+// One start of kestide: its own settings directories and report directory.
+class KestideRun {
+public:
+    explicit KestideRun(const std::string &name)
+    {
+        char tmpl[] = "/tmp/kestide-gui-XXXXXX";
+        home = mkdtemp(tmpl);
+        report = fs::path(EnvOr("KEST_BINARY_DIR", ".")) / "test-output" / "kestide_gui" / name;
+        fs::remove_all(report);
+        fs::create_directories(report);
+    }
+    ~KestideRun() { fs::remove_all(home); }
+
+    std::string ConfigDir() const { return (home / "config").string(); }
+
+    SettingsStore UserStore() const
+    {
+        return SettingsStore((home / "config" / "kestrel").string(),
+                             SettingsStore::Access::ReadWrite);
+    }
+
+    // Runs kestide with the arguments; the exit status.
+    int Run(const std::vector<std::string> &args)
+    {
+        const std::string exe = EnvOr("KEST_BINARY_DIR", ".") + "/bin/kestide";
+        std::vector<std::string> argv_text = {exe};
+        argv_text.insert(argv_text.end(), args.begin(), args.end());
+        std::vector<std::string> env_text = {
+            "XDG_CONFIG_HOME=" + ConfigDir(),
+            "XDG_CONFIG_DIRS=" + (home / "etc").string(),
+            "XDG_STATE_HOME=" + (home / "state").string(),
+            "HOME=" + home.string(),
+            "KESTIDE_STATE_REPORT=" + report.string(),
+            "ASAN_OPTIONS=detect_leaks=0",
+            "DISPLAY=" + EnvOr("DISPLAY", ""),
+            "PATH=" + EnvOr("PATH", "/usr/bin:/bin"),
+        };
+        env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
+        if (const char *xauth = std::getenv("XAUTHORITY"))
+            env_text.push_back(std::string("XAUTHORITY=") + xauth);
+        std::vector<char *> argv, envp;
+        for (auto &s : argv_text)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (auto &s : env_text)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+
+        pid_t pid;
+        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    }
+
+    // The report's "key=value" lines; keys that occur more than once keep the last value.
+    std::multimap<std::string, std::string> State() const
+    {
+        std::multimap<std::string, std::string> state;
+        std::ifstream in(report / "state.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                state.emplace(line.substr(0, eq), line.substr(eq + 1));
+        }
+        return state;
+    }
+
+    static std::string Get(const std::multimap<std::string, std::string> &state,
+                           const std::string &key)
+    {
+        auto it = state.find(key);
+        return it == state.end() ? "(missing)" : it->second;
+    }
+
+    fs::path home;
+    fs::path report;
+    std::vector<std::string> extra_env;  // NAME=value pairs added to the environment
+};
+
+}  // namespace kestide_gui
