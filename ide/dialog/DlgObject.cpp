@@ -410,8 +410,9 @@ int DlgObject::DeleteSelected()
 {
     if (!sel || (flags & F_PART) || !Root().CanRecord())
         return 0;
-    new DlgUndoItem_OBJECT(Root(), *this, true);
-    Root().MarkModified();
+    DlgRoot &root = Root();  // the unlinked object leaves its dialog
+    new DlgUndoItem_OBJECT(root, *this, true);
+    root.MarkModified();
     return 1;
 }
 

@@ -65,8 +65,16 @@ DlgPropDef::DlgPropDef(const prop_def &def)
 
 DlgPropDef &DlgPropDef::operator=(const DlgPropDef &other)
 {
-    if (this != &other)
-        *this = DlgPropDef(other.Def());
+    if (this == &other)
+        return *this;
+    m_def = other.m_def;
+    m_name = other.m_name;
+    m_category = other.m_category;
+    m_section = other.m_section;
+    m_defval = other.m_defval;
+    m_has_section = other.m_has_section;
+    m_has_defval = other.m_has_defval;
+    Point();
     return *this;
 }
 
