@@ -185,7 +185,8 @@ bool ValidString(DlgDocument &doc, DlgObject &obj, const prop_def &def, PropVal 
         return false;
     }
     value = PropVal::String(text.data());
-    if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME &&
+    bool replaying = obj.Root().Test(DlgRoot::F_UNDOING);
+    if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME && !replaying &&
         obj.NameTaken(value.Str().c_str())) {
         Diag_ErrorBox(kPluginCaption, "\"%s\" is not unique.", value.Str().c_str());
         return false;

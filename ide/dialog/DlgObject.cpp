@@ -254,10 +254,12 @@ bool DlgObject::NameTaken(const char *new_name) const
     return false;
 }
 
+// Undo and redo bring back a name the object had; a move may have brought a namesake into
+// its scope since, and refusing would leave the replayed state half restored.
 bool DlgObject::SetName(const char *new_name)
 {
     KS_ASSERT(new_name);
-    if (NameTaken(new_name))
+    if (!Root().Test(DlgRoot::F_UNDOING) && NameTaken(new_name))
         return false;
     name = new_name;
     return true;

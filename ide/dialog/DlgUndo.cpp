@@ -314,7 +314,12 @@ DlgUndoItem::DlgUndoItem(DlgRoot &root)
     if (root.doc->IsModified()) {
         flags |= F_MODIFIED;
     } else {
-        for (DlgUndoItem *item = undo.tail; item; item = item->older)
+        // Older actions lead away from the saved state; the records already made in this
+        // action saw the document as unmodified as this one does.
+        DlgUndoItem *item = undo.tail;
+        for (int i = 0; i < undo.count && item; ++i)
+            item = item->older;
+        for (; item; item = item->older)
             SetMark(item, true);
     }
     undo.Append(this);

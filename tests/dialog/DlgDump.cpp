@@ -10,6 +10,10 @@
 
 namespace {
 
+// What undo ran and dropped, and whether the palette was built, is no content of the file.
+constexpr std::uint32_t kHistoryFlags =
+    DlgRoot::F_UNDOING | DlgRoot::F_HISTORY_CUT | DlgRoot::F_PALETTE;
+
 std::string Hex(unsigned value)
 {
     char text[16];
@@ -44,7 +48,8 @@ public:
     std::string Run()
     {
         Line(0, "root raster=" + std::to_string(m_root.raster_x) + "x" +
-                    std::to_string(m_root.raster_y) + " flags=" + Hex(m_root.flags) +
+                    std::to_string(m_root.raster_y) +
+                    " flags=" + Hex(m_root.flags & ~kHistoryFlags) +
                     " load=" + std::to_string(m_root.load_word));
         Constants();
         Fonts();
@@ -145,14 +150,19 @@ private:
         });
         for (const DlgProp *prop : entries) {
             const prop_def &def = prop->Def().Def();
-            Line(depth, "." + std::string(def.name) + "[" + std::to_string(def.index) +
-                            "] = " + ValueText(prop->Val()) + " chdl=" + ChdlText(prop->Chdl()) +
-                            " line=" + std::to_string(prop->line) + " flags=" + Hex(prop->flags) +
-                            " def=" + std::to_string(def.kind) + "/" + std::to_string(def.type) +
-                            "/" + Hex(unsigned(def.flags)) + "/" + std::to_string(def.id) + "/" +
-                            std::to_string(def.native) + "/" + (def.section ? def.section : "-") +
-                            "/" + std::to_string(def.count) + "/" +
-                            (def.defval ? Quoted(def.defval) : "-") + " " + def.category);
+            char numbers[160];
+            std::snprintf(numbers, sizeof numbers, " line=%d flags=0x%x def=%d/%d/0x%x/%d/%d/",
+                          prop->line, prop->flags, def.kind, def.type, unsigned(def.flags), def.id,
+                          def.native);
+            std::string text = "." + std::string(def.name) + "[" + std::to_string(def.index) +
+                               "] = " + ValueText(prop->Val()) + " chdl=" + ChdlText(prop->Chdl());
+            text += numbers;
+            text += def.section ? def.section : "-";
+            text += "/" + std::to_string(def.count) + "/";
+            text += def.defval ? Quoted(def.defval) : "-";
+            text += " ";
+            text += def.category;
+            Line(depth, text);
         }
     }
 

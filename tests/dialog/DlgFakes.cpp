@@ -210,6 +210,8 @@ int FakePlugin::SetAttr(DlgObject &obj, const char *path, const prop_def *def, c
     if (refuse_set_attr)
         return -1;
     PropVal value = PropVal::From(*val);
+    if (!DlgProp_TypeAccepts(def->type, value.Type()))
+        return -1;  // the plug-in checks the type before it touches the object
     if (def->kind == PKIND_NATIVE) {
         switch (def->native) {
         case NATIVE_NAME: obj.SetName(value.Str().c_str()); break;
