@@ -66,8 +66,7 @@ TEST(DlgProp, SetValueAcceptsWhatTheTypeAllows)
         EXPECT_EQ(prop->SetValue(PropVal::String("s"), 4), c.string_ok) << c.def_type;
         EXPECT_EQ(prop->SetValue(PropVal::Int(1), 5), c.int_ok) << c.def_type;
         EXPECT_EQ(prop->SetValue(PropVal(), 6), c.def_type == 7) << c.def_type;
-        if (c.string_ok || c.int_ok)
-            EXPECT_EQ(prop->flags & DlgProp_DEFAULT, 0u);
+        EXPECT_EQ(prop->flags & DlgProp_DEFAULT, 0u) << "a stored value is no default";
     }
 }
 

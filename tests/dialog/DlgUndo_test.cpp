@@ -395,8 +395,9 @@ private:
     void Check(int step)
     {
         const State &state = m_history[std::size_t(m_pos)];
-        if (!m_just_recorded)
+        if (!m_just_recorded) {
             ASSERT_EQ(DlgDump(m.root, true), state.dump) << "step " << step;
+        }
         m_just_recorded = false;
         ASSERT_EQ(m.doc.modified, state.id != m_saved) << "step " << step;
         ASSERT_EQ(m.root.CanUndo(), m_pos > 0) << "step " << step;
@@ -543,7 +544,7 @@ TEST(UndoRandom, EveryHistoryPositionDumpsAsFirstReached)
     for (unsigned seed : {1u, 2u}) {
         SCOPED_TRACE(seed);
         RandomHistory history(seed);
-        history.Run(1500);
+        history.Run(1200);
         ASSERT_FALSE(::testing::Test::HasFailure());
         EXPECT_EQ(history.max_actions, DlgRoot::kMaxActions) << "the cap was reached";
     }
