@@ -341,7 +341,7 @@ bool DlgEdit_FindNativePropDef(DlgDocument &doc, DlgObject &obj, std::int32_t na
 
 std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inherited)
 {
-    DocOf(obj);
+    KS_ASSERT(obj.Root().doc);
     if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME)
         return obj.name;
     bool came_inherited = false;
@@ -349,7 +349,7 @@ std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inher
     std::string source;
     if (DlgProp *own = obj.props.Find(def.name, def.index)) {
         text = ConstantNameOr(obj, own->Chdl(), own->Val().Text());
-    } else if (inherited) {
+    } else if (inherited != nullptr) {
         const DlgCoordProp *coord = CoordOf(def);
         if (!coord || (obj.flags & coord->flag)) {
             Inherited found = InheritedText(obj, def);
@@ -358,7 +358,7 @@ std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inher
             source = found.source;
         }
     }
-    if (inherited) {
+    if (inherited != nullptr) {
         bool incoming = *inherited;
         *inherited = came_inherited;
         if (came_inherited && !incoming)

@@ -12,15 +12,15 @@ using dlgfake::Model;
 class EditTest : public ::testing::Test {
 protected:
     EditTest()
-        : anchor(m.NewDialog("Dlg", {0, 0, 200, 100})), dlg(*anchor.root_obj),
-          obj(m.NewChild(dlg, "Obj", {10, 10, 60, 30}))
+        : m_anchor(m_model.NewDialog("Dlg", {0, 0, 200, 100})), m_dlg(*m_anchor.root_obj),
+          m_obj(m_model.NewChild(m_dlg, "Obj", {10, 10, 60, 30}))
     {
     }
 
-    const prop_def &Def(const char *name) { return m.doc.plugin.Def(name); }
+    const prop_def &Def(const char *name) { return m_model.doc.plugin.Def(name); }
     bool Set(DlgObject &target, const char *name, const PropVal &value, std::int32_t chdl = -1)
     {
-        return DlgEdit_SetProperty(m.doc, target, Def(name), &value, chdl);
+        return DlgEdit_SetProperty(m_model.doc, target, Def(name), &value, chdl);
     }
     DlgProp *Own(DlgObject &target, const char *name) { return target.props.Find(name, -1); }
     std::string Text(DlgObject &target, const char *name, bool inherited_in = false)
@@ -29,26 +29,26 @@ protected:
         return DlgEdit_GetPropText(target, Def(name), &inherited);
     }
 
-    Model m;
-    DlgAnchor &anchor;
-    DlgObject &dlg;
-    DlgObject &obj;
+    Model m_model;
+    DlgAnchor &m_anchor;
+    DlgObject &m_dlg;
+    DlgObject &m_obj;
 };
 
 TEST_F(EditTest, ValueEqualToTheTemplatesIsDropped)
 {
-    DlgObject &tmpl = m.NewChild(dlg, "Tmpl", {}, false);
-    m.SetString(tmpl, "caption", "Hi");
-    obj.SetTemplate(&tmpl);
-    EXPECT_TRUE(Set(obj, "caption", PropVal::String("Hi")));
-    EXPECT_EQ(Own(obj, "caption"), nullptr);
-    EXPECT_EQ(Text(obj, "caption"), "Hi (Dlg.Tmpl)");
-    EXPECT_EQ(Text(obj, "caption", true), "Hi") << "a caller that knows leaves the source off";
-    EXPECT_TRUE(Set(obj, "caption", PropVal::String("Other")));
-    ASSERT_TRUE(Own(obj, "caption"));
-    EXPECT_EQ(Text(obj, "caption"), "Other");
-    EXPECT_EQ(m.doc.plugin.set_attr_calls.back(), "Dlg.Obj.caption");
-    EXPECT_TRUE(m.doc.modified);
+    DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {}, false);
+    m_model.SetString(tmpl, "caption", "Hi");
+    m_obj.SetTemplate(&tmpl);
+    EXPECT_TRUE(Set(m_obj, "caption", PropVal::String("Hi")));
+    EXPECT_EQ(Own(m_obj, "caption"), nullptr);
+    EXPECT_EQ(Text(m_obj, "caption"), "Hi (Dlg.Tmpl)");
+    EXPECT_EQ(Text(m_obj, "caption", true), "Hi") << "a caller that knows leaves the source off";
+    EXPECT_TRUE(Set(m_obj, "caption", PropVal::String("Other")));
+    ASSERT_TRUE(Own(m_obj, "caption"));
+    EXPECT_EQ(Text(m_obj, "caption"), "Other");
+    EXPECT_EQ(m_model.doc.plugin.set_attr_calls.back(), "Dlg.Obj.caption");
+    EXPECT_TRUE(m_model.doc.modified);
 }
 
 TEST_F(EditTest, ValuesEqualToPluginOrDefinitionDefaultsAreDropped)
@@ -58,7 +58,7 @@ TEST_F(EditTest, ValuesEqualToPluginOrDefinitionDefaultsAreDropped)
         PropVal value;
         bool kept;
     };
-    m.doc.plugin.defaults["anything"] = "7";
+    m_model.doc.plugin.defaults["anything"] = "7";
     const Case cases[] = {
         {"count", PropVal::Int(0), false},         {"count", PropVal::Int(3), true},
         {"caption", PropVal::String(""), false},   {"anything", PropVal::Int(7), false},
@@ -66,34 +66,34 @@ TEST_F(EditTest, ValuesEqualToPluginOrDefinitionDefaultsAreDropped)
         {"visible", PropVal::Int(1), false},       {"visible", PropVal::Int(0), true},
     };
     for (const Case &c : cases) {
-        EXPECT_TRUE(Set(obj, c.name, c.value));
-        EXPECT_EQ(Own(obj, c.name) != nullptr, c.kept) << c.name << " " << c.value.Text();
+        EXPECT_TRUE(Set(m_obj, c.name, c.value));
+        EXPECT_EQ(Own(m_obj, c.name) != nullptr, c.kept) << c.name << " " << c.value.Text();
     }
 }
 
 TEST_F(EditTest, RestoringAnAttachmentNeverAsksThePlugin)
 {
-    m.SetInt(obj, "hattach", -1);
-    obj.flags |= DlgObject::F_HATTACH_RIGHT;
-    ASSERT_TRUE(m.root.PrepareAction());
-    EXPECT_TRUE(DlgEdit_SetProperty(m.doc, obj, Def("hattach"), nullptr, -1));
-    EXPECT_TRUE(m.doc.plugin.set_attr_calls.empty());
-    EXPECT_EQ(obj.flags & DlgObject::F_HATTACH, 0u);
-    EXPECT_EQ(Own(obj, "hattach"), nullptr);
-    EXPECT_TRUE(Own(obj, "xleft")) << "coordinates written back for no attachment";
-    EXPECT_EQ(Own(obj, "xleft")->Val(), PropVal::Int(10));
-    EXPECT_TRUE(m.doc.modified);
-    EXPECT_EQ(m.root.action_count, 1);
-    m.root.Undo();
-    EXPECT_EQ(obj.flags & DlgObject::F_HATTACH, DlgObject::F_HATTACH_RIGHT);
-    EXPECT_EQ(Own(obj, "hattach")->Val(), PropVal::Int(-1));
+    m_model.SetInt(m_obj, "hattach", -1);
+    m_obj.flags |= DlgObject::F_HATTACH_RIGHT;
+    ASSERT_TRUE(m_model.root.PrepareAction());
+    EXPECT_TRUE(DlgEdit_SetProperty(m_model.doc, m_obj, Def("hattach"), nullptr, -1));
+    EXPECT_TRUE(m_model.doc.plugin.set_attr_calls.empty());
+    EXPECT_EQ(m_obj.flags & DlgObject::F_HATTACH, 0u);
+    EXPECT_EQ(Own(m_obj, "hattach"), nullptr);
+    EXPECT_TRUE(Own(m_obj, "xleft")) << "coordinates written back for no attachment";
+    EXPECT_EQ(Own(m_obj, "xleft")->Val(), PropVal::Int(10));
+    EXPECT_TRUE(m_model.doc.modified);
+    EXPECT_EQ(m_model.root.action_count, 1);
+    m_model.root.Undo();
+    EXPECT_EQ(m_obj.flags & DlgObject::F_HATTACH, DlgObject::F_HATTACH_RIGHT);
+    EXPECT_EQ(Own(m_obj, "hattach")->Val(), PropVal::Int(-1));
 }
 
 TEST_F(EditTest, RefusedValuesShowTheirBoxAndChangeNothing)
 {
     MsgBoxCapture boxes;
-    m.NewChild(dlg, "Sibling", {});
-    m.SetString(obj, "file", "Keep");
+    m_model.NewChild(m_dlg, "Sibling", {});
+    m_model.SetString(m_obj, "file", "Keep");
     struct Case {
         const char *prop;
         const char *value;
@@ -107,33 +107,34 @@ TEST_F(EditTest, RefusedValuesShowTheirBoxAndChangeNothing)
     };
     for (const Case &c : cases) {
         boxes.shown.clear();
-        EXPECT_FALSE(Set(obj, c.prop, PropVal::String(c.value))) << c.prop;
+        EXPECT_FALSE(Set(m_obj, c.prop, PropVal::String(c.value))) << c.prop;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.prop;
         EXPECT_EQ(boxes.shown[0].caption, "Dialog Plug-In");
         EXPECT_EQ(boxes.shown[0].text, c.message);
     }
-    EXPECT_EQ(Own(obj, "file")->Val(), PropVal::String("Keep"));
-    EXPECT_EQ(obj.name, "Obj");
-    EXPECT_TRUE(m.doc.plugin.set_attr_calls.empty());
-    EXPECT_EQ(m.root.undo_list.tail, nullptr) << "a refused change leaves no action";
-    EXPECT_FALSE(m.doc.modified);
+    EXPECT_EQ(Own(m_obj, "file")->Val(), PropVal::String("Keep"));
+    EXPECT_EQ(m_obj.name, "Obj");
+    EXPECT_TRUE(m_model.doc.plugin.set_attr_calls.empty());
+    EXPECT_EQ(m_model.root.undo_list.tail, nullptr) << "a refused change leaves no action";
+    EXPECT_FALSE(m_model.doc.modified);
 
-    EXPECT_TRUE(Set(obj, "ident", PropVal::String("my field")));
-    EXPECT_EQ(Own(obj, "ident")->Val(), PropVal::String("My_field")) << "the plug-in's normal form";
-    m.doc.plugin.refuse_set_attr = true;
-    EXPECT_FALSE(Set(obj, "caption", PropVal::String("x")));
-    EXPECT_EQ(Own(obj, "caption"), nullptr);
+    EXPECT_TRUE(Set(m_obj, "ident", PropVal::String("my field")));
+    EXPECT_EQ(Own(m_obj, "ident")->Val(), PropVal::String("My_field"))
+        << "the plug-in's normal form";
+    m_model.doc.plugin.refuse_set_attr = true;
+    EXPECT_FALSE(Set(m_obj, "caption", PropVal::String("x")));
+    EXPECT_EQ(Own(m_obj, "caption"), nullptr);
 }
 
 TEST_F(EditTest, TextChangeWritesCoordinatesAndDropsTheDefaultWidth)
 {
-    m.doc.plugin.defaults.erase("height");
-    DlgObject &btn = *new DlgObject(&anchor, &dlg, DlgObject::LINK_LAST, "Btn");
+    m_model.doc.plugin.defaults.erase("height");
+    DlgObject &btn = *new DlgObject(&m_anchor, &m_dlg, DlgObject::LINK_LAST, "Btn");
     btn.SetClassRec(&dlgfake::kButtonClass);
     btn.flags |= DlgObject::F_REAL | DlgObject::F_VISIBLE | DlgObject::F_XLEFT | DlgObject::F_YTOP |
                  DlgObject::F_WIDTH | DlgObject::F_HEIGHT;
     btn.rect = {4, 6, 4 + 38, 7};
-    m.SetInt(btn, "width", 38);
+    m_model.SetInt(btn, "width", 38);
     EXPECT_TRUE(Set(btn, "text", PropVal::String("&OK")));
     EXPECT_EQ(btn.text, "&OK");
     EXPECT_EQ(Own(btn, "width"), nullptr) << "38 is the natural width of &OK";
@@ -147,29 +148,30 @@ TEST_F(EditTest, TextChangeWritesCoordinatesAndDropsTheDefaultWidth)
 
 TEST_F(EditTest, ConstantLinkedDefinitionTakesTheConstantsHandle)
 {
-    DlgConst *red = m.root.consts.Define(*m.root.consts.GetOrCreateGroup(3), "Red", PropVal::Int(4),
-                                         -1, nullptr);
-    EXPECT_TRUE(Set(obj, "color", PropVal::Int(4)));
-    ASSERT_TRUE(Own(obj, "color"));
-    EXPECT_EQ(Own(obj, "color")->Chdl(), red->handle);
-    EXPECT_EQ(Text(obj, "color"), "Red");
-    EXPECT_TRUE(Set(obj, "color", PropVal::Int(5)));
-    EXPECT_EQ(Own(obj, "color")->Chdl(), -1);
-    EXPECT_EQ(Text(obj, "color"), "5");
+    DlgConst *red = m_model.root.consts.Define(*m_model.root.consts.GetOrCreateGroup(3), "Red",
+                                               PropVal::Int(4), -1, nullptr);
+    EXPECT_TRUE(Set(m_obj, "color", PropVal::Int(4)));
+    ASSERT_TRUE(Own(m_obj, "color"));
+    EXPECT_EQ(Own(m_obj, "color")->Chdl(), red->handle);
+    EXPECT_EQ(Text(m_obj, "color"), "Red");
+    EXPECT_TRUE(Set(m_obj, "color", PropVal::Int(5)));
+    EXPECT_EQ(Own(m_obj, "color")->Chdl(), -1);
+    EXPECT_EQ(Text(m_obj, "color"), "5");
 }
 
 TEST_F(EditTest, DisplayTextOfDefaultsCoordinatesAndNames)
 {
-    m.root.consts.Define(*m.root.consts.GetOrCreateGroup(3), "Black", PropVal::Int(0), -1, nullptr);
-    EXPECT_EQ(Text(obj, "color"), "Black (default)");
-    EXPECT_EQ(Text(obj, "visible"), "1 (default)");
-    EXPECT_EQ(Text(obj, "caption"), " (default)");
-    EXPECT_EQ(Text(obj, "ident"), "") << "no default at all";
-    EXPECT_EQ(Text(obj, "name"), "Obj");
-    EXPECT_EQ(Text(obj, "height"), "") << "a coordinate that is not given";
-    obj.flags |= DlgObject::F_HEIGHT;
-    EXPECT_EQ(Text(obj, "height"), "1 (default)");
-    EXPECT_EQ(DlgEdit_GetPropText(obj, Def("height"), nullptr), "");
+    m_model.root.consts.Define(*m_model.root.consts.GetOrCreateGroup(3), "Black", PropVal::Int(0),
+                               -1, nullptr);
+    EXPECT_EQ(Text(m_obj, "color"), "Black (default)");
+    EXPECT_EQ(Text(m_obj, "visible"), "1 (default)");
+    EXPECT_EQ(Text(m_obj, "caption"), " (default)");
+    EXPECT_EQ(Text(m_obj, "ident"), "") << "no default at all";
+    EXPECT_EQ(Text(m_obj, "name"), "Obj");
+    EXPECT_EQ(Text(m_obj, "height"), "") << "a coordinate that is not given";
+    m_obj.flags |= DlgObject::F_HEIGHT;
+    EXPECT_EQ(Text(m_obj, "height"), "1 (default)");
+    EXPECT_EQ(DlgEdit_GetPropText(m_obj, Def("height"), nullptr), "");
 }
 
 TEST_F(EditTest, AliasesResolveThroughTheClassDefinitions)
@@ -178,54 +180,54 @@ TEST_F(EditTest, AliasesResolveThroughTheClassDefinitions)
     prop_def alias = Def("caption");
     alias.flags |= PDEF_ALIAS;
     alias.category = "Alias";
-    DlgProp *stored = DlgEdit_StoreValue(obj, alias, PropVal::String("x"), -1);
+    DlgProp *stored = DlgEdit_StoreValue(m_obj, alias, PropVal::String("x"), -1);
     ASSERT_TRUE(stored);
     EXPECT_STREQ(stored->Def().Def().category, "General");
     alias.name = "nothing";
-    EXPECT_EQ(DlgEdit_StoreValue(obj, alias, PropVal::String("x"), -1), nullptr);
+    EXPECT_EQ(DlgEdit_StoreValue(m_obj, alias, PropVal::String("x"), -1), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Unable to resolve alias-property \"nothing\".");
     bool created = true;
-    EXPECT_EQ(DlgEdit_StoreValue(obj, Def("count"), PropVal::String("x"), -1, &created), nullptr);
-    EXPECT_EQ(Own(obj, "count"), nullptr) << "a refused value leaves no entry";
+    EXPECT_EQ(DlgEdit_StoreValue(m_obj, Def("count"), PropVal::String("x"), -1, &created), nullptr);
+    EXPECT_EQ(Own(m_obj, "count"), nullptr) << "a refused value leaves no entry";
 }
 
 TEST_F(EditTest, StoreVisibleWritesTheFlagOrReportsTheDefinition)
 {
     MsgBoxCapture boxes;
-    obj.flags &= ~DlgObject::F_VISIBLE;
-    DlgEdit_StoreVisible(obj);
-    EXPECT_EQ(Own(obj, "visible")->Val(), PropVal::Int(0));
-    obj.flags |= DlgObject::F_VISIBLE;
-    DlgEdit_StoreVisible(obj);
-    EXPECT_EQ(Own(obj, "visible"), nullptr);
-    m.doc.plugin.Remove("visible");
-    DlgEdit_StoreVisible(obj);
+    m_obj.flags &= ~DlgObject::F_VISIBLE;
+    DlgEdit_StoreVisible(m_obj);
+    EXPECT_EQ(Own(m_obj, "visible")->Val(), PropVal::Int(0));
+    m_obj.flags |= DlgObject::F_VISIBLE;
+    DlgEdit_StoreVisible(m_obj);
+    EXPECT_EQ(Own(m_obj, "visible"), nullptr);
+    m_model.doc.plugin.Remove("visible");
+    DlgEdit_StoreVisible(m_obj);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Unable to locate property definition for \"visible\".");
 }
 
 TEST_F(EditTest, CoordinatesFollowTheirTemplate)
 {
-    DlgObject &tmpl = m.NewChild(dlg, "Tmpl", {});
-    m.SetInt(tmpl, "xleft", 10);
-    m.SetInt(tmpl, "ytop", 3);
+    DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
+    m_model.SetInt(tmpl, "xleft", 10);
+    m_model.SetInt(tmpl, "ytop", 3);
     prop_def odd = Def("anything");
     odd.name = "ytop";
     odd.kind = PKIND_NATIVE;
     odd.native = NATIVE_YTOP;
     delete tmpl.props.FindNative(NATIVE_YTOP);
     DlgEdit_StoreValue(tmpl, odd, PropVal::String("10"), -1);
-    obj.SetTemplate(&tmpl);
-    obj.flags |= DlgObject::F_XLEFT | DlgObject::F_YTOP;
-    DlgEdit_StoreCoords(obj);
-    EXPECT_EQ(Own(obj, "xleft"), nullptr) << "10 is the template's";
-    ASSERT_TRUE(Own(obj, "ytop")) << "a template text is no integer and never equal";
-    EXPECT_EQ(Own(obj, "ytop")->Val(), PropVal::Int(10));
-    m.doc.loading = true;
-    obj.rect = {20, 20, 30, 30};
-    DlgEdit_StoreCoords(obj);
-    EXPECT_EQ(Own(obj, "xleft"), nullptr) << "nothing is written while loading";
+    m_obj.SetTemplate(&tmpl);
+    m_obj.flags |= DlgObject::F_XLEFT | DlgObject::F_YTOP;
+    DlgEdit_StoreCoords(m_obj);
+    EXPECT_EQ(Own(m_obj, "xleft"), nullptr) << "10 is the template's";
+    ASSERT_TRUE(Own(m_obj, "ytop")) << "a template text is no integer and never equal";
+    EXPECT_EQ(Own(m_obj, "ytop")->Val(), PropVal::Int(10));
+    m_model.doc.loading = true;
+    m_obj.rect = {20, 20, 30, 30};
+    DlgEdit_StoreCoords(m_obj);
+    EXPECT_EQ(Own(m_obj, "xleft"), nullptr) << "nothing is written while loading";
 }
 
 }  // namespace

@@ -82,11 +82,11 @@ FontTextMetrics StubMetrics::Measure(void *font, const char *sample)
 
 const char *StubEvaluate(const char *text, double *result, DlgNameResolver resolver, void *user)
 {
-    constexpr const char *kSyntax = "Syntax error in expression.";
+    const char *const syntax_error = "Syntax error in expression.";
     const char *p = text;
     double left = 0;
     if (!Operand(p, left, resolver, user))
-        return kSyntax;
+        return syntax_error;
     while (*p == ' ')
         ++p;
     if (!*p) {
@@ -96,7 +96,7 @@ const char *StubEvaluate(const char *text, double *result, DlgNameResolver resol
     char op = *p++;
     double right = 0;
     if (!std::strchr("+-*/", op) || !Operand(p, right, resolver, user) || (op == '/' && !right))
-        return kSyntax;
+        return syntax_error;
     *result = op == '+'   ? left + right
               : op == '-' ? left - right
               : op == '*' ? left * right

@@ -21,8 +21,8 @@ protected:
         return info;
     }
 
-    StubMetrics metrics;
-    DlgFontList fonts{metrics, StubEvaluate};
+    StubMetrics m_metrics;
+    DlgFontList m_fonts{m_metrics, StubEvaluate};
 };
 
 struct KeyCase {
@@ -46,7 +46,7 @@ TEST_F(FontListTest, SpecsGiveKeysOrAreRefused)
     };
     for (const KeyCase &c : cases) {
         font_info info = Info(c.spec, c.style);
-        DlgFont *font = fonts.Define(info, false);
+        DlgFont *font = m_fonts.Define(info, false);
         if (!c.key) {
             EXPECT_EQ(font, nullptr) << c.spec;
             continue;
@@ -61,7 +61,7 @@ TEST_F(FontListTest, SpecsGiveKeysOrAreRefused)
 TEST_F(FontListTest, ArialBoldHasTheFaceArialAndTheDefaultSize)
 {
     font_info info = Info("Arial", FONT_BOLD);
-    DlgFont *font = fonts.Define(info, false);
+    DlgFont *font = m_fonts.Define(info, false);
     ASSERT_TRUE(font);
     auto *made = static_cast<StubMetrics::Font *>(font->font);
     EXPECT_EQ(made->face, "Arial");
@@ -75,9 +75,9 @@ TEST_F(FontListTest, SameKeyIsFoundAndWidthExpressionsMakeOtherFonts)
     font_info a = Info("10.Courier");
     font_info b = Info("10.Courier");
     font_info c = Info("10.Courier", 0, "w*2");
-    DlgFont *first = fonts.Define(a, false);
-    EXPECT_EQ(fonts.Define(b, false), first);
-    DlgFont *wide = fonts.Define(c, false);
+    DlgFont *first = m_fonts.Define(a, false);
+    EXPECT_EQ(m_fonts.Define(b, false), first);
+    DlgFont *wide = m_fonts.Define(c, false);
     ASSERT_TRUE(wide);
     EXPECT_NE(wide, first);
     EXPECT_EQ(wide->key, "Courier:10,w=w*2");
@@ -100,12 +100,12 @@ TEST_F(FontListTest, ExpressionsKnowOnlyWAndH)
         {nullptr, "h+3", 10, 28}, {nullptr, "w", 10, 10},   {"", "", 10, 25},
     };
     font_info courier = Info("10.Courier");
-    void *font = fonts.Define(courier, false)->font;
+    void *font = m_fonts.Define(courier, false)->font;
     for (const Case &c : cases) {
         font_info info = Info(nullptr, 0, c.wexpr);
         info.hexpr = c.hexpr;
         info.font = font;
-        fonts.MeasureCell(info);
+        m_fonts.MeasureCell(info);
         EXPECT_EQ(info.cellw, c.cellw) << (c.wexpr ? c.wexpr : "") << (c.hexpr ? c.hexpr : "");
         EXPECT_EQ(info.cellh, c.cellh);
     }
@@ -114,44 +114,44 @@ TEST_F(FontListTest, ExpressionsKnowOnlyWAndH)
 TEST_F(FontListTest, StockNamesAdoptedHandlesAndFailedFonts)
 {
     font_info stock = Info("ANSI_FIXED_FONT");
-    DlgFont *font = fonts.Define(stock, false);
+    DlgFont *font = m_fonts.Define(stock, false);
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->font, metrics.StockFont(DlgStockFont::AnsiFixed));
+    EXPECT_EQ(font->font, m_metrics.StockFont(DlgStockFont::AnsiFixed));
     EXPECT_FALSE(font->owns_font);
     font_info lower = Info("ansi_fixed_font");
-    EXPECT_NE(fonts.Define(lower, false)->font, metrics.StockFont(DlgStockFont::AnsiFixed));
+    EXPECT_NE(m_fonts.Define(lower, false)->font, m_metrics.StockFont(DlgStockFont::AnsiFixed));
 
     StubMetrics::Font given{"given", 120, false, false};
     font_info adopted = Info(nullptr);
     adopted.font = &given;
-    DlgFont *by_handle = fonts.Define(adopted, false);
+    DlgFont *by_handle = m_fonts.Define(adopted, false);
     ASSERT_TRUE(by_handle);
     EXPECT_EQ(by_handle->font, &given);
     EXPECT_EQ(adopted.cellw, 12);
 
-    metrics.fail_create = true;
+    m_metrics.fail_create = true;
     font_info failing = Info("12.Missing");
-    DlgFont *fallback = fonts.Define(failing, false);
+    DlgFont *fallback = m_fonts.Define(failing, false);
     ASSERT_TRUE(fallback);
-    EXPECT_EQ(fallback->font, metrics.StockFont(DlgStockFont::System));
+    EXPECT_EQ(fallback->font, m_metrics.StockFont(DlgStockFont::System));
 }
 
 TEST_F(FontListTest, DefaultFontAndPurge)
 {
-    EXPECT_EQ(fonts.Default().id, -1);
-    EXPECT_EQ(fonts.Default().key, "SYSTEM_FONT");
-    EXPECT_EQ(fonts.Default().cellw, 8);
+    EXPECT_EQ(m_fonts.Default().id, -1);
+    EXPECT_EQ(m_fonts.Default().key, "SYSTEM_FONT");
+    EXPECT_EQ(m_fonts.Default().cellw, 8);
     font_info kept = Info("9.Kept");
     font_info gone = Info("9.Gone");
-    DlgFont *keep = fonts.Define(kept, false);
-    DlgFont *temp = fonts.Define(gone, true);
+    DlgFont *keep = m_fonts.Define(kept, false);
+    DlgFont *temp = m_fonts.Define(gone, true);
     std::int32_t temp_id = temp->id;
-    EXPECT_EQ(&fonts.CellFont(temp_id), temp);
-    EXPECT_EQ(&fonts.CellFont(0), &fonts.Default());
-    fonts.Purge();
-    EXPECT_EQ(fonts.FindById(temp_id), nullptr);
-    EXPECT_EQ(fonts.FindById(keep->id), keep);
-    EXPECT_EQ(metrics.released, 1);
+    EXPECT_EQ(&m_fonts.CellFont(temp_id), temp);
+    EXPECT_EQ(&m_fonts.CellFont(0), &m_fonts.Default());
+    m_fonts.Purge();
+    EXPECT_EQ(m_fonts.FindById(temp_id), nullptr);
+    EXPECT_EQ(m_fonts.FindById(keep->id), keep);
+    EXPECT_EQ(m_metrics.released, 1);
 }
 
 }  // namespace

@@ -23,66 +23,68 @@ std::vector<std::string> ChildNames(const DlgObject &parent)
 
 class ObjectTest : public ::testing::Test {
 protected:
-    ObjectTest() : anchor(m.NewDialog("Dlg", {0, 0, 200, 100})), dlg(*anchor.root_obj) {}
+    ObjectTest() : m_anchor(m_model.NewDialog("Dlg", {0, 0, 200, 100})), m_dlg(*m_anchor.root_obj)
+    {
+    }
 
-    Model m;
-    DlgAnchor &anchor;
-    DlgObject &dlg;
+    Model m_model;
+    DlgAnchor &m_anchor;
+    DlgObject &m_dlg;
 };
 
 TEST_F(ObjectTest, LinkModesAndUnlink)
 {
-    DlgObject &b = m.NewChild(dlg, "B", {});
-    auto *a = new DlgObject(&anchor, &dlg, DlgObject::LINK_FIRST, "A");
-    auto *d = new DlgObject(&anchor, &b, DlgObject::LINK_AFTER, "D");
-    auto *c = new DlgObject(&anchor, d, DlgObject::LINK_BEFORE, "C");
-    EXPECT_THAT(ChildNames(dlg), ElementsAre("A", "B", "C", "D"));
-    EXPECT_EQ(dlg.GetTail(), d);
+    DlgObject &b = m_model.NewChild(m_dlg, "B", {});
+    auto *a = new DlgObject(&m_anchor, &m_dlg, DlgObject::LINK_FIRST, "A");
+    auto *d = new DlgObject(&m_anchor, &b, DlgObject::LINK_AFTER, "D");
+    auto *c = new DlgObject(&m_anchor, d, DlgObject::LINK_BEFORE, "C");
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("A", "B", "C", "D"));
+    EXPECT_EQ(m_dlg.GetTail(), d);
     c->Unlink();
     c->Unlink();
-    EXPECT_THAT(ChildNames(dlg), ElementsAre("A", "B", "D"));
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("A", "B", "D"));
     EXPECT_FALSE(c->Test(DlgObject::F_LINKED));
     delete c;
     delete a;
-    EXPECT_THAT(ChildNames(dlg), ElementsAre("B", "D"));
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("B", "D"));
     EXPECT_EQ(b.GetPath(), "Dlg.B");
 }
 
 TEST_F(ObjectTest, FindPathResolvesSimpleObjectsWhateverFollows)
 {
-    DlgObject &btn = m.NewChild(dlg, "Btn", {});
-    DlgObject &box = m.NewChild(dlg, "Box", {}, true);
-    DlgObject &inner = m.NewChild(box, "Inner", {});
+    DlgObject &btn = m_model.NewChild(m_dlg, "Btn", {});
+    DlgObject &box = m_model.NewChild(m_dlg, "Box", {}, true);
+    DlgObject &inner = m_model.NewChild(box, "Inner", {});
     struct Case {
         const char *path;
         bool with_case;
         DlgObject *found;
     };
     const Case cases[] = {
-        {"Dlg.Btn.More", false, &btn},    {"Dlg", false, &dlg},
+        {"Dlg.Btn.More", false, &btn},    {"Dlg", false, &m_dlg},
         {"Dlg.Box.Inner", false, &inner}, {"dlg.btn", false, &btn},
         {"dlg.btn", true, nullptr},       {"Dl", false, nullptr},
         {"Dlg.Nope", false, nullptr},     {"Dlg.Box.Nope", false, nullptr},
         {"Dlg.Box", false, &box},
     };
     for (const Case &c : cases) {
-        m.root.flags =
-            c.with_case ? m.root.flags | DlgRoot::F_CASE : m.root.flags & ~DlgRoot::F_CASE;
-        EXPECT_EQ(m.root.FindObject(c.path), c.found) << c.path;
+        m_model.root.flags = c.with_case ? m_model.root.flags | DlgRoot::F_CASE
+                                         : m_model.root.flags & ~DlgRoot::F_CASE;
+        EXPECT_EQ(m_model.root.FindObject(c.path), c.found) << c.path;
     }
 }
 
 TEST_F(ObjectTest, NamesCollideInTheirScope)
 {
-    DlgObject &ok = m.NewChild(dlg, "OK", {});
-    DlgObject &other = m.NewChild(dlg, "Other", {});
-    DlgAnchor &second = m.NewDialog("Second", {});
+    DlgObject &ok = m_model.NewChild(m_dlg, "OK", {});
+    DlgObject &other = m_model.NewChild(m_dlg, "Other", {});
+    DlgAnchor &second = m_model.NewDialog("Second", {});
     EXPECT_FALSE(other.SetName("ok")) << "OK and ok collide without regard to case";
     EXPECT_FALSE(other.SetName("OK"));
     EXPECT_TRUE(ok.SetName("OK")) << "its own name is no collision";
     EXPECT_FALSE(second.root_obj->SetName("dlg"));
-    EXPECT_TRUE(m.NewChild(*second.root_obj, "X", {}).SetName("Other"));
-    m.root.flags |= DlgRoot::F_CASE;
+    EXPECT_TRUE(m_model.NewChild(*second.root_obj, "X", {}).SetName("Other"));
+    m_model.root.flags |= DlgRoot::F_CASE;
     EXPECT_TRUE(other.SetName("ok"));
     EXPECT_TRUE(second.root_obj->SetName("dlg"));
     EXPECT_EQ(other.name, "ok");
@@ -90,84 +92,85 @@ TEST_F(ObjectTest, NamesCollideInTheirScope)
 
 TEST_F(ObjectTest, HitTestTakesTheLastOfOverlappingSiblings)
 {
-    DlgContextScope scope(anchor, &kOrigin);
-    DlgObject &under = m.NewChild(dlg, "Under", {10, 10, 60, 60});
-    DlgObject &over = m.NewChild(dlg, "Over", {30, 30, 80, 80});
-    DlgObject &hidden = m.NewChild(dlg, "Hidden", {0, 0, 200, 100});
+    DlgContextScope scope(m_anchor, &kOrigin);
+    DlgObject &under = m_model.NewChild(m_dlg, "Under", {10, 10, 60, 60});
+    DlgObject &over = m_model.NewChild(m_dlg, "Over", {30, 30, 80, 80});
+    DlgObject &hidden = m_model.NewChild(m_dlg, "Hidden", {0, 0, 200, 100});
     hidden.flags &= ~DlgObject::F_VISIBLE;
     struct Case {
         DlgPoint point;
         DlgObject *hit;
     };
     const Case cases[] = {
-        {{kOrigin.x + 40, kOrigin.y + 40}, &over}, {{kOrigin.x + 15, kOrigin.y + 15}, &under},
-        {{kOrigin.x + 100, kOrigin.y + 90}, &dlg}, {{kOrigin.x + 200, kOrigin.y + 5}, nullptr},
+        {{kOrigin.x + 40, kOrigin.y + 40}, &over},   {{kOrigin.x + 15, kOrigin.y + 15}, &under},
+        {{kOrigin.x + 100, kOrigin.y + 90}, &m_dlg}, {{kOrigin.x + 200, kOrigin.y + 5}, nullptr},
         {{kOrigin.x - 1, kOrigin.y}, nullptr},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(anchor.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(m_anchor.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
 }
 
 TEST_F(ObjectTest, SelectInRectSkipsWhatSticksOutOrIsHidden)
 {
-    DlgContextScope scope(anchor, &kOrigin);
-    DlgObject &inside = m.NewChild(dlg, "Inside", {10, 10, 20, 20});
-    DlgObject &sticks = m.NewChild(dlg, "Sticks", {40, 10, 120, 20});
-    DlgObject &hidden = m.NewChild(dlg, "Hidden", {10, 30, 20, 40});
+    DlgContextScope scope(m_anchor, &kOrigin);
+    DlgObject &inside = m_model.NewChild(m_dlg, "Inside", {10, 10, 20, 20});
+    DlgObject &sticks = m_model.NewChild(m_dlg, "Sticks", {40, 10, 120, 20});
+    DlgObject &hidden = m_model.NewChild(m_dlg, "Hidden", {10, 30, 20, 40});
     hidden.flags &= ~DlgObject::F_VISIBLE;
-    DlgObject &box = m.NewChild(dlg, "Box", {30, 30, 90, 90}, true);
+    DlgObject &box = m_model.NewChild(m_dlg, "Box", {30, 30, 90, 90}, true);
     box.flags &= ~DlgObject::F_VISIBLE;
-    DlgObject &in_box = m.NewChild(box, "InBox", {1, 1, 5, 5});
-    DlgObject &unreal = m.NewChild(dlg, "Unreal", {12, 12, 14, 14});
+    DlgObject &in_box = m_model.NewChild(box, "InBox", {1, 1, 5, 5});
+    DlgObject &unreal = m_model.NewChild(m_dlg, "Unreal", {12, 12, 14, 14});
     unreal.flags &= ~DlgObject::F_REAL;
     DlgRect area = DlgRect{0, 0, 100, 100}.Offset(kOrigin);
-    anchor.SelectInRect(&area);
+    m_anchor.SelectInRect(&area);
     EXPECT_TRUE(inside.IsSelected());
     EXPECT_FALSE(sticks.IsSelected());
     EXPECT_FALSE(hidden.IsSelected());
     EXPECT_FALSE(box.IsSelected());
     EXPECT_FALSE(in_box.IsSelected());
     EXPECT_FALSE(unreal.IsSelected());
-    EXPECT_FALSE(dlg.IsSelected()) << "the root object sticks out of the rectangle";
-    EXPECT_EQ(anchor.sel_newest->object, &inside);
-    EXPECT_EQ(anchor.sel_newest->tracker, inside.CanvasRect());
+    EXPECT_FALSE(m_dlg.IsSelected()) << "the root object sticks out of the rectangle";
+    EXPECT_EQ(m_anchor.sel_newest->object, &inside);
+    EXPECT_EQ(m_anchor.sel_newest->tracker, inside.CanvasRect());
     EXPECT_TRUE(hidden.Select()) << "Select asks neither rectangle nor visibility";
     EXPECT_FALSE(hidden.Select());
-    dlg.Deselect();
-    EXPECT_EQ(anchor.sel_newest, nullptr);
+    m_dlg.Deselect();
+    EXPECT_EQ(m_anchor.sel_newest, nullptr);
     EXPECT_FALSE(inside.IsSelected());
 }
 
 TEST_F(ObjectTest, DeleteSelectedLeavesPartsAndHandsObjectsToTheUndoRecord)
 {
-    DlgObject &part = m.NewChild(dlg, "Part", {});
+    DlgObject &part = m_model.NewChild(m_dlg, "Part", {});
     part.flags |= DlgObject::F_PART;
-    DlgObject &gone = m.NewChild(dlg, "Gone", {});
+    DlgObject &gone = m_model.NewChild(m_dlg, "Gone", {});
     part.Select();
     gone.Select();
-    ASSERT_TRUE(m.root.PrepareAction() && m.root.BeginAction());
-    anchor.DeleteSelected();
-    m.root.EndAction();
-    EXPECT_THAT(ChildNames(dlg), ElementsAre("Part"));
+    ASSERT_TRUE(m_model.root.PrepareAction() && m_model.root.BeginAction());
+    m_anchor.DeleteSelected();
+    m_model.root.EndAction();
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("Part"));
     EXPECT_TRUE(part.IsSelected());
     EXPECT_FALSE(gone.Test(DlgObject::F_LINKED));
     EXPECT_EQ(gone.anchor, nullptr);
-    EXPECT_TRUE(m.doc.modified);
-    EXPECT_EQ(m.doc.tree.removed, 1);
-    EXPECT_EQ(m.root.undo_list.tail->older->older, nullptr) << "one OBJECT record and its ACTION";
+    EXPECT_TRUE(m_model.doc.modified);
+    EXPECT_EQ(m_model.doc.tree.removed, 1);
+    EXPECT_EQ(m_model.root.undo_list.tail->older->older, nullptr)
+        << "one OBJECT record and its ACTION";
 }
 
 TEST_F(ObjectTest, CloneCopiesTheSubtreeAsParts)
 {
-    DlgObject &tmpl = m.NewChild(dlg, "Tmpl", {10, 10, 50, 40}, true);
+    DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {10, 10, 50, 40}, true);
     tmpl.SetText("T");
     tmpl.SetWindowClass("button");
     tmpl.style = 5;
-    DlgObject &inner = m.NewChild(tmpl, "Inner", {1, 2, 3, 4}, true);
-    m.NewChild(inner, "Deep", {});
-    DlgObject *copy = tmpl.Clone(&anchor, &dlg, DlgObject::LINK_LAST, "Copy");
+    DlgObject &inner = m_model.NewChild(tmpl, "Inner", {1, 2, 3, 4}, true);
+    m_model.NewChild(inner, "Deep", {});
+    DlgObject *copy = tmpl.Clone(&m_anchor, &m_dlg, DlgObject::LINK_LAST, "Copy");
     copy->SetTemplate(&tmpl);
-    tmpl.CloneChildren(&anchor, copy);
+    tmpl.CloneChildren(&m_anchor, copy);
     EXPECT_EQ(copy->rect, tmpl.rect);
     EXPECT_EQ(copy->text, tmpl.text);
     EXPECT_EQ(copy->wndclass, tmpl.wndclass);
@@ -181,34 +184,34 @@ TEST_F(ObjectTest, CloneCopiesTheSubtreeAsParts)
     EXPECT_TRUE(inner_copy.Test(DlgObject::F_PART | DlgObject::F_REAL));
     ASSERT_TRUE(inner_copy.GetHead());
     EXPECT_EQ(inner_copy.GetHead()->name, "Deep");
-    EXPECT_EQ(m.root.FindObject("Dlg.Copy.Inner.Deep"), inner_copy.GetHead());
+    EXPECT_EQ(m_model.root.FindObject("Dlg.Copy.Inner.Deep"), inner_copy.GetHead());
 }
 
 TEST_F(ObjectTest, CountsPurgeAndFindId)
 {
-    DlgObject &a = m.NewChild(dlg, "A", {}, true);
-    DlgObject &b = m.NewChild(a, "B", {});
-    DlgObject &unreal = m.NewChild(dlg, "Unreal", {}, true);
+    DlgObject &a = m_model.NewChild(m_dlg, "A", {}, true);
+    DlgObject &b = m_model.NewChild(a, "B", {});
+    DlgObject &unreal = m_model.NewChild(m_dlg, "Unreal", {}, true);
     unreal.flags &= ~DlgObject::F_REAL;
-    m.NewChild(unreal, "Hidden", {});
-    m.SetInt(b, "count", 3);
-    m.SetInt(b, "xleft", 1);
+    m_model.NewChild(unreal, "Hidden", {});
+    m_model.SetInt(b, "count", 3);
+    m_model.SetInt(b, "xleft", 1);
     b.flags |= DlgObject::F_PART;
-    m.root.text_lines.NewLine()->blanks = 2;
-    EXPECT_EQ(m.root.CountReal(), 3);
-    EXPECT_EQ(m.root.CountSaveSteps(), 3 + 2 + 2 + 2);
-    EXPECT_EQ(m.root.FindAnchor(anchor.id), &anchor);
-    EXPECT_EQ(dlg.FindId(b.id), &b);
-    m.NewChild(b.IsContainer() ? b : a, "Temp", {}).flags |= DlgObject::F_TEMPORARY;
+    m_model.root.text_lines.NewLine()->blanks = 2;
+    EXPECT_EQ(m_model.root.CountReal(), 3);
+    EXPECT_EQ(m_model.root.CountSaveSteps(), 3 + 2 + 2 + 2);
+    EXPECT_EQ(m_model.root.FindAnchor(m_anchor.id), &m_anchor);
+    EXPECT_EQ(m_dlg.FindId(b.id), &b);
+    m_model.NewChild(b.IsContainer() ? b : a, "Temp", {}).flags |= DlgObject::F_TEMPORARY;
     unreal.flags |= DlgObject::F_TEMPORARY;
-    m.root.Purge();
-    EXPECT_THAT(ChildNames(dlg), ElementsAre("A"));
+    m_model.root.Purge();
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("A"));
     EXPECT_THAT(ChildNames(a), ElementsAre("B"));
 }
 
 TEST_F(ObjectTest, GuiModifiersChangeClassFontStylesAndFlags)
 {
-    DlgObject &obj = m.NewChild(dlg, "Obj", {});
+    DlgObject &obj = m_model.NewChild(m_dlg, "Obj", {});
     obj.style = 0x0F;
     obj.flags |= DlgObject::F_CHECK;
     obj.ctrl_created = true;
@@ -259,41 +262,41 @@ private:
 
 TEST_F(ObjectTest, DrawPaintsEdgesGreyBoxesAndControls)
 {
-    DlgContextScope scope(anchor, &kOrigin);
+    DlgContextScope scope(m_anchor, &kOrigin);
     font_info info{};
     info.spec = const_cast<char *>("10.Mono");
     info.size = -1;
-    DlgFont *font = m.root.fonts.Define(info, false);
-    m.NewChild(dlg, "Plain", {0, 0, 10, 10});
-    DlgObject &grey = m.NewChild(dlg, "Grey", {20, 0, 30, 10});
+    DlgFont *font = m_model.root.fonts.Define(info, false);
+    m_model.NewChild(m_dlg, "Plain", {0, 0, 10, 10});
+    DlgObject &grey = m_model.NewChild(m_dlg, "Grey", {20, 0, 30, 10});
     grey.SetWindowClass("edit");
     grey.flags |= DlgObject::F_GREYBOX;
-    DlgObject &check = m.NewChild(dlg, "Check", {40, 0, 90, 60});
+    DlgObject &check = m_model.NewChild(m_dlg, "Check", {40, 0, 90, 60});
     check.SetWindowClass("button");
     check.SetText("On");
     check.font_id = font->id;
     check.flags |= DlgObject::F_CHECK | DlgObject::F_INDETERMINATE | DlgObject::F_VCENTER;
-    m.NewChild(dlg, "Hidden", {0, 0, 5, 5}).flags &= ~DlgObject::F_VISIBLE;
-    m.NewChild(dlg, "Away", {150, 80, 160, 90});
+    m_model.NewChild(m_dlg, "Hidden", {0, 0, 5, 5}).flags &= ~DlgObject::F_VISIBLE;
+    m_model.NewChild(m_dlg, "Away", {150, 80, 160, 90});
     RecordingCanvas canvas;
     DlgDrawContext context{&canvas, true};
-    anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
     EXPECT_THAT(canvas.calls,
                 ElementsAre("edge 10,20,210,120 sides=13", "edge 10,20,20,30 sides=15",
                             "grey 30,20,40,30", "control button \"On\" check=2 50,37,100,62"));
     grey.SetText("now");
     canvas.calls.clear();
     context.paint = false;
-    anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
     EXPECT_THAT(canvas.calls,
                 ElementsAre("white 10,20,210,120", "edge 10,20,210,120 sides=13",
                             "edge 10,20,20,30 sides=15", "control edit \"now\" check=0 30,20,40,30",
                             "control button \"On\" check=2 50,37,100,62"))
         << "children paint unless dragged images are being captured";
-    anchor.flags |= DlgAnchor::F_CAPTURE;
+    m_anchor.flags |= DlgAnchor::F_CAPTURE;
     check.Select();
     canvas.calls.clear();
-    anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
     EXPECT_THAT(canvas.calls, ElementsAre("white 10,20,210,120", "edge 10,20,210,120 sides=13",
                                           "control button \"On\" check=2 50,37,100,62"));
 }

@@ -118,138 +118,138 @@ protected:
     bool SetCaption(DlgObject &obj, const char *text)
     {
         PropVal value = PropVal::String(text);
-        return DlgEdit_SetProperty(m.doc, obj, m.doc.plugin.Def("caption"), &value, -1);
+        return DlgEdit_SetProperty(m_model.doc, obj, m_model.doc.plugin.Def("caption"), &value, -1);
     }
 
-    Model m;
-    Editor ed{m};
+    Model m_model;
+    Editor m_editor{m_model};
 };
 
 TEST_F(UndoTest, SaveThenUndoIsModifiedAndRedoIsClean)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
     ASSERT_TRUE(SetCaption(*dlg.root_obj, "One"));
     ASSERT_TRUE(SetCaption(*dlg.root_obj, "Two"));
-    m.doc.modified = false;  // saved
-    m.root.Undo();
-    EXPECT_TRUE(m.doc.modified);
+    m_model.doc.modified = false;  // saved
+    m_model.root.Undo();
+    EXPECT_TRUE(m_model.doc.modified);
     EXPECT_EQ(dlg.root_obj->props.Find("caption", -1)->Val(), PropVal::String("One"));
-    m.root.Redo();
-    EXPECT_FALSE(m.doc.modified);
-    m.root.Undo();
-    m.root.Undo();
-    EXPECT_TRUE(m.doc.modified);
-    m.root.Redo();
-    m.root.Redo();
-    EXPECT_FALSE(m.doc.modified);
-    m.root.Undo();
-    m.root.Undo();
-    m.root.Undo();
-    EXPECT_EQ(m.root.head, nullptr);
-    EXPECT_FALSE(m.root.CanUndo());
+    m_model.root.Redo();
+    EXPECT_FALSE(m_model.doc.modified);
+    m_model.root.Undo();
+    m_model.root.Undo();
+    EXPECT_TRUE(m_model.doc.modified);
+    m_model.root.Redo();
+    m_model.root.Redo();
+    EXPECT_FALSE(m_model.doc.modified);
+    m_model.root.Undo();
+    m_model.root.Undo();
+    m_model.root.Undo();
+    EXPECT_EQ(m_model.root.head, nullptr);
+    EXPECT_FALSE(m_model.root.CanUndo());
 }
 
 TEST_F(UndoTest, NewChangeAfterAnUndoClearsTheRedoList)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
     SetCaption(*dlg.root_obj, "One");
-    m.doc.modified = false;
-    m.root.Undo();
-    EXPECT_TRUE(m.root.CanRedo());
+    m_model.doc.modified = false;
+    m_model.root.Undo();
+    EXPECT_TRUE(m_model.root.CanRedo());
     SetCaption(*dlg.root_obj, "Other");
-    EXPECT_FALSE(m.root.CanRedo());
-    EXPECT_EQ(m.root.redo_list.head, nullptr);
+    EXPECT_FALSE(m_model.root.CanRedo());
+    EXPECT_EQ(m_model.root.redo_list.head, nullptr);
 }
 
 TEST_F(UndoTest, EmptyActionLeavesNothing)
 {
-    ed.Action([] {});
-    EXPECT_EQ(m.root.undo_list.head, nullptr);
-    EXPECT_EQ(m.root.action_count, 0);
-    EXPECT_FALSE(m.root.undo_list.Test(DlgUndoAnchor::F_IN_ACTION));
-    m.root.flags |= DlgRoot::F_READONLY;
-    EXPECT_FALSE(m.root.PrepareAction());
-    EXPECT_FALSE(m.root.BeginAction());
-    EXPECT_FALSE(m.root.CanRecord());
+    m_editor.Action([] {});
+    EXPECT_EQ(m_model.root.undo_list.head, nullptr);
+    EXPECT_EQ(m_model.root.action_count, 0);
+    EXPECT_FALSE(m_model.root.undo_list.Test(DlgUndoAnchor::F_IN_ACTION));
+    m_model.root.flags |= DlgRoot::F_READONLY;
+    EXPECT_FALSE(m_model.root.PrepareAction());
+    EXPECT_FALSE(m_model.root.BeginAction());
+    EXPECT_FALSE(m_model.root.CanRecord());
 }
 
 TEST_F(UndoTest, HistoryKeepsOneHundredActions)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
-    DlgObject &doomed = ed.NewObject(*dlg.root_obj, "Doomed", {1, 1, 20, 10}, false);
-    ed.Delete(doomed);  // the cap must free the object once, through the deleting record
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
+    DlgObject &doomed = m_editor.NewObject(*dlg.root_obj, "Doomed", {1, 1, 20, 10}, false);
+    m_editor.Delete(doomed);  // the cap must free the object once, through the deleting record
     for (int i = 0; i < 101; ++i)
         ASSERT_TRUE(SetCaption(*dlg.root_obj, std::to_string(i).c_str()));
-    EXPECT_EQ(m.root.action_count, 100);
-    EXPECT_TRUE(m.root.Test(DlgRoot::F_HISTORY_CUT));
+    EXPECT_EQ(m_model.root.action_count, 100);
+    EXPECT_TRUE(m_model.root.Test(DlgRoot::F_HISTORY_CUT));
     int undone = 0;
-    while (m.root.CanUndo()) {
-        m.root.Undo();
+    while (m_model.root.CanUndo()) {
+        m_model.root.Undo();
         ++undone;
     }
     EXPECT_EQ(undone, 100);
     EXPECT_EQ(dlg.root_obj->props.Find("caption", -1)->Val(), PropVal::String("0"))
         << "the first change can no longer be undone";
-    EXPECT_EQ(m.root.FindObject("Dlg.Doomed"), nullptr);
+    EXPECT_EQ(m_model.root.FindObject("Dlg.Doomed"), nullptr);
 }
 
 TEST_F(UndoTest, UndoneDialogRemovalReturnsWithItsIdAndPlace)
 {
-    ed.NewDialog("A");
-    DlgAnchor &b = ed.NewDialog("B");
-    ed.NewDialog("C");
-    ed.NewObject(*b.root_obj, "Child", {5, 5, 50, 20}, false);
+    m_editor.NewDialog("A");
+    DlgAnchor &b = m_editor.NewDialog("B");
+    m_editor.NewDialog("C");
+    m_editor.NewObject(*b.root_obj, "Child", {5, 5, 50, 20}, false);
     std::uint32_t id = b.id;
-    std::string before = DlgDump(m.root, true);
-    ed.RemoveDialog(b);
-    EXPECT_EQ(m.root.FindAnchor(id), nullptr);
-    EXPECT_EQ(m.root.FindObject("B.Child"), nullptr);
-    m.root.Undo();
-    DlgAnchor *back = m.root.FindAnchor(id);
+    std::string before = DlgDump(m_model.root, true);
+    m_editor.RemoveDialog(b);
+    EXPECT_EQ(m_model.root.FindAnchor(id), nullptr);
+    EXPECT_EQ(m_model.root.FindObject("B.Child"), nullptr);
+    m_model.root.Undo();
+    DlgAnchor *back = m_model.root.FindAnchor(id);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->prev->root_obj->name, "A");
     EXPECT_EQ(back->next->root_obj->name, "C");
-    EXPECT_TRUE(m.root.FindObject("B.Child"));
-    EXPECT_EQ(DlgDump(m.root, true), before);
-    m.root.Redo();
-    EXPECT_EQ(m.root.FindAnchor(id), nullptr);
+    EXPECT_TRUE(m_model.root.FindObject("B.Child"));
+    EXPECT_EQ(DlgDump(m_model.root, true), before);
+    m_model.root.Redo();
+    EXPECT_EQ(m_model.root.FindAnchor(id), nullptr);
 }
 
 TEST_F(UndoTest, UndoOfAMoveIntoAnotherContainer)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
-    DlgObject &first = ed.NewObject(*dlg.root_obj, "First", {1, 1, 10, 10}, false);
-    DlgObject &moved = ed.NewObject(*dlg.root_obj, "Moved", {20, 2, 40, 12}, false);
-    ed.NewObject(*dlg.root_obj, "Last", {50, 1, 60, 10}, false);
-    DlgObject &box = ed.NewObject(*dlg.root_obj, "Box", {100, 50, 190, 110}, true);
-    std::string before = DlgDump(m.root, true);
-    const DlgPoint &origin = *ed.View(dlg).Origin();
-    ed.Action([&] {
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
+    DlgObject &first = m_editor.NewObject(*dlg.root_obj, "First", {1, 1, 10, 10}, false);
+    DlgObject &moved = m_editor.NewObject(*dlg.root_obj, "Moved", {20, 2, 40, 12}, false);
+    m_editor.NewObject(*dlg.root_obj, "Last", {50, 1, 60, 10}, false);
+    DlgObject &box = m_editor.NewObject(*dlg.root_obj, "Box", {100, 50, 190, 110}, true);
+    std::string before = DlgDump(m_model.root, true);
+    const DlgPoint &origin = *m_editor.View(dlg).Origin();
+    m_editor.Action([&] {
         DlgContextScope scope(dlg, &origin);
         moved.MoveTo(DlgRect{110, 60, 130, 70}.Offset(origin));
     });
     EXPECT_EQ(moved.parent, &box);
     EXPECT_EQ(moved.rect, (DlgRect{10, 10, 30, 20}));
-    m.root.Undo();
+    m_model.root.Undo();
     EXPECT_EQ(moved.parent, dlg.root_obj);
     EXPECT_EQ(moved.prev, &first);
     EXPECT_EQ(moved.rect, (DlgRect{20, 2, 40, 12}));
-    EXPECT_EQ(DlgDump(m.root, true), before);
+    EXPECT_EQ(DlgDump(m_model.root, true), before);
 }
 
 TEST_F(UndoTest, ReplayedChangesRecordNothing)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
-    DlgObject &obj = ed.NewObject(*dlg.root_obj, "Obj", {1, 1, 10, 10}, false);
-    ed.Action([&] { ASSERT_TRUE(obj.MoveInTree(nullptr, nullptr) == false); });
-    ed.Action([&] {
-        DlgContextScope scope(dlg, ed.View(dlg).Origin());
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
+    DlgObject &obj = m_editor.NewObject(*dlg.root_obj, "Obj", {1, 1, 10, 10}, false);
+    m_editor.Action([&] { ASSERT_TRUE(obj.MoveInTree(nullptr, nullptr) == false); });
+    m_editor.Action([&] {
+        DlgContextScope scope(dlg, m_editor.View(dlg).Origin());
         DlgUndo_Resize(obj, obj.CanvasRect().Offset(0, 5));
     });
-    m.root.Undo();
-    m.root.Redo();
+    m_model.root.Undo();
+    m_model.root.Redo();
     int records = 0;
-    for (DlgUndoItem *item = m.root.undo_list.head; item; item = item->newer)
+    for (DlgUndoItem *item = m_model.root.undo_list.head; item; item = item->newer)
         ++records;
     EXPECT_EQ(records, 3 + 2 + 2) << "ANCHOR, OBJECT, ACTION; OBJECT, ACTION; RESIZE, ACTION";
     EXPECT_EQ(obj.rect, (DlgRect{1, 6, 10, 15}));
@@ -261,19 +261,19 @@ class UndoTrace : public UndoTest {
 protected:
     void SetUp() override
     {
-        log = std::tmpfile();
-        ASSERT_NE(log, nullptr);
-        Diag_Init("U2", log);
+        m_log = std::tmpfile();
+        ASSERT_NE(m_log, nullptr);
+        Diag_Init("U2", m_log);
     }
     void TearDown() override { Diag_Init("", nullptr); }
 
     std::vector<std::string> LogLines()
     {
-        std::fflush(log);
-        std::rewind(log);
+        std::fflush(m_log);
+        std::rewind(m_log);
         std::vector<std::string> lines;
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, log)) {
+        while (std::fgets(buffer, sizeof buffer, m_log)) {
             std::string line = buffer;
             if (!line.empty() && line.back() == '\n')
                 line.pop_back();
@@ -283,16 +283,16 @@ protected:
         return lines;
     }
 
-    std::FILE *log = nullptr;
+    std::FILE *m_log = nullptr;
 };
 
 TEST_F(UndoTrace, RecordsAreTracedWhenTheirActionEndsAndWhenReplayed)
 {
-    DlgAnchor &dlg = ed.NewDialog("Dlg");
-    DlgObject &obj = ed.NewObject(*dlg.root_obj, "Obj", {1, 1, 10, 10}, false);
+    DlgAnchor &dlg = m_editor.NewDialog("Dlg");
+    DlgObject &obj = m_editor.NewObject(*dlg.root_obj, "Obj", {1, 1, 10, 10}, false);
     SetCaption(obj, "Hi");
-    m.root.Undo();
-    ed.Action([&] { ed.View(dlg).SetCoord(obj, 2, 30); });
+    m_model.root.Undo();
+    m_editor.Action([&] { m_editor.View(dlg).SetCoord(obj, 2, 30); });
     std::string id = std::to_string(obj.id);
     std::string dialog = std::to_string(dlg.id);
     EXPECT_THAT(LogLines(), ElementsAre("BeginAction: ACTION",
@@ -359,7 +359,7 @@ private:
         if (m.root.undo_list.tail != tail)
             Record();
         else
-            m_history.resize(std::size_t(m_pos + 1));  // prepared: the redo list is gone
+            m_history.resize(std::size_t(m_pos) + 1);  // prepared: the redo list is gone
         max_actions = std::max(max_actions, m.root.action_count);
     }
 
@@ -382,7 +382,7 @@ private:
     // A new state ends the history here; the oldest states go with the oldest actions.
     void Record()
     {
-        m_history.resize(std::size_t(m_pos + 1));
+        m_history.resize(std::size_t(m_pos) + 1);
         m_history.push_back({m_next_id++, DlgDump(m.root, true)});
         m_pos = int(m_history.size()) - 1;
         m_just_recorded = true;
@@ -456,19 +456,19 @@ private:
         }
     }
 
-    void NewDialog() { ed.NewDialog(("D" + std::to_string(m_next_name++)).c_str()); }
+    void NewDialog() { m_editor.NewDialog(("D" + std::to_string(m_next_name++)).c_str()); }
 
     void NewChild(DlgObject &obj)
     {
         DlgObject &parent = obj.IsContainer() ? obj : *obj.parent;
         std::string name = "O" + std::to_string(m_next_name++);
-        ed.NewObject(parent, name.c_str(), RandomRectIn(parent.rect.Width(), parent.rect.Height()),
-                     Pick(3) == 0);
+        m_editor.NewObject(parent, name.c_str(),
+                           RandomRectIn(parent.rect.Width(), parent.rect.Height()), Pick(3) == 0);
     }
 
-    void Delete(DlgObject &obj) { ed.Delete(obj); }
+    void Delete(DlgObject &obj) { m_editor.Delete(obj); }
 
-    void RemoveDialog(DlgAnchor &anchor) { ed.RemoveDialog(anchor); }
+    void RemoveDialog(DlgAnchor &anchor) { m_editor.RemoveDialog(anchor); }
 
     void MoveInto(DlgObject &obj)
     {
@@ -476,8 +476,8 @@ private:
         std::vector<DlgObject *> containers;
         Collect(anchor.root_obj, true, containers);
         DlgObject &target = *containers[std::size_t(Pick(int(containers.size())))];
-        ed.Action([&] {
-            DlgContextScope scope(anchor, ed.View(anchor).Origin());
+        m_editor.Action([&] {
+            DlgContextScope scope(anchor, m_editor.View(anchor).Origin());
             DlgRect canvas = target.CanvasRect();
             obj.MoveTo(
                 RandomRectIn(canvas.Width(), canvas.Height()).Offset(canvas.left, canvas.top));
@@ -487,8 +487,8 @@ private:
     void Resize(DlgObject &obj)
     {
         DlgAnchor &anchor = *obj.anchor;
-        ed.Action([&] {
-            DlgContextScope scope(anchor, ed.View(anchor).Origin());
+        m_editor.Action([&] {
+            DlgContextScope scope(anchor, m_editor.View(anchor).Origin());
             DlgRect proposed = obj.CanvasRect();
             int handle = Pick(8);
             proposed.left = std::min(proposed.left + Pick(21) - 10, proposed.right - 1);
@@ -507,7 +507,7 @@ private:
     void SetCoord(DlgObject &obj)
     {
         DlgAnchor &anchor = *obj.anchor;
-        ed.Action([&] { ed.View(anchor).SetCoord(obj, Pick(4), Pick(60)); });
+        m_editor.Action([&] { m_editor.View(anchor).SetCoord(obj, Pick(4), Pick(60)); });
     }
 
     void MoveInTree(DlgObject &obj)
@@ -515,8 +515,8 @@ private:
         std::vector<DlgObject *> all = Objects(false);
         DlgObject &target = *all[std::size_t(Pick(int(all.size())))];
         DlgAnchor &anchor = *obj.anchor;
-        ed.Action([&] {
-            DlgContextScope scope(anchor, ed.View(anchor).Origin());
+        m_editor.Action([&] {
+            DlgContextScope scope(anchor, m_editor.View(anchor).Origin());
             if (Pick(2) && target.IsContainer())
                 obj.MoveInTree(&target, nullptr);
             else
@@ -528,7 +528,7 @@ public:
     Model m;
 
 private:
-    Editor ed{m};
+    Editor m_editor{m};
     std::mt19937 m_random;
     std::deque<State> m_history;
     int m_pos = -1;
