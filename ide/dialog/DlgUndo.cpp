@@ -133,7 +133,8 @@ void DlgUndoAnchor::BeginAction()
 }
 
 // Closes the open action; true when it recorded something and an ACTION record was added.
-bool DlgUndoAnchor::EndAction(const char *prefix)
+// A user's action traces its records here; replayed ones were traced as they ran.
+bool DlgUndoAnchor::EndAction(bool trace_records)
 {
     if (!(flags & F_IN_ACTION))
         return false;
@@ -143,10 +144,10 @@ bool DlgUndoAnchor::EndAction(const char *prefix)
     DlgUndoItem *first = tail;
     for (int i = 1; i < count; ++i)
         first = first->older;
-    for (DlgUndoItem *item = first; item; item = item->newer)
-        item->Log(prefix);
+    for (DlgUndoItem *item = first; item && trace_records; item = item->newer)
+        item->Log("EndAction");
     auto *action = new DlgUndoItem_ACTION(*this, count);
-    action->Log(prefix);
+    action->Log("EndAction");
     return true;
 }
 
@@ -182,7 +183,7 @@ void DlgRoot::EndAction()
 {
     if (Replaying())
         return;
-    if (undo_list.EndAction("EndAction")) {
+    if (undo_list.EndAction(true)) {
         ApplyCap();
         ++action_count;
     }
@@ -372,7 +373,8 @@ void DlgUndoItem_ACTION::Log(const char *prefix) const
 // The record goes; its group is replayed record by record into a new group of the other list.
 void DlgUndoItem_ACTION::Replay(bool undo)
 {
-    Log(undo ? "UndoAction" : "RedoAction");
+    const char *prefix = undo ? "UndoAction" : "RedoAction";
+    Log(prefix);
     DlgRoot &root = Root();
     DlgUndoAnchor &source = undo ? root.undo_list : root.redo_list;
     DlgUndoAnchor &target = undo ? root.redo_list : root.undo_list;
@@ -383,12 +385,13 @@ void DlgUndoItem_ACTION::Replay(bool undo)
     for (int i = 0; i < count; ++i) {
         DlgUndoItem *item = source.tail;
         KS_ASSERT(item);
+        item->Log(prefix);
         if (undo)
             item->UndoAction();
         else
             item->RedoAction();
     }
-    target.EndAction("EndAction");
+    target.EndAction(false);
 }
 
 void DlgUndoItem_ACTION::UndoAction()

@@ -29,7 +29,7 @@ public:
     void Append(DlgUndoItem *item);
     void Remove(DlgUndoItem *item);
     void BeginAction();
-    bool EndAction(const char *prefix);
+    bool EndAction(bool trace_records);
     void MarkAllModified();
     bool Test(std::uint32_t bits) const { return (flags & bits) != 0; }
 

@@ -305,7 +305,7 @@ TEST_F(UndoTrace, RecordsAreTracedWhenTheirActionEndsAndWhenReplayed)
                                         "EndAction: PROP name=\"caption\", old_val=\"\", "
                                         "old_chdl=-1, new_val=\"Hi\", new_chdl=-1",
                                         "EndAction: ACTION count=1", "UndoAction: ACTION count=1",
-                                        "EndAction: PROP name=\"caption\", old_val=\"\", "
+                                        "UndoAction: PROP name=\"caption\", old_val=\"\", "
                                         "old_chdl=-1, new_val=\"Hi\", new_chdl=-1",
                                         "EndAction: ACTION count=1", "BeginAction: ACTION",
                                         "EndAction: COORD name=\"Obj\", old_width=9, new_width=30",
