@@ -1,7 +1,9 @@
 #include "DlgDump.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "dialog/DlgAnchor.h"
@@ -14,28 +16,10 @@ namespace {
 constexpr std::uint32_t kHistoryFlags =
     DlgRoot::F_UNDOING | DlgRoot::F_HISTORY_CUT | DlgRoot::F_PALETTE;
 
-std::string Hex(unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", value);
-    return text;
-}
-
-std::string Quoted(const std::string &text)
-{
-    return "\"" + text + "\"";
-}
-
-std::string RectText(const DlgRect &r)
-{
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
-
 std::string ValueText(const PropVal &value)
 {
     switch (value.Type()) {
-    case VAL_STRING: return Quoted(value.Str());
+    case VAL_STRING: return "\"" + value.Str() + "\"";
     case VAL_INT: return std::to_string(value.Num());
     default: return "<none>";
     }
@@ -47,15 +31,13 @@ public:
 
     std::string Run()
     {
-        Line(0, "root raster=" + std::to_string(m_root.raster_x) + "x" +
-                    std::to_string(m_root.raster_y) +
-                    " flags=" + Hex(m_root.flags & ~kHistoryFlags) +
-                    " load=" + std::to_string(m_root.load_word));
+        Print(0, "root raster=%dx%d flags=0x%x load=%u", m_root.raster_x, m_root.raster_y,
+              m_root.flags & ~kHistoryFlags, m_root.load_word);
         Constants();
         Fonts();
         TextLines();
         for (DlgAnchor *anchor = m_root.head; anchor; anchor = anchor->next) {
-            Line(0, "dialog" + Id(anchor->id) + " flags=" + Hex(anchor->flags));
+            Print(0, "dialog%s flags=0x%x", Id(anchor->id).c_str(), anchor->flags);
             if (anchor->root_obj)
                 Object(*anchor->root_obj, 1);
         }
@@ -63,20 +45,36 @@ public:
     }
 
 private:
-    void Line(int depth, const std::string &text)
+    // One line, indented two blanks per depth; texts of any length.
+    __attribute__((format(printf, 3, 4))) void Print(int depth, const char *format, ...)
     {
-        m_out += std::string(2 * depth, ' ') + text + "\n";
+        char buffer[512];
+        std::va_list args;
+        va_start(args, format);
+        int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        m_out.append(std::size_t(2 * depth), ' ');
+        if (length >= 0 && std::size_t(length) < sizeof buffer) {
+            m_out.append(buffer, std::size_t(length));
+        } else if (length >= 0) {
+            std::vector<char> large(std::size_t(length) + 1);
+            va_start(args, format);
+            std::vsnprintf(large.data(), large.size(), format, args);
+            va_end(args);
+            m_out.append(large.data(), std::size_t(length));
+        }
+        m_out += '\n';
     }
+
     std::string Id(unsigned long id) const { return m_ids ? " id=" + std::to_string(id) : ""; }
 
     void Constants()
     {
         for (DlgConstGroup *group = m_root.consts.head; group; group = group->next) {
             for (DlgConst *c = group->head; c; c = c->next) {
-                Line(0, "const group=" + std::to_string(group->id) + " " + c->name + " = " +
-                            ValueText(c->Value()) + " req=" + std::to_string(c->requested) +
-                            " line=" + std::to_string(c->line) + " flags=" + Hex(c->flags) +
-                            (m_ids ? " handle=" + std::to_string(c->handle) : ""));
+                Print(0, "const group=%d %s = %s req=%d line=%d flags=0x%x%s", group->id,
+                      c->name.c_str(), ValueText(c->Value()).c_str(), c->requested, c->line,
+                      c->flags, m_ids ? (" handle=" + std::to_string(c->handle)).c_str() : "");
             }
         }
     }
@@ -84,19 +82,17 @@ private:
     void Fonts()
     {
         for (DlgFont *font = m_root.fonts.head; font; font = font->next) {
-            Line(0, "font" + Id(std::uint32_t(font->id)) + " key=" + Quoted(font->key) + " size=" +
-                        std::to_string(font->size) + " style=" + std::to_string(font->style) +
-                        " cell=" + std::to_string(font->cellw) + "x" + std::to_string(font->cellh) +
-                        " flags=" + Hex(font->flags));
+            Print(0, "font%s key=\"%s\" size=%d style=%d cell=%dx%d flags=0x%x",
+                  Id(std::uint32_t(font->id)).c_str(), font->key.c_str(), font->size, font->style,
+                  font->cellw, font->cellh, font->flags);
         }
     }
 
     void TextLines()
     {
         for (DlgTextLine *line = m_root.text_lines.head; line; line = line->next) {
-            Line(0, "text line=" + std::to_string(line->line) +
-                        " blanks=" + std::to_string(line->blanks) + " flags=" + Hex(line->flags) +
-                        " " + Quoted(line->text));
+            Print(0, "text line=%d blanks=%d flags=0x%x \"%s\"", line->line, line->blanks,
+                  line->flags, line->text.c_str());
         }
     }
 
@@ -105,7 +101,7 @@ private:
         if (id == 0)
             return "-";
         const DlgFont *font = m_root.fonts.FindById(id);
-        return font ? Quoted(font->key) : "?" + std::to_string(id);
+        return font ? "\"" + font->key + "\"" : "?" + std::to_string(id);
     }
 
     std::string ChdlText(std::int32_t chdl) const
@@ -119,21 +115,24 @@ private:
 
     void Object(const DlgObject &obj, int depth)
     {
-        std::string text = obj.name + Id(obj.id) + " class=" + obj.ClassName() +
-                           " flags=" + Hex(obj.flags) + " rect=" + RectText(obj.rect);
+        std::string extra;
         if (obj.IsContainer())
-            text += " raster=" + std::to_string(obj.GetRasterX()) + "x" +
-                    std::to_string(obj.GetRasterY());
-        if (obj.wndclass)
-            text += " wc=" + Quoted(*obj.wndclass) + " style=" + Hex(obj.style) +
-                    " exstyle=" + Hex(obj.exstyle);
-        text += " font=" + FontName(obj.font_id);
+            extra += " raster=" + std::to_string(obj.GetRasterX()) + "x" +
+                     std::to_string(obj.GetRasterY());
+        if (obj.wndclass) {
+            char styles[64];
+            std::snprintf(styles, sizeof styles, " style=0x%x exstyle=0x%x", obj.style,
+                          obj.exstyle);
+            extra += " wc=\"" + *obj.wndclass + "\"" + styles;
+        }
+        extra += " font=" + FontName(obj.font_id);
         if (obj.text)
-            text += " text=" + Quoted(*obj.text);
-        text += " lines=" + std::to_string(obj.first_line) + ".." + std::to_string(obj.last_line);
-        if (obj.tmpl_obj)
-            text += " tmpl=" + obj.tmpl_obj->GetPath();
-        Line(depth, text);
+            extra += " text=\"" + *obj.text + "\"";
+        const DlgRect &r = obj.rect;
+        Print(depth, "%s%s class=%s flags=0x%x rect=(%d,%d,%d,%d)%s lines=%d..%d%s%s",
+              obj.name.c_str(), Id(obj.id).c_str(), obj.ClassName(), obj.flags, r.left, r.top,
+              r.right, r.bottom, extra.c_str(), obj.first_line, obj.last_line,
+              obj.tmpl_obj ? " tmpl=" : "", obj.tmpl_obj ? obj.tmpl_obj->GetPath().c_str() : "");
         Props(obj, depth + 1);
         for (const DlgObject *child = obj.GetHead(); child; child = child->next)
             Object(*child, depth + 1);
@@ -145,24 +144,18 @@ private:
         for (const DlgProp *prop = obj.props.head; prop; prop = prop->next)
             entries.push_back(prop);
         std::stable_sort(entries.begin(), entries.end(), [](const DlgProp *a, const DlgProp *b) {
-            int order = std::string(a->Def().Name()).compare(b->Def().Name());
+            int order = std::strcmp(a->Def().Name(), b->Def().Name());
             return order != 0 ? order < 0 : a->Def().Def().index < b->Def().Def().index;
         });
         for (const DlgProp *prop : entries) {
             const prop_def &def = prop->Def().Def();
-            char numbers[160];
-            std::snprintf(numbers, sizeof numbers, " line=%d flags=0x%x def=%d/%d/0x%x/%d/%d/",
-                          prop->line, prop->flags, def.kind, def.type, unsigned(def.flags), def.id,
-                          def.native);
-            std::string text = "." + std::string(def.name) + "[" + std::to_string(def.index) +
-                               "] = " + ValueText(prop->Val()) + " chdl=" + ChdlText(prop->Chdl());
-            text += numbers;
-            text += def.section ? def.section : "-";
-            text += "/" + std::to_string(def.count) + "/";
-            text += def.defval ? Quoted(def.defval) : "-";
-            text += " ";
-            text += def.category;
-            Line(depth, text);
+            Print(depth,
+                  ".%s[%d] = %s chdl=%s line=%d flags=0x%x def=%d/%d/0x%x/%d/%d/%s/%d/%s%s%s %s",
+                  def.name, def.index, ValueText(prop->Val()).c_str(),
+                  ChdlText(prop->Chdl()).c_str(), prop->line, prop->flags, def.kind, def.type,
+                  unsigned(def.flags), def.id, def.native, def.section ? def.section : "-",
+                  def.count, def.defval ? "\"" : "", def.defval ? def.defval : "-",
+                  def.defval ? "\"" : "", def.category);
         }
     }
 
