@@ -53,7 +53,7 @@ private:
         va_start(args, format);
         int length = std::vsnprintf(buffer, sizeof buffer, format, args);
         va_end(args);
-        m_out.append(std::size_t(2 * depth), ' ');
+        m_out.append(2 * std::size_t(depth), ' ');
         if (length >= 0 && std::size_t(length) < sizeof buffer) {
             m_out.append(buffer, std::size_t(length));
         } else if (length >= 0) {

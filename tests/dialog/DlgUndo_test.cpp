@@ -541,7 +541,7 @@ private:
 TEST(UndoRandom, EveryHistoryPositionDumpsAsFirstReached)
 {
     MsgBoxCapture boxes;  // refused renames
-    for (unsigned seed : {1u, 2u}) {
+    for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         RandomHistory history(seed);
         history.Run(1000);
