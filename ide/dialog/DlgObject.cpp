@@ -382,14 +382,13 @@ void DlgContainer::CoordsFromProps(bool recurse)
 }
 
 template <typename Visit>
-int DlgContainer::FirstChildAnswer(Visit visit)
+void DlgContainer::ForEachChildThatMayGo(Visit visit)
 {
     for (DlgObject *child = m_head; child;) {
         DlgObject *following = child->next;  // the visit may unlink or delete the child
         visit(*child);
         child = following;
     }
-    return 0;
 }
 
 int DlgObject::DeletePending()
@@ -404,7 +403,8 @@ int DlgContainer::DeletePending()
 {
     if (DlgObject::DeletePending())
         return 1;
-    return FirstChildAnswer([](DlgObject &child) { child.DeletePending(); });
+    ForEachChildThatMayGo([](DlgObject &child) { child.DeletePending(); });
+    return 0;
 }
 
 // The record unlinks the object and keeps it, so that undo can bring it back.
@@ -422,7 +422,8 @@ int DlgContainer::DeleteSelected()
 {
     if (DlgObject::DeleteSelected())
         return 1;
-    return FirstChildAnswer([](DlgObject &child) { child.DeleteSelected(); });
+    ForEachChildThatMayGo([](DlgObject &child) { child.DeleteSelected(); });
+    return 0;
 }
 
 // ---- Finds ----

@@ -252,7 +252,7 @@ private:
     }
     DlgRect ChildCanvas(const DlgObject &child, const DlgRect &canvas) const;
     template <typename Visit>
-    int FirstChildAnswer(Visit visit);
+    void ForEachChildThatMayGo(Visit visit);
 
     DlgObject *m_head = nullptr;
     DlgObject *m_tail = nullptr;
