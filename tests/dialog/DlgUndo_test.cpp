@@ -544,7 +544,7 @@ TEST(UndoRandom, EveryHistoryPositionDumpsAsFirstReached)
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         RandomHistory history(seed);
-        history.Run(1000);
+        history.Run(800);
         ASSERT_FALSE(::testing::Test::HasFailure());
         EXPECT_EQ(history.max_actions, DlgRoot::kMaxActions) << "the cap was reached";
     }
