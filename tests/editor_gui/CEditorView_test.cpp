@@ -113,7 +113,7 @@ protected:
 
     static KestideRun *run;
     static int status;
-    wxInitializer init;
+    wxInitializer m_init;
 };
 
 KestideRun *EditorViewGuiTest::run = nullptr;

@@ -162,9 +162,9 @@ void CEditorWnd::MeasureFont()
     dc.SetFont(m_font);
     const wxFontMetrics metrics = dc.GetFontMetrics();
     m_underlineOffset = metrics.ascent + metrics.descent / 2;
-    constexpr int kProbe = 40;
-    m_exactCells = dc.GetTextExtent(wxString('M', kProbe)).x == kProbe * cell_width &&
-                   dc.GetTextExtent(wxString('i', kProbe)).x == kProbe * cell_width;
+    constexpr int probe_length = 40;
+    m_exactCells = dc.GetTextExtent(wxString('M', probe_length)).x == probe_length * cell_width &&
+                   dc.GetTextExtent(wxString('i', probe_length)).x == probe_length * cell_width;
     m_view->Model().SetMetrics(cell_width, cell_height);
 }
 

@@ -15,12 +15,12 @@ namespace {
 
 bool HasProgSuffix(const std::string &path)
 {
-    static const std::string kSuffix = ".prog";
-    if (path.size() < kSuffix.size())
+    static const std::string suffix = ".prog";
+    if (path.size() < suffix.size())
         return false;
-    for (std::size_t i = 0; i < kSuffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - kSuffix.size() + i])) !=
-            kSuffix[i])
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) !=
+            suffix[i])
             return false;
     return true;
 }

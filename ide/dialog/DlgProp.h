@@ -1,0 +1,134 @@
+// Property values of dialog objects: a typed value, the editor's own copy of a plug-in's
+// property definition, and the list of values each object keeps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ks_plugin.h"
+
+class DlgObject;
+
+// A prop_val that owns its text. C() lends the plug-in a prop_val that stays valid while
+// this value lives unchanged.
+class PropVal {
+public:
+    PropVal() = default;
+    static PropVal String(std::string text);
+    static PropVal Int(std::int32_t number);
+    static PropVal From(const prop_val &value);  // unknown types become none
+
+    std::int32_t Type() const { return m_type; }
+    bool IsNone() const { return m_type == VAL_NONE; }
+    const std::string &Str() const { return m_text; }
+    std::int32_t Num() const { return m_num; }
+    std::string Text() const;  // a string as it is, an integer in decimal
+    prop_val C() const;
+    void Clear() { *this = PropVal(); }
+    bool operator==(const PropVal &other) const;
+
+private:
+    std::int32_t m_type = VAL_NONE;
+    std::string m_text;
+    std::int32_t m_num = 0;
+};
+
+// The editor's copy of a prop_def: the plug-in overwrites its texts with its next parse.
+class DlgPropDef {
+public:
+    DlgPropDef() = default;
+    explicit DlgPropDef(const prop_def &def);
+    DlgPropDef(const DlgPropDef &other) : DlgPropDef(other.Def()) {}
+    DlgPropDef &operator=(const DlgPropDef &other);
+
+    const prop_def &Def() const { return m_def; }
+    const char *Name() const { return m_def.name; }
+    bool IsNative(std::int32_t native) const
+    {
+        return m_def.kind == PKIND_NATIVE && m_def.native == native;
+    }
+    void SetFlags(std::int32_t flags) { m_def.flags = flags; }
+
+private:
+    void Point();
+
+    prop_def m_def{};
+    std::string m_name;
+    std::string m_category;
+    std::string m_section;
+    std::string m_defval;
+    bool m_has_section = false;
+    bool m_has_defval = false;
+};
+
+enum : std::uint32_t {
+    DlgProp_DEFAULT = 0x01,  // copied from the class default; not saved
+};
+
+class DlgPropList;
+
+class DlgProp {
+public:
+    DlgProp(DlgPropList &list, const prop_def &def);
+    ~DlgProp();
+    DlgProp(const DlgProp &) = delete;
+    DlgProp &operator=(const DlgProp &) = delete;
+
+    // Stores the value when its type suits the definition; false leaves everything as it was.
+    bool SetValue(const PropVal &value, std::int32_t chdl);
+    void MoveToEnd();
+
+    const DlgPropDef &Def() const { return m_def; }
+    const PropVal &Val() const { return m_val; }
+    std::int32_t Chdl() const { return m_chdl; }
+    DlgPropList &List() const { return *m_list; }
+
+    DlgProp *prev = nullptr;
+    DlgProp *next = nullptr;
+    std::int32_t line = 0;    // source line of the assignment, 0 none
+    std::uint32_t flags = 0;  // DlgProp_*
+
+private:
+    friend class DlgPropList;
+    DlgPropList *m_list;
+    DlgPropDef m_def;
+    PropVal m_val;
+    std::int32_t m_chdl = -1;
+};
+
+enum : std::uint32_t {
+    DlgPropList_CASE = 0x01,  // names compared with regard to case
+};
+
+bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type);
+
+class DlgPropList {
+public:
+    explicit DlgPropList(DlgObject *owner) : m_owner(owner) {}
+    ~DlgPropList();
+    DlgPropList(const DlgPropList &) = delete;
+    DlgPropList &operator=(const DlgPropList &) = delete;
+
+    DlgProp *NewEntry(const prop_def &def) { return new DlgProp(*this, def); }
+    DlgProp *Find(const char *name, std::int32_t index) const;
+    DlgProp *FindNative(std::int32_t native) const;
+    DlgProp *FirstArrayMember(const char *name) const;
+    DlgProp *NextArrayMember(const DlgProp *entry) const;
+    void CopyClassCoords(const DlgPropList &source);
+    void DeleteAll();
+    bool NameEquals(const char *a, const char *b) const;
+    int Count() const;
+
+    DlgObject *Owner() const { return m_owner; }
+    DlgProp *head = nullptr;
+    DlgProp *tail = nullptr;
+    std::uint32_t flags = 0;  // DlgPropList_*
+
+private:
+    friend class DlgProp;
+    void Append(DlgProp *entry);
+    void Unlink(DlgProp *entry);
+    DlgProp *ArrayMemberFrom(DlgProp *entry, const char *name) const;
+
+    DlgObject *m_owner;
+};

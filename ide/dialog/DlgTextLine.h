@@ -1,0 +1,35 @@
+// Source lines of a loaded dialog file that belong to no object, kept in file order so
+// that saving can put them back where they stood.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum : std::uint32_t {
+    DlgTextLine_IN_OBJECT = 0x01,  // the line stood inside an object
+    DlgTextLine_FOLLOWS = 0x02,    // written together with the previous text line
+    DlgTextLine_WRITTEN = 0x04,    // already written during the current save
+};
+
+struct DlgTextLine {
+    DlgTextLine *prev = nullptr;
+    DlgTextLine *next = nullptr;
+    std::string text;
+    std::int32_t blanks = 0;  // empty lines before it that were only counted
+    std::int32_t line = 0;
+    std::uint32_t flags = 0;  // DlgTextLine_*
+};
+
+class DlgTextLines {
+public:
+    DlgTextLines() = default;
+    ~DlgTextLines();
+    DlgTextLines(const DlgTextLines &) = delete;
+    DlgTextLines &operator=(const DlgTextLines &) = delete;
+
+    DlgTextLine *NewLine();
+    void ClearFlag(std::uint32_t flag);
+
+    DlgTextLine *head = nullptr;
+    DlgTextLine *tail = nullptr;
+};

@@ -1,0 +1,13 @@
+// Canonical text of a DlgRoot: every dialog tree with flags, rectangles, rasters and
+// property values (constants by name), the constants, fonts and kept text lines. Values
+// are listed by name and index, so that two models with the same contents dump the same
+// text whatever order their lists were built in. The root's undo and palette bookkeeping
+// flags are left out. Process-wide ids (objects, dialogs,
+// fonts, constant handles) appear only on request: two loads of one file differ in them.
+#pragma once
+
+#include <string>
+
+class DlgRoot;
+
+std::string DlgDump(const DlgRoot &root, bool with_ids = false);

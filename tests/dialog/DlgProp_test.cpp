@@ -1,0 +1,115 @@
+#include "dialog/DlgProp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+prop_def Def(const char *name, std::int32_t type, std::int32_t index = -1, std::int32_t flags = 0)
+{
+    prop_def def{};
+    def.name = name;
+    def.category = "Cat";
+    def.type = type;
+    def.index = index;
+    def.flags = flags;
+    return def;
+}
+
+TEST(PropVal, CopiesTextsAndComparesByType)
+{
+    char text[] = "abc";
+    prop_val raw{};
+    raw.type = VAL_STRING;
+    raw.value.str = text;
+    PropVal value = PropVal::From(raw);
+    text[0] = 'x';
+    EXPECT_EQ(value.Str(), "abc");
+    EXPECT_EQ(PropVal::Int(7).Text(), "7");
+    EXPECT_FALSE(PropVal::Int(7) == PropVal::String("7"));
+    EXPECT_TRUE(PropVal() == PropVal());
+    raw.type = 9;
+    EXPECT_TRUE(PropVal::From(raw).IsNone());
+    prop_val back = PropVal::Int(-3).C();
+    EXPECT_EQ(back.type, VAL_INT);
+    EXPECT_EQ(back.value.num, -3);
+}
+
+TEST(DlgPropDef, OwnsItsTexts)
+{
+    std::string name = "caption";
+    std::string section = "mods";
+    prop_def def = Def(name.c_str(), PTYPE_STRING);
+    def.section = section.c_str();
+    DlgPropDef copy(def);
+    name = "overwritten";
+    section = "gone";
+    DlgPropDef again = copy;
+    EXPECT_STREQ(again.Name(), "caption");
+    EXPECT_STREQ(again.Def().section, "mods");
+    EXPECT_EQ(again.Def().defval, nullptr);
+}
+
+TEST(DlgProp, SetValueAcceptsWhatTheTypeAllows)
+{
+    struct Case {
+        std::int32_t def_type;
+        bool string_ok;
+        bool int_ok;
+    };
+    const Case cases[] = {{PTYPE_ANY, true, true},    {PTYPE_PATH, true, false},
+                          {PTYPE_IDENT, true, false}, {PTYPE_STRING, true, false},
+                          {PTYPE_INT, false, true},   {7, true, true}};
+    for (const Case &c : cases) {
+        DlgPropList list(nullptr);
+        DlgProp *prop = list.NewEntry(Def("p", c.def_type));
+        prop->flags = DlgProp_DEFAULT;
+        EXPECT_EQ(prop->SetValue(PropVal::String("s"), 4), c.string_ok) << c.def_type;
+        EXPECT_EQ(prop->SetValue(PropVal::Int(1), 5), c.int_ok) << c.def_type;
+        EXPECT_EQ(prop->SetValue(PropVal(), 6), c.def_type == 7) << c.def_type;
+        EXPECT_EQ(prop->flags & DlgProp_DEFAULT, 0u) << "a stored value is no default";
+    }
+}
+
+TEST(DlgPropList, FindsByNameIndexAndArrays)
+{
+    DlgPropList list(nullptr);
+    DlgProp *plain = list.NewEntry(Def("Size", PTYPE_INT));
+    DlgProp *first = list.NewEntry(Def("Items", PTYPE_STRING, 3, PDEF_ARRAY));
+    list.NewEntry(Def("Other", PTYPE_STRING, 0, PDEF_ARRAY));
+    DlgProp *second = list.NewEntry(Def("items", PTYPE_STRING, 1, PDEF_ARRAY));
+    EXPECT_EQ(list.Find("size", -1), plain);
+    EXPECT_EQ(list.Find("Size", 0), nullptr);
+    EXPECT_EQ(list.FirstArrayMember("ITEMS"), first);
+    EXPECT_EQ(list.NextArrayMember(first), second);
+    EXPECT_EQ(list.NextArrayMember(second), nullptr);
+    list.flags |= DlgPropList_CASE;
+    EXPECT_EQ(list.Find("size", -1), nullptr);
+    EXPECT_EQ(list.NextArrayMember(first), nullptr);
+    plain->MoveToEnd();
+    EXPECT_EQ(list.tail, plain);
+    EXPECT_EQ(list.Count(), 4);
+    delete first;
+    EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(DlgPropList, ClassDefaultCoordinatesAreCopiedAsDefaults)
+{
+    DlgPropList source(nullptr);
+    for (std::int32_t native : {NATIVE_XLEFT, NATIVE_HEIGHT, NATIVE_TEXT}) {
+        prop_def def = Def("n", PTYPE_INT, -1, PDEF_LOOKUP);
+        def.kind = PKIND_NATIVE;
+        def.native = native;
+        source.NewEntry(def)->SetValue(PropVal::Int(native), 2);
+    }
+    source.NewEntry(Def("attr", PTYPE_INT))->SetValue(PropVal::Int(1), -1);
+    DlgPropList target(nullptr);
+    target.CopyClassCoords(source);
+    ASSERT_EQ(target.Count(), 2);
+    EXPECT_EQ(target.FindNative(NATIVE_XLEFT)->Val(), PropVal::Int(NATIVE_XLEFT));
+    EXPECT_EQ(target.FindNative(NATIVE_HEIGHT)->Chdl(), 2);
+    EXPECT_EQ(target.head->flags, DlgProp_DEFAULT);
+    EXPECT_EQ(target.head->Def().Def().flags, PDEF_CLASSCOORD);
+    EXPECT_EQ(target.FindNative(NATIVE_TEXT), nullptr);
+}
+
+}  // namespace
