@@ -131,8 +131,11 @@ TEST_F(ServerPageTest, CancelAndUnappliedRemovalKeepTheStore)
 
 TEST_F(ServerPageTest, SetupDialogMasksThePasswords)
 {
-    CServerSetupDlg setup(dialog_, Fields("server1"));
+    dialog_->Hide();
+    CServerSetupDlg setup(nullptr, Fields("server1"));
+    setup.CentreOnScreen();
     setup.Show();
+    Gui_Settle();
     auto *password = dynamic_cast<wxTextCtrl *>(setup.FindWindow(1008));
     auto *confirm = dynamic_cast<wxTextCtrl *>(setup.FindWindow(1014));
     ASSERT_TRUE(password && confirm);

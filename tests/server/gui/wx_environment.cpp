@@ -37,7 +37,7 @@ public:
 // Lets the toolkit draw what is pending.
 void Gui_Settle()
 {
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 50; ++round) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
