@@ -152,6 +152,7 @@ private:
 
     bool m_listening = false;
     bool m_connecting = false;
+    bool m_unreadPending = false;  // bytes wait for a transaction to ask for them
     int m_connectError = 0;
     int m_idleTimer = 0;
     int m_idleCountdown = 0;

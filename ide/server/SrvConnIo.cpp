@@ -41,13 +41,13 @@ bool SrvConn::WantsBytes() const
     return m_reader.Begun() || cancelled > 0 || FindRecvQueue() != nullptr;
 }
 
-// The socket is watched for bytes while a reply is owed or awaited; an idle connection with
-// no transaction is watched too, to notice the peer closing it.
+// The socket is watched for bytes while a reply is owed or awaited, and otherwise until
+// bytes arrive out of turn, to notice the peer closing an idle connection.
 void SrvConn::UpdateWatch()
 {
     if (socket < 0)
         return;
-    bool readable = m_listening || (!m_connecting && (WantsBytes() || !queue_head));
+    bool readable = m_listening || (!m_connecting && (WantsBytes() || !m_unreadPending));
     bool writable = m_connecting || !m_out.empty();
     Events().Watch(socket, readable, writable, this);
 }
@@ -63,6 +63,7 @@ void SrvConn::OnReadable()
         return;
     }
     RestartIdle();
+    m_unreadPending = false;
     while (socket >= 0) {
         ssize_t n = ::recv(socket, m_reader.Space(), m_reader.SpaceSize(), 0);
         if (n > 0 && !OnBytes(static_cast<std::size_t>(n)))
@@ -83,13 +84,19 @@ void SrvConn::OnReadable()
     }
 }
 
-// Bytes on a connection that expects none: the peer closed it, or it is talking out of turn.
+// Readiness while no reply is awaited: the peer closed the connection, or sent a message
+// early (kept for the transaction that will wait for it), or talks to nobody.
 void SrvConn::CheckIdleSocket()
 {
     unsigned char byte = 0;
     ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK);
     if (n < 0 && (WouldBlock(errno) || errno == EINTR))
         return;
+    if (n > 0 && queue_head) {
+        m_unreadPending = true;
+        UpdateWatch();
+        return;
+    }
     if (n > 0) {
         Diag_GeneralFailure("Internal error: FD_READ unexpected.\n%s", GetName().c_str());
         Shutdown();

@@ -307,6 +307,7 @@ void SrvConn::ReleaseSocket()
     cancelled = 0;
     m_listening = false;
     m_connecting = false;
+    m_unreadPending = false;
     m_reader.Reset();
     m_target = nullptr;
     m_out.clear();

@@ -5,10 +5,14 @@
 #include <wx/evtloopsrc.h>
 #include <wx/timer.h>
 
+#include "server/SrvConn.h"
+
 namespace {
 
 // A wait dispatches events and looks at its condition at least this often.
 constexpr unsigned long kDispatchSliceMs = 50;
+
+std::unique_ptr<SrvWnd> g_srvWnd;
 
 }  // namespace
 
@@ -101,4 +105,20 @@ void SrvWnd::Wake()
 {
     if (wxEventLoopBase *loop = wxEventLoopBase::GetActive())
         loop->WakeUp();
+}
+
+void SrvWnd_Install()
+{
+    g_srvWnd = std::make_unique<SrvWnd>();
+    SrvConn::SetEventSource(g_srvWnd.get());
+}
+
+void SrvWnd_Uninstall()
+{
+    if (!g_srvWnd)
+        return;
+    g_srvWnd->RequestQuit();
+    SrvConn::CloseAll();
+    SrvConn::SetEventSource(nullptr);
+    g_srvWnd.reset();
 }

@@ -35,3 +35,8 @@ private:
     int m_nextTimerId = 0;
     bool m_quit = false;
 };
+
+// Makes the toolkit's loop the connections' event source (application start).
+void SrvWnd_Install();
+// Ends every wait, closes every connection and returns to the built-in loop (application exit).
+void SrvWnd_Uninstall();

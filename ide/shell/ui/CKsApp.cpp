@@ -11,6 +11,7 @@
 
 #include "banner.h"
 #include "platform/SysUtil.h"
+#include "server/ui/SrvWnd.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgConfig.h"
 #include "shell/CfgExplore.h"
@@ -120,6 +121,7 @@ CKsApp::~CKsApp() = default;
 bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
+    SrvWnd_Install();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -237,6 +239,7 @@ void CKsApp::SaveSettings()
 
 int CKsApp::OnExit()
 {
+    SrvWnd_Uninstall();
     SaveSettings();
     delete m_docManager;
     m_docManager = nullptr;

@@ -38,16 +38,6 @@ std::int16_t ListRoots(SrvQueue &queue)
     return status;
 }
 
-// Runs the loop for a while (timers and sockets keep working).
-void RunFor(int ms)
-{
-    bool elapsed = false;
-    SrvEventSource &events = SrvConn::Events();
-    int timer = events.StartTimer(ms, false, [&] { elapsed = true; });
-    events.WaitUntil([&] { return elapsed; });
-    events.StopTimer(timer);
-}
-
 TEST_F(PeerTest, LoginWithTheRightPasswordServesRequests)
 {
     StartFake();
@@ -201,8 +191,28 @@ TEST_F(PeerTest, ReplyFollowedByCloseIsStillDelivered)
     std::uint8_t kind = 0xFF;
     queue->GetByte(kind);
     EXPECT_EQ(kind, 0);
-    RunFor(200);
+    SrvConn::Events().WaitUntil([] { return !SrvConn::IsAnyActive(); });
     EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
+
+    EXPECT_EQ(ListRoots(*queue), 0) << "the closed connection is opened again";
+    EXPECT_EQ(Count(Log(), "login alice ok"), 2);
+}
+
+TEST_F(PeerTest, DebugConnectionBelongsToItsTransaction)
+{
+    StartFake();
+    std::unique_ptr<SrvQueue> shared(Connect());
+    std::unique_ptr<SrvQueue> debug(
+        SrvConn::DebugConnect(kHost, fake_->Port().c_str(), kLogin, kPassword));
+    ASSERT_TRUE(debug);
+    EXPECT_NE(debug->conn_link, shared->conn_link);
+    EXPECT_EQ(debug->conn_link->flags & (SrvConn_DEDICATED | SrvConn_DEBUG),
+              SrvConn_DEDICATED | SrvConn_DEBUG);
+    EXPECT_EQ(debug->id, 1u);
+    EXPECT_EQ(ListRoots(*debug), 0);
+    debug.reset();
+    EXPECT_EQ(SrvConn::First(), shared->conn_link);
+    EXPECT_EQ(SrvConn::First()->next, nullptr) << "the dedicated connection went with it";
 }
 
 struct BadPeerCase {
