@@ -1,4 +1,4 @@
-// Reads a 64 MiB file from the fake runtime server through SrvConn/SrvQueue and compares the
+// Reads a 64 MiB file (less its reply's 7 bytes of framing) from the fake runtime server through SrvConn/SrvQueue and compares the
 // time with a plain blocking loopback read of the same bytes in 8192-byte pieces.
 //
 // Usage: srvconn_bench FAKE_RUNTIME
@@ -30,7 +30,9 @@ extern char **environ;
 
 namespace {
 
-constexpr std::size_t kFileSize = 64u * 1024 * 1024;
+// The largest file whose reply (status, object length, bytes, trailing byte) fits the 64 MiB
+// frame limit.
+constexpr std::size_t kFileSize = 64u * 1024 * 1024 - 7;
 constexpr std::size_t kPiece = 8192;
 constexpr double kAllowedRatio = 1.5;
 constexpr int kRounds = 3;

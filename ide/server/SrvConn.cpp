@@ -46,13 +46,13 @@ const SrvTimeouts &SrvConn::Timeouts()
     return g_timeouts;
 }
 
-void SrvConn_ShowStatus(const char *text)
+void SrvConn::ShowStatus(const char *text)
 {
     if (g_status)
         g_status->ShowStatus(text);
 }
 
-void SrvConn_NetworkChanged()
+void SrvConn::NetworkChanged()
 {
     if (g_status)
         g_status->NetworkChanged();
@@ -94,7 +94,7 @@ void SrvConn::Delete(SrvConn *conn)
     (conn->prev ? conn->prev->next : conn_head) = conn->next;
     (conn->next ? conn->next->prev : conn_tail) = conn->prev;
     delete conn;
-    SrvConn_NetworkChanged();
+    NetworkChanged();
 }
 
 void SrvConn::Link(SrvQueue *queue)

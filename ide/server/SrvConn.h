@@ -120,6 +120,8 @@ private:
     static SrvQueue *FindShared(const char *host_text, const char *service_text,
                                 const char *login_text);
     static int ConfiguredTimeout(const char *host_text);
+    static void ShowStatus(const char *text);
+    static void NetworkChanged();
 
     bool OpenSocket();
     bool WaitConnected();

@@ -12,8 +12,6 @@
 #include "server/SrvQueue.h"
 #include "shell/Diag.h"
 
-void SrvConn_NetworkChanged();
-
 namespace {
 
 std::int64_t NowMs()

@@ -16,9 +16,6 @@
 #include "server/SrvQueue.h"
 #include "shell/Diag.h"
 
-void SrvConn_ShowStatus(const char *text);
-void SrvConn_NetworkChanged();
-
 namespace {
 
 constexpr const char *kIdleStatus = "For Help, press F1";
@@ -112,10 +109,10 @@ bool SrvConn::Reconnect()
     cancelled = 0;
     Diag_Trace('N', 3, "SrvConn::Reconnect() %s", GetName().c_str());
     std::string status = "Trying to connect to " + host + ":" + service + "...";
-    SrvConn_ShowStatus(status.c_str());
+    ShowStatus(status.c_str());
     if (OpenSocket() && StartupTransaction())
         return true;
-    SrvConn_ShowStatus(kIdleStatus);
+    ShowStatus(kIdleStatus);
     Shutdown();
     return false;
 }
@@ -156,12 +153,12 @@ bool SrvConn::OpenSocket()
     }
     Diag_Trace('N', 2, "Connected: %s, port=%u", name.c_str(), static_cast<unsigned>(port));
     std::string status = "Connected to " + host + ":" + service;
-    SrvConn_ShowStatus(status.c_str());
+    ShowStatus(status.c_str());
     SetNoDelay(socket);
     flags |= SrvConn_ASYNC;
     StartIdleTimer();
     UpdateWatch();
-    SrvConn_NetworkChanged();
+    NetworkChanged();
     return true;
 }
 
@@ -238,7 +235,7 @@ bool SrvConn::SetupListen()
     flags |= SrvConn_ASYNC;
     StartIdleTimer();
     UpdateWatch();
-    SrvConn_NetworkChanged();
+    NetworkChanged();
     return true;
 }
 
@@ -291,7 +288,7 @@ void SrvConn::CloseSocket(bool graceful)
         Diag_Trace('N', 1, "note: SrvConn::%s() failed to set SO_LINGER option: %s",
                    graceful ? "Close" : "Shutdown", ErrorText(errno).c_str());
     ReleaseSocket();
-    SrvConn_NetworkChanged();
+    NetworkChanged();
 }
 
 void SrvConn::ReleaseSocket()

@@ -7,6 +7,7 @@
 #include "platform/UserException.h"
 #include "pwcrypt.h"
 #include "server/SrvConn.h"
+#include "server/SrvLogin.h"
 #include "server/SrvQueue.h"
 #include "shell/Diag.h"
 
@@ -19,7 +20,9 @@ constexpr std::int16_t kStartupCode = 1234;
 constexpr const char *kClientPlatform = "WIN32/Ix86";
 constexpr const char *kClientCharset = "ISO8859/1";
 
-void WriteStartup(SrvQueue &queue)
+}  // namespace
+
+void SrvLogin_WriteStartup(SrvQueue &queue)
 {
     std::memcpy(queue.PutRaw(sizeof kMagic - 1), kMagic, sizeof kMagic - 1);
     queue.PutInt16(kStartupVersion);
@@ -27,6 +30,8 @@ void WriteStartup(SrvQueue &queue)
     queue.PutString(kClientPlatform);
     queue.PutString(kClientCharset);
 }
+
+namespace {
 
 // Sends the request and reads the status; a refusal shows the server's text under that
 // number.
@@ -47,7 +52,7 @@ bool Exchange(SrvQueue &queue, int step, const std::string &name)
 bool LoginSteps(SrvQueue &queue, const SrvConn &conn)
 {
     std::string name = conn.GetName();
-    WriteStartup(queue);
+    SrvLogin_WriteStartup(queue);
     if (!Exchange(queue, 1, name))
         return false;
     const char *challenge = nullptr;

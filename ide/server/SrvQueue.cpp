@@ -5,13 +5,11 @@
 #include "server/SrvConn.h"
 #include "shell/Diag.h"
 
-void SrvConn_NetworkChanged();
-
 SrvQueue::SrvQueue(SrvConn *conn) : conn_link(conn)
 {
     if (conn)
         conn->Link(this);
-    SrvConn_NetworkChanged();
+    SrvConn::NetworkChanged();
 }
 
 // A transaction deleted while its reply is owed leaves the reply to be eaten, so that it
@@ -29,7 +27,7 @@ SrvQueue::~SrvQueue()
         conn->Shutdown();
         SrvConn::Delete(conn);
     }
-    SrvConn_NetworkChanged();
+    SrvConn::NetworkChanged();
 }
 
 void SrvQueue::Reset()
@@ -83,7 +81,7 @@ void SrvQueue::SendOneWay()
 
 void SrvQueue::Go()
 {
-    SrvConn_NetworkChanged();
+    SrvConn::NetworkChanged();
     Diag_Trace('N', 3, "SrvQueue::Go() %s", GetName().c_str());
     ResetRecv();
     Send();

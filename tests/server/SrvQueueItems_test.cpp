@@ -8,6 +8,7 @@
 
 #include "../ide/MsgBoxCapture.h"
 #include "platform/UserException.h"
+#include "server/SrvLogin.h"
 #include "server/SrvQueue.h"
 
 namespace {
@@ -36,6 +37,20 @@ TEST(SrvQueueItems, IntegersAreBigEndian)
     queue.PutInt16(-2);
     queue.PutInt32(0x01020304);
     EXPECT_EQ(Payload(queue), (Bytes{0xAB, 0xFF, 0xFE, 1, 2, 3, 4}));
+}
+
+TEST(SrvQueueItems, StartupFrame)
+{
+    SrvQueue queue(nullptr);
+    SrvLogin_WriteStartup(queue);
+    const Bytes expected = {
+        0x00, 0x00, 0x00, 0x25,                      // frame length 37
+        'K',  'S',  '.',  'K',  'E', 'S', 'T', 'D',  // no length, no NUL
+        0x00, 0x05, 0x04, 0xD2,                      // 5, 1234
+        0x00, 0x0B, 'W',  'I',  'N', '3', '2', '/', 'I', 'x', '8', '6',  0x00,
+        0x00, 0x0A, 'I',  'S',  'O', '8', '8', '5', '9', '/', '1', 0x00,
+    };
+    EXPECT_EQ(queue.TakeFrame(), expected);
 }
 
 TEST(SrvQueueItems, EmptyStringIsLengthOneAndNul)

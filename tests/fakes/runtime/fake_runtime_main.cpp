@@ -10,6 +10,7 @@
 #include <fnmatch.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ private:
 
     void list(unsigned op, Reader &in);
     void read_file(Reader &in);
+    void send_file_reply(const unsigned char *data, std::size_t size);
     void write_file(Reader &in);
     void refuse(const std::string &text);
     bool locate(const std::string &relative, std::string &full);
@@ -381,27 +383,39 @@ void Session::read_file(Reader &in)
         refuse(std::string("Cannot open ") + path + ": " + std::strerror(errno));
         return;
     }
-    // The reply is built around the file's bytes in one buffer: status 0 and an object.
     struct stat info {};
     fstat(fd, &info);
     std::size_t size = static_cast<std::size_t>(info.st_size);
+    void *mapped = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        refuse("Read failed: " + path);
+        return;
+    }
+    send_file_reply(static_cast<const unsigned char *>(mapped), size);
+    if (mapped)
+        munmap(mapped, size);
+}
+
+// Status 0 and an object with the file's bytes, sent straight from the mapped file unless a
+// fault of the script shapes the frame.
+void Session::send_file_reply(const unsigned char *data, std::size_t size)
+{
     Writer head;
     head.i32(static_cast<std::uint32_t>(2 + 4 + size + 1));
     head.i16(0);
     head.i32(static_cast<std::uint32_t>(size + 1));
-    Bytes frame = head.bytes();
-    std::size_t at = frame.size();
-    frame.resize(at + size + 1, 0);
-    std::size_t got = 0;
-    ssize_t n = 0;
-    while (got < size && (n = ::read(fd, frame.data() + at + got, size - got)) > 0)
-        got += static_cast<std::size_t>(n);
-    ::close(fd);
-    if (got != size) {
-        refuse("Read failed: " + path);
+    const unsigned char end = 0;
+    if (m_trickle || m_closeAfter >= 0) {
+        Bytes frame = head.bytes();
+        frame.insert(frame.end(), data, data + size);
+        frame.push_back(end);
+        send_frame(frame);
         return;
     }
-    send_frame(frame);
+    write_all(m_fd, head.bytes().data(), head.bytes().size());
+    write_all(m_fd, data, size);
+    write_all(m_fd, &end, 1);
 }
 
 void Session::write_file(Reader &in)
