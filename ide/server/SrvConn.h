@@ -134,6 +134,8 @@ private:
 
     void OnReadable() override;
     void OnWritable() override;
+    void ReadAvailable();
+    void WriteAvailable();
     bool WantsBytes() const;
     bool Eating() const;
     void CheckIdleSocket();
@@ -154,6 +156,7 @@ private:
 
     bool m_listening = false;
     bool m_connecting = false;
+    bool m_handling = false;       // a readiness handler is running
     bool m_unreadPending = false;  // bytes wait for a transaction to ask for them
     int m_connectError = 0;
     int m_idleTimer = 0;

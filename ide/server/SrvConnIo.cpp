@@ -50,7 +50,21 @@ void SrvConn::UpdateWatch()
     Events().Watch(socket, readable, writable, this);
 }
 
+// A box shown by a handler runs a nested loop; the socket is not watched until the handler
+// has finished, so that it is never read from two places at once.
 void SrvConn::OnReadable()
+{
+    if (m_handling) {
+        Events().Unwatch(socket);
+        return;
+    }
+    m_handling = true;
+    ReadAvailable();
+    m_handling = false;
+    UpdateWatch();
+}
+
+void SrvConn::ReadAvailable()
 {
     if (m_listening) {
         AcceptIncoming();

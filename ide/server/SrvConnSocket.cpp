@@ -189,6 +189,18 @@ bool SrvConn::WaitConnected()
 
 void SrvConn::OnWritable()
 {
+    if (m_handling) {
+        Events().Unwatch(socket);
+        return;
+    }
+    m_handling = true;
+    WriteAvailable();
+    m_handling = false;
+    UpdateWatch();
+}
+
+void SrvConn::WriteAvailable()
+{
     if (m_connecting) {
         int error = 0;
         socklen_t length = sizeof error;

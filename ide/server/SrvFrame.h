@@ -38,7 +38,6 @@ public:
     // Some byte of the current frame has arrived.
     bool Begun() const { return m_headerGot > 0; }
     bool InPayload() const { return m_inPayload; }
-    bool Keeping() const { return m_keep; }
     // Payload bytes received so far.
     std::uint32_t Received() const { return m_payloadGot; }
     // Discards the rest of the payload being read (its owner went away).

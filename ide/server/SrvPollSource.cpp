@@ -37,11 +37,8 @@ void SrvPollSource::StopTimer(int id)
 
 bool SrvPollSource::WaitUntil(const std::function<bool()> &done)
 {
-    while (!done()) {
-        if (m_quit)
-            return false;
+    while (!done())
         PollOnce();
-    }
     return true;
 }
 

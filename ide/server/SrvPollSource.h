@@ -14,9 +14,6 @@ public:
     bool WaitUntil(const std::function<bool()> &done) override;
     void Wake() override { m_woken = true; }
 
-    // Makes every running and later wait end with false, as a quit request does.
-    void RequestQuit() { m_quit = true; }
-
 private:
     using Clock = std::chrono::steady_clock;
     struct WatchEntry {
@@ -40,5 +37,4 @@ private:
     std::map<int, Timer> m_timers;
     int m_nextTimerId = 0;
     bool m_woken = false;
-    bool m_quit = false;
 };

@@ -218,6 +218,8 @@ std::optional<Expectation> Session::next_step(unsigned op)
     }
     Expectation step = expected.front();
     expected.pop_front();
+    hold.unlock();
+    log_line("scripted op " + std::to_string(op));
     return step;
 }
 

@@ -198,6 +198,17 @@ TEST_F(PeerTest, ReplyFollowedByCloseIsStillDelivered)
     EXPECT_EQ(Count(Log(), "login alice ok"), 2);
 }
 
+TEST_F(PeerTest, OneWayRequestLeavesTheTransactionAsItWas)
+{
+    StartFake("on 7\n");
+    std::unique_ptr<SrvQueue> queue(Connect());
+    queue->PutInt16(SrvOp_BREAK);
+    queue->SendOneWay();
+    EXPECT_EQ(queue->flags, 0u);
+    EXPECT_EQ(ListRoots(*queue), 0) << "no stray reply is taken for the next one";
+    EXPECT_NE(Log().find("scripted op 7\nop 60\n"), std::string::npos) << Log();
+}
+
 TEST_F(PeerTest, DebugConnectionBelongsToItsTransaction)
 {
     StartFake();
