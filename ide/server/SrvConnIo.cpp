@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
@@ -24,6 +25,26 @@ std::int64_t NowMs()
 bool WouldBlock(int code)
 {
     return code == EAGAIN || code == EWOULDBLOCK;
+}
+
+constexpr std::size_t kWholeDump = 32;
+constexpr std::size_t kPartDump = 16;
+
+// A payload in the trace: whole when short, else its first and last bytes. Start-up and login
+// payloads are never dumped: they would give the password away.
+void DumpPayload(const char *title, const unsigned char *data, std::size_t size, bool secret)
+{
+    if (size == 0 || secret || !Diag_TraceOn('N', 3))
+        return;
+    char heading[96];
+    if (size <= kWholeDump) {
+        std::snprintf(heading, sizeof heading, "%s:", title);
+        Diag_HexDump(heading, data, size);
+        return;
+    }
+    std::snprintf(heading, sizeof heading, "%s (%zu bytes total, first 16 bytes):", title, size);
+    Diag_HexDump(heading, data, kPartDump);
+    Diag_HexDump("last 16 bytes:", data + size - kPartDump, kPartDump);
 }
 
 }  // namespace
@@ -174,9 +195,8 @@ void SrvConn::FinishFrame()
         Diag_Trace('N', 3, "SrvConn::Eat() received %u bytes", length);
         cancelled = std::max(cancelled - 1, 0);
     } else {
-        bool secret = (target->flags & SrvQueue_STARTUP) != 0;
-        if (length > 0 && !secret && Diag_TraceOn('N', 3))
-            Diag_HexDump("SrvQueue::Receive():", payload.data(), std::min<std::size_t>(length, 32));
+        DumpPayload("SrvQueue::Receive()", payload.data(), length,
+                    (target->flags & SrvQueue_STARTUP) != 0);
         target->TakeReply(std::move(payload), length);
         Diag_Trace('N', 3, "SrvQueue::Receive() succeeded (%s)", target->GetName().c_str());
     }
@@ -239,9 +259,8 @@ bool SrvConn::SendFrame(SrvQueue &queue, std::vector<unsigned char> frame)
     std::size_t payload = frame.size() - 4;
     Diag_Trace('N', 2, "SrvQueue::Send() transmitting %zu bytes, %s", payload,
                queue.GetName().c_str());
-    bool secret = (queue.flags & SrvQueue_STARTUP) != 0;
-    if (payload > 0 && !secret && Diag_TraceOn('N', 3))
-        Diag_HexDump("SrvQueue::Send():", frame.data() + 4, std::min<std::size_t>(payload, 32));
+    DumpPayload("SrvQueue::Send()", frame.data() + 4, payload,
+                (queue.flags & SrvQueue_STARTUP) != 0);
     m_out.push_back(PendingFrame{std::move(frame), 0, queue.GetName()});
     NoteProgress();
     bool ok = FlushOut();
