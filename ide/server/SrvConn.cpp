@@ -213,11 +213,10 @@ bool SrvConn::CancelAll(const void *context)
                 continue;
             if (!matched) {
                 matched = true;
-                // OK stands for Retry: the box wrapper offers no Retry button.
                 int answer = MsgBox_Show(
                     "Some client/server transactions have not completed.\nPress \"Retry\" to "
                     "give them a chance to finish,\npress \"Cancel\" to abort the transactions.",
-                    "Transactions Still Running", MsgBox_OkCancel | MsgBox_IconWarning);
+                    "Transactions Still Running", MsgBox_RetryCancel | MsgBox_IconWarning);
                 if (answer != MsgBox_IdCancel)
                     return true;
                 Diag_Trace('N', 1, "SrvConn::CancelAll(context=0x%lX)",

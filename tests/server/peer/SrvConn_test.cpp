@@ -157,6 +157,35 @@ TEST_F(PeerTest, CancelledReplyIsEatenAndTheNextOneRoutedRight)
     EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
 }
 
+TEST_F(PeerTest, CancelAllAsksThenCancelsTheContextsTransactions)
+{
+    StartFake("on 61\ndelay 1000\nserve\n");
+    const int owner = 0;
+    const int other = 0;
+    std::unique_ptr<SrvQueue> queue(Connect());
+    queue->context = &owner;
+    queue->PutInt16(SrvOp_LIST_DIR);
+    queue->PutString(".");
+    queue->PutString("");
+    queue->PutInt16(0);
+    bool retried = false;
+    bool other_matched = true;
+    int timer = SrvConn::Events().StartTimer(100, false, [&] {
+        other_matched = SrvConn::CancelAll(&other);
+        boxes_.answer = MsgBox_IdRetry;
+        retried = SrvConn::CancelAll(&owner);
+        boxes_.answer = MsgBox_IdCancel;
+        SrvConn::CancelAll(&owner);
+    });
+    EXPECT_THROW(queue->Go(), UserException);
+    SrvConn::Events().StopTimer(timer);
+    EXPECT_FALSE(other_matched);
+    EXPECT_TRUE(retried);
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].caption, "Transactions Still Running");
+    EXPECT_EQ(boxes_.shown[0].style & MsgBox_ButtonMask, MsgBox_RetryCancel);
+}
+
 TEST_F(PeerTest, CancellingAnIdleTransactionChangesNothing)
 {
     StartFake();
