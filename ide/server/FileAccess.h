@@ -115,5 +115,5 @@ public:
 void FileAccess_SetLocal(FileAccessLocal *local);
 
 // For a remote path: a transaction on a connection to its server, and path is replaced by
-// its part after "://"; null after a reported failure. isRemote tells which kind path was.
-SrvQueue *DIR_Connect(std::string &path, bool &isRemote);
+// its part after "://"; null after a reported failure. is_remote tells which kind path was.
+SrvQueue *DIR_Connect(std::string &path, bool &is_remote);

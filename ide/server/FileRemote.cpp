@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kRemoteMarkLength = 3;  // "://"
 constexpr std::uint8_t kWriteFlag = 0;
+// What ends a written line, by LineSepKind (none set writes LF).
+constexpr const char *kLineSeparators[] = {"\n", "\n", "\r", "\n", "\r\n"};
 
 FileAccessLocal *g_local = nullptr;
 
@@ -154,9 +156,9 @@ bool StatusOk(SrvQueue &queue, const std::string &prefix, const char *caption)
     return false;
 }
 
-std::unique_ptr<SrvQueue> ConnectRemote(std::string &path, bool &isRemote, const void *context)
+std::unique_ptr<SrvQueue> ConnectRemote(std::string &path, bool &is_remote, const void *context)
 {
-    std::unique_ptr<SrvQueue> queue(DIR_Connect(path, isRemote));
+    std::unique_ptr<SrvQueue> queue(DIR_Connect(path, is_remote));
     if (queue)
         queue->context = context;
     return queue;
@@ -171,13 +173,13 @@ void FileAccess_SetLocal(FileAccessLocal *local)
 
 // The stored entry name is the host and the password's key text, whatever case the path
 // gives it, so that the password deciphers.
-SrvQueue *DIR_Connect(std::string &path, bool &isRemote)
+SrvQueue *DIR_Connect(std::string &path, bool &is_remote)
 {
-    std::optional<std::string> serverPath = DIR_GetRemotePart(path);
-    isRemote = serverPath.has_value();
-    if (!isRemote)
+    std::optional<std::string> server_path = DIR_GetRemotePart(path);
+    is_remote = server_path.has_value();
+    if (!is_remote)
         return nullptr;
-    std::string server = path.substr(0, path.size() - serverPath->size() - kRemoteMarkLength);
+    std::string server = path.substr(0, path.size() - server_path->size() - kRemoteMarkLength);
     std::string key = Cfg_FindListItemKey("Server", server);
     if (key.empty()) {
         std::string message = "Server \"" + server + "\" is not configured.";
@@ -189,7 +191,7 @@ SrvQueue *DIR_Connect(std::string &path, bool &isRemote)
     SrvQueue *queue = SrvConn::Connect(name.c_str(), Cfg_GetString(key, "Service").c_str(),
                                        Cfg_GetString(key, "Login").c_str(), password.c_str());
     std::fill(password.begin(), password.end(), '\0');
-    path = *serverPath;
+    path = *server_path;
     return queue;
 }
 
@@ -197,17 +199,17 @@ std::unique_ptr<DirList> DirList::Open(const std::string &path, const std::strin
                                        int mode, const void *context)
 {
     KS_ASSERT(context);
-    std::string serverPath = path;
-    bool isRemote = false;
-    std::unique_ptr<SrvQueue> queue = ConnectRemote(serverPath, isRemote, context);
-    if (!isRemote)
+    std::string server_path = path;
+    bool is_remote = false;
+    std::unique_ptr<SrvQueue> queue = ConnectRemote(server_path, is_remote, context);
+    if (!is_remote)
         return g_local ? g_local->OpenList(path, pattern, mode) : nullptr;
     if (!queue)
         return nullptr;
     try {
-        queue->PutInt16(serverPath.empty() ? SrvOp_LIST_ROOTS : SrvOp_LIST_DIR);
-        if (!serverPath.empty()) {
-            queue->PutString(serverPath.c_str());
+        queue->PutInt16(server_path.empty() ? SrvOp_LIST_ROOTS : SrvOp_LIST_DIR);
+        if (!server_path.empty()) {
+            queue->PutString(server_path.c_str());
             queue->PutString(pattern.c_str());
             queue->PutInt16(static_cast<std::int16_t>(mode));
         }
@@ -226,16 +228,16 @@ std::unique_ptr<DirList> DirList_FromReply(std::unique_ptr<SrvQueue> queue)
 
 std::unique_ptr<FileReader> FileReader::Open(const std::string &path, const void *context)
 {
-    std::string serverPath = path;
-    bool isRemote = false;
-    std::unique_ptr<SrvQueue> queue = ConnectRemote(serverPath, isRemote, context);
-    if (!isRemote)
+    std::string server_path = path;
+    bool is_remote = false;
+    std::unique_ptr<SrvQueue> queue = ConnectRemote(server_path, is_remote, context);
+    if (!is_remote)
         return g_local ? g_local->OpenReader(path) : nullptr;
     if (!queue)
         return nullptr;
     try {
         queue->PutInt16(SrvOp_READ_FILE);
-        queue->PutString(serverPath.c_str());
+        queue->PutString(server_path.c_str());
         if (!StatusOk(*queue, "File \"" + path + "\" could not be opened:\n", "Open File [4]"))
             return nullptr;
         unsigned char *data = nullptr;
@@ -250,16 +252,16 @@ std::unique_ptr<FileReader> FileReader::Open(const std::string &path, const void
 std::unique_ptr<FileWriter> FileWriter::Open(const std::string &path, const void *context)
 {
     KS_ASSERT(context);
-    std::string serverPath = path;
-    bool isRemote = false;
-    std::unique_ptr<SrvQueue> queue = ConnectRemote(serverPath, isRemote, context);
-    if (!isRemote)
+    std::string server_path = path;
+    bool is_remote = false;
+    std::unique_ptr<SrvQueue> queue = ConnectRemote(server_path, is_remote, context);
+    if (!is_remote)
         return g_local ? g_local->OpenWriter(path) : nullptr;
     if (!queue)
         return nullptr;
     try {
         queue->PutInt16(SrvOp_WRITE_FILE);
-        queue->PutString(serverPath.c_str());
+        queue->PutString(server_path.c_str());
         queue->PutByte(kWriteFlag);
         queue->BeginContainer();
     } catch (const UserException &) {
@@ -287,10 +289,9 @@ void FileWriter::WriteLine(const char *text, std::size_t length)
 
 void FileWriter::WriteSeparator()
 {
-    static constexpr const char *kSeparators[] = {"\n", "\n", "\r", "\n", "\r\n"};
     if (line_sep < 0 || line_sep > LineSep_CRLF)
         return;
-    const char *separator = kSeparators[line_sep];
+    const char *separator = kLineSeparators[line_sep];
     std::size_t length = std::strlen(separator);
     std::memcpy(Reserve(length), separator, length);
 }
@@ -324,12 +325,12 @@ const char *FileReader::NextLine()
     std::uint32_t next = at + 1;
     if (at < m_size) {
         unsigned char separator = m_data[at];
-        bool pairedLf = next < m_size && m_data[next] == '\n' && separator != '\n';
+        bool paired_lf = next < m_size && m_data[next] == '\n' && separator != '\n';
         kind = separator == '\0'   ? LineSep_NUL
                : separator == '\n' ? LineSep_LF
-               : pairedLf          ? LineSep_CRLF
+               : paired_lf         ? LineSep_CRLF
                                    : LineSep_CR;
-        next += pairedLf ? 1 : 0;
+        next += paired_lf ? 1 : 0;
     }
     m_data[at] = '\0';
     m_currOffs = next > m_size ? m_size : next;

@@ -35,67 +35,67 @@ protected:
         Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
         ServerList_Save(
             {ServerSetup_Record(Fields("server1")), ServerSetup_Record(Fields("build-host"))});
-        dialog_ = new wxDialog(nullptr, wxID_ANY, "Server", wxDefaultPosition, wxSize(460, 260));
-        page_ = new CServerPage(dialog_);
+        m_dialog = new wxDialog(nullptr, wxID_ANY, "Server", wxDefaultPosition, wxSize(460, 260));
+        m_page = new CServerPage(m_dialog);
         auto *sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(page_, 1, wxEXPAND);
-        dialog_->SetSizer(sizer);
-        dialog_->Layout();
-        dialog_->Show();
-        ASSERT_TRUE(page_->OnActivate());
+        sizer->Add(m_page, 1, wxEXPAND);
+        m_dialog->SetSizer(sizer);
+        m_dialog->Layout();
+        m_dialog->Show();
+        ASSERT_TRUE(m_page->OnActivate());
         // Each run of the dialog takes the next answer; OK with those fields, or Cancel.
-        page_->SetDialogRunner([this](CServerSetupDlg &dialog) {
-            shown_fields_.push_back(dialog.GetFields());
-            if (next_ >= answers_.size())
+        m_page->SetDialogRunner([this](CServerSetupDlg &dialog) {
+            m_shown_fields.push_back(dialog.GetFields());
+            if (m_next >= m_answers.size())
                 return static_cast<int>(wxID_CANCEL);
-            dialog.SetFields(answers_[next_++]);
+            dialog.SetFields(m_answers[m_next++]);
             return static_cast<int>(wxID_OK);
         });
     }
 
     void TearDown() override
     {
-        dialog_->Destroy();
+        m_dialog->Destroy();
         Gui_Settle();
         CfgProfileTest::TearDown();
     }
 
     void Select(int row)
     {
-        page_->GetList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        m_page->GetList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 
-    wxDialog *dialog_ = nullptr;
-    CServerPage *page_ = nullptr;
-    std::vector<ServerSetupFields> answers_;
-    std::vector<ServerSetupFields> shown_fields_;
-    std::size_t next_ = 0;
-    MsgBoxCapture boxes_;
+    wxDialog *m_dialog = nullptr;
+    CServerPage *m_page = nullptr;
+    std::vector<ServerSetupFields> m_answers;
+    std::vector<ServerSetupFields> m_shown_fields;
+    std::size_t m_next = 0;
+    MsgBoxCapture m_boxes;
 };
 
 TEST_F(ServerPageTest, ShowsTheConfiguredServers)
 {
-    CServerList *list = page_->GetList();
+    CServerList *list = m_page->GetList();
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(0, 0), "server1");
     EXPECT_EQ(list->GetItemText(1, 0), "build-host");
     EXPECT_EQ(list->GetItemText(1, 1), "Host build-host");
     Select(0);
-    Gui_Screenshot(dialog_, "server_page");
+    Gui_Screenshot(m_dialog, "server_page");
 }
 
 TEST_F(ServerPageTest, NewServerIsCheckedUntilAcceptedAndStoredOnApply)
 {
-    answers_ = {Fields("SERVER1"), Fields("server3")};
-    page_->OnNew();
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "Duplicate Server Name");
-    ASSERT_EQ(shown_fields_.size(), 2u);
-    EXPECT_EQ(shown_fields_[0].service, "kestsd");
-    EXPECT_EQ(shown_fields_[1].name, "SERVER1") << "the dialog opens again with what was typed";
-    EXPECT_TRUE(page_->IsModified());
+    m_answers = {Fields("SERVER1"), Fields("server3")};
+    m_page->OnNew();
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "Duplicate Server Name");
+    ASSERT_EQ(m_shown_fields.size(), 2u);
+    EXPECT_EQ(m_shown_fields[0].service, "kestsd");
+    EXPECT_EQ(m_shown_fields[1].name, "SERVER1") << "the dialog opens again with what was typed";
+    EXPECT_TRUE(m_page->IsModified());
     EXPECT_EQ(Cfg_FindListItemKey("Server", "server3"), "");
-    page_->Apply();
+    m_page->Apply();
     std::string key = Cfg_FindListItemKey("Server", "server3");
     ASSERT_NE(key, "");
     EXPECT_EQ(PswdDecrypt(Cfg_GetString(key, "SecurePswd"), "server3"), "pw");
@@ -104,11 +104,11 @@ TEST_F(ServerPageTest, NewServerIsCheckedUntilAcceptedAndStoredOnApply)
 TEST_F(ServerPageTest, EditRenamesAndReEnciphers)
 {
     Select(0);
-    answers_ = {Fields("server2", "pw")};
-    page_->OnEdit();
-    ASSERT_EQ(shown_fields_.size(), 1u);
-    EXPECT_EQ(shown_fields_[0].password, "pw") << "the stored password is deciphered";
-    page_->Apply();
+    m_answers = {Fields("server2", "pw")};
+    m_page->OnEdit();
+    ASSERT_EQ(m_shown_fields.size(), 1u);
+    EXPECT_EQ(m_shown_fields[0].password, "pw") << "the stored password is deciphered";
+    m_page->Apply();
     EXPECT_EQ(Cfg_FindListItemKey("Server", "server1"), "");
     std::string key = Cfg_FindListItemKey("Server", "server2");
     ASSERT_NE(key, "");
@@ -117,21 +117,21 @@ TEST_F(ServerPageTest, EditRenamesAndReEnciphers)
 
 TEST_F(ServerPageTest, CancelAndUnappliedRemovalKeepTheStore)
 {
-    page_->OnNew();  // no answers: Cancel
-    EXPECT_FALSE(page_->IsModified());
+    m_page->OnNew();  // no answers: Cancel
+    EXPECT_FALSE(m_page->IsModified());
     Select(1);
-    boxes_.answer = MsgBox_IdYes;
-    page_->OnRemove();
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text,
+    m_boxes.answer = MsgBox_IdYes;
+    m_page->OnRemove();
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text,
               "Are you sure you want to remove the server named \"build-host\"?");
-    EXPECT_EQ(page_->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(m_page->GetList()->GetItemCount(), 1);
     EXPECT_NE(Cfg_FindListItemKey("Server", "build-host"), "") << "nothing before Apply";
 }
 
 TEST_F(ServerPageTest, SetupDialogMasksThePasswords)
 {
-    dialog_->Hide();
+    m_dialog->Hide();
     CServerSetupDlg setup(nullptr, Fields("server1"));
     setup.CentreOnScreen();
     setup.Show();

@@ -23,12 +23,12 @@ protected:
         StartFake();
         std::string key = Cfg_AppendListEntry("Server", "localhost");
         Cfg_WriteString(key, "Title", "Fake server");
-        Cfg_WriteString(key, "Service", fake_->Port());
+        Cfg_WriteString(key, "Service", m_fake->Port());
         Cfg_WriteString(key, "Login", kLogin);
         Cfg_WriteString(key, "SecurePswd", PswdEncrypt(kPassword, "localhost"));
-        std::filesystem::create_directories(fake_->Root() + "/usr/prog/sub");
-        std::ofstream(fake_->Root() + "/usr/prog/a.prog") << "10 PRINT\r\n20 END\n";
-        std::ofstream(fake_->Root() + "/usr/prog/b.txt") << "text";
+        std::filesystem::create_directories(m_fake->Root() + "/usr/prog/sub");
+        std::ofstream(m_fake->Root() + "/usr/prog/a.prog") << "10 PRINT\r\n20 END\n";
+        std::ofstream(m_fake->Root() + "/usr/prog/b.txt") << "text";
     }
 
     std::vector<std::string> Names(const std::string &path, const std::string &pattern, int mode)
@@ -46,7 +46,7 @@ protected:
 
     std::string ServedFile(const std::string &relative) const
     {
-        std::ifstream in(fake_->Root() + "/" + relative, std::ios::binary);
+        std::ifstream in(m_fake->Root() + "/" + relative, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -82,21 +82,21 @@ TEST_F(FileRemoteTest, EntryCarriesSizeAndMode)
 TEST_F(FileRemoteTest, ListingErrorIsShownUnderThePath)
 {
     EXPECT_EQ(Names("localhost://nowhere", "", 0), (std::vector<std::string>{"<none>"}));
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "localhost://nowhere");
-    EXPECT_EQ(boxes_.shown[0].text, "No such directory: nowhere");
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "localhost://nowhere");
+    EXPECT_EQ(m_boxes.shown[0].text, "No such directory: nowhere");
 }
 
 TEST_F(FileRemoteTest, UnknownEntryKindEndsTheListWithTheDecodeMessage)
 {
-    fake_.reset();
+    m_fake.reset();
     StartFake("on 61\nreply i16 0 i8 7\n");
-    Cfg_WriteString(Cfg_FindListItemKey("Server", "localhost"), "Service", fake_->Port());
+    Cfg_WriteString(Cfg_FindListItemKey("Server", "localhost"), "Service", m_fake->Port());
     std::unique_ptr<DirList> list = DirList::Open("localhost://usr", "", 0, &kContext);
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->Next());
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_NE(boxes_.shown[0].text.find("Expected: Entry Kind at offset 2"), std::string::npos);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_NE(m_boxes.shown[0].text.find("Expected: Entry Kind at offset 2"), std::string::npos);
 }
 
 TEST_F(FileRemoteTest, ReadsAFileWholeAndByLines)
@@ -113,12 +113,13 @@ TEST_F(FileRemoteTest, ReadsAFileWholeAndByLines)
 TEST_F(FileRemoteTest, MissingFileShowsOpenFileFour)
 {
     EXPECT_FALSE(FileReader::Open("localhost://usr/none.prog", &kContext));
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "Open File [4]");
-    EXPECT_EQ(boxes_.shown[0].text.rfind("File \"localhost://usr/none.prog\" could not be opened:\n"
-                                         "Cannot open usr/none.prog",
-                                         0),
-              0u);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "Open File [4]");
+    EXPECT_EQ(
+        m_boxes.shown[0].text.rfind("File \"localhost://usr/none.prog\" could not be opened:\n"
+                                    "Cannot open usr/none.prog",
+                                    0),
+        0u);
 }
 
 TEST_F(FileRemoteTest, WritesTheFileOnCommitOnly)
@@ -129,7 +130,7 @@ TEST_F(FileRemoteTest, WritesTheFileOnCommitOnly)
     writer->line_sep = LineSep_CRLF;
     writer->WriteLine("10 REM", 6);
     writer->WriteLine("20 END", 6);
-    EXPECT_FALSE(std::filesystem::exists(fake_->Root() + "/usr/prog/new.prog"));
+    EXPECT_FALSE(std::filesystem::exists(m_fake->Root() + "/usr/prog/new.prog"));
     EXPECT_NO_THROW(writer->Commit()) << Log();
     EXPECT_EQ(ServedFile("usr/prog/new.prog"), "10 REM\r\n20 END\r\n");
     EXPECT_NE(Log().find("op 71 path=usr/prog/new.prog flag=0 size=16\n"), std::string::npos);
@@ -141,15 +142,15 @@ TEST_F(FileRemoteTest, RefusedWriteShowsSaveFileThreeAndThrows)
     ASSERT_TRUE(writer);
     writer->WriteLine("x", 1);
     EXPECT_THROW(writer->Commit(), UserException);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].caption, "Save File [3]");
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "Save File [3]");
     EXPECT_FALSE(std::filesystem::exists(root_ + "/fake/outside"));
 }
 
 TEST_F(FileRemoteTest, ServerNameIsMatchedWithoutCaseAndKeysThePassword)
 {
     std::unique_ptr<FileReader> reader = FileReader::Open("LocalHost://usr/prog/b.txt", &kContext);
-    ASSERT_TRUE(reader) << (boxes_.shown.empty() ? "" : boxes_.shown[0].text);
+    ASSERT_TRUE(reader) << (m_boxes.shown.empty() ? "" : m_boxes.shown[0].text);
     unsigned char *data = nullptr;
     std::uint32_t size = 0;
     reader->GetData(data, size);
@@ -159,8 +160,8 @@ TEST_F(FileRemoteTest, ServerNameIsMatchedWithoutCaseAndKeysThePassword)
 TEST_F(FileRemoteTest, UnconfiguredServerIsReported)
 {
     EXPECT_FALSE(FileReader::Open("other://x", &kContext));
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text, "Server \"other\" is not configured.");
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text, "Server \"other\" is not configured.");
 }
 
 }  // namespace

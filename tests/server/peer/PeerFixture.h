@@ -34,7 +34,7 @@ protected:
     {
         SrvConn::CloseAll();
         SrvConn::SetTimeouts(SrvTimeouts{});
-        fake_.reset();
+        m_fake.reset();
         CfgProfileTest::TearDown();
     }
 
@@ -43,15 +43,15 @@ protected:
     {
         std::string lines = std::string("key ") + kTestKeyTable + "\nuser " + kLogin + " " +
                             kPassword + "\nchallenge ch4llenge\n" + script;
-        fake_ = std::make_unique<FakeRuntime>(root_ + "/fake", lines);
+        m_fake = std::make_unique<FakeRuntime>(root_ + "/fake", lines);
     }
 
     SrvQueue *Connect(const char *password = kPassword)
     {
-        return SrvConn::Connect(kHost, fake_->Port().c_str(), kLogin, password);
+        return SrvConn::Connect(kHost, m_fake->Port().c_str(), kLogin, password);
     }
 
-    std::string Log() const { return fake_->Log(); }
+    std::string Log() const { return m_fake->Log(); }
 
     static int Count(const std::string &text, const std::string &part)
     {
@@ -61,6 +61,6 @@ protected:
         return count;
     }
 
-    MsgBoxCapture boxes_;
-    std::unique_ptr<FakeRuntime> fake_;
+    MsgBoxCapture m_boxes;
+    std::unique_ptr<FakeRuntime> m_fake;
 };

@@ -42,9 +42,9 @@ TEST_F(PeerTest, LoginWithTheRightPasswordServesRequests)
 {
     StartFake();
     std::unique_ptr<SrvQueue> queue(Connect());
-    ASSERT_TRUE(queue) << BoxTexts(boxes_);
+    ASSERT_TRUE(queue) << BoxTexts(m_boxes);
     EXPECT_EQ(ListRoots(*queue), 0);
-    EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
+    EXPECT_TRUE(m_boxes.shown.empty()) << BoxTexts(m_boxes);
     EXPECT_NE(Log().find("startup ok\nlogin alice ok\nop 60\n"), std::string::npos) << Log();
 }
 
@@ -52,10 +52,10 @@ TEST_F(PeerTest, WrongPasswordIsRefusedWithStepTwo)
 {
     StartFake();
     EXPECT_EQ(Connect("wrong"), nullptr);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text,
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text,
               "Unable to establish connection [2]:\nLogin incorrect\nhost=\"" + std::string(kHost) +
-                  "\", service=\"" + fake_->Port() + "\"");
+                  "\", service=\"" + m_fake->Port() + "\"");
     EXPECT_FALSE(SrvConn::IsAnyActive());
     EXPECT_EQ(SrvConn::First(), nullptr);
 }
@@ -64,9 +64,10 @@ TEST_F(PeerTest, RefusedStartupIsStepOne)
 {
     StartFake("startup-refuse \"Server is full\"\n");
     EXPECT_EQ(Connect(), nullptr);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
     EXPECT_EQ(
-        boxes_.shown[0].text.rfind("Unable to establish connection [1]:\nServer is full\n", 0), 0u);
+        m_boxes.shown[0].text.rfind("Unable to establish connection [1]:\nServer is full\n", 0),
+        0u);
 }
 
 TEST_F(PeerTest, MissingKeyTableFailsTheLoginWithItsReason)
@@ -74,8 +75,8 @@ TEST_F(PeerTest, MissingKeyTableFailsTheLoginWithItsReason)
     StartFake();
     Cfg_DeleteValue("Security", "PswdKeyTable");
     EXPECT_EQ(Connect(), nullptr);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_NE(boxes_.shown[0].text.find(pwcrypt_table_message(PWCRYPT_TABLE_MISSING)),
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_NE(m_boxes.shown[0].text.find(pwcrypt_table_message(PWCRYPT_TABLE_MISSING)),
               std::string::npos);
 }
 
@@ -83,17 +84,17 @@ TEST_F(PeerTest, StartupReplyOf512IsAcceptedAnd513Refused)
 {
     StartFake("startup-size 512\n");
     std::unique_ptr<SrvQueue> queue(Connect());
-    EXPECT_TRUE(queue) << BoxTexts(boxes_);
+    EXPECT_TRUE(queue) << BoxTexts(m_boxes);
     queue.reset();
     SrvConn::CloseAll();
-    fake_.reset();
+    m_fake.reset();
 
     StartFake("startup-size 513\n");
     EXPECT_EQ(Connect(), nullptr);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text.rfind("Unable to receive server message (4):\nMaximum startup "
-                                         "message size exceeded.",
-                                         0),
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text.rfind("Unable to receive server message (4):\nMaximum startup "
+                                          "message size exceeded.",
+                                          0),
               0u);
 }
 
@@ -125,7 +126,7 @@ TEST_F(PeerTest, AnotherLoginGetsItsOwnConnection)
 {
     StartFake();
     std::unique_ptr<SrvQueue> first(Connect());
-    std::unique_ptr<SrvQueue> second(SrvConn::Connect(kHost, fake_->Port().c_str(), "bob", "x"));
+    std::unique_ptr<SrvQueue> second(SrvConn::Connect(kHost, m_fake->Port().c_str(), "bob", "x"));
     EXPECT_TRUE(first);
     EXPECT_FALSE(second) << "bob has no account on the fake";
     EXPECT_EQ(Count(Log(), "connect\n"), 2);
@@ -135,7 +136,7 @@ TEST_F(PeerTest, AnotherLoginGetsItsOwnConnection)
 TEST_F(PeerTest, CancelledReplyIsEatenAndTheNextOneRoutedRight)
 {
     StartFake("on 61\ndelay 1500\nserve\non 60\nserve\n");
-    std::filesystem::create_directories(fake_->Root() + "/usr");
+    std::filesystem::create_directories(m_fake->Root() + "/usr");
     std::unique_ptr<SrvQueue> slow(Connect());
     ASSERT_TRUE(slow);
     slow->PutInt16(SrvOp_LIST_DIR);
@@ -154,7 +155,7 @@ TEST_F(PeerTest, CancelledReplyIsEatenAndTheNextOneRoutedRight)
     next->GetByte(kind);
     EXPECT_EQ(kind, 2) << "the root listing, not the eaten directory listing";
     EXPECT_EQ(next->conn_link->cancelled, 0);
-    EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
+    EXPECT_TRUE(m_boxes.shown.empty()) << BoxTexts(m_boxes);
 }
 
 TEST_F(PeerTest, CancelAllAsksThenCancelsTheContextsTransactions)
@@ -172,18 +173,18 @@ TEST_F(PeerTest, CancelAllAsksThenCancelsTheContextsTransactions)
     bool other_matched = true;
     int timer = SrvConn::Events().StartTimer(100, false, [&] {
         other_matched = SrvConn::CancelAll(&other);
-        boxes_.answer = MsgBox_IdRetry;
+        m_boxes.answer = MsgBox_IdRetry;
         retried = SrvConn::CancelAll(&owner);
-        boxes_.answer = MsgBox_IdCancel;
+        m_boxes.answer = MsgBox_IdCancel;
         SrvConn::CancelAll(&owner);
     });
     EXPECT_THROW(queue->Go(), UserException);
     SrvConn::Events().StopTimer(timer);
     EXPECT_FALSE(other_matched);
     EXPECT_TRUE(retried);
-    ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_EQ(boxes_.shown[0].caption, "Transactions Still Running");
-    EXPECT_EQ(boxes_.shown[0].style & MsgBox_ButtonMask, MsgBox_RetryCancel);
+    ASSERT_EQ(m_boxes.shown.size(), 2u);
+    EXPECT_EQ(m_boxes.shown[0].caption, "Transactions Still Running");
+    EXPECT_EQ(m_boxes.shown[0].style & MsgBox_ButtonMask, MsgBox_RetryCancel);
 }
 
 TEST_F(PeerTest, CancellingAnIdleTransactionChangesNothing)
@@ -221,7 +222,7 @@ TEST_F(PeerTest, ReplyFollowedByCloseIsStillDelivered)
     queue->GetByte(kind);
     EXPECT_EQ(kind, 0);
     SrvConn::Events().WaitUntil([] { return !SrvConn::IsAnyActive(); });
-    EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
+    EXPECT_TRUE(m_boxes.shown.empty()) << BoxTexts(m_boxes);
 
     EXPECT_EQ(ListRoots(*queue), 0) << "the closed connection is opened again";
     EXPECT_EQ(Count(Log(), "login alice ok"), 2);
@@ -243,7 +244,7 @@ TEST_F(PeerTest, DebugConnectionBelongsToItsTransaction)
     StartFake();
     std::unique_ptr<SrvQueue> shared(Connect());
     std::unique_ptr<SrvQueue> debug(
-        SrvConn::DebugConnect(kHost, fake_->Port().c_str(), kLogin, kPassword));
+        SrvConn::DebugConnect(kHost, m_fake->Port().c_str(), kLogin, kPassword));
     ASSERT_TRUE(debug);
     EXPECT_NE(debug->conn_link, shared->conn_link);
     EXPECT_EQ(debug->conn_link->flags & (SrvConn_DEDICATED | SrvConn_DEBUG),
@@ -271,7 +272,7 @@ TEST_P(BadPeerTest, GivesItsMessageAndEndsTheWait)
         SrvConn::SetTimeouts(SrvTimeouts{20000, c.stall_ms});
     StartFake(std::string("on 60\n") + c.script);
     std::unique_ptr<SrvQueue> queue(Connect());
-    ASSERT_TRUE(queue) << BoxTexts(boxes_);
+    ASSERT_TRUE(queue) << BoxTexts(m_boxes);
     int ticks = 0;
     int timer = SrvConn::Events().StartTimer(10, true, [&ticks] { ++ticks; });
     bool read = false;
@@ -282,12 +283,12 @@ TEST_P(BadPeerTest, GivesItsMessageAndEndsTheWait)
     SrvConn::Events().StopTimer(timer);
     if (*c.message == '\0') {
         EXPECT_TRUE(read);
-        EXPECT_TRUE(boxes_.shown.empty()) << BoxTexts(boxes_);
+        EXPECT_TRUE(m_boxes.shown.empty()) << BoxTexts(m_boxes);
         return;
     }
     EXPECT_FALSE(read);
-    ASSERT_EQ(boxes_.shown.size(), 1u) << BoxTexts(boxes_);
-    EXPECT_EQ(boxes_.shown[0].text.rfind(c.message, 0), 0u) << boxes_.shown[0].text;
+    ASSERT_EQ(m_boxes.shown.size(), 1u) << BoxTexts(m_boxes);
+    EXPECT_EQ(m_boxes.shown[0].text.rfind(c.message, 0), 0u) << m_boxes.shown[0].text;
     EXPECT_FALSE(SrvConn::IsAnyActive());
     if (c.stall_ms)
         EXPECT_GT(ticks, 0) << "timers fire during the wait";
@@ -327,12 +328,12 @@ TEST_F(PeerTest, RefusedConnectSaysSo)
     ::close(probe);  // nothing listens on that port now
     std::string port = std::to_string(ntohs(address.sin_port));
     EXPECT_EQ(SrvConn::Connect(kHost, port.c_str(), kLogin, kPassword), nullptr);
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].text.rfind("Unable to connect to server (6):\nerror 111: [111] "
-                                         "Connection refused",
-                                         0),
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].text.rfind("Unable to connect to server (6):\nerror 111: [111] "
+                                          "Connection refused",
+                                          0),
               0u)
-        << boxes_.shown[0].text;
+        << m_boxes.shown[0].text;
 }
 
 class RecordingOutput final : public DebugOutputSink {
@@ -373,10 +374,10 @@ TEST_F(PeerTest, DebugResponseCodesOtherThanOutputAndDoneFail)
     queue->PutInt16(SrvOp_CALLSTACK);
     queue->Go();
     EXPECT_THROW(Debug_Response(session, output), UserException);
-    ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_EQ(boxes_.shown[0].text, "Program aborted");
-    EXPECT_EQ(boxes_.shown[0].caption, "Run/Continue");
-    EXPECT_NE(boxes_.shown[1].text.find("Expected: Reply Code at offset 0"), std::string::npos);
+    ASSERT_EQ(m_boxes.shown.size(), 2u);
+    EXPECT_EQ(m_boxes.shown[0].text, "Program aborted");
+    EXPECT_EQ(m_boxes.shown[0].caption, "Run/Continue");
+    EXPECT_NE(m_boxes.shown[1].text.find("Expected: Reply Code at offset 0"), std::string::npos);
 }
 
 TEST_F(PeerTest, LoginTraceHoldsNeitherPasswordNorResponse)
