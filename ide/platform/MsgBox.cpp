@@ -49,9 +49,12 @@ bool MsgBox_OnUiThread()
 
 int MsgBox_DefaultResult(long style)
 {
+    bool second = (style & MsgBox_DefaultButton2) != 0;
     switch (style & MsgBox_ButtonMask) {
     case MsgBox_YesNoCancel:
-    case MsgBox_YesNo: return MsgBox_IdYes;
+    case MsgBox_YesNo: return second ? MsgBox_IdNo : MsgBox_IdYes;
+    case MsgBox_OkCancel: return second ? MsgBox_IdCancel : MsgBox_IdOk;
+    case MsgBox_RetryCancel: return second ? MsgBox_IdCancel : MsgBox_IdRetry;
     default: return MsgBox_IdOk;
     }
 }

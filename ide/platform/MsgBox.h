@@ -11,17 +11,20 @@ enum : long {
     MsgBox_OkCancel = 0x01,
     MsgBox_YesNoCancel = 0x03,
     MsgBox_YesNo = 0x04,
+    MsgBox_RetryCancel = 0x05,
     MsgBox_ButtonMask = 0x0F,
     MsgBox_IconError = 0x10,
     MsgBox_IconQuestion = 0x20,
     MsgBox_IconWarning = 0x30,
     MsgBox_IconInformation = 0x40,
     MsgBox_IconMask = 0xF0,
+    MsgBox_DefaultButton2 = 0x100,  // the second button (No, Cancel) is the default
 };
 
 enum : int {
     MsgBox_IdOk = 1,
     MsgBox_IdCancel = 2,
+    MsgBox_IdRetry = 4,
     MsgBox_IdYes = 6,
     MsgBox_IdNo = 7,
 };

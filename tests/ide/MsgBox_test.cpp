@@ -48,6 +48,13 @@ TEST(MsgBox, DefaultResultIsTheFirstButton)
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_OkCancel), MsgBox_IdOk);
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNo), MsgBox_IdYes);
     EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNoCancel), MsgBox_IdYes);
+    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_RetryCancel), MsgBox_IdRetry);
+}
+
+TEST(MsgBox, DefaultResultCanBeTheSecondButton)
+{
+    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNo | MsgBox_DefaultButton2), MsgBox_IdNo);
+    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_RetryCancel | MsgBox_DefaultButton2), MsgBox_IdCancel);
 }
 
 TEST(MsgBox, DefaultSinkWritesToStandardError)

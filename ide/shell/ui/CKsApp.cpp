@@ -15,6 +15,7 @@
 #include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
 #include "server/ui/Explore.h"
+#include "server/ui/SrvWnd.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgExplore.h"
 #include "shell/CfgMruFiles.h"
@@ -130,6 +131,7 @@ CKsApp::~CKsApp() = default;
 bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
+    SrvWnd_Install();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -251,6 +253,7 @@ void CKsApp::SaveSettings()
 
 int CKsApp::OnExit()
 {
+    SrvWnd_Uninstall();
     SaveSettings();
     delete m_docManager;
     m_docManager = nullptr;

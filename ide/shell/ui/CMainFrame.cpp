@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
 #include "server/SrvConn.h"
+#include "server/SrvQueue.h"
 #include "server/ui/Breakpoints.h"
 #include "server/ui/Debugger.h"
 #include "server/ui/Explore.h"
@@ -88,13 +89,20 @@ public:
     explicit FrameDebugBackend(CMainFrame *frame) : m_frame(frame) {}
 
     bool SessionExists() const override { return DebugQueue != nullptr; }
-    bool QueueBusy() const override { return DebugQueue && SrvQueue_IsBusy(DebugQueue); }
+    bool QueueBusy() const override
+    {
+        return DebugQueue && (DebugQueue->flags & SrvQueue_BUSY) != 0;
+    }
     void StartSession(bool step) override { Debug_StartSession(m_frame, step); }
     bool Continue(int mode) override { return Debug_Cmd_CONT(mode); }
     bool Break() override { return Debug_Cmd_BREAK(); }
     bool CheckSession() override { return Debug_CheckSession(); }
     void EndSession() override { Debug_EndSession(); }
-    void CancelQueue() override { SrvQueue_Cancel(DebugQueue); }
+    void CancelQueue() override
+    {
+        if (DebugQueue)
+            DebugQueue->Cancel();
+    }
 
 private:
     CMainFrame *m_frame;
@@ -568,7 +576,7 @@ void CMainFrame::OnClose(wxCloseEvent &event)
             return;
         }
     }
-    if (can_veto && SrvConn_CancelAll(this)) {
+    if (can_veto && SrvConn::CancelAll(this)) {
         event.Veto();
         return;
     }

@@ -17,6 +17,7 @@ const ButtonStyle kButtons[] = {
     {MsgBox_OkCancel, wxOK | wxCANCEL},
     {MsgBox_YesNoCancel, wxYES_NO | wxCANCEL},
     {MsgBox_YesNo, wxYES_NO},
+    {MsgBox_RetryCancel, wxOK | wxCANCEL},
 };
 
 const ButtonStyle kIcons[] = {
@@ -35,11 +36,15 @@ long DialogStyle(long style)
     for (const ButtonStyle &i : kIcons)
         if (i.msgbox == (style & MsgBox_IconMask))
             wx |= i.wx;
+    if (style & MsgBox_DefaultButton2)
+        wx |= (wx & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     return wx;
 }
 
-int Result(int answer)
+int Result(int answer, long style)
 {
+    if (answer == wxID_OK && (style & MsgBox_ButtonMask) == MsgBox_RetryCancel)
+        return MsgBox_IdRetry;
     switch (answer) {
     case wxID_YES: return MsgBox_IdYes;
     case wxID_NO: return MsgBox_IdNo;
@@ -54,7 +59,9 @@ public:
     {
         wxMessageDialog dialog(static_cast<wxWindow *>(box.parent), wxString::FromUTF8(box.text),
                                wxString::FromUTF8(box.caption), DialogStyle(box.style));
-        return Result(dialog.ShowModal());
+        if ((box.style & MsgBox_ButtonMask) == MsgBox_RetryCancel)
+            dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+        return Result(dialog.ShowModal(), box.style);
     }
 
     void Post(const MsgBoxRequest &box) override
