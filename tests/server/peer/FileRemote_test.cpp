@@ -144,7 +144,7 @@ TEST_F(FileRemoteTest, RefusedWriteShowsSaveFileThreeAndThrows)
     EXPECT_THROW(writer->Commit(), UserException);
     ASSERT_EQ(m_boxes.shown.size(), 1u);
     EXPECT_EQ(m_boxes.shown[0].caption, "Save File [3]");
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/fake/outside"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/fake/outside"));
 }
 
 TEST_F(FileRemoteTest, ServerNameIsMatchedWithoutCaseAndKeysThePassword)

@@ -43,7 +43,7 @@ protected:
     {
         std::string lines = std::string("key ") + kTestKeyTable + "\nuser " + kLogin + " " +
                             kPassword + "\nchallenge ch4llenge\n" + script;
-        m_fake = std::make_unique<FakeRuntime>(root_ + "/fake", lines);
+        m_fake = std::make_unique<FakeRuntime>(m_root + "/fake", lines);
     }
 
     SrvQueue *Connect(const char *password = kPassword)

@@ -383,7 +383,7 @@ TEST_F(PeerTest, DebugResponseCodesOtherThanOutputAndDoneFail)
 TEST_F(PeerTest, LoginTraceHoldsNeitherPasswordNorResponse)
 {
     StartFake();
-    std::string path = root_ + "/trace.log";
+    std::string path = m_root + "/trace.log";
     std::FILE *trace = std::fopen(path.c_str(), "w");
     Diag_Init("N3", trace);
     std::unique_ptr<SrvQueue> queue(Connect());
