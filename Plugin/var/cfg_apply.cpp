@@ -63,7 +63,7 @@ struct ResolveState {
     const CfgHost &where;
     hndl obj;
     const prop_def &def;
-    int32_t value;
+    const int32_t *value;
 };
 
 // A modifier's names: the property itself is the value being set; another int property of
@@ -72,7 +72,9 @@ int Resolve(const char *name, double *value, void *user)
 {
     const ResolveState &state = *static_cast<ResolveState *>(user);
     if (strcasecmp(name, state.def.name) == 0) {
-        *value = state.value;
+        if (!state.value)
+            return 1;
+        *value = *state.value;
         return 0;
     }
     prop_def other;
@@ -110,7 +112,7 @@ const CfgClass *CfgHost::ClassOf(hndl obj) const
 }
 
 int Cfg_ApplyGuiModifiers(const CfgHost &where, hndl obj, const char *path, const prop_def &def,
-                          int32_t value)
+                          const int32_t *value)
 {
     const CfgSection *section = def.section ? where.table.File().Find(def.section) : nullptr;
     if (!section)
@@ -162,8 +164,8 @@ int Cfg_ApplyDefaults(const CfgHost &where, const char *path)
     for (int state = where.table.FirstPropDef(cls->name.c_str(), &def, text, error); state;
          state = where.table.NextPropDef(cls->name.c_str(), state, &def, text, error)) {
         const bool has_value = where.host.FindProp && where.host.FindProp(obj, &def);
-        if (def.section && !has_value &&
-            Cfg_ApplyGuiModifiers(where, obj, path, def, TextToInt(def.defval)) != 0)
+        const int32_t value = TextToInt(def.defval);
+        if (def.section && !has_value && Cfg_ApplyGuiModifiers(where, obj, path, def, &value) != 0)
             return -1;
     }
     if (!error.empty()) {

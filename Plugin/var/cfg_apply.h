@@ -17,10 +17,10 @@ struct CfgHost {
     const CfgClass *ClassOf(hndl obj) const;
 };
 
-// Runs the modifier section of a definition for the value being set; 0, or -1 after the
-// message.
+// Runs the modifier section of a definition for the value being set (null when it is no
+// integer: then the property's own name cannot be used); 0, or -1 after the message.
 int Cfg_ApplyGuiModifiers(const CfgHost &where, hndl obj, const char *path, const prop_def &def,
-                          int32_t value);
+                          const int32_t *value);
 
 // After the reader has ended the object of that path: runs the modifiers of every
 // definition of its class that has no value on the object, with the default value.

@@ -151,25 +151,32 @@ protected:
     PluginDesc m_host{};
     pload m_ctx{};
     PropDefText m_text;
+    int32_t m_value = 0;
     CfgHost Where() { return CfgHost{m_table, m_host, &m_ctx}; }
 };
 
 TEST_F(CfgApply, RunsEachModifierWithThePropertyValue)
 {
     m_fake.border_value = "5";
-    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"), 4), 0);
+    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"),
+                                    &(m_value = 4)),
+              0);
     EXPECT_EQ(m_fake.calls, (std::vector<std::string>{"setws=5", "clrflags=10"}));
 }
 
 TEST_F(CfgApply, TakesTheDefaultOfAnotherPropertyWithoutValue)
 {
-    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"), 0), 0);
+    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"),
+                                    &(m_value = 0)),
+              0);
     EXPECT_EQ(m_fake.calls, (std::vector<std::string>{"setws=1", "clrflags=6"}));
 }
 
 TEST_F(CfgApply, ReportsANameThatIsNoIntProperty)
 {
-    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("broken"), 1), -1);
+    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("broken"),
+                                    &(m_value = 1)),
+              -1);
     EXPECT_EQ(m_fake.errors,
               (std::vector<std::string>{"load: Unable to evaluate expression:\nSyntax error in "
                                         "expression.\n\nConfiguration section [Broken], entry "
@@ -181,7 +188,9 @@ TEST_F(CfgApply, ReportsAnUnknownModifierKey)
     std::string error;
     ASSERT_TRUE(m_table.LoadText("[Styles]\ngui_color = 1\n", "x.cfg", error));
     m_fake.classrec = &m_table.FindClass("Button")->head;  // the table was built again
-    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"), 1), -1);
+    EXPECT_EQ(Cfg_ApplyGuiModifiers(Where(), hndl{&m_fake.object}, "Dlg.Ok", Def("style"),
+                                    &(m_value = 1)),
+              -1);
     ASSERT_EQ(m_fake.errors.size(), 1u);
     EXPECT_EQ(m_fake.errors[0],
               "load: Illegal entry\"gui_color=\"\nin configuration section [Styles]");
