@@ -16,7 +16,7 @@ constexpr std::size_t max_modpath = 1024;
 
 PluginDesc g_desc;
 char g_modpath[max_modpath + 1];
-char g_ident[256];
+char g_ident[max_modpath + 1];
 CfgTable g_table;
 PropDefText g_def_text;
 
