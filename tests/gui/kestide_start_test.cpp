@@ -145,6 +145,8 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
     EXPECT_EQ(state.count("document"), 0u);
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
+    EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
+    EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
 
@@ -185,7 +187,7 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     const auto state = run.State();
     EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
     EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
-    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - hello.prog");
 
     // The opened file is kept in the recent-file list and offered at the next start.
     ASSERT_EQ(run.Run({}), 0);
@@ -194,6 +196,57 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     const std::string recent = KestideRun::Get(next, "recent");
     EXPECT_EQ(recent.rfind("&1 ", 0), 0u) << recent;
     EXPECT_NE(recent.find("hello.prog"), std::string::npos) << recent;
+}
+
+// Boxes raised by the toolkit (here for a file that cannot be opened) carry the product caption.
+TEST_F(KestideStartTest, ToolkitBoxesCarryTheProductCaption)
+{
+    KestideRun run("missing-file");
+    ASSERT_EQ(run.Run({(run.home / "missing.prog").string()}), 0);
+    const auto state = run.State();
+    const auto [first, last] = state.equal_range("box");
+    ASSERT_NE(first, last) << "no box for a missing file";
+    for (auto it = first; it != last; ++it)
+        EXPECT_EQ(it->second.rfind("Kestrel IDE|", 0), 0u) << it->second;
+}
+
+// A SIGTERM ends the program through its event loop with everything saved that Exit saves.
+TEST_F(KestideStartTest, SigtermKeepsRecentFilesAndWindowState)
+{
+    KestideRun run("sigterm");
+    const fs::path file = run.home / "kept.prog";
+    std::ofstream(file) << "10 PRINT 1\n";
+    std::ofstream(run.report / "close-by-sigterm").put('\n');
+    ASSERT_EQ(run.Run({file.string()}), 0);
+    SettingsStore store = run.UserStore();
+    EXPECT_EQ(store.GetString(kWindowPositions, "BrowseBarVisible").value_or(""), "True");
+    EXPECT_NE(store.GetString(kWindowPositions, "MainFrame").value_or(""), "");
+    const std::string recent = std::string(Cfg_ProfileRoot) + "\\Recent File List";
+    EXPECT_EQ(store.GetString(recent, "1").value_or(""), file.string());
+}
+
+// Started maximised and closed, the window keeps the normal rectangle it had before.
+TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
+{
+    KestideRun run("maximised");
+    CfgPlacement placement;
+    placement.showCmd = CfgPlacement::ShowMaximized;
+    placement.normalPosition = {60, 40, 860, 640};
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString(kWindowPositions, "MainFrame", Cfg_FormatPlacement(placement)),
+                  SettingsStatus::Ok);
+    }
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(run.Run({}), 0);
+        SettingsStore store = run.UserStore();
+        const std::string stored = store.GetString(kWindowPositions, "MainFrame").value_or("");
+        std::string_view text = stored;
+        CfgPlacement kept;
+        ASSERT_TRUE(Cfg_ParsePlacement(text, kept)) << stored;
+        EXPECT_GE(kept.normalPosition.right - kept.normalPosition.left, 700) << stored;
+        EXPECT_GE(kept.normalPosition.bottom - kept.normalPosition.top, 500) << stored;
+    }
 }
 
 }  // namespace

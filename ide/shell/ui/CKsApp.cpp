@@ -1,5 +1,7 @@
 #include "shell/ui/CKsApp.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -38,6 +40,9 @@ constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development 
 constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
 
+// View commands that the main frame also handles while no view is active.
+constexpr int kFrameHandledViewCommands[] = {ID_DEBUG_REMOVE_BREAKPOINTS};
+
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
 // of any name opens as a program document. It hands each command to the active view first;
 // a view's command that no view handled is disabled, as when no view is active.
@@ -54,9 +59,20 @@ public:
     {
         const auto disable = [](wxUpdateUIEvent &event) { event.Enable(false); };
         for (int id : ids)
-            Bind(wxEVT_UPDATE_UI, disable, id);
+            if (std::ranges::find(kFrameHandledViewCommands, id) ==
+                std::end(kFrameHandledViewCommands))
+                Bind(wxEVT_UPDATE_UI, disable, id);
     }
 };
+
+// A SIGTERM or the end of the desktop session closes the main window as Exit does but without
+// questions, so that the recent files, window positions and Browse-bar state are saved. The
+// signal only wakes the event loop; the closing runs there.
+void CloseForSessionEnd()
+{
+    if (CMainFrame *frame = CMainFrame::Get())
+        frame->Close(true);
+}
 
 class FileDropTarget : public wxFileDropTarget {
 public:
@@ -130,6 +146,7 @@ CKsApp::~CKsApp() = default;
 bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
+    StateReport_CaptureBoxes();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -156,6 +173,8 @@ bool CKsApp::OnInit()
     PluginID::Initialize();
     frame->SetDropTarget(new FileDropTarget);
 
+    SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
+    Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
     Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
     Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
@@ -241,12 +260,15 @@ void CKsApp::OpenCommandLineFiles()
 
 void CKsApp::SaveSettings()
 {
-    // The other settings parts are written when the user changes them.
-    CfgWriteBatch batch;
-    m_settings->master.windowPositions.Save();
-    m_settings->recent.Save();
-    m_settings->breakpoints.Save();
-    m_settings->explore.Save();
+    {
+        // The other settings parts are written when the user changes them.
+        CfgWriteBatch batch;
+        m_settings->master.windowPositions.Save();
+        m_settings->recent.Save();
+        m_settings->breakpoints.Save();
+        m_settings->explore.Save();
+    }
+    Config_ReportLockedProfile();
 }
 
 int CKsApp::OnExit()
