@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,19 @@ TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
         EXPECT_GE(kept.normalPosition.right - kept.normalPosition.left, 700) << stored;
         EXPECT_GE(kept.normalPosition.bottom - kept.normalPosition.top, 500) << stored;
     }
+}
+
+// A floated Browse bar keeps a usable size with its tabs.
+TEST_F(KestideStartTest, FloatedBrowseBarHasItsContent)
+{
+    KestideRun run("float-browse");
+    std::ofstream(run.report / "float-browse").put('\n');
+    ASSERT_EQ(run.Run({}), 0);
+    const std::string browse = KestideRun::Get(run.State(), "browse");
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(browse.c_str(), "floating %dx%d", &width, &height), 2) << browse;
+    EXPECT_GE(width, 150) << browse;
+    EXPECT_GE(height, 300) << browse;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ constexpr int kTimerMilliseconds = DocList::kTickSeconds * 1000;
 // How long a window size must stay to count as the one the user chose.
 constexpr int kSettleMilliseconds = 300;
 constexpr int kBrowseBarWidth = 192;
+constexpr int kBrowseBarFloatingHeight = 420;
 constexpr const char *kBrowsePane = "Browse";
 
 // The menu and tool-bar debug commands. Each posts its message, so that it runs after the
@@ -259,6 +260,7 @@ bool CMainFrame::CreateBrowseBar()
                                    .Layer(1)
                                    .BestSize(kBrowseBarWidth, -1)
                                    .MinSize(80, -1)
+                                   .FloatingSize(kBrowseBarWidth, kBrowseBarFloatingHeight)
                                    .Hide());
     if (wxGetApp().BrowseBarVisible())
         m_aui.GetPane(kBrowsePane).Show();
@@ -557,11 +559,11 @@ void CMainFrame::OnCharHook(wxKeyEvent &event)
     event.Skip();
 }
 
-void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent &event)
+void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent &)
 {
+    // At the mouse: the event's point is not in the bar's coordinates over its controls.
     std::unique_ptr<wxMenu> menu(MainMenu_CreateToolBarsMenu());
-    auto *bar = static_cast<wxWindow *>(event.GetEventObject());
-    PopupMenu(menu.get(), ScreenToClient(bar->ClientToScreen(event.GetClickPoint())));
+    PopupMenu(menu.get());
 }
 
 // ---- closing

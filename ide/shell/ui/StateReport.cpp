@@ -68,6 +68,10 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
             << '\n';
     out << "pane.Browse=" << (frame->IsPaneShown("Browse") ? "shown" : "hidden") << '\n';
+    const wxAuiPaneInfo &browse = frame->Panes().GetPane("Browse");
+    const wxSize browse_size = browse.window->GetSize();
+    out << "browse=" << (browse.IsFloating() ? "floating " : "docked ") << browse_size.x << 'x'
+        << browse_size.y << '\n';
     for (wxDocument *doc : frame->GetDocumentManager()->GetDocumentsVector())
         out << "document=" << doc->GetFilename().utf8_str() << '\n';
     // The recent-file items as drawn, before any update pass.
@@ -112,6 +116,10 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+        if (wxFileExists(dir + "/float-browse")) {
+            frame->Panes().GetPane("Browse").Float();
+            frame->Panes().Update();
+        }
         frame->Raise();
         frame->Update();
         WriteState(frame, dir, splash_shown);
