@@ -263,4 +263,33 @@ TEST_F(KestideStartTest, FloatedBrowseBarHasItsContent)
     EXPECT_GE(height, 300) << browse;
 }
 
+// 'cmake --install' into a fresh prefix gives the product tree, and the installed kestide
+// starts from it and takes its directories from there.
+TEST_F(KestideStartTest, InstalledTreeStarts)
+{
+    KestideRun run("installed");
+    const fs::path prefix = run.home / "prefix";
+    const std::string binary_dir = EnvOr("KEST_BINARY_DIR", ".");
+    const std::string install = std::string("'") + KEST_CMAKE_COMMAND + "' --install '" +
+                                binary_dir + "' --prefix '" + prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    for (const char *entry : {"bin/kestide", "bin/store", "bin/list", "lib", "etc", "html",
+                              "share/mime/packages/kestrel-prog.xml"})
+        EXPECT_TRUE(fs::exists(prefix / entry)) << entry;
+    std::ifstream desktop(prefix / "share/applications/kestide.desktop");
+    std::stringstream entry;
+    entry << desktop.rdbuf();
+    EXPECT_NE(entry.str().find("Exec=" + (prefix / "bin/kestide").string() + " %F"),
+              std::string::npos)
+        << entry.str();
+
+    // The runner starts the kestide under KEST_BINARY_DIR.
+    setenv("KEST_BINARY_DIR", prefix.c_str(), 1);
+    const int status = run.Run({});
+    setenv("KEST_BINARY_DIR", binary_dir.c_str(), 1);
+    ASSERT_EQ(status, 0);
+    const std::string bin = KestideRun::Get(run.State(), "bindir");
+    EXPECT_EQ(fs::path(bin).lexically_normal(), (prefix / "bin").lexically_normal()) << bin;
+}
+
 }  // namespace

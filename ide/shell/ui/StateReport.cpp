@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 
 #include "platform/MsgBox.h"
+#include "platform/SysUtil.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MainToolBars.h"
@@ -63,6 +64,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 {
     std::ofstream out((dir + "/state.txt").fn_str());
     out << "title=" << frame->GetTitle().utf8_str() << '\n';
+    const char *bin = Sys_GetBinDir();
+    out << "bindir=" << (bin ? bin : "(none)") << '\n';
     out << "splash=" << (splash_shown ? "shown" : "none") << '\n';
     for (const ToolBarDef &def : kMainToolBars)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
