@@ -14,6 +14,8 @@ install(DIRECTORY DESTINATION html)
 if(TARGET kestide)
   install(FILES ${CMAKE_SOURCE_DIR}/share/mime/packages/kestrel-prog.xml
           DESTINATION share/mime/packages)
+  install(FILES ${CMAKE_SOURCE_DIR}/ide/res/kestide.svg
+          DESTINATION share/icons/hicolor/scalable/apps)
   # The entry names the installed program by its full path, so the prefix is the one given
   # to 'cmake --install', not the one the build was configured with.
   install(CODE "set(KEST_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/share/applications/kestide.desktop.in\")")

@@ -147,6 +147,7 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(state.count("document"), 0u);
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
     EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
+    EXPECT_EQ(KestideRun::Get(state, "icons"), "7");
     EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
@@ -273,8 +274,9 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
     const std::string install = std::string("'") + KEST_CMAKE_COMMAND + "' --install '" +
                                 binary_dir + "' --prefix '" + prefix.string() + "' >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
-    for (const char *entry : {"bin/kestide", "bin/store", "bin/list", "lib", "etc", "html",
-                              "share/mime/packages/kestrel-prog.xml"})
+    for (const char *entry :
+         {"bin/kestide", "bin/store", "bin/list", "lib", "etc", "html",
+          "share/mime/packages/kestrel-prog.xml", "share/icons/hicolor/scalable/apps/kestide.svg"})
         EXPECT_TRUE(fs::exists(prefix / entry)) << entry;
     std::ifstream desktop(prefix / "share/applications/kestide.desktop");
     std::stringstream entry;

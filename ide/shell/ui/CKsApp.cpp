@@ -23,6 +23,7 @@
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/ui/AppIcon.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -446,5 +447,6 @@ void CKsApp::OnAbout(wxCommandEvent &)
     info.SetName(m_productTitle);
     info.SetVersion(kest_version);
     info.SetDescription("Development environment for business BASIC programs");
+    info.SetIcon(AppIcon_Bundle().GetIcon(wxSize(64, 64)));
     wxAboutBox(info, CMainFrame::Get());
 }

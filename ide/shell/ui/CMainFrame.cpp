@@ -17,6 +17,7 @@
 #include "shell/Diag.h"
 #include "shell/FileNewMenu.h"
 #include "shell/MruMenu.h"
+#include "shell/ui/AppIcon.h"
 #include "shell/ui/CBrowseBar.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -130,6 +131,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
                                                           wxDefaultPosition, wxSize(1000, 720)))
         return false;
     m_productTitle = title;
+    SetIcons(AppIcon_Icons());
     Sys_SetMainWnd(static_cast<wxWindow *>(this));
     KS_ASSERT(!m_pMainFrame);
     m_pMainFrame = this;

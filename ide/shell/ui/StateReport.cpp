@@ -64,6 +64,7 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 {
     std::ofstream out((dir + "/state.txt").fn_str());
     out << "title=" << frame->GetTitle().utf8_str() << '\n';
+    out << "icons=" << frame->GetIcons().GetIconCount() << '\n';
     const char *bin = Sys_GetBinDir();
     out << "bindir=" << (bin ? bin : "(none)") << '\n';
     out << "splash=" << (splash_shown ? "shown" : "none") << '\n';
