@@ -210,9 +210,9 @@ TEST_F(CfgListsTest, MalformedBreakpointTextsAreSkipped)
 // Tens of thousands of entries save and load whole (a list read entry by entry took minutes).
 TEST_F(CfgListsTest, LongBreakpointListRoundTrips)
 {
-    constexpr int kEntries = 40000;
+    constexpr int entries = 40000;
     CfgBreakpoints list;
-    for (int i = 0; i < kEntries; ++i)
+    for (int i = 0; i < entries; ++i)
         list.Add("/p/f" + std::to_string(100 + i / 1000) + ".prog", 0,
                  static_cast<uint16_t>(i % 1000));
     list.SetModified(true);
