@@ -22,7 +22,7 @@ constexpr std::uint32_t kLargestFuzzFrame = 1 << 16;
 class QuietBoxes final : public MsgBoxSink {
 public:
     int Show(const MsgBoxRequest &box) override { return MsgBox_DefaultResult(box.style); }
-    void Post(const MsgBoxRequest &) override {}
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
 };
 
 class CountingOutput final : public DebugOutputSink {

@@ -620,9 +620,7 @@ void CfgWindowPositions::Save() const
 const char *Cfg_GetEnvironmentValue(const std::string &name)
 {
     static std::string value;
-    int count = Cfg_GetListCount("Environment");
-    for (int index = 0; index < count; ++index) {
-        std::string item_key = Cfg_GetListItemKey("Environment", index);
+    for (const std::string &item_key : Cfg_GetListItemKeys("Environment")) {
         std::string entry_name = Cfg_ListItemName(item_key);
         if (!entry_name.empty() && entry_name == name) {
             value = Cfg_GetString(item_key, "Value");

@@ -207,6 +207,38 @@ TEST_F(CfgListsTest, MalformedBreakpointTextsAreSkipped)
     EXPECT_EQ(list.Items().front().SegmentName(), "SEG");
 }
 
+// Tens of thousands of entries save and load whole (a list read entry by entry took minutes).
+TEST_F(CfgListsTest, LongBreakpointListRoundTrips)
+{
+    constexpr int entries = 40000;
+    CfgBreakpoints list;
+    for (int i = 0; i < entries; ++i)
+        list.Add("/p/f" + std::to_string(100 + i / 1000) + ".prog", 0,
+                 static_cast<uint16_t>(i % 1000));
+    list.SetModified(true);
+    list.Save();
+    CfgBreakpoints loaded;
+    loaded.Load();
+    EXPECT_EQ(Points(loaded), Points(list));
+}
+
+// A damaged list: "Total" beyond the entries present and a gap; the keys read in one pass are
+// those read one by one.
+TEST_F(CfgListsTest, ListKeysInOnePassMatchTheKeysOneByOne)
+{
+    Cfg_WriteString("Server", "1", "A");
+    Cfg_WriteString("Server", "2", "B");
+    Cfg_WriteString("Server", "4", "D");
+    Cfg_WriteString("Server", "999999999", "far");
+    Cfg_WriteInt("Server", "Total", 999999999);
+    std::vector<std::string> one_by_one;
+    for (int i = 0, count = Cfg_GetListCount("Server"); i < count; ++i)
+        one_by_one.push_back(Cfg_GetListItemKey("Server", i));
+    EXPECT_EQ(Cfg_GetListItemKeys("Server"),
+              (std::vector<std::string>{"Server\\A", "Server\\B", "Server\\", "Server\\D"}));
+    EXPECT_EQ(Cfg_GetListItemKeys("Server"), one_by_one);
+}
+
 TEST_F(CfgListsTest, ExplorerSettingsRoundTrip)
 {
     CfgExplore explore;

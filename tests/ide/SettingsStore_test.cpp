@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -352,6 +354,91 @@ TEST_F(SettingsStoreTest, FailedWriteReportsAndKeepsTheOldFile)
     EXPECT_EQ(WEXITSTATUS(status), 0);  // IoError, and the store shows the old value
     EXPECT_EQ(read_bytes(m_dir + "/settings"), before);
     EXPECT_EQ(directory_entries(m_dir), (std::vector<std::string>{"settings", "settings.lock"}));
+}
+
+// Files no writer of ours makes: each is refused with a message, without hanging or crashing,
+// and left as it is.
+TEST_F(SettingsStoreTest, HostileFilesAreRefusedAndKept)
+{
+    std::filesystem::create_directories(m_dir);
+    const std::string path = m_dir + "/settings";
+    for (size_t levels : {513u, 100000u, 1000000u}) {
+        std::string deep = "[";
+        for (size_t i = 0; i < levels; ++i)
+            deep += i == 0 ? "k" : "\\k";
+        deep += "]\n\"v\"=\"x\"\n";
+        write_bytes(path, deep);
+        SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
+        EXPECT_EQ(store.LoadError(), "line 1: a key nested more than 512 levels deep") << levels;
+        EXPECT_EQ(store.SetString("K", "v", "y"), SettingsStatus::Damaged);
+        EXPECT_EQ(read_bytes(path), deep);
+    }
+
+    std::string just_deep_enough = "[k";
+    for (int i = 1; i < 512; ++i)
+        just_deep_enough += "\\k";
+    write_bytes(path, just_deep_enough + "]\n");
+    EXPECT_EQ(SettingsStore(m_dir, SettingsStore::Access::ReadWrite).LoadError(), "");
+
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    SettingsStore fifo(m_dir, SettingsStore::Access::ReadWrite);
+    EXPECT_EQ(fifo.LoadError(), path + ": not a regular file");
+    EXPECT_EQ(fifo.SetString("K", "v", "y"), SettingsStatus::Damaged);
+}
+
+TEST_F(SettingsStoreTest, PrivateFileFoundOpenIsMadePrivateOnOpen)
+{
+    struct Case {
+        SettingsStore::Access access;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {SettingsStore::Access::ReadWrite, 0600u},
+        {SettingsStore::Access::ReadOnly, 0644u},
+        {SettingsStore::Access::MachineWide, 0644u},
+    };
+    std::filesystem::create_directories(m_dir);
+    for (const Case &c : cases) {
+        write_bytes(m_dir + "/settings", "[K]\n\"v\"=\"x\"\n");
+        chmod((m_dir + "/settings").c_str(), 0644);
+        SettingsStore store(m_dir, c.access);
+        EXPECT_EQ(store.GetString("K", "v"), "x");
+        EXPECT_EQ(file_mode(m_dir + "/settings"), c.expected);
+    }
+}
+
+// Another program holds the lock until told to let go: a write waits a while, then gives up,
+// and the store stays readable but writes nothing more.
+TEST_F(SettingsStoreTest, LockHeldByAnotherProgramMakesTheStoreReadOnly)
+{
+    SettingsStore store(m_dir, SettingsStore::Access::ReadWrite);
+    std::string before = StoreOldValue(store);
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = open((m_dir + "/settings.lock").c_str(), O_RDWR);
+        char byte = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(locked[1], &byte, 1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+
+    EXPECT_EQ(store.SetString("K", "v", "new"), SettingsStatus::Locked);
+    EXPECT_EQ(store.WriteError(), "another program keeps " + m_dir + "/settings locked");
+    EXPECT_EQ(store.SetString("K", "w", "new"), SettingsStatus::AccessDenied);
+    EXPECT_EQ(store.GetString("K", "v"), "old");
+    EXPECT_EQ(read_bytes(m_dir + "/settings"), before);
+
+    (void)!write(release[1], "x", 1);
+    waitpid(child, nullptr, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
 }
 
 // Sets environment variables for one test and puts the old values back.

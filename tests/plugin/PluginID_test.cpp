@@ -24,7 +24,7 @@ public:
         texts.push_back(box.caption + "|" + box.text);
         return MsgBox_IdOk;
     }
-    void Post(const MsgBoxRequest &box) override { Show(box); }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
     std::vector<std::string> texts;
 };
 

@@ -83,7 +83,7 @@ public:
         texts.push_back(box.text);
         return MsgBox_IdOk;
     }
-    void Post(const MsgBoxRequest &box) override { Show(box); }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
     std::vector<std::string> texts;
 };
 

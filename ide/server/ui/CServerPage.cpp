@@ -114,7 +114,7 @@ void CServerPage::OnRemove()
     std::string question =
         "Are you sure you want to remove the server named \"" + record->name + "\"?";
     int answer = MsgBox_Show(question.c_str(), "Remove Server",
-                             MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefaultButton2);
+                             MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2);
     if (answer != MsgBox_IdYes)
         return;
     m_list->DeleteItem(row);

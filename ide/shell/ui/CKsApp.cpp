@@ -1,5 +1,7 @@
 #include "shell/ui/CKsApp.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -22,6 +24,7 @@
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/ui/AppIcon.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -39,6 +42,9 @@ constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development 
 constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
 
+// View commands that the main frame also handles while no view is active.
+constexpr int kFrameHandledViewCommands[] = {ID_DEBUG_REMOVE_BREAKPOINTS};
+
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
 // of any name opens as a program document. It hands each command to the active view first;
 // a view's command that no view handled is disabled, as when no view is active.
@@ -55,9 +61,20 @@ public:
     {
         const auto disable = [](wxUpdateUIEvent &event) { event.Enable(false); };
         for (int id : ids)
-            Bind(wxEVT_UPDATE_UI, disable, id);
+            if (std::ranges::find(kFrameHandledViewCommands, id) ==
+                std::end(kFrameHandledViewCommands))
+                Bind(wxEVT_UPDATE_UI, disable, id);
     }
 };
+
+// A SIGTERM or the end of the desktop session closes the main window as Exit does but without
+// questions, so that the recent files, window positions and Browse-bar state are saved. The
+// signal only wakes the event loop; the closing runs there.
+void CloseForSessionEnd()
+{
+    if (CMainFrame *frame = CMainFrame::Get())
+        frame->Close(true);
+}
 
 class FileDropTarget : public wxFileDropTarget {
 public:
@@ -132,6 +149,7 @@ bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
     SrvWnd_Install();
+    StateReport_CaptureBoxes();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -158,6 +176,8 @@ bool CKsApp::OnInit()
     PluginID::Initialize();
     frame->SetDropTarget(new FileDropTarget);
 
+    SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
+    Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
     Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
     Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
@@ -243,12 +263,15 @@ void CKsApp::OpenCommandLineFiles()
 
 void CKsApp::SaveSettings()
 {
-    // The other settings parts are written when the user changes them.
-    CfgWriteBatch batch;
-    m_settings->master.windowPositions.Save();
-    m_settings->recent.Save();
-    m_settings->breakpoints.Save();
-    m_settings->explore.Save();
+    {
+        // The other settings parts are written when the user changes them.
+        CfgWriteBatch batch;
+        m_settings->master.windowPositions.Save();
+        m_settings->recent.Save();
+        m_settings->breakpoints.Save();
+        m_settings->explore.Save();
+    }
+    Config_ReportLockedProfile();
 }
 
 int CKsApp::OnExit()
@@ -427,5 +450,6 @@ void CKsApp::OnAbout(wxCommandEvent &)
     info.SetName(m_productTitle);
     info.SetVersion(kest_version);
     info.SetDescription("Development environment for business BASIC programs");
+    info.SetIcon(AppIcon_Bundle().GetIcon(wxSize(64, 64)));
     wxAboutBox(info, CMainFrame::Get());
 }

@@ -1,6 +1,10 @@
 #include "shell/ui/MsgBoxSink.h"
 
+#include <future>
+#include <memory>
+
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "platform/MsgBox.h"
@@ -36,7 +40,7 @@ long DialogStyle(long style)
     for (const ButtonStyle &i : kIcons)
         if (i.msgbox == (style & MsgBox_IconMask))
             wx |= i.wx;
-    if (style & MsgBox_DefaultButton2)
+    if (style & MsgBox_DefButton2)
         wx |= (wx & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     return wx;
 }
@@ -64,10 +68,43 @@ public:
         return Result(dialog.ShowModal(), box.style);
     }
 
-    void Post(const MsgBoxRequest &box) override
+    int ShowForThread(const MsgBoxRequest &box) override
     {
-        if (wxTheApp)
-            wxTheApp->CallAfter([this, box] { Show(box); });
+        if (!wxTheApp)
+            return MsgBox_DefaultResult(box.style);
+        auto answer = std::make_shared<std::promise<int>>();
+        std::future<int> result = answer->get_future();
+        wxTheApp->CallAfter([this, box, answer] { answer->set_value(Show(box)); });
+        try {
+            return result.get();
+        } catch (const std::future_error &) {
+            // The program ended before the box could be shown.
+            return MsgBox_DefaultResult(box.style);
+        }
+    }
+};
+
+// The toolkit's own error and warning boxes go through the one wrapper too, so that they carry
+// the product caption like every other box.
+class WrapperLogBoxes final : public wxLogGui {
+    void DoShowSingleLogMessage(const wxString &message, const wxString &, int style) override
+    {
+        MsgBox_Show(message.utf8_str(), MsgBox_FrameworkCaption, IconOf(style));
+    }
+
+    void DoShowMultipleLogMessages(const wxArrayString &messages, const wxArrayInt &,
+                                   const wxArrayLong &, const wxString &, int style) override
+    {
+        MsgBox_Show(wxJoin(messages, '\n', '\0').utf8_str(), MsgBox_FrameworkCaption,
+                    IconOf(style));
+    }
+
+    static long IconOf(int style)
+    {
+        for (const ButtonStyle &i : kIcons)
+            if (style & i.wx)
+                return MsgBox_Ok | i.msgbox;
+        return MsgBox_Ok;
     }
 };
 
@@ -79,4 +116,5 @@ void MsgBoxSink_Install()
 {
     MsgBox_SetUiThread();
     MsgBox_SetSink(&g_sink);
+    delete wxLog::SetActiveTarget(new WrapperLogBoxes);
 }
