@@ -283,11 +283,15 @@ int main(int argc, char **argv)
         usage_error("The output file would replace the input file");
     start_compiler(opt);
     const int errors = store_source(in, opt.settings);
+    int code = 0;
     if (errors < 0)
-        return 1;
-    if (errors > 0 || opt.no_output)
-        return no_output_file(errors);
-    save(opt, output);
-    store_end();
-    return 0;
+        code = 1;
+    else if (errors > 0 || opt.no_output)
+        code = no_output_file(errors);
+    else {
+        save(opt, output);
+        store_end();
+    }
+    console_check_output(TOOL);
+    return code;
 }

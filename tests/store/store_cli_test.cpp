@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -57,6 +58,33 @@ std::string golden(const char *name)
         }
     ADD_FAILURE() << "no golden image " << name;
     return {};
+}
+
+// A tool run with its standard output on a full device: the exit code (-1 when it did not end
+// normally) and what it wrote to standard error.
+std::pair<int, std::string>
+run_on_full_output(const char *name, const std::vector<std::string> &args, const std::string &cwd)
+{
+    const std::string program = std::filesystem::absolute(tool_path(name));
+    const std::string err_path = cwd + "/stderr.txt";
+    std::vector<char *> argv{const_cast<char *>(name)};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (full >= 0 && err >= 0 && dup2(full, STDOUT_FILENO) >= 0 &&
+            dup2(err, STDERR_FILENO) >= 0 && chdir(cwd.c_str()) == 0)
+            execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string err = read_bytes(err_path);
+    unlink(err_path.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
 std::string hex(const std::string &bytes)
@@ -577,6 +605,18 @@ TEST_F(StoreCli, FailedWriteKeepsTheOldProgram)
     EXPECT_EQ(device.exit_code, 1);
     EXPECT_EQ(device.err, banner + "f.PROG: Invalid argument\nstore: Unable to store program\n");
     EXPECT_TRUE(fs::is_symlink(m_dir / "f.PROG"));
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+}
+
+// Verbose lines that cannot be written make the run a failure, though the program is stored.
+TEST_F(StoreCli, VerboseOutputThatCannotBeWrittenIsAFailure)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    source("f.src", one_line);
+    const auto [code, err] = run_on_full_output("store", {"-v", "f.src"}, m_dir.path());
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, banner + "store: Unable to write to standard output\n");
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
 }
 
