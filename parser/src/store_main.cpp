@@ -1,4 +1,5 @@
 // store: compiles a program source text, one statement per line, into a program file.
+#include "atomicfile.h"
 #include "banner.h"
 #include "cg_line.h"
 #include "console.h"
@@ -262,6 +263,7 @@ int no_output_file(int errors)
 int main(int argc, char **argv)
 {
     show_banner("STORE");
+    atomic_remove_on_signals();
     if (argc == 1 || (argc == 2 && std::strcmp(argv[1], "-help") == 0))
         print_usage(usage_text);
     Options opt;

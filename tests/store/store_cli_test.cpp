@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -618,6 +620,46 @@ TEST_F(StoreCli, VerboseOutputThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err, banner + "store: Unable to write to standard output\n");
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+}
+
+// An output name as long as the directory allows is written, temporary name and all.
+TEST_F(StoreCli, OutputNameAtTheLengthLimit)
+{
+    source("f.src", one_line);
+    const std::string name(NAME_MAX - std::strlen(".PROG"), 'p');
+    const ToolRun run = store({"-o", name, "f.src"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.src", name + ".PROG"}));
+}
+
+// A store ended by a signal at any moment leaves the old program file or the new one, and
+// no temporary file.
+TEST_F(StoreCli, SignalLeavesNoTemporaryFile)
+{
+    std::string text;
+    for (int n = 1; n <= 1000; ++n)
+        text += std::to_string(n) + " A=B+C*D\n";
+    source("f.src", text);
+    source("f.PROG", "old program");
+    const std::string program = fs::absolute(tool_path("store"));
+    for (int delay_ms = 0; delay_ms < 1200; delay_ms += 80) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0 && dup2(null, STDOUT_FILENO) >= 0 && dup2(null, STDERR_FILENO) >= 0 &&
+                chdir(m_dir.path().c_str()) == 0)
+                execl(program.c_str(), "store", "f.src", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+        kill(pid, signals[(delay_ms / 80) % 3]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"})) << delay_ms;
+        const std::string bytes = read_bytes(m_dir / "f.PROG");
+        EXPECT_TRUE(bytes == "old program" || bytes.size() > 10000) << delay_ms;
+    }
 }
 
 // ---- The password's argument -----------------------------------------------------------------
