@@ -28,6 +28,7 @@
 #include "shell/ui/Output.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
+#include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
 
 wxIMPLEMENT_APP(CKsApp);
@@ -172,7 +173,8 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    StateReport_Arm(frame, m_splashShown);
+    if (!PropertiesProbe_Arm(frame))
+        StateReport_Arm(frame, m_splashShown);
     return true;
 }
 
