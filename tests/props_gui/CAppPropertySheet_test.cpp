@@ -53,6 +53,7 @@ TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)
     for (const auto &entry : fs::directory_iterator(run.report))
         shots += entry.path().filename().string().rfind("page-", 0) == 0;
     EXPECT_EQ(shots, 8u);
+    EXPECT_TRUE(fs::exists(run.report / "help-tab.png"));
 }
 
 }  // namespace

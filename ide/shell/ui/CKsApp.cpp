@@ -21,6 +21,7 @@
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/ui/AppHelp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -272,6 +273,7 @@ void CKsApp::OnIdle(wxIdleEvent &event)
     const int tab = m_pendingOutput.TakeShowTab();
     if (tab >= 0)
         Output_ShowTab(tab);
+    AppHelp_OnIdle();
     event.Skip();
 }
 
@@ -365,7 +367,15 @@ void CKsApp::SetBrowseBarVisible(bool visible)
     Cfg_WriteBoolTrueFalse(kWindowPositions, "BrowseBarVisible", visible);
 }
 
-void CKsApp::WinHelp(unsigned long) {}
+void CKsApp::WinHelp(unsigned long context)
+{
+    AppHelp_WinHelp(context);
+}
+
+void CKsApp::CallKeywordHelp(const std::string &word)
+{
+    AppHelp_CallKeywordHelp(word.c_str());
+}
 
 void CKsApp::CloseSplash()
 {

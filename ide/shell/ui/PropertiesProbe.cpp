@@ -5,10 +5,12 @@
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <fstream>
@@ -18,6 +20,7 @@ namespace {
 // The display draws a newly selected page a little later; the screenshot waits for it.
 constexpr int kSettleRounds = 10;
 constexpr int kSettleMilliseconds = 20;
+constexpr int kPageSettleMilliseconds = 300;
 
 wxString ProbeDirectory()
 {
@@ -48,6 +51,36 @@ wxString Caption(CAppPropertySheet *sheet, size_t index)
     return sheet->GetBookCtrl()->GetPageText(index);
 }
 
+wxString PagesFile(const wxString &dir)
+{
+    return dir + "/pages.txt";
+}
+
+// Shows the page, and once the display has drawn it writes its screenshot and goes on with
+// the next; after the last it leaves the sheet on its Colors page.
+void ShowPage(CAppPropertySheet *sheet, size_t index)
+{
+    wxBookCtrlBase *book = sheet->GetBookCtrl();
+    if (index == book->GetPageCount()) {
+        if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
+            book->SetSelection(book->FindPage(colors));
+        sheet->EndModal(wxID_CANCEL);
+        return;
+    }
+    book->SetSelection(index);
+    auto *timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [sheet, index, timer](wxTimerEvent &) {
+        const wxString dir = ProbeDirectory();
+        std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
+            << "run1.page=" << Caption(sheet, index).utf8_str() << '\n';
+        Screenshot(sheet,
+                   wxString::Format("%s/page-%02zu-%s.png", dir, index, Caption(sheet, index)));
+        wxTheApp->CallAfter([timer] { delete timer; });
+        ShowPage(sheet, index + 1);
+    });
+    timer->StartOnce(kPageSettleMilliseconds);
+}
+
 }  // namespace
 
 bool PropertiesProbe_Arm(CMainFrame *frame)
@@ -60,6 +93,7 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
         wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
         frame->ProcessWindowEvent(open);
         frame->ProcessWindowEvent(open);
+        Screenshot(frame, ProbeDirectory() + "/help-tab.png");
         frame->Close();
     });
     return true;
@@ -71,17 +105,12 @@ void PropertiesProbe_OnSheetShown(CAppPropertySheet *sheet)
     if (dir.empty())
         return;
     static int run = 0;
-    std::ofstream out((dir + "/pages.txt").fn_str(), std::ios::app);
-    wxBookCtrlBase *book = sheet->GetBookCtrl();
-    out << "run" << ++run << ".open=" << Caption(sheet, book->GetSelection()).utf8_str() << '\n';
-    if (run == 1) {
-        for (size_t i = 0; i < book->GetPageCount(); ++i) {
-            book->SetSelection(i);
-            out << "run1.page=" << Caption(sheet, i).utf8_str() << '\n';
-            Screenshot(sheet, wxString::Format("%s/page-%02zu-%s.png", dir, i, Caption(sheet, i)));
-        }
-        if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
-            book->SetSelection(book->FindPage(colors));
-    }
-    sheet->EndModal(wxID_CANCEL);
+    ++run;
+    std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
+        << "run" << run
+        << ".open=" << Caption(sheet, sheet->GetBookCtrl()->GetSelection()).utf8_str() << '\n';
+    if (run == 1)
+        ShowPage(sheet, 0);
+    else
+        sheet->EndModal(wxID_CANCEL);
 }
