@@ -9,6 +9,8 @@ extern char **environ;
 
 namespace {
 
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
 bool IsUnreserved(unsigned char c)
 {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
@@ -39,7 +41,6 @@ std::vector<std::string> Help_OpenURLCommand(const std::string &url)
 
 std::string Help_FileURL(const std::string &path)
 {
-    static const char HEX[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
@@ -48,8 +49,8 @@ std::string Help_FileURL(const std::string &path)
             continue;
         }
         url += '%';
-        url += HEX[byte >> 4];
-        url += HEX[byte & 15];
+        url += HEX_DIGITS[byte >> 4];
+        url += HEX_DIGITS[byte & 15];
     }
     return url;
 }
