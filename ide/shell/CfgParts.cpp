@@ -159,12 +159,18 @@ bool ConvertDocumentText(int codepage, int from, int to, char *dst, const char *
 
 }  // namespace
 
-std::string Cfg_DefaultAutoSaveDir()
+std::string Cfg_PrivateStateDir()
 {
     std::string state = StateHome();
+    return state.empty() ? state : state + "/kestrel";
+}
+
+std::string Cfg_DefaultAutoSaveDir()
+{
+    std::string state = Cfg_PrivateStateDir();
     if (state.empty())
         return "";
-    std::string directory = state + "/kestrel/autosave";
+    std::string directory = state + "/autosave";
     DIR_NormalizePath(directory);
     return directory;
 }

@@ -24,6 +24,7 @@
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/ui/AppHelp.h"
 #include "shell/ui/AppIcon.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
@@ -32,6 +33,7 @@
 #include "shell/ui/Output.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
+#include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
 
 wxIMPLEMENT_APP(CKsApp);
@@ -194,7 +196,8 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    StateReport_Arm(frame, m_splashShown);
+    if (!PropertiesProbe_Arm(frame))
+        StateReport_Arm(frame, m_splashShown);
     return true;
 }
 
@@ -296,6 +299,7 @@ void CKsApp::OnIdle(wxIdleEvent &event)
     const int tab = m_pendingOutput.TakeShowTab();
     if (tab >= 0)
         Output_ShowTab(tab);
+    AppHelp_OnIdle();
     event.Skip();
 }
 
@@ -389,7 +393,15 @@ void CKsApp::SetBrowseBarVisible(bool visible)
     Cfg_WriteBoolTrueFalse(kWindowPositions, "BrowseBarVisible", visible);
 }
 
-void CKsApp::WinHelp(unsigned long) {}
+void CKsApp::WinHelp(unsigned long context)
+{
+    AppHelp_WinHelp(context);
+}
+
+void CKsApp::CallKeywordHelp(const std::string &word)
+{
+    AppHelp_CallKeywordHelp(word.c_str());
+}
 
 void CKsApp::CloseSplash()
 {
