@@ -66,6 +66,9 @@ class FileReader {
 public:
     virtual ~FileReader() = default;
     static std::unique_ptr<FileReader> Open(const std::string &path, const void *context);
+    // The runtime's own copy of a program file, read on the debug transaction (request 6).
+    // The data lives in that transaction's reply: use it up before the next debug command.
+    static std::unique_ptr<FileReader> OpenDebug(SrvQueue &queue, const std::string &name);
 
     // The whole content; data has one byte more than size.
     void GetData(unsigned char *&data, std::uint32_t &size) const;

@@ -117,6 +117,12 @@ private:
     std::unique_ptr<SrvQueue> m_queue;
 };
 
+// Points into the debug transaction's reply and owns nothing.
+class FileReader_Debug final : public FileReader {
+public:
+    FileReader_Debug(unsigned char *data, std::uint32_t size) { Attach(data, size); }
+};
+
 class FileWriter_Remote final : public FileWriter {
 public:
     FileWriter_Remote(std::string path, std::unique_ptr<SrvQueue> queue)
@@ -244,6 +250,23 @@ std::unique_ptr<FileReader> FileReader::Open(const std::string &path, const void
         std::uint32_t size = 0;
         queue->GetObject(data, size);
         return std::make_unique<FileReader_Remote>(std::move(queue), data, size);
+    } catch (const UserException &) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<FileReader> FileReader::OpenDebug(SrvQueue &queue, const std::string &name)
+{
+    try {
+        queue.Reset();
+        queue.PutInt16(SrvOp_READ_DEBUG_FILE);
+        queue.PutString(name.c_str());
+        if (!StatusOk(queue, "Debug file could not be opened:\n", "Open File [5]"))
+            return nullptr;
+        unsigned char *data = nullptr;
+        std::uint32_t size = 0;
+        queue.GetObject(data, size);
+        return std::make_unique<FileReader_Debug>(data, size);
     } catch (const UserException &) {
         return nullptr;
     }

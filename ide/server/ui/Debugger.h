@@ -1,15 +1,5 @@
-// The debug-session operations the main frame calls. This version has no debug session:
-// starting one does nothing, so every debug command ends at once.
+// The debugger as the main frame sees it: the session and its commands (server/Debugger.h),
+// run over the IDE's documents, windows and event loop.
 #pragma once
 
-class SrvQueue;
-class CMainFrame;
-
-// The one transaction of the current debug session; null while there is none.
-extern SrvQueue *DebugQueue;
-
-SrvQueue *Debug_StartSession(CMainFrame *frame, bool step);
-bool Debug_Cmd_CONT(int mode);
-bool Debug_Cmd_BREAK();
-bool Debug_CheckSession();
-void Debug_EndSession();
+#include "server/Debugger.h"

@@ -332,8 +332,9 @@ void CMainFrame::PostDebugCommand(wxEventType type)
     wxQueueEvent(this, new wxCommandEvent(type));
 }
 
-void CMainFrame::OnDebugCancel(wxThreadEvent &)
+void CMainFrame::OnDebugCancel(wxThreadEvent &event)
 {
+    Debug_ReportLocalExit(event.GetExtraLong());
     m_debug.Cancel();
 }
 

@@ -39,7 +39,9 @@ void Ks_PostDebugOutput(const std::string &line)
     PostToMainWindow(event);
 }
 
-void Ks_PostDebugCancel()
+void Ks_PostDebugCancel(long exit_code)
 {
-    PostToMainWindow(new wxThreadEvent(KS_EVT_DEBUG_CANCEL));
+    auto *event = new wxThreadEvent(KS_EVT_DEBUG_CANCEL);
+    event->SetExtraLong(exit_code);
+    PostToMainWindow(event);
 }

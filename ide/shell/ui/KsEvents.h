@@ -18,7 +18,8 @@ wxDECLARE_EVENT(KS_EVT_DEBUG_STOP, wxCommandEvent);
 wxDECLARE_EVENT(KS_EVT_DEBUG_STEP_INTO, wxCommandEvent);
 wxDECLARE_EVENT(KS_EVT_DEBUG_STEP_OVER, wxCommandEvent);
 wxDECLARE_EVENT(KS_EVT_DEBUG_STEP_OUT, wxCommandEvent);
-// 0x71A: the local runtime process ended (from its watcher thread).
+// 0x71A: the local runtime process ended (from its watcher thread); the exit code is the
+// event's extra long.
 wxDECLARE_EVENT(KS_EVT_DEBUG_CANCEL, wxThreadEvent);
 // 0x71E: run to cursor, posted by the editor view to itself.
 wxDECLARE_EVENT(KS_EVT_RUN_TO_CURSOR, wxCommandEvent);
@@ -33,4 +34,5 @@ wxDECLARE_EVENT(KS_EVT_INPLACE_END, wxCommandEvent);
 // From the debug session's worker threads to the main window; nothing happens when there
 // is no main window.
 void Ks_PostDebugOutput(const std::string &line);
-void Ks_PostDebugCancel();
+// The local runtime ended with that exit code.
+void Ks_PostDebugCancel(long exit_code);

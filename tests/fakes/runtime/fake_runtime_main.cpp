@@ -27,6 +27,7 @@
 #include <string>
 #include <thread>
 
+#include "fake_debug.h"
 #include "fake_script.h"
 #include "fake_wire.h"
 #include "pwcrypt.h"
@@ -227,6 +228,8 @@ void Session::request(const Bytes &payload)
 {
     Reader peek(payload);
     unsigned op = peek.i16();
+    if (std::string text = describe_request(payload); !text.empty())
+        log_line(text);
     std::optional<Expectation> step = next_step(op);
     if (!step) {
         serve(payload);

@@ -60,6 +60,12 @@ void apply_setting(Script &script, const std::vector<std::string> &words)
     } else if (verb == "startup-size") {
         need(1);
         script.startup_size = std::stoul(words[1]);
+    } else if (verb == "exit-code") {
+        need(1);
+        script.exit_code = std::stoi(words[1]);
+    } else if (verb == "start") {
+        need(0);
+        script.expected.push_back(Expectation{kStartOp, {}});
     } else if (verb == "on") {
         need(1);
         script.expected.push_back(Expectation{static_cast<unsigned>(std::stoul(words[1])), {}});

@@ -36,6 +36,9 @@ struct Expectation {
     std::vector<Action> actions;
 };
 
+// The operation code under which the fake local runtime keeps its start-up actions.
+inline constexpr unsigned kStartOp = 0;
+
 struct Script {
     std::string key_hex;
     std::string login;
@@ -45,6 +48,7 @@ struct Script {
     std::string startup_refusal;
     std::size_t startup_size = 0;
     std::deque<Expectation> expected;
+    int exit_code = 0;
 };
 
 // Throws std::runtime_error naming the line that cannot be read.

@@ -1,0 +1,193 @@
+// The debugger's host in the IDE: program documents, the Output window's Debug tab, the
+// breakpoint list, the status bar, and the worker threads' messages to the main window.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <wx/docview.h>
+
+#include "editor/ui/CProgDoc.h"
+#include "server/DebugHost.h"
+#include "server/DebugLocal.h"
+#include "server/FileAccess.h"
+#include "server/ui/Debugger.h"
+#include "shell/CfgRegistry.h"
+#include "shell/Config.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsEvents.h"
+#include "shell/ui/Output.h"
+#include "shell/ui/Xref.h"
+
+namespace {
+
+constexpr int kDebugTab = 1;
+
+class ProgDocAdapter final : public DebugDoc {
+public:
+    explicit ProgDocAdapter(CProgDoc *doc) : m_doc(doc) {}
+
+    void SetDebugName(const std::string &runtime_name) override { m_debugName = runtime_name; }
+    const std::string &DebugName() const { return m_debugName; }
+
+    bool GoToLocation(std::uint16_t segment, std::uint16_t line, bool mark, bool activate) override
+    {
+        XrefSegment *item = Xref_SelectSegment(m_doc, segment);
+        if (!item)
+            return false;
+        m_doc->GoToProgLine(item->FirstProgLine(), line, mark, activate);
+        if (mark && CMainFrame::Get())
+            CMainFrame::Get()->Raise();
+        return true;
+    }
+
+private:
+    CProgDoc *m_doc;
+    std::string m_debugName;
+};
+
+std::vector<CProgDoc *> OpenProgDocs()
+{
+    std::vector<CProgDoc *> docs;
+    wxDocManager *manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return docs;
+    for (wxDocument *doc : manager->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+            docs.push_back(prog);
+    return docs;
+}
+
+bool IsProgramMode(int mode)
+{
+    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
+}
+
+CProgDoc *ActiveProgDoc()
+{
+    wxDocManager *manager = wxDocManager::GetDocumentManager();
+    return manager ? dynamic_cast<CProgDoc *>(manager->GetCurrentDocument()) : nullptr;
+}
+
+class WxDebugHost final : public DebugHost, public DebugThreadSink {
+public:
+    int CurrentSession() override { return wxGetApp().MasterConfig().debug.currentSession; }
+    bool TraceOn() override { return CMainFrame::Get() && CMainFrame::Get()->IsTraceOn(); }
+    CfgBreakpoints &Breakpoints() override { return wxGetApp().Breakpoints(); }
+
+    DebugDoc *FindByDebugName(const std::string &runtime_name) override
+    {
+        Forget();
+        for (CProgDoc *doc : OpenProgDocs())
+            if (ProgDocAdapter *adapter = Known(doc);
+                adapter && adapter->DebugName() == runtime_name)
+                return adapter;
+        return nullptr;
+    }
+
+    DebugDoc *FindByPath(const std::string &path) override
+    {
+        return Adapter(CProgDoc::FindByName(path));
+    }
+
+    DebugDoc *OpenByPath(const std::string &path) override
+    {
+        return CProgDoc::OpenByPath(path.c_str(), false) ? FindByPath(path) : nullptr;
+    }
+
+    // The program document cannot yet load a text it is given; the stop is then shown in
+    // the call stack window.
+    DebugDoc *OpenDebugCopy(const std::string &, FileReader &) override { return nullptr; }
+
+    void ClearExecLineAll() override
+    {
+        for (CProgDoc *doc : OpenProgDocs()) {
+            std::uint16_t line = 0;
+            if (doc->GetExecLine(line)) {
+                doc->SetExecLine(0);
+                doc->UpdateAllViews();
+            }
+        }
+    }
+
+    // The breakpoints of the open documents are kept in the list itself.
+    void CollectBreakpointsAll() override {}
+    void DropBreakpointRecordsAll() override {}
+
+    DebugActiveProgram ActiveProgram() override
+    {
+        CProgDoc *doc = ActiveProgDoc();
+        if (!doc)
+            return {};
+        return {true, IsProgramMode(doc->GetFileMode()), doc->GetFilename().utf8_string()};
+    }
+
+    bool SaveActiveProgram() override
+    {
+        CProgDoc *doc = ActiveProgDoc();
+        return !doc || !doc->IsModified() || doc->SaveDoc(false);
+    }
+
+    void ClearDebugTab() override { Output_ClearTab(kDebugTab); }
+    bool DebugTabEmpty() override
+    {
+        return Output_IsTabEmpty(kDebugTab) && !wxGetApp().PendingDebugOutput().HasText();
+    }
+    void QueueDebugText(const char *text) override { Output_QueueDebugText(text); }
+    void ShowTabOnIdle() override { Output_ShowTabOnIdle(kDebugTab); }
+
+    void ShowWarning(const char *text) override
+    {
+        if (CKsStatusBar *bar = CMainFrame::GetKsStatusBar())
+            bar->ShowWarning("%s", text);
+    }
+
+    void BringMainWindowToFront() override
+    {
+        if (CMainFrame::Get())
+            CMainFrame::Get()->Raise();
+    }
+
+    void PostOutput(const std::string &line) override { Ks_PostDebugOutput(line); }
+    void PostExit(long exit_code) override { Ks_PostDebugCancel(exit_code); }
+
+private:
+    ProgDocAdapter *Known(CProgDoc *doc)
+    {
+        auto found = m_adapters.find(doc);
+        return found == m_adapters.end() ? nullptr : found->second.get();
+    }
+
+    ProgDocAdapter *Adapter(CProgDoc *doc)
+    {
+        if (!doc)
+            return nullptr;
+        Forget();
+        auto &slot = m_adapters[doc];
+        if (!slot)
+            slot = std::make_unique<ProgDocAdapter>(doc);
+        return slot.get();
+    }
+
+    // Drops the adapters of documents that were closed.
+    void Forget()
+    {
+        const std::vector<CProgDoc *> open = OpenProgDocs();
+        std::erase_if(m_adapters, [&](const auto &entry) {
+            return std::find(open.begin(), open.end(), entry.first) == open.end();
+        });
+    }
+
+    std::map<CProgDoc *, std::unique_ptr<ProgDocAdapter>> m_adapters;
+};
+
+WxDebugHost g_host;
+
+[[maybe_unused]] const bool g_installed = [] {
+    Debug_SetHost(&g_host);
+    Debug_SetThreadSink(&g_host);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The commands of a running session against the fake runtime server: breakpoint lookups,
+// halting a run, stops in files found nowhere, variables and damaged replies.
+#include <gtest/gtest.h>
+
+#include "DebugFixture.h"
+
+namespace {
+
+// Start request answered with a first stop in r.prog, breakpoint list accepted.
+const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
+const std::string kBreakpointsOk = "on 11\nreply i16 0\n";
+
+std::string Captions(const MsgBoxCapture &boxes)
+{
+    std::string all;
+    for (const MsgBoxRequest &box : boxes.shown)
+        all += box.caption + ";";
+    return all;
+}
+
+class DebugCommandsTest : public DebugTest {
+protected:
+    // A remote path on the fake server (whose entry name is the host).
+    static std::string Remote(const std::string &path) { return std::string(kHost) + "://" + path; }
+
+    // Starts a remote run session whose first stop is not shown.
+    void Start(const std::string &script)
+    {
+        RemoteSession(script);
+        ASSERT_NE(Debug_StartSession(this, false), nullptr) << Captions(m_boxes);
+    }
+};
+
+TEST_F(DebugCommandsTest, BreakpointsOfTwoFilesCostOneLookupEach)
+{
+    for (int line : {3, 4, 9})
+        m_host->breakpoints.Add(Remote("usr/a.prog"), 0, static_cast<std::uint16_t>(line));
+    m_host->breakpoints.Add(Remote("usr/b.prog"), 1, 2);
+    Start(kStart + "on 64\nreply i16 0 str ra\non 64\nreply i16 0 str rb\n" + kBreakpointsOk);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "op 64 path="), 2) << log;
+    EXPECT_NE(log.find("op 64 path=usr/a.prog\n"), std::string::npos);
+    EXPECT_NE(log.find("op 11 n=4 ra:0:3 ra:0:4 ra:0:9 rb:1:2\n"), std::string::npos) << log;
+}
+
+TEST_F(DebugCommandsTest, UnknownFileIsLeftOutAndRetriedAtTheNextSend)
+{
+    m_host->breakpoints.Add(Remote("usr/a.prog"), 0, 3);
+    m_host->breakpoints.Add(Remote("usr/gone.prog"), 0, 4);
+    Start(kStart + "on 64\nreply i16 0 str ra\non 64\nreply i16 1 str unknown\n" + kBreakpointsOk +
+          "on 64\nreply i16 0 str rg\n" + kBreakpointsOk);
+    EXPECT_NE(Log().find("op 11 n=1 ra:0:3\n"), std::string::npos) << Log();
+
+    m_host->breakpoints.SetModified(true);
+    ASSERT_TRUE(Debug_UpdateBreakpoints()) << Captions(m_boxes);
+    EXPECT_EQ(Count(Log(), "op 64 path="), 3) << "only the unknown file is looked up again";
+    EXPECT_NE(Log().find("op 11 n=2 ra:0:3 rg:0:4\n"), std::string::npos) << Log();
+}
+
+TEST_F(DebugCommandsTest, HaltDuringARunCompletesTheRun)
+{
+    m_host->openable = {Remote("usr/r.prog")};
+    Start(kStart + kBreakpointsOk + "on 2\non 7\nreply i16 0 " + LocationItems("r.prog", 0, 8) +
+          "\non 63\nreply i16 0 str usr/r.prog\n");
+    bool halted = false;
+    SrvConn::Events().StartTimer(100, false, [&] { halted = Debug_Cmd_BREAK(); });
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_Run)) << Captions(m_boxes);
+    EXPECT_TRUE(halted);
+    ASSERT_EQ(m_host->docs.size(), 1u);
+    EXPECT_EQ(m_host->docs[0]->path, Remote("usr/r.prog"));
+    EXPECT_EQ(m_host->docs[0]->exec_line, "0:8");
+    EXPECT_NE(Log().find("op 2 mode=0 trace=0\nscripted op 2\nop 7\nscripted op 7\n"),
+              std::string::npos)
+        << Log();
+}
+
+TEST_F(DebugCommandsTest, StopInAFileFoundNowhereOpensTheRuntimeCopy)
+{
+    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 3) +
+          "\non 63\nreply i16 1 str unknown\non 6\nreply i16 0 obj \"10 PRINT 1\"\n");
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+    ASSERT_EQ(m_host->docs.size(), 1u);
+    EXPECT_EQ(m_host->docs[0]->text, "10 PRINT 1");
+    EXPECT_EQ(m_host->docs[0]->debug_name, "x.prog");
+    EXPECT_EQ(m_host->docs[0]->exec_line, "0:3");
+    EXPECT_NE(Log().find("op 6 name=x.prog\n"), std::string::npos) << Log();
+}
+
+TEST_F(DebugCommandsTest, WhenEvenTheCopyFailsTheCallStackShowsTheStopAndNoLookupRepeats)
+{
+    const std::string stack =
+        "on 5\nreply i16 0 i16 1 " + LocationItems("x.prog", 0, 3, "SUB", "", "x") + "\n";
+    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 3) +
+          "\non 63\nreply i16 1 str unknown\non 6\nreply i16 1 str gone\n" + stack +
+          "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 4) + "\n" + stack);
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+    EXPECT_EQ(Captions(m_boxes), "Open File [5];");
+    EXPECT_TRUE(m_host->docs.empty());
+    EXPECT_TRUE(Callstack_IsOpen());
+    ASSERT_EQ(Callstack_Lines().size(), 1u);
+    EXPECT_EQ(Callstack_Lines()[0].text, "x: SUB");
+
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepOver)) << Captions(m_boxes);
+    EXPECT_EQ(Count(Log(), "op 63 name="), 1) << Log();
+    EXPECT_EQ(Count(Log(), "op 6 name="), 1) << Log();
+    EXPECT_EQ(Count(Log(), "\nop 5\n"), 2) << Log();
+}
+
+TEST_F(DebugCommandsTest, ElementOfAnUnknownTypeFailsTheRefreshAndTheSessionGoesOn)
+{
+    m_host->openable = {Remote("usr/r.prog")};
+    Variables_SetOpen(true);
+    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) +
+          "\non 63\nreply i16 0 str usr/r.prog\n" +
+          "on 8\nreply i16 0 i32 7 i16 2 i16 0 str A i8 0x49 str 1 i16 1 str B i8 0x51 str 2\n");
+    EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_StepInto));
+    EXPECT_NE(m_boxes.shown.back().text.find("Unable to decode server message"), std::string::npos);
+    EXPECT_TRUE(Debug_CheckSession());
+    EXPECT_NE(DebugQueue, nullptr);
+    EXPECT_NE(Log().find("op 8 root=0 path=\n"), std::string::npos) << Log();
+}
+
+TEST_F(DebugCommandsTest, VariablesAreReadAndAnExpandedContainerIsRefreshed)
+{
+    m_host->openable = {Remote("usr/r.prog")};
+    Variables_SetOpen(true);
+    const std::string stop = "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) + "\n";
+    const std::string top = "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 0x49 str 1 i16 1 str "
+                            "R i8 0x54 str \"\"\n";
+    Start(kStart + kBreakpointsOk + stop + "on 63\nreply i16 0 str usr/r.prog\n" + top +
+          "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str x\n" + stop + top +
+          "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str y\n");
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+    std::vector<DebugElement *> rows = Variables_Children(nullptr);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->root_handle, 7);
+    ASSERT_TRUE(Debug_Cmd_GET_ELEMENTS(rows[1], -1));
+    rows[1]->expanded = true;
+
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+    rows = Variables_Children(nullptr);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[1]->children.size(), 1u);
+    EXPECT_EQ(rows[1]->children[0]->value, "y");
+    EXPECT_EQ(Count(Log(), "op 8 root=7 path=1\n"), 2) << Log();
+}
+
+TEST_F(DebugCommandsTest, DamagedReplyGivesTheDecodeMessageAndACleanEnd)
+{
+    Start(kStart + kBreakpointsOk + "on 2\nreply i16 9\n");
+    EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_Run));
+    ASSERT_FALSE(m_boxes.shown.empty());
+    EXPECT_NE(m_boxes.shown.back().text.find("Expected: Reply Code at offset 0"),
+              std::string::npos);
+    Debug_EndSession();
+    EXPECT_EQ(DebugQueue, nullptr);
+    EXPECT_FALSE(Debug_CheckSession());
+}
+
+TEST_F(DebugCommandsTest, CheckSessionEndsASessionWhoseServerWentAway)
+{
+    Start(kStart + kBreakpointsOk + "on 2\nclose\n");
+    EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_Run));
+    EXPECT_FALSE(Debug_CheckSession());
+    EXPECT_EQ(DebugQueue, nullptr);
+    EXPECT_EQ(m_host->warnings,
+              std::vector<std::string>({"The current debug session has been terminated."}));
+}
+
+}  // namespace
