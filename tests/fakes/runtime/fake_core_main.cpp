@@ -97,28 +97,6 @@ void Core::connect_back()
     log_line("connected");
 }
 
-Bytes items(const std::vector<std::string> &args)
-{
-    Writer out;
-    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-        const std::string &kind = args[i];
-        const std::string &value = args[i + 1];
-        if (kind == "i8")
-            out.i8(static_cast<unsigned>(std::stoul(value, nullptr, 0)));
-        else if (kind == "i16")
-            out.i16(static_cast<unsigned>(std::stol(value, nullptr, 0)));
-        else if (kind == "i32")
-            out.i32(static_cast<std::uint32_t>(std::stoll(value, nullptr, 0)));
-        else if (kind == "str")
-            out.str(value);
-        else if (kind == "obj")
-            out.obj(Bytes(value.begin(), value.end()));
-        else if (kind == "hex")
-            out.raw(from_hex(value));
-    }
-    return out.bytes();
-}
-
 void write_out(const Bytes &bytes)
 {
     write_all(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -136,7 +114,7 @@ void Core::act(const Action &action, const Bytes &)
         connect_back();
     } else if (verb == "reply") {
         connect_back();
-        const Bytes frame = frame_of(items(action.args));
+        const Bytes frame = frame_of(reply_items(action.args));
         write_all(m_fd, frame.data(), frame.size());
     } else if (verb == "raw") {
         connect_back();
@@ -161,7 +139,7 @@ void Core::request(const Bytes &payload)
     log_line(text.empty() ? "op " + std::to_string(op) : text);
     if (m_script.expected.empty() || m_script.expected.front().op != op) {
         // Unscripted: a plain done message.
-        const Bytes frame = frame_of(items({"i16", "0"}));
+        const Bytes frame = frame_of(reply_items({"i16", "0"}));
         write_all(m_fd, frame.data(), frame.size());
         return;
     }

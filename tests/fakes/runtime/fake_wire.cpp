@@ -160,4 +160,26 @@ Bytes from_hex(const std::string &text)
     return out;
 }
 
+Bytes reply_items(const std::vector<std::string> &args)
+{
+    Writer out;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string &kind = args[i];
+        const std::string &value = args[i + 1];
+        if (kind == "i8")
+            out.i8(static_cast<unsigned>(std::stoul(value, nullptr, 0)));
+        else if (kind == "i16")
+            out.i16(static_cast<unsigned>(std::stol(value, nullptr, 0)));
+        else if (kind == "i32")
+            out.i32(static_cast<std::uint32_t>(std::stoll(value, nullptr, 0)));
+        else if (kind == "str")
+            out.str(value);
+        else if (kind == "obj")
+            out.obj(Bytes(value.begin(), value.end()));
+        else if (kind == "hex")
+            out.raw(from_hex(value));
+    }
+    return out.bytes();
+}
+
 }  // namespace fake

@@ -52,6 +52,9 @@ private:
 bool read_frame(int fd, Bytes &payload);
 bool write_all(int fd, const unsigned char *data, std::size_t size);
 Bytes frame_of(const Bytes &payload);
+// The payload of a script's reply line: pairs of kind and value, kinds i8, i16, i32, str,
+// obj and hex.
+Bytes reply_items(const std::vector<std::string> &args);
 // Hexadecimal text (blanks allowed) to bytes; throws std::invalid_argument on a bad digit.
 Bytes from_hex(const std::string &text);
 

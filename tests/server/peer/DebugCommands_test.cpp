@@ -10,14 +10,6 @@ namespace {
 const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
 const std::string kBreakpointsOk = "on 11\nreply i16 0\n";
 
-std::string Captions(const MsgBoxCapture &boxes)
-{
-    std::string all;
-    for (const MsgBoxRequest &box : boxes.shown)
-        all += box.caption + ";";
-    return all;
-}
-
 class DebugCommandsTest : public DebugTest {
 protected:
     // A remote path on the fake server (whose entry name is the host).

@@ -267,6 +267,15 @@ protected:
     bool m_localStarted = false;
 };
 
+// The captions of the boxes shown, each followed by ';'.
+inline std::string Captions(const MsgBoxCapture &boxes)
+{
+    std::string all;
+    for (const MsgBoxRequest &box : boxes.shown)
+        all += box.caption + ";";
+    return all;
+}
+
 // Reply items of a location record: file, segment, line and the three texts.
 inline std::string LocationItems(const std::string &file, int segment, int line,
                                  const std::string &text1 = "main", const std::string &text2 = "",

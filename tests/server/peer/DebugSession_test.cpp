@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string Captions(const MsgBoxCapture &boxes)
-{
-    std::string all;
-    for (const MsgBoxRequest &box : boxes.shown)
-        all += box.caption + ";";
-    return all;
-}
-
 // ---- the start boxes
 
 struct StartCase {
