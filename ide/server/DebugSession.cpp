@@ -255,7 +255,11 @@ SrvQueue *Debug_StartSession(const void *context, bool step)
                                                 : Debug_StartRemote(session->serverIndex - 1, step);
     if (!queue)
         return nullptr;
-    Debug_Host().Breakpoints().ClearResend();
+    CfgBreakpoints &breakpoints = Debug_Host().Breakpoints();
+    breakpoints.ClearResend();
+    // Runtime names found for an earlier session may name other files in this one.
+    for (CfgBreakpoint &record : breakpoints.Items())
+        record.SetResolvedPath(std::nullopt);
     if (!Debug_Cmd_SET_BREAKPT()) {
         Debug_EndSession();
         return nullptr;

@@ -75,7 +75,7 @@ TEST_F(DebugTest, LocalStepStartStopsAtTheFirstStatementAndSendsTheBreakpoints)
     const std::string file = m_root + "/main.prog";
     m_host->openable = {file};
     m_host->breakpoints.Add(file, 0, 5);
-    m_host->breakpoints.Add(file, 1, 2);
+    m_host->breakpoints.Add(file, 1, 2).SetResolvedPath("name-of-an-earlier-session");
     LocalSession("start\n" + kFirstStop + LocationItems(file, 0, 1) + "\n",
                  DebugINFO{"", "prog -x 'two words'", "EXTRA=1", m_root, "", 0, false, true});
     ASSERT_NE(Debug_StartSession(this, true), nullptr) << Captions(m_boxes);
