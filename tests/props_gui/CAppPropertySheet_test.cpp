@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -45,14 +50,19 @@ TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)
     ASSERT_EQ(run.Run({}), 0);
     auto pages = ReadPages(run.report / "pages.txt");
     EXPECT_EQ(Values(pages, "run1.open"), (std::vector<std::string>{"General"}));
-    EXPECT_EQ(Values(pages, "run1.page"),
-              (std::vector<std::string>{"General", "Edit", "Program", "Debug", "Environment",
-                                        "Colors", "Plug-In", "Help"}));
+    const std::vector<std::string> order = {"General",     "Server", "Edit",    "Program", "Debug",
+                                            "Environment", "Colors", "Plug-In", "Help"};
+    EXPECT_EQ(Values(pages, "run1.page"), order);
     EXPECT_EQ(Values(pages, "run2.open"), (std::vector<std::string>{"Colors"}));
-    size_t shots = 0;
-    for (const auto &entry : fs::directory_iterator(run.report))
-        shots += entry.path().filename().string().rfind("page-", 0) == 0;
-    EXPECT_EQ(shots, 8u);
+    // Each page's screenshot shows that page: no two are alike.
+    std::set<std::string> shots;
+    for (size_t i = 0; i < order.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "page-%02zu-%s.png", i, order[i].c_str());
+        ASSERT_TRUE(fs::exists(run.report / name)) << name;
+        shots.insert(read_bytes((run.report / name).string()));
+    }
+    EXPECT_EQ(shots.size(), order.size());
     EXPECT_TRUE(fs::exists(run.report / "help-tab.png"));
 }
 

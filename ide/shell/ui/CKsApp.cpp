@@ -33,6 +33,7 @@
 #include "shell/ui/Output.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
+#include "shell/ui/PropServerPage.h"
 #include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
 
@@ -175,6 +176,7 @@ bool CKsApp::OnInit()
         return false;
     }
     SetTopWindow(frame);
+    PropServerPage_Register();
     PluginID::Initialize();
     frame->SetDropTarget(new FileDropTarget);
 
@@ -281,6 +283,7 @@ int CKsApp::OnExit()
 {
     SrvWnd_Uninstall();
     SaveSettings();
+    PluginID::UnloadAll();
     delete m_docManager;
     m_docManager = nullptr;
     return wxApp::OnExit();

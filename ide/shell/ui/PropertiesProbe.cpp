@@ -6,21 +6,21 @@
 #include "shell/ui/KsIds.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// The display draws a newly selected page a little later; the screenshot waits for it.
-constexpr int kSettleRounds = 10;
-constexpr int kSettleMilliseconds = 20;
-constexpr int kPageSettleMilliseconds = 300;
+// The display draws a newly shown window a little later; the screenshot waits for it.
+constexpr int kSettleMilliseconds = 300;
 
 wxString ProbeDirectory()
 {
@@ -30,18 +30,11 @@ wxString ProbeDirectory()
 
 void Screenshot(wxWindow *window, const wxString &path)
 {
-    window->Raise();
-    window->Refresh();
-    for (int round = 0; round < kSettleRounds; ++round) {
-        window->Update();
-        wxYield();
-        wxMilliSleep(kSettleMilliseconds);
-    }
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
+    const wxSize size = window->GetClientSize();
+    wxBitmap shot(size);
     wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    wxClientDC source(window);
+    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
     memory.SelectObject(wxNullBitmap);
     shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
@@ -56,29 +49,41 @@ wxString PagesFile(const wxString &dir)
     return dir + "/pages.txt";
 }
 
-// Shows the page, and once the display has drawn it writes its screenshot and goes on with
-// the next; after the last it leaves the sheet on its Colors page.
-void ShowPage(CAppPropertySheet *sheet, size_t index)
+std::vector<unsigned> g_pageBits;  // the pages of the first sheet, in their order
+
+// Runs 'then' once the display has drawn what changed.
+void AfterSettling(std::function<void()> then)
 {
-    wxBookCtrlBase *book = sheet->GetBookCtrl();
-    if (index == book->GetPageCount()) {
-        if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
-            book->SetSelection(book->FindPage(colors));
-        sheet->EndModal(wxID_CANCEL);
-        return;
-    }
-    book->SetSelection(index);
     auto *timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [sheet, index, timer](wxTimerEvent &) {
-        const wxString dir = ProbeDirectory();
-        std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
-            << "run1.page=" << Caption(sheet, index).utf8_str() << '\n';
-        Screenshot(sheet,
-                   wxString::Format("%s/page-%02zu-%s.png", dir, index, Caption(sheet, index)));
+    timer->Bind(wxEVT_TIMER, [timer, then](wxTimerEvent &) {
         wxTheApp->CallAfter([timer] { delete timer; });
-        ShowPage(sheet, index + 1);
+        then();
     });
-    timer->StartOnce(kPageSettleMilliseconds);
+    timer->StartOnce(kSettleMilliseconds);
+}
+
+// Once the display has drawn the sheet, shoots the page it shows and runs 'then'.
+void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
+{
+    AfterSettling([sheet, then] {
+        const int index = sheet->GetBookCtrl()->GetSelection();
+        Screenshot(sheet, wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
+                                           Caption(sheet, static_cast<size_t>(index))));
+        then();
+    });
+}
+
+// The first sheet lists its pages and is left on its Colors page, which the second must open
+// on. Each further sheet opens on the next page (as the last one seen) for its screenshot.
+void OpenSheets(CMainFrame *frame)
+{
+    wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
+    frame->ProcessWindowEvent(open);
+    frame->ProcessWindowEvent(open);
+    for (size_t i = 1; i < g_pageBits.size(); ++i) {
+        PropSheetMemory::lastActivePage = g_pageBits[i];
+        frame->ProcessWindowEvent(open);
+    }
 }
 
 }  // namespace
@@ -90,11 +95,12 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     frame->CallAfter([frame] {
-        wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
-        frame->ProcessWindowEvent(open);
-        frame->ProcessWindowEvent(open);
-        Screenshot(frame, ProbeDirectory() + "/help-tab.png");
-        frame->Close();
+        OpenSheets(frame);
+        // The frame redraws what the sheets covered before its screenshot.
+        AfterSettling([frame] {
+            Screenshot(frame, ProbeDirectory() + "/help-tab.png");
+            frame->Close();
+        });
     });
     return true;
 }
@@ -106,11 +112,22 @@ void PropertiesProbe_OnSheetShown(CAppPropertySheet *sheet)
         return;
     static int run = 0;
     ++run;
-    std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
-        << "run" << run
-        << ".open=" << Caption(sheet, sheet->GetBookCtrl()->GetSelection()).utf8_str() << '\n';
-    if (run == 1)
-        ShowPage(sheet, 0);
-    else
-        sheet->EndModal(wxID_CANCEL);
+    std::ofstream pages(PagesFile(dir).fn_str(), std::ios::app);
+    pages << "run" << run
+          << ".open=" << Caption(sheet, sheet->GetBookCtrl()->GetSelection()).utf8_str() << '\n';
+    switch (run) {
+    case 1:
+        for (size_t i = 0; i < sheet->GetBookCtrl()->GetPageCount(); ++i)
+            pages << "run1.page=" << Caption(sheet, i).utf8_str() << '\n';
+        g_pageBits = sheet->ShownPages();
+        AfterDrawn(sheet, [sheet] {
+            wxBookCtrlBase *book = sheet->GetBookCtrl();
+            if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
+                book->SetSelection(book->FindPage(colors));
+            sheet->EndModal(wxID_CANCEL);
+        });
+        break;
+    case 2: sheet->EndModal(wxID_CANCEL); break;
+    default: AfterDrawn(sheet, [sheet] { sheet->EndModal(wxID_CANCEL); }); break;
+    }
 }
