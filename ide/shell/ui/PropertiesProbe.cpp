@@ -1,20 +1,28 @@
 #include "shell/ui/PropertiesProbe.h"
 
+#include "platform/SettingsStore.h"
+#include "shell/Config.h"
 #include "shell/PropPages.h"
 #include "shell/ui/CAppPropertySheet.h"
+#include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/PropertiesSheet.h"
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,6 +81,103 @@ void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
     });
 }
 
+// What a check sheet does once shown, instead of the screenshot runs.
+std::function<void(CAppPropertySheet *)> g_check;
+
+void Record(const std::string &key, const std::string &value)
+{
+    std::ofstream(PagesFile(ProbeDirectory()).fn_str(), std::ios::app)
+        << key << '=' << value << '\n';
+}
+
+std::string PageCaptions(CAppPropertySheet *sheet)
+{
+    std::string captions;
+    for (size_t i = 0; i < sheet->GetBookCtrl()->GetPageCount(); ++i)
+        captions += (i ? "," : "") + Caption(sheet, i).utf8_string();
+    return captions;
+}
+
+// The page's first control of the type: the pages' forms are built in a fixed order.
+template <typename Control>
+Control *FirstControl(wxWindow *page)
+{
+    for (wxWindow *child : page->GetChildren())
+        if (auto *control = dynamic_cast<Control *>(child))
+            return control;
+    return nullptr;
+}
+
+void Choose(wxChoice *choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(index);
+    choice->ProcessWindowEvent(chosen);
+}
+
+// An auto-save interval out of range keeps the General page open when another is chosen.
+void CheckIntervalKeepsGeneral(CAppPropertySheet *sheet)
+{
+    wxBookCtrlBase *book = sheet->GetBookCtrl();
+    auto *interval = FirstControl<wxTextCtrl>(sheet->FindPage(AppPropPage_General));
+    for (const char *value : {"0", "61", "60"}) {
+        interval->ChangeValue(value);
+        book->SetSelection(book->FindPage(sheet->FindPage(AppPropPage_Edit)));
+        wxTheApp->ProcessPendingEvents();
+        Record(std::string("interval.") + value,
+               Caption(sheet, static_cast<size_t>(book->GetSelection())).utf8_string());
+        book->SetSelection(0);
+    }
+    sheet->EndModal(wxID_CANCEL);
+}
+
+// A text document's sheet: its pages, the Edit category it fixes, the Program page that
+// follows a program mode, and an Apply.
+void CheckTextDocumentSheet(CAppPropertySheet *sheet)
+{
+    Record("doc.pages", PageCaptions(sheet));
+    wxBookCtrlBase *book = sheet->GetBookCtrl();
+    book->SetSelection(book->FindPage(sheet->FindPage(AppPropPage_Edit)));
+    auto *category = FirstControl<wxChoice>(sheet->FindPage(AppPropPage_Edit));
+    Record("doc.edit_category", category->GetStringSelection().utf8_string() +
+                                    (category->IsEnabled() ? " (enabled)" : " (disabled)"));
+    auto *mode = FirstControl<wxChoice>(sheet->FindPage(AppPropPage_File));
+    Choose(mode, CfgFileMode_BinaryPROGv6 - 1);
+    Record("doc.program_mode.pages", PageCaptions(sheet));
+    Choose(mode, CfgFileMode_Text_CRLF - 1);
+    Record("doc.text_mode.pages", PageCaptions(sheet));
+    FirstControl<wxTextCtrl>(sheet->FindPage(AppPropPage_Edit))->SetValue("7");
+    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
+    sheet->ProcessWindowEvent(apply);
+    sheet->EndModal(wxID_CANCEL);
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RunChecks(CMainFrame *frame)
+{
+    wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
+    PropSheetMemory::lastActivePage = AppPropPage_General;
+    g_check = CheckIntervalKeepsGeneral;
+    frame->ProcessWindowEvent(open);
+
+    Config doc = Config::ForDocument(wxGetApp().MasterConfig());
+    doc.file.mode = CfgFileMode_Text_CRLF;
+    const std::string store = SettingsStore::Hive(SettingsHive::CurrentUser).FilePath();
+    const std::string before = FileBytes(store);
+    g_check = CheckTextDocumentSheet;
+    PropertiesSheet_Run(frame, "hello.txt", doc, PropPages_DocumentMask(doc.file.mode));
+    g_check = nullptr;
+    Record("doc.store_unchanged", FileBytes(store) == before ? "yes" : "no");
+    Record("doc.applied_tab_size", std::to_string(doc.edit.items[1].tabSize));
+}
+
 // The first sheet lists its pages and is left on its Colors page, which the second must open
 // on. Each further sheet opens on the next page (as the last one seen) for its screenshot.
 void OpenSheets(CMainFrame *frame)
@@ -84,6 +189,7 @@ void OpenSheets(CMainFrame *frame)
         PropSheetMemory::lastActivePage = g_pageBits[i];
         frame->ProcessWindowEvent(open);
     }
+    RunChecks(frame);
 }
 
 }  // namespace
@@ -110,6 +216,10 @@ void PropertiesProbe_OnSheetShown(CAppPropertySheet *sheet)
     const wxString dir = ProbeDirectory();
     if (dir.empty())
         return;
+    if (g_check) {
+        g_check(sheet);
+        return;
+    }
     static int run = 0;
     ++run;
     std::ofstream pages(PagesFile(dir).fn_str(), std::ios::app);
