@@ -283,9 +283,9 @@ int CKsApp::OnExit()
 {
     SrvWnd_Uninstall();
     SaveSettings();
-    PluginID::UnloadAll();
     delete m_docManager;
     m_docManager = nullptr;
+    PluginID::UnloadAll();  // after the documents, which may hold the plug-ins' objects
     return wxApp::OnExit();
 }
 
