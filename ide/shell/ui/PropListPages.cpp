@@ -231,7 +231,7 @@ private:
             return;
         std::string question =
             std::string(m_buttons.removeQuestion) + "\"" + NameOf(m_rows[row]) + "\"?";
-        long style = MsgBox_YesNo | MsgBox_IconQuestion;
+        long style = MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2;
         if (MsgBox_Show(question.c_str(), m_buttons.removeCaption, style) != MsgBox_IdYes)
             return;
         m_rows.erase(m_rows.begin() + row);
