@@ -255,6 +255,23 @@ const PluginFileType *PluginID::NextFileType()
     return &m_plugin->filetypes[++m_filetype_idx];
 }
 
+std::string PluginID::FileTypesText() const
+{
+    std::string text;
+    for (intptr_t i = 0; i < m_plugin->nfiletypes; ++i)
+        text += (i ? "; *" : "*") + std::string(m_plugin->filetypes[i].ext);
+    return text;
+}
+
+bool PluginID::RunSetup()
+{
+    using SetupFn = void (*)();
+    auto setup = m_module ? reinterpret_cast<SetupFn>(dlsym(m_module, "SetupPlugin")) : nullptr;
+    if (setup)
+        setup();
+    return setup != nullptr;
+}
+
 bool DlgPluginID::FindOpenDocument(const char *path, bool activate)
 {
     PluginDialogHost *host = DialogHost();

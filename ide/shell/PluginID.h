@@ -61,6 +61,10 @@ public:
     const PluginFileType *CurrentFileType() const { return m_current_type; }
 
     const char *TypeName() const { return m_plugin->type_name; }
+    // "*" and each file type's extension, in the plug-in's order, joined with "; ".
+    std::string FileTypesText() const;
+    // Calls the module's SetupPlugin; false when the module has none.
+    bool RunSetup();
     PluginDesc *Plugin() const { return m_plugin; }
 
     PluginID *prev = nullptr;

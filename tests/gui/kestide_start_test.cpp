@@ -57,6 +57,13 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
     EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
     EXPECT_EQ(KestideRun::Get(state, "icons"), "7");
+    // Every tool-bar button has a picture; the frame shows its own menus and help topic.
+    EXPECT_EQ(KestideRun::Get(state, "tool_pictures"), "40/40");
+    EXPECT_EQ(KestideRun::Get(state, "menus"), "&File,&View,&Program,&Window,&Help");
+    EXPECT_EQ(KestideRun::Get(state, "help_resource"), "168");
+    EXPECT_EQ(KestideRun::Get(state, "ctrl_n"), "File New");
+    EXPECT_EQ(KestideRun::Get(state, "splash_margin_ink"), "0");
+    EXPECT_EQ(KestideRun::Get(state, "run_pane"), "");
     EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
@@ -99,6 +106,9 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
     EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
     EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - hello.prog");
+    // The editor's window brings its menus, with their Edit menu, and its help topic.
+    EXPECT_EQ(KestideRun::Get(state, "menus"), "&File,&Edit,&View,&Program,&Window,&Help");
+    EXPECT_EQ(KestideRun::Get(state, "help_resource"), "169");
 
     // The opened file is kept in the recent-file list and offered at the next start.
     ASSERT_EQ(run.Run({}), 0);
@@ -158,6 +168,18 @@ TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
         EXPECT_GE(kept.normalPosition.right - kept.normalPosition.left, 700) << stored;
         EXPECT_GE(kept.normalPosition.bottom - kept.normalPosition.top, 500) << stored;
     }
+}
+
+// At 200 % the frame and its tool-bar pictures are drawn for the scale; mainframe.png keeps
+// the display's pixels (the part of the frame the test display shows).
+TEST_F(KestideStartTest, ScaleTwoDrawsEveryToolBarPicture)
+{
+    KestideRun run("scale2");
+    run.extra_env.push_back("GDK_SCALE=2");
+    ASSERT_EQ(run.Run({}), 0);
+    const auto state = run.State();
+    EXPECT_EQ(KestideRun::Get(state, "tool_pictures"), "40/40");
+    EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
 }
 
 // A floated Browse bar keeps a usable size with its tabs.

@@ -206,4 +206,20 @@ TEST_F(PluginHost, WalksFileTypesAndRefusesObjectCallsWithoutDialogs)
     EXPECT_EQ(PluginID::Find("DLP-GOOD"), nullptr);
 }
 
+// The Plug-In page's Info texts and Setup button.
+TEST_F(PluginHost, GivesFileTypesAndRunsSetupOnlyWhereExported)
+{
+    Install("good200", "dlp-a.so");
+    Install("setup300", "dlp-b.so");
+    ASSERT_EQ(Loaded(), (std::vector<std::string>{"dlp-good", "dlp-setup"}));
+    unsetenv("KEST_TEST_SETUP");
+    PluginID *good = PluginID::Find("dlp-good");
+    EXPECT_EQ(good->FileTypesText(), "*.tst");
+    EXPECT_FALSE(good->RunSetup());
+    EXPECT_EQ(std::getenv("KEST_TEST_SETUP"), nullptr);
+    EXPECT_TRUE(PluginID::Find("dlp-setup")->RunSetup());
+    EXPECT_STREQ(std::getenv("KEST_TEST_SETUP"), "dlp-setup");
+    unsetenv("KEST_TEST_SETUP");
+}
+
 }  // namespace

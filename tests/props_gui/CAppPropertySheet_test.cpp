@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -45,15 +50,37 @@ TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)
     ASSERT_EQ(run.Run({}), 0);
     auto pages = ReadPages(run.report / "pages.txt");
     EXPECT_EQ(Values(pages, "run1.open"), (std::vector<std::string>{"General"}));
-    EXPECT_EQ(Values(pages, "run1.page"),
-              (std::vector<std::string>{"General", "Edit", "Program", "Debug", "Environment",
-                                        "Colors", "Plug-In", "Help"}));
+    const std::vector<std::string> order = {"General",     "Server", "Edit",    "Program", "Debug",
+                                            "Environment", "Colors", "Plug-In", "Help"};
+    EXPECT_EQ(Values(pages, "run1.page"), order);
     EXPECT_EQ(Values(pages, "run2.open"), (std::vector<std::string>{"Colors"}));
-    size_t shots = 0;
-    for (const auto &entry : fs::directory_iterator(run.report))
-        shots += entry.path().filename().string().rfind("page-", 0) == 0;
-    EXPECT_EQ(shots, 8u);
+    // Each page's screenshot shows that page: no two are alike.
+    std::set<std::string> shots;
+    for (size_t i = 0; i < order.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "page-%02zu-%s.png", i, order[i].c_str());
+        ASSERT_TRUE(fs::exists(run.report / name)) << name;
+        shots.insert(read_bytes((run.report / name).string()));
+    }
+    EXPECT_EQ(shots.size(), order.size());
     EXPECT_TRUE(fs::exists(run.report / "help-tab.png"));
+
+    // An interval out of range keeps General open; one in range lets the Edit page show.
+    EXPECT_EQ(Values(pages, "interval.0"), (std::vector<std::string>{"General"}));
+    EXPECT_EQ(Values(pages, "interval.61"), (std::vector<std::string>{"General"}));
+    EXPECT_EQ(Values(pages, "interval.60"), (std::vector<std::string>{"Edit"}));
+
+    // A text document: File and Edit, the Edit page fixed on text files; a program mode adds
+    // the Program page and a text mode removes it again; Apply reaches the document's copy
+    // and leaves the settings file as it was.
+    EXPECT_EQ(Values(pages, "doc.pages"), (std::vector<std::string>{"File,Edit"}));
+    EXPECT_EQ(Values(pages, "doc.edit_category"),
+              (std::vector<std::string>{"Text Files (disabled)"}));
+    EXPECT_EQ(Values(pages, "doc.program_mode.pages"),
+              (std::vector<std::string>{"File,Edit,Program"}));
+    EXPECT_EQ(Values(pages, "doc.text_mode.pages"), (std::vector<std::string>{"File,Edit"}));
+    EXPECT_EQ(Values(pages, "doc.applied_tab_size"), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(Values(pages, "doc.store_unchanged"), (std::vector<std::string>{"yes"}));
 }
 
 }  // namespace

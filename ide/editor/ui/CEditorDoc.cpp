@@ -1,5 +1,9 @@
 #include "editor/ui/CEditorDoc.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
 #include <wx/menu.h>
 
 #include "editor/EditorDocPath.h"
@@ -7,8 +11,11 @@
 #include "editor/ui/CProgDoc.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/PropPages.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/PropertiesSheet.h"
 
 namespace {
 
@@ -22,6 +29,46 @@ bool SaveModified(Pick pick)
             editor && pick(editor) && doc->IsModified())
             saved = editor->SaveDoc(false) && saved;
     return saved;
+}
+
+std::string SaveTimeText(const std::string &path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (path.empty() || error)
+        return {};
+    const std::time_t time =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+// The File page's information texts: name, size in stored bytes and lines, and state.
+void FillFileInfo(CfgFile &file, TextObj &text, const std::string &path, bool modified)
+{
+    file.fileNameText = path.empty() ? "(New File)" : path;
+    std::uint64_t bytes = 0;
+    for (TextLine *line = text.FirstLine(); line; line = line->Next())
+        bytes += line->DataSize();
+    file.sizeText =
+        std::to_string(bytes) + " Bytes (" + std::to_string(text.NumLines()) + " Lines)";
+    const std::string saved = SaveTimeText(path);
+    if (modified)
+        file.statusText = "Modified";
+    else if (!saved.empty())
+        file.statusText = "Saved: " + saved;
+    else
+        file.statusText = text.TestFlag(TextObj_READONLY) ? "Read-only" : "Initial";
+    // The auto-save copy's time is kept by the program document, not here.
+    if (modified && text.TestFlag(TextObj_AUTOSAVED))
+        file.statusText += ", Auto-Saved";
+    if (text.TestFlag(TextObj_READONLY))
+        file.flags |= CfgFile::ReadOnly;
+    else
+        file.flags &= ~CfgFile::ReadOnly;
 }
 
 bool IsProgDoc(CEditorDoc *doc)
@@ -112,7 +159,19 @@ Config &CEditorDoc::GetDocConfig()
                      __LINE__);
 }
 
-void CEditorDoc::ShowProperties() {}
+// Only a document that offers its properties (a settings copy and a text) shows the sheet.
+void CEditorDoc::ShowProperties()
+{
+    wxUpdateUIEvent offered(ID_EDIT_PROPERTIES);
+    OnUpdateProperties(offered);
+    if (!offered.GetEnabled())
+        return;
+    Config &config = GetDocConfig();
+    FillFileInfo(config.file, GetTextObj(), GetFilename().utf8_string(), IsModified());
+    PropertiesSheet_Run(CMainFrame::Get(), GetUserReadableName().utf8_str(), config,
+                        PropPages_DocumentMask(GetFileMode()));
+    ApplyDocConfig();
+}
 
 void CEditorDoc::ApplyDocConfig() {}
 

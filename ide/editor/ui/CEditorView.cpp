@@ -14,6 +14,7 @@
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
 
@@ -159,6 +160,7 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
 {
     auto *frame =
         new CChildFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
+    frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::ProgramEditor));
     m_wnd = new CEditorWnd(frame, this);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wnd, 1, wxEXPAND);

@@ -126,8 +126,17 @@ CAppPropertyPage *CAppPropertySheet::CurrentPage() const
 void CAppPropertySheet::OnPageChanging(wxBookCtrlEvent &event)
 {
     CAppPropertyPage *page = CurrentPage();
-    if (page && !page->Store(true))
-        event.Veto();
+    if (!page || page->Store(true))
+        return;
+    event.Veto();
+    // The desktop's notebook may change the page regardless: the page to mend comes back.
+    const int old = event.GetOldSelection();
+    CallAfter([this, page, old] {
+        if (GetBookCtrl()->GetSelection() == old)
+            return;
+        GetBookCtrl()->ChangeSelection(static_cast<size_t>(old));
+        PropSheetMemory::lastActivePage = page->Bit();
+    });
 }
 
 void CAppPropertySheet::OnPageChanged(wxBookCtrlEvent &event)

@@ -45,6 +45,8 @@ CContentWnd::CContentWnd(wxWindow *parent)
 {
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &CContentWnd::OnActivated, this);
     Bind(wxEVT_TREE_KEY_DOWN, &CContentWnd::OnKey, this);
+    // Picked in context-help mode (Shift+F1), the pane gives its topic as for F1.
+    Bind(wxEVT_HELP, [](wxHelpEvent &) { AppHelp_CallTopicHelp("HIDW_CONTENT_PANE"); });
     Reload();
 }
 

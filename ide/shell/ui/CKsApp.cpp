@@ -33,6 +33,7 @@
 #include "shell/ui/Output.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
+#include "shell/ui/PropServerPage.h"
 #include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
 
@@ -175,6 +176,7 @@ bool CKsApp::OnInit()
         return false;
     }
     SetTopWindow(frame);
+    PropServerPage_Register();
     PluginID::Initialize();
     frame->SetDropTarget(new FileDropTarget);
 
@@ -283,6 +285,7 @@ int CKsApp::OnExit()
     SaveSettings();
     delete m_docManager;
     m_docManager = nullptr;
+    PluginID::UnloadAll();  // after the documents, which may hold the plug-ins' objects
     return wxApp::OnExit();
 }
 

@@ -5,6 +5,7 @@
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
+#include <wx/cshelp.h>
 #include <wx/menu.h>
 
 #include "editor/ui/CProgDoc.h"
@@ -17,6 +18,7 @@
 #include "server/ui/Explore.h"
 #include "shell/Diag.h"
 #include "shell/FileNewMenu.h"
+#include "shell/HelpTopics.h"
 #include "shell/MruMenu.h"
 #include "shell/ui/AppIcon.h"
 #include "shell/ui/CBrowseBar.h"
@@ -162,6 +164,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     if (!CreateBrowseBar())
         return false;
     m_aui.Update();
+    FollowShownMenuBar();
     UpdateFileNewMenu();
     UpdateRecentFileMenu();
 
@@ -169,6 +172,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_HELP, &CMainFrame::OnHelpRequest, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnGeometry, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
     m_settleTimer.Bind(wxEVT_TIMER, &CMainFrame::OnGeometrySettled, this);
@@ -414,8 +418,25 @@ void CMainFrame::UpdateCaption()
         SetTitle(caption);
 }
 
+// The shown menu bar changes with the active window; a bar not filled last gets its File New
+// and recent-file items from scratch. Each fill marks its bar: a closed window's bar may be
+// followed by a new one at the same address.
+void CMainFrame::FollowShownMenuBar()
+{
+    wxMenuBar *bar = GetMenuBar();
+    const auto mark = reinterpret_cast<void *>(m_fillCount);
+    if (bar == m_filledBar && bar->GetClientData() == mark)
+        return;
+    bar->SetClientData(reinterpret_cast<void *>(++m_fillCount));
+    m_filledBar = bar;
+    m_fileNewShown.clear();
+    m_recentShown.reset();
+    m_recentCount = 1;
+}
+
 void CMainFrame::OnIdle(wxIdleEvent &event)
 {
+    FollowShownMenuBar();
     UpdateFileNewMenu();
     UpdateRecentFileMenu();
     UpdateCaption();
@@ -548,9 +569,25 @@ void CMainFrame::OnArrange(wxCommandEvent &event)
         Tile(event.GetId() == ID_WINDOW_TILE_HORZ ? wxHORIZONTAL : wxVERTICAL);
 }
 
-void CMainFrame::OnHelp(wxCommandEvent &)
+void CMainFrame::OnHelp(wxCommandEvent &event)
 {
-    wxGetApp().WinHelp(0);
+    switch (event.GetId()) {
+    case ID_HELP: ShowWindowHelp(); break;
+    case ID_CONTEXT_HELP: wxContextHelp(this); break;
+    default: wxGetApp().WinHelp(0); break;
+    }
+}
+
+// The topic of the active window's kind: the menus shown are that window's.
+void CMainFrame::ShowWindowHelp()
+{
+    wxGetApp().WinHelp(HELP_ID_BASE + MainMenu_HelpResource(GetMenuBar()));
+}
+
+// A window picked in context-help mode that has no topic of its own.
+void CMainFrame::OnHelpRequest(wxHelpEvent &)
+{
+    ShowWindowHelp();
 }
 
 void CMainFrame::OnExit(wxCommandEvent &)
@@ -565,6 +602,14 @@ void CMainFrame::OnCharHook(wxKeyEvent &event)
     // F10 steps over; the desktop would otherwise open the menu bar.
     if (event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_NONE) {
         PostDebugCommand(KS_EVT_DEBUG_STEP_OVER);
+        return;
+    }
+    // The desktop sends no help event for F1. The focused pane or view gives its own topic
+    // first; the frame's request comes after it and is then dropped (see AppHelp).
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+        CallAfter(&CMainFrame::ShowWindowHelp);
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_SHIFT) {
+        CallAfter([this] { wxContextHelp help(this); });
         return;
     }
     event.Skip();

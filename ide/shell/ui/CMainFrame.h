@@ -23,6 +23,7 @@ class CEditorDoc;
 class CKsStatusBar;
 class wxAuiToolBar;
 class wxAuiToolBarEvent;
+class wxHelpEvent;
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
 public:
@@ -64,6 +65,7 @@ private:
     bool CreateBrowseBar();
     void CapturePlacement();
 
+    void FollowShownMenuBar();
     MenuEntries BuildFileNewEntries() const;
     void UpdateFileNewMenu();
     void UpdateRecentFileMenu();
@@ -96,6 +98,8 @@ private:
     void OnUpdateToolWindow(wxUpdateUIEvent &event);
     void OnArrange(wxCommandEvent &event);
     void OnHelp(wxCommandEvent &event);
+    void ShowWindowHelp();
+    void OnHelpRequest(wxHelpEvent &event);
     void OnExit(wxCommandEvent &event);
     void OnGeometry(wxEvent &event);
     void OnGeometrySettled(wxTimerEvent &event);
@@ -115,6 +119,8 @@ private:
     wxAuiToolBar *m_editBar = nullptr;
     CKsStatusBar *m_statusBar = nullptr;
     CBrowseBar *m_browseBar = nullptr;
+    wxMenuBar *m_filledBar = nullptr;  // the bar the two lists below were filled into
+    uintptr_t m_fillCount = 0;         // marks the filled bar
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
     size_t m_recentCount = 1;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kWidth = 440;
 constexpr int kHeight = 260;
 constexpr int kTextLeft = 34;
-constexpr int kTextRight = kWidth - 16;
+constexpr int kTextRight = kWidth - CSplashWnd::kRightMargin;
 
 // Draws the text at the point size given, smaller when it would run past the picture.
 void DrawFitted(wxDC &dc, const wxString &text, int y, wxFont font)
@@ -23,8 +23,10 @@ void DrawFitted(wxDC &dc, const wxString &text, int y, wxFont font)
     dc.DrawText(text, kTextLeft, y);
 }
 
+}  // namespace
+
 // The product picture, drawn rather than shipped as a file.
-wxBitmap SplashPicture()
+wxBitmap CSplashWnd::Picture()
 {
     wxBitmap bitmap(kWidth, kHeight);
     wxMemoryDC dc(bitmap);
@@ -44,11 +46,9 @@ wxBitmap SplashPicture()
     return bitmap;
 }
 
-}  // namespace
-
 CSplashWnd::CSplashWnd(wxWindow *parent)
-    : wxSplashScreen(SplashPicture(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
-                     kDisplayMilliseconds, parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxSplashScreen(Picture(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kDisplayMilliseconds,
+                     parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      wxBORDER_SIMPLE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR)
 {
     SetTitle("Kestrel IDE");

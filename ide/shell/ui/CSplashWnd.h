@@ -10,4 +10,8 @@ public:
 
     explicit CSplashWnd(wxWindow *parent);
     ~CSplashWnd() override;
+
+    // The product picture with its texts, each fitted inside its right margin.
+    static wxBitmap Picture();
+    static constexpr int kRightMargin = 16;
 };

@@ -1,5 +1,8 @@
 #include "shell/ui/MainMenu.h"
 
+#include <cstring>
+#include <iterator>
+
 #include <wx/menu.h>
 
 #include "shell/ui/KsIds.h"
@@ -15,10 +18,33 @@ wxString MenuText(const std::string &text)
 
 enum ItemKind { Item, Check, Separator, Popup, ToolBarsPopup, End };
 
+constexpr unsigned KindBit(MenuKind kind)
+{
+    return 1u << static_cast<unsigned>(kind);
+}
+
+// The menu resource of each kind, in the order of MenuKind: help ids are made from it.
+constexpr int kMenuResources[] = {168, 212, 173, 169, 201, 203, 205, 204, 214};
+static_assert(std::size(kMenuResources) == static_cast<size_t>(MenuKind::Count));
+constexpr const char *kBarNamePrefix = "Menu";
+
+constexpr unsigned kAllKinds = (1u << static_cast<unsigned>(MenuKind::Count)) - 1;
+// The windows of a file the user saves.
+constexpr unsigned kDocumentKinds =
+    KindBit(MenuKind::ProgramEditor) | KindBit(MenuKind::DialogEditor);
+// The windows of read-only text the user copies from and searches.
+constexpr unsigned kReadOnlyTextKinds =
+    KindBit(MenuKind::Output) | KindBit(MenuKind::Variables) | KindBit(MenuKind::CallStack);
+constexpr unsigned kEditKinds = kDocumentKinds | kReadOnlyTextKinds;
+constexpr unsigned kProgramEditor = KindBit(MenuKind::ProgramEditor);
+// The windows of text lines the user searches.
+constexpr unsigned kTextKinds = kProgramEditor | kReadOnlyTextKinds;
+
 struct MenuDef {
     ItemKind kind;
     int id;
     const char *text;
+    unsigned kinds = kAllKinds;  // the window kinds whose menus hold the row
 };
 
 const MenuDef kToolBarsMenu[] = {
@@ -39,6 +65,9 @@ const MenuDef kMainMenu[] = {
     {Popup, 0, "&New"},
     {End, 0, nullptr},
     {Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {Separator, 0, nullptr, kDocumentKinds},
+    {Item, ID_FILE_SAVE, "&Save", kDocumentKinds},
+    {Item, ID_FILE_SAVE_AS, "Save &As...", kDocumentKinds},
     {Item, ID_FILE_SAVE_ALL, "&Save A&ll"},
     {Separator, 0, nullptr},
     {Item, ID_FILE_PAGE_SETUP, "Pa&ge Setup..."},
@@ -46,6 +75,35 @@ const MenuDef kMainMenu[] = {
     {Item, ID_RECENT_FIRST, "Recent File"},
     {Separator, 0, nullptr},
     {Item, ID_APP_EXIT, "E&xit"},
+    {End, 0, nullptr},
+    // Clipboard, undo and Delete keys stay with the focused control (the find box too), so
+    // these rows carry no keys of their own.
+    {Popup, 0, "&Edit", kEditKinds},
+    {Item, ID_EDIT_UNDO, "&Undo", kDocumentKinds},
+    {Item, ID_EDIT_REDO, "&Redo", kDocumentKinds},
+    {Separator, 0, nullptr, kDocumentKinds},
+    {Item, ID_EDIT_CUT, "Cu&t", kDocumentKinds},
+    {Item, ID_EDIT_COPY, "&Copy"},
+    {Item, ID_EDIT_PASTE, "&Paste", kDocumentKinds},
+    {Item, ID_EDIT_DELETE, "&Delete", kDocumentKinds},
+    {Item, ID_EDIT_SELECT_ALL, "Select &All"},
+    {Separator, 0, nullptr, kProgramEditor},
+    {Item, ID_EDIT_INDENT, "&Indent", kProgramEditor},
+    {Item, ID_EDIT_OUTDENT, "&Outdent", kProgramEditor},
+    {Separator, 0, nullptr, kTextKinds},
+    {Item, ID_EDIT_FIND, "&Find...\tCtrl+F", kTextKinds},
+    {Item, ID_EDIT_FIND_NEXT, "Find &Next\tF3", kTextKinds},
+    {Item, ID_EDIT_REPLACE, "R&eplace...\tCtrl+H", kProgramEditor},
+    {Item, ID_EDIT_GOTO_LINE, "&Go To Line...\tCtrl+G", kTextKinds},
+    {Item, ID_EDIT_BOOKMARK, "&Bookmark...", kTextKinds},
+    {Separator, 0, nullptr, kProgramEditor},
+    {Item, ID_EDIT_LINEDRAW, "&Line Draw Characters...\tCtrl+L", kProgramEditor},
+    {Item, ID_ATTR_INVERSE, "In&verse\tCtrl+1", kProgramEditor},
+    {Item, ID_ATTR_BLINK, "Bl&ink\tCtrl+2", kProgramEditor},
+    {Item, ID_ATTR_UNDERLINE, "&Underline\tCtrl+3", kProgramEditor},
+    {Item, ID_ATTR_HALFBRIGHT, "&Halfbright\tCtrl+4", kProgramEditor},
+    {Separator, 0, nullptr, kProgramEditor},
+    {Item, ID_EDIT_PROPERTIES, "P&roperties...\tAlt+Enter", kProgramEditor},
     {End, 0, nullptr},
     {Popup, 0, "&View"},
     {ToolBarsPopup, 0, "&ToolBars"},
@@ -92,10 +150,27 @@ const MenuDef kMainMenu[] = {
     {End, 0, nullptr},
 };
 
-// Fills the menu from the rows up to the End row that closes it; returns the row after it.
-const MenuDef *FillMenu(wxMenu *menu, const MenuDef *row)
+// The row after the End row that closes the pop-up opened by 'row'.
+const MenuDef *SkipPopup(const MenuDef *row)
+{
+    int depth = 0;
+    do {
+        depth += row->kind == Popup ? 1 : row->kind == End ? -1 : 0;
+        ++row;
+    } while (depth > 0);
+    return row;
+}
+
+// Fills the menu with the kind's rows up to the End row that closes it; returns the row
+// after it.
+const MenuDef *FillMenu(wxMenu *menu, const MenuDef *row, MenuKind kind)
 {
     for (; row->kind != End; ++row) {
+        if (!(row->kinds & KindBit(kind))) {
+            if (row->kind == Popup)
+                row = SkipPopup(row) - 1;
+            continue;
+        }
         switch (row->kind) {
         case Item: menu->Append(row->id, row->text); break;
         case Check: menu->AppendCheckItem(row->id, row->text); break;
@@ -103,7 +178,7 @@ const MenuDef *FillMenu(wxMenu *menu, const MenuDef *row)
         case Popup: {
             auto *sub = new wxMenu;
             const char *text = row->text;
-            row = FillMenu(sub, row + 1);
+            row = FillMenu(sub, row + 1, kind);
             menu->AppendSubMenu(sub, text);
             --row;
             break;
@@ -117,22 +192,37 @@ const MenuDef *FillMenu(wxMenu *menu, const MenuDef *row)
 
 }  // namespace
 
-wxMenuBar *MainMenu_CreateMenuBar()
+wxMenuBar *MainMenu_CreateMenuBar(MenuKind kind)
 {
     auto *bar = new wxMenuBar;
+    bar->SetName(wxString::Format("%s%d", kBarNamePrefix, static_cast<int>(kind)));
     for (const MenuDef *row = kMainMenu; row->kind == Popup;) {
+        if (!(row->kinds & KindBit(kind))) {
+            row = SkipPopup(row);
+            continue;
+        }
         auto *menu = new wxMenu;
         const char *title = row->text;
-        row = FillMenu(menu, row + 1);
+        row = FillMenu(menu, row + 1, kind);
         bar->Append(menu, title);
     }
     return bar;
 }
 
+int MainMenu_HelpResource(const wxMenuBar *bar)
+{
+    long kind = 0;
+    const wxString name = bar ? bar->GetName() : wxString();
+    if (!name.StartsWith(kBarNamePrefix) || !name.Mid(strlen(kBarNamePrefix)).ToLong(&kind) ||
+        kind < 0 || kind >= static_cast<long>(MenuKind::Count))
+        kind = 0;
+    return kMenuResources[kind];
+}
+
 wxMenu *MainMenu_CreateToolBarsMenu()
 {
     auto *menu = new wxMenu;
-    FillMenu(menu, kToolBarsMenu);
+    FillMenu(menu, kToolBarsMenu, MenuKind::MainFrame);
     return menu;
 }
 

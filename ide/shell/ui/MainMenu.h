@@ -6,9 +6,27 @@
 class wxMenu;
 class wxMenuBar;
 
-// The main frame's menus; the File > New sub-menu and the recent files are filled by the
-// frame.
-wxMenuBar *MainMenu_CreateMenuBar();
+// The window kinds with menus of their own; the main frame shows the menus of the active
+// window, its own when none is active.
+enum class MenuKind : unsigned {
+    MainFrame,
+    DialogEditor,
+    Explorer,
+    ProgramEditor,
+    Output,
+    Variables,
+    CallStack,
+    DialogProperties,
+    DialogPalette,
+    Count
+};
+
+// The menus of a window kind (a document window sets them on its child frame); the frame
+// fills the File > New sub-menu and the recent files of whichever is shown.
+wxMenuBar *MainMenu_CreateMenuBar(MenuKind kind = MenuKind::MainFrame);
+// The menu resource of the kind whose menus the bar holds (168 for the main frame's); the help
+// id of a window is made from it.
+int MainMenu_HelpResource(const wxMenuBar *bar);
 // "&ToolBars": the six bars, a separator and the status bar.
 wxMenu *MainMenu_CreateToolBarsMenu();
 // Replaces a menu's items from 'first' on (count of them) by the entries; returns the new

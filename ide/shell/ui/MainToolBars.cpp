@@ -1,12 +1,12 @@
 #include "shell/ui/MainToolBars.h"
 
 #include <iterator>
+#include <string_view>
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
-#include <wx/dcmemory.h>
-#include <wx/settings.h>
 
+#include "ToolPicturesSvg.h"
 #include "shell/ui/KsIds.h"
 
 const ToolBarDef kMainToolBars[6] = {
@@ -24,67 +24,69 @@ constexpr int kButtonSize = 22;  // the large-button set
 constexpr int kFindBoxWidth = 164;
 
 struct ToolDef {
-    int bar;            // id of the bar that holds the button
-    int id;             // 0: a separator
-    const char *glyph;  // drawn when the art provider has no image
+    int bar;  // id of the bar that holds the button
+    int id;   // 0: a separator
     const char *tip;
-    const char *art;  // stock image, or null
+    const char *art;      // the desktop theme's picture, or null
+    const char *picture;  // our own picture (res/tools/<name>.svg) when there is no art
 };
 
 const ToolDef kTools[] = {
-    {ID_TOOLBAR_FILE, ID_FILE_NEW, "N", "New", wxART_NEW},
-    {ID_TOOLBAR_FILE, ID_FILE_OPEN, "O", "Open", wxART_FILE_OPEN},
-    {ID_TOOLBAR_FILE, ID_FILE_SAVE, "S", "Save", wxART_FILE_SAVE},
-    {ID_TOOLBAR_FILE, ID_FILE_SAVE_ALL, "SA", "Save All", nullptr},
+    {ID_TOOLBAR_FILE, ID_FILE_NEW, "New", wxART_NEW, nullptr},
+    {ID_TOOLBAR_FILE, ID_FILE_OPEN, "Open", wxART_FILE_OPEN, nullptr},
+    {ID_TOOLBAR_FILE, ID_FILE_SAVE, "Save", wxART_FILE_SAVE, nullptr},
+    {ID_TOOLBAR_FILE, ID_FILE_SAVE_ALL, "Save All", nullptr, "save-all"},
     {ID_TOOLBAR_FILE, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_CUT, "X", "Cut", wxART_CUT},
-    {ID_TOOLBAR_FILE, ID_EDIT_COPY, "C", "Copy", wxART_COPY},
-    {ID_TOOLBAR_FILE, ID_EDIT_PASTE, "V", "Paste", wxART_PASTE},
+    {ID_TOOLBAR_FILE, ID_EDIT_CUT, "Cut", wxART_CUT, nullptr},
+    {ID_TOOLBAR_FILE, ID_EDIT_COPY, "Copy", wxART_COPY, nullptr},
+    {ID_TOOLBAR_FILE, ID_EDIT_PASTE, "Paste", wxART_PASTE, nullptr},
     {ID_TOOLBAR_FILE, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_UNDO, "U", "Undo", wxART_UNDO},
-    {ID_TOOLBAR_FILE, ID_EDIT_REDO, "R", "Redo", wxART_REDO},
+    {ID_TOOLBAR_FILE, ID_EDIT_UNDO, "Undo", wxART_UNDO, nullptr},
+    {ID_TOOLBAR_FILE, ID_EDIT_REDO, "Redo", wxART_REDO, nullptr},
 
     {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_FIND_IN_FILES, "FF", "Find in Files", nullptr},
+    {ID_TOOLBAR_EDIT, ID_EDIT_FIND_IN_FILES, "Find in Files", wxART_FIND, nullptr},
     {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_INDENT, "\u2192", "Indent", nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_OUTDENT, "\u2190", "Outdent", nullptr},
+    {ID_TOOLBAR_EDIT, ID_EDIT_INDENT, "Indent", nullptr, "indent"},
+    {ID_TOOLBAR_EDIT, ID_EDIT_OUTDENT, "Outdent", nullptr, "outdent"},
     {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_TOGGLE_BOOKMARK, "\u2691", "Toggle Bookmark", nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_NEXT_BOOKMARK, "\u2193", "Next Bookmark", nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_PREV_BOOKMARK, "\u2191", "Previous Bookmark", nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_CLEAR_BOOKMARKS, "\u2715", "Clear Bookmarks", nullptr},
+    {ID_TOOLBAR_EDIT, ID_EDIT_TOGGLE_BOOKMARK, "Toggle Bookmark", nullptr, "toggle-bookmark"},
+    {ID_TOOLBAR_EDIT, ID_EDIT_NEXT_BOOKMARK, "Next Bookmark", wxART_GO_DOWN, nullptr},
+    {ID_TOOLBAR_EDIT, ID_EDIT_PREV_BOOKMARK, "Previous Bookmark", wxART_GO_UP, nullptr},
+    {ID_TOOLBAR_EDIT, ID_EDIT_CLEAR_BOOKMARKS, "Clear Bookmarks", wxART_DELETE, nullptr},
 
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_INVERSE, "In", "Inverse", nullptr},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_BLINK, "Bl", "Blink", nullptr},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_UNDERLINE, "Un", "Underline", nullptr},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_HALFBRIGHT, "Hb", "Halfbright", nullptr},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_INVERSE, "Inverse", nullptr, "inverse"},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_BLINK, "Blink", nullptr, "blink"},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_UNDERLINE, "Underline", nullptr, "underline"},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_HALFBRIGHT, "Halfbright", nullptr, "halfbright"},
 
-    {ID_TOOLBAR_VIEW, ID_VIEW_BROWSE, "Br", "Browse", nullptr},
-    {ID_TOOLBAR_VIEW, ID_VIEW_OUTPUT, "Out", "Output", nullptr},
-    {ID_TOOLBAR_VIEW, ID_VIEW_WATCH, "W", "Watch", nullptr},
-    {ID_TOOLBAR_VIEW, ID_VIEW_VARIABLES, "Var", "Variables", nullptr},
-    {ID_TOOLBAR_VIEW, ID_VIEW_CALLSTACK, "CS", "Call stack", nullptr},
+    {ID_TOOLBAR_VIEW, ID_VIEW_BROWSE, "Browse", nullptr, "browse"},
+    {ID_TOOLBAR_VIEW, ID_VIEW_OUTPUT, "Output", nullptr, "output"},
+    {ID_TOOLBAR_VIEW, ID_VIEW_WATCH, "Watch", nullptr, "watch"},
+    {ID_TOOLBAR_VIEW, ID_VIEW_VARIABLES, "Variables", nullptr, "variables"},
+    {ID_TOOLBAR_VIEW, ID_VIEW_CALLSTACK, "Call stack", nullptr, "callstack"},
 
-    {ID_TOOLBAR_PROGRAM, ID_PROG_COMPILE, "\u2699", "Compile", nullptr},
+    {ID_TOOLBAR_PROGRAM, ID_PROG_COMPILE, "Compile", nullptr, "compile"},
     {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN, "\u25B6", "Run/Continue", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_HALT, "\u2016", "Halt", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STOP, "\u25A0", "Stop", nullptr},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN, "Run/Continue", nullptr, "run"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_HALT, "Halt", nullptr, "halt"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STOP, "Stop", nullptr, "stop"},
     {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_TOGGLE_BREAKPOINT, "\u25CF", "Insert/Remove Breakpoint", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_REMOVE_BREAKPOINTS, "\u25CB", "Remove all Breakpoints", nullptr},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_TOGGLE_BREAKPOINT, "Insert/Remove Breakpoint", nullptr,
+     "breakpoint"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_REMOVE_BREAKPOINTS, "Remove all Breakpoints", nullptr,
+     "remove-breakpoints"},
     {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_INTO, "\u21B4", "Step into", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OVER, "\u21B7", "Step over", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OUT, "\u21B0", "Step out", nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN_TO_CURSOR, "\u21E5", "Run to cursor", nullptr},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_INTO, "Step into", nullptr, "step-into"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OVER, "Step over", nullptr, "step-over"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OUT, "Step out", nullptr, "step-out"},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN_TO_CURSOR, "Run to cursor", nullptr, "run-to-cursor"},
 
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_NEW, "+", "New Window", nullptr},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_SPLIT, "\u2550", "Split", nullptr},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_CASCADE, "\u274F", "Cascade", nullptr},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_HORZ, "\u2B12", "Tile Horizontally", nullptr},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT, "\u25E7", "Tile Vertically", nullptr},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_NEW, "New Window", nullptr, "window-new"},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_SPLIT, "Split", nullptr, "split"},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_CASCADE, "Cascade", nullptr, "cascade"},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_HORZ, "Tile Horizontally", nullptr, "tile-horz"},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT, "Tile Vertically", nullptr, "tile-vert"},
 };
 
 // Buttons that show a checked state (a visible window, a running command).
@@ -100,46 +102,22 @@ bool IsCheckTool(int id)
     return false;
 }
 
-// Each bar's drawn buttons share a colour, so that the rows read as groups.
-wxColour GlyphColour(int bar)
+wxBitmapBundle OwnPicture(const char *name)
 {
-    switch (bar) {
-    case ID_TOOLBAR_ATTRIBUTES: return wxColour(120, 72, 150);
-    case ID_TOOLBAR_VIEW: return wxColour(40, 110, 60);
-    case ID_TOOLBAR_PROGRAM: return wxColour(170, 60, 40);
-    case ID_TOOLBAR_WINDOW: return wxColour(80, 80, 80);
-    default: return wxColour(30, 80, 150);
-    }
+    for (const ToolPictureSvg &picture : kToolPictureSvgs)
+        if (std::string_view(picture.name) == name)
+            return wxBitmapBundle::FromSVG(picture.svg, wxSize(kButtonSize, kButtonSize));
+    return {};
 }
 
-wxBitmap DrawGlyph(const ToolDef &tool)
+// The theme's pictures for the standard names have built-in fallbacks of the toolkit, so
+// every button has a picture on any desktop.
+wxBitmapBundle ToolPicture(const ToolDef &tool)
 {
-    wxBitmap bitmap(kButtonSize, kButtonSize);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(GlyphColour(tool.bar)));
-    dc.DrawRoundedRectangle(1, 1, kButtonSize - 2, kButtonSize - 2, 4);
-    const wxString text = wxString::FromUTF8(tool.glyph);
-    wxFont font(wxFontInfo(text.length() > 2 ? 7 : 10).Bold());
-    dc.SetFont(font);
-    dc.SetTextForeground(*wxWHITE);
-    const wxSize extent = dc.GetTextExtent(text);
-    dc.DrawText(text, (kButtonSize - extent.x) / 2, (kButtonSize - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
-}
-
-wxBitmap ToolBitmap(const ToolDef &tool)
-{
-    if (tool.art) {
-        wxBitmap art =
-            wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(kButtonSize, kButtonSize));
-        if (art.IsOk())
-            return art;
-    }
-    return DrawGlyph(tool);
+    if (tool.art)
+        return wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR,
+                                              wxSize(kButtonSize, kButtonSize));
+    return OwnPicture(tool.picture);
 }
 
 void AddFindBox(wxAuiToolBar *bar)
@@ -165,7 +143,7 @@ wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def)
             bar->AddSeparator();
             continue;
         }
-        bar->AddTool(tool.id, tool.tip, ToolBitmap(tool), tool.tip,
+        bar->AddTool(tool.id, tool.tip, ToolPicture(tool), tool.tip,
                      IsCheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL);
         bar->SetToolLongHelp(tool.id, tool.tip);
     }

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 
 #include "platform/MsgBox.h"
+#include "shell/ui/CKsApp.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ class WxMsgBoxSink final : public MsgBoxSink {
 public:
     int Show(const MsgBoxRequest &box) override
     {
+        // The splash stays on top: it would cover the box (the plug-in host's at start-up).
+        if (wxTheApp)
+            wxGetApp().CloseSplash();
         wxMessageDialog dialog(static_cast<wxWindow *>(box.parent), wxString::FromUTF8(box.text),
                                wxString::FromUTF8(box.caption), DialogStyle(box.style));
         if ((box.style & MsgBox_ButtonMask) == MsgBox_RetryCancel)

@@ -16,10 +16,14 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -227,7 +231,7 @@ private:
             return;
         std::string question =
             std::string(m_buttons.removeQuestion) + "\"" + NameOf(m_rows[row]) + "\"?";
-        long style = MsgBox_YesNo | MsgBox_IconQuestion;
+        long style = MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2;
         if (MsgBox_Show(question.c_str(), m_buttons.removeCaption, style) != MsgBox_IdYes)
             return;
         m_rows.erase(m_rows.begin() + row);
@@ -354,26 +358,95 @@ private:
     std::string NameOf(const EnvINFO &record) const override { return record.name; }
 };
 
-// The loaded plug-ins in the host's order; nothing to apply.
+// The descriptor's texts of one plug-in, all read-only, with an OK button only.
+class PluginInfoDialog : public wxDialog {
+public:
+    PluginInfoDialog(wxWindow *parent, PluginID &plugin)
+        : wxDialog(parent, wxID_ANY, "Plug-In Info")
+    {
+        const PluginDesc *desc = plugin.Plugin();
+        const std::pair<const char *, std::string> fields[] = {
+            {"&Description:", desc->description},
+            {"&Module File:", desc->modpath ? desc->modpath : ""},
+            {"File &Types:", plugin.FileTypesText()},
+            {"&Identification:", desc->ident},
+            {"&Category:", desc->category},
+            {"&Revision:", desc->revision},
+            {"D&ate:", desc->date},
+        };
+        auto *form = new wxFlexGridSizer(2, 6, 8);
+        form->AddGrowableCol(1);
+        for (const auto &[label, value] : fields) {
+            form->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+            form->Add(new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(value), wxDefaultPosition,
+                                     wxSize(320, -1), wxTE_READONLY),
+                      1, wxEXPAND);
+        }
+        auto *outer = new wxBoxSizer(wxVERTICAL);
+        outer->Add(form, 1, wxALL | wxEXPAND, 10);
+        outer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxALL | wxEXPAND, 10);
+        SetSizerAndFit(outer);
+    }
+};
+
+// The loaded plug-ins in the host's order, with their Info and Setup; nothing to apply.
 class PlugInPage : public CAppPropertyPage {
 public:
     PlugInPage(wxWindow *parent, CAppPropertySheet *sheet, Config &)
         : CAppPropertyPage(parent, sheet, AppPropPage_PlugIn)
     {
-        auto *list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxLC_REPORT | wxLC_SINGLE_SEL);
-        list->InsertColumn(0, "Installed Plug-In Modules", wxLIST_FORMAT_LEFT, 320);
-        long row = 0;
-        for (PluginID *plugin = PluginID::First(); plugin; plugin = plugin->next)
-            list->InsertItem(row++, wxString::FromUTF8(plugin->TypeName()));
-        auto *outer = new wxBoxSizer(wxVERTICAL);
-        outer->Add(list, 1, wxALL | wxEXPAND, 10);
+        m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxLC_REPORT | wxLC_SINGLE_SEL);
+        m_list->InsertColumn(0, "Installed Plug-In Modules", wxLIST_FORMAT_LEFT, 320);
+        for (PluginID *plugin = PluginID::First(); plugin; plugin = plugin->next) {
+            m_list->InsertItem(static_cast<long>(m_plugins.size()),
+                               wxString::FromUTF8(plugin->Plugin()->description));
+            m_plugins.push_back(plugin);
+        }
+        m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent &) { ShowInfo(); });
+        auto *column = new wxBoxSizer(wxVERTICAL);
+        const std::pair<const char *, void (PlugInPage::*)()> buttons[] = {
+            {"&Info...", &PlugInPage::ShowInfo},
+            {"&Setup...", &PlugInPage::Setup},
+        };
+        for (const auto &button_def : buttons) {
+            auto *button = new wxButton(this, wxID_ANY, button_def.first);
+            auto action = button_def.second;
+            button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent &) { (this->*action)(); });
+            column->Add(button, 0, wxBOTTOM | wxEXPAND, 6);
+        }
+        auto *outer = new wxBoxSizer(wxHORIZONTAL);
+        outer->Add(m_list, 1, wxALL | wxEXPAND, 10);
+        outer->Add(column, 0, wxTOP | wxRIGHT, 10);
         SetSizer(outer);
     }
 
     bool Store(bool) override { return true; }
     bool Differs() const override { return false; }
     void Apply() override {}
+
+private:
+    PluginID *Selected() const
+    {
+        const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        return row < 0 ? nullptr : m_plugins[static_cast<size_t>(row)];
+    }
+
+    void ShowInfo()
+    {
+        if (PluginID *plugin = Selected())
+            PluginInfoDialog(this, *plugin).ShowModal();
+    }
+
+    // A module without a setup of its own offers nothing here.
+    void Setup()
+    {
+        if (PluginID *plugin = Selected())
+            plugin->RunSetup();
+    }
+
+    wxListCtrl *m_list;
+    std::vector<PluginID *> m_plugins;  // the host's records, in the rows' order
 };
 
 }  // namespace

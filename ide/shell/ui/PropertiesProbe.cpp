@@ -1,26 +1,34 @@
 #include "shell/ui/PropertiesProbe.h"
 
+#include "platform/SettingsStore.h"
+#include "shell/Config.h"
 #include "shell/PropPages.h"
 #include "shell/ui/CAppPropertySheet.h"
+#include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/PropertiesSheet.h"
 
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The display draws a newly selected page a little later; the screenshot waits for it.
-constexpr int kSettleRounds = 10;
-constexpr int kSettleMilliseconds = 20;
-constexpr int kPageSettleMilliseconds = 300;
+// The display draws a newly shown window a little later; the screenshot waits for it.
+constexpr int kSettleMilliseconds = 300;
 
 wxString ProbeDirectory()
 {
@@ -30,18 +38,11 @@ wxString ProbeDirectory()
 
 void Screenshot(wxWindow *window, const wxString &path)
 {
-    window->Raise();
-    window->Refresh();
-    for (int round = 0; round < kSettleRounds; ++round) {
-        window->Update();
-        wxYield();
-        wxMilliSleep(kSettleMilliseconds);
-    }
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
+    const wxSize size = window->GetClientSize();
+    wxBitmap shot(size);
     wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    wxClientDC source(window);
+    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
     memory.SelectObject(wxNullBitmap);
     shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
@@ -56,29 +57,139 @@ wxString PagesFile(const wxString &dir)
     return dir + "/pages.txt";
 }
 
-// Shows the page, and once the display has drawn it writes its screenshot and goes on with
-// the next; after the last it leaves the sheet on its Colors page.
-void ShowPage(CAppPropertySheet *sheet, size_t index)
+std::vector<unsigned> g_pageBits;  // the pages of the first sheet, in their order
+
+// Runs 'then' once the display has drawn what changed.
+void AfterSettling(std::function<void()> then)
+{
+    auto *timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, then](wxTimerEvent &) {
+        wxTheApp->CallAfter([timer] { delete timer; });
+        then();
+    });
+    timer->StartOnce(kSettleMilliseconds);
+}
+
+// Once the display has drawn the sheet, shoots the page it shows and runs 'then'.
+void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
+{
+    AfterSettling([sheet, then] {
+        const int index = sheet->GetBookCtrl()->GetSelection();
+        Screenshot(sheet, wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
+                                           Caption(sheet, static_cast<size_t>(index))));
+        then();
+    });
+}
+
+// What a check sheet does once shown, instead of the screenshot runs.
+std::function<void(CAppPropertySheet *)> g_check;
+
+void Record(const std::string &key, const std::string &value)
+{
+    std::ofstream(PagesFile(ProbeDirectory()).fn_str(), std::ios::app)
+        << key << '=' << value << '\n';
+}
+
+std::string PageCaptions(CAppPropertySheet *sheet)
+{
+    std::string captions;
+    for (size_t i = 0; i < sheet->GetBookCtrl()->GetPageCount(); ++i)
+        captions += (i ? "," : "") + Caption(sheet, i).utf8_string();
+    return captions;
+}
+
+// The page's first control of the type: the pages' forms are built in a fixed order.
+template <typename Control>
+Control *FirstControl(wxWindow *page)
+{
+    for (wxWindow *child : page->GetChildren())
+        if (auto *control = dynamic_cast<Control *>(child))
+            return control;
+    return nullptr;
+}
+
+void Choose(wxChoice *choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(index);
+    choice->ProcessWindowEvent(chosen);
+}
+
+// An auto-save interval out of range keeps the General page open when another is chosen.
+void CheckIntervalKeepsGeneral(CAppPropertySheet *sheet)
 {
     wxBookCtrlBase *book = sheet->GetBookCtrl();
-    if (index == book->GetPageCount()) {
-        if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
-            book->SetSelection(book->FindPage(colors));
-        sheet->EndModal(wxID_CANCEL);
-        return;
+    auto *interval = FirstControl<wxTextCtrl>(sheet->FindPage(AppPropPage_General));
+    for (const char *value : {"0", "61", "60"}) {
+        interval->ChangeValue(value);
+        book->SetSelection(book->FindPage(sheet->FindPage(AppPropPage_Edit)));
+        wxTheApp->ProcessPendingEvents();
+        Record(std::string("interval.") + value,
+               Caption(sheet, static_cast<size_t>(book->GetSelection())).utf8_string());
+        book->SetSelection(0);
     }
-    book->SetSelection(index);
-    auto *timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [sheet, index, timer](wxTimerEvent &) {
-        const wxString dir = ProbeDirectory();
-        std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
-            << "run1.page=" << Caption(sheet, index).utf8_str() << '\n';
-        Screenshot(sheet,
-                   wxString::Format("%s/page-%02zu-%s.png", dir, index, Caption(sheet, index)));
-        wxTheApp->CallAfter([timer] { delete timer; });
-        ShowPage(sheet, index + 1);
-    });
-    timer->StartOnce(kPageSettleMilliseconds);
+    sheet->EndModal(wxID_CANCEL);
+}
+
+// A text document's sheet: its pages, the Edit category it fixes, the Program page that
+// follows a program mode, and an Apply.
+void CheckTextDocumentSheet(CAppPropertySheet *sheet)
+{
+    Record("doc.pages", PageCaptions(sheet));
+    wxBookCtrlBase *book = sheet->GetBookCtrl();
+    book->SetSelection(book->FindPage(sheet->FindPage(AppPropPage_Edit)));
+    auto *category = FirstControl<wxChoice>(sheet->FindPage(AppPropPage_Edit));
+    Record("doc.edit_category", category->GetStringSelection().utf8_string() +
+                                    (category->IsEnabled() ? " (enabled)" : " (disabled)"));
+    auto *mode = FirstControl<wxChoice>(sheet->FindPage(AppPropPage_File));
+    Choose(mode, CfgFileMode_BinaryPROGv6 - 1);
+    Record("doc.program_mode.pages", PageCaptions(sheet));
+    Choose(mode, CfgFileMode_Text_CRLF - 1);
+    Record("doc.text_mode.pages", PageCaptions(sheet));
+    FirstControl<wxTextCtrl>(sheet->FindPage(AppPropPage_Edit))->SetValue("7");
+    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
+    sheet->ProcessWindowEvent(apply);
+    sheet->EndModal(wxID_CANCEL);
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RunChecks(CMainFrame *frame)
+{
+    wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
+    PropSheetMemory::lastActivePage = AppPropPage_General;
+    g_check = CheckIntervalKeepsGeneral;
+    frame->ProcessWindowEvent(open);
+
+    Config doc = Config::ForDocument(wxGetApp().MasterConfig());
+    doc.file.mode = CfgFileMode_Text_CRLF;
+    const std::string store = SettingsStore::Hive(SettingsHive::CurrentUser).FilePath();
+    const std::string before = FileBytes(store);
+    g_check = CheckTextDocumentSheet;
+    PropertiesSheet_Run(frame, "hello.txt", doc, PropPages_DocumentMask(doc.file.mode));
+    g_check = nullptr;
+    Record("doc.store_unchanged", FileBytes(store) == before ? "yes" : "no");
+    Record("doc.applied_tab_size", std::to_string(doc.edit.items[1].tabSize));
+}
+
+// The first sheet lists its pages and is left on its Colors page, which the second must open
+// on. Each further sheet opens on the next page (as the last one seen) for its screenshot.
+void OpenSheets(CMainFrame *frame)
+{
+    wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
+    frame->ProcessWindowEvent(open);
+    frame->ProcessWindowEvent(open);
+    for (size_t i = 1; i < g_pageBits.size(); ++i) {
+        PropSheetMemory::lastActivePage = g_pageBits[i];
+        frame->ProcessWindowEvent(open);
+    }
+    RunChecks(frame);
 }
 
 }  // namespace
@@ -90,11 +201,12 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     frame->CallAfter([frame] {
-        wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
-        frame->ProcessWindowEvent(open);
-        frame->ProcessWindowEvent(open);
-        Screenshot(frame, ProbeDirectory() + "/help-tab.png");
-        frame->Close();
+        OpenSheets(frame);
+        // The frame redraws what the sheets covered before its screenshot.
+        AfterSettling([frame] {
+            Screenshot(frame, ProbeDirectory() + "/help-tab.png");
+            frame->Close();
+        });
     });
     return true;
 }
@@ -104,13 +216,28 @@ void PropertiesProbe_OnSheetShown(CAppPropertySheet *sheet)
     const wxString dir = ProbeDirectory();
     if (dir.empty())
         return;
+    if (g_check) {
+        g_check(sheet);
+        return;
+    }
     static int run = 0;
     ++run;
-    std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
-        << "run" << run
-        << ".open=" << Caption(sheet, sheet->GetBookCtrl()->GetSelection()).utf8_str() << '\n';
-    if (run == 1)
-        ShowPage(sheet, 0);
-    else
-        sheet->EndModal(wxID_CANCEL);
+    std::ofstream pages(PagesFile(dir).fn_str(), std::ios::app);
+    pages << "run" << run
+          << ".open=" << Caption(sheet, sheet->GetBookCtrl()->GetSelection()).utf8_str() << '\n';
+    switch (run) {
+    case 1:
+        for (size_t i = 0; i < sheet->GetBookCtrl()->GetPageCount(); ++i)
+            pages << "run1.page=" << Caption(sheet, i).utf8_str() << '\n';
+        g_pageBits = sheet->ShownPages();
+        AfterDrawn(sheet, [sheet] {
+            wxBookCtrlBase *book = sheet->GetBookCtrl();
+            if (CAppPropertyPage *colors = sheet->FindPage(AppPropPage_Colors))
+                book->SetSelection(book->FindPage(colors));
+            sheet->EndModal(wxID_CANCEL);
+        });
+        break;
+    case 2: sheet->EndModal(wxID_CANCEL); break;
+    default: AfterDrawn(sheet, [sheet] { sheet->EndModal(wxID_CANCEL); }); break;
+    }
 }

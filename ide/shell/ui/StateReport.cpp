@@ -15,16 +15,23 @@
 #include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/MainMenu.h"
 #include "shell/ui/MainToolBars.h"
 
 namespace {
 
 constexpr int kSettleMilliseconds = 800;
+constexpr int kTypingRounds = 50;
+constexpr int kTypingMilliseconds = 20;
+constexpr int kRunPane = 4;  // the status bar's last pane
 
 class RecordingSink final : public MsgBoxSink {
 public:
@@ -60,6 +67,73 @@ wxString ReportDirectory()
     return wxGetEnv("KESTIDE_STATE_REPORT", &dir) ? dir : wxString();
 }
 
+// The menu titles of the bar shown, joined with ','.
+std::string MenuTitles(wxMenuBar *menus)
+{
+    std::string titles;
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i)
+        titles += (i ? "," : "") + menus->GetMenuLabel(i).utf8_string();
+    return titles;
+}
+
+// "pictured/buttons": the tool-bar buttons that have a picture.
+std::string ToolPictures(CMainFrame *frame)
+{
+    int buttons = 0, pictured = 0;
+    for (const ToolBarDef &def : kMainToolBars) {
+        auto *bar = static_cast<wxAuiToolBar *>(frame->Panes().GetPane(def.title).window);
+        for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+            wxAuiToolBarItem *tool = bar->FindToolByIndex(static_cast<int>(i));
+            if (tool->GetKind() != wxITEM_NORMAL && tool->GetKind() != wxITEM_CHECK)
+                continue;
+            ++buttons;
+            pictured += tool->GetBitmapBundle().IsOk();
+        }
+    }
+    return std::to_string(pictured) + "/" + std::to_string(buttons);
+}
+
+// Pixels of the splash texts' colours in the picture's right margin: text that ran past it.
+int SplashMarginInk()
+{
+    const wxImage picture = CSplashWnd::Picture().ConvertToImage();
+    constexpr int k_text_red = 150;  // the sky's red stays far below, the texts' far above
+    int ink = 0;
+    for (int x = picture.GetWidth() - CSplashWnd::kRightMargin + 4; x < picture.GetWidth(); ++x)
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            ink += picture.GetRed(x, y) > k_text_red;
+    return ink;
+}
+
+// Catches the New command without showing its pop-up.
+class NewCommandCatcher : public wxEvtHandler {
+public:
+    NewCommandCatcher()
+    {
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent &) { reached = true; }, ID_FILE_NEW);
+    }
+    bool reached = false;
+};
+
+// Ctrl+N typed over the frame, as the user does.
+bool CtrlNReachesFileNew(CMainFrame *frame)
+{
+    auto *catcher = new NewCommandCatcher;
+    frame->PushEventHandler(catcher);
+    frame->SetFocus();
+    wxUIActionSimulator typing;
+    typing.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
+    typing.Char('N', wxMOD_CONTROL);
+    for (int round = 0; round < kTypingRounds && !catcher->reached; ++round) {
+        wxYield();
+        wxMilliSleep(kTypingMilliseconds);
+    }
+    const bool reached = catcher->reached;
+    frame->PopEventHandler(true);
+    return reached;
+}
+
 void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 {
     std::ofstream out((dir + "/state.txt").fn_str());
@@ -85,6 +159,12 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         if (wxMenuItem *item = file->FindChildItem(id))
             out << "recent=" << item->GetItemLabel().utf8_str()
                 << (item->IsEnabled() ? "" : " (disabled)") << '\n';
+    out << "menus=" << MenuTitles(menus) << '\n';
+    out << "help_resource=" << MainMenu_HelpResource(menus) << '\n';
+    out << "tool_pictures=" << ToolPictures(frame) << '\n';
+    out << "splash_margin_ink=" << SplashMarginInk() << '\n';
+    out << "run_pane=" << frame->GetStatusBar()->GetStatusText(kRunPane).utf8_str() << '\n';
+    out << "ctrl_n=" << (CtrlNReachesFileNew(frame) ? "File New" : "nothing") << '\n';
     menus->UpdateMenus();  // as when the user opens the menus
     out << "remove_breakpoints="
         << (menus->IsEnabled(ID_DEBUG_REMOVE_BREAKPOINTS) ? "enabled" : "disabled") << '\n';
@@ -94,8 +174,10 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 
 void WriteScreenshot(CMainFrame *frame, const wxString &dir)
 {
+    // At a display scale above 1 the picture keeps the display's pixels.
     const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
+    wxBitmap shot;
+    shot.CreateWithDIPSize(rect.GetSize(), frame->GetDPIScaleFactor());
     wxMemoryDC memory(shot);
     wxScreenDC screen;
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);

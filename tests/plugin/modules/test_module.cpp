@@ -2,9 +2,12 @@
 // and into each kind of faulty one:
 //   TEST_IDENT, TEST_ORDER, TEST_VERSION, TEST_CATEGORY, TEST_INIT_RESULT  descriptor values
 //   TEST_NO_GETPLUGIN   no GetPlugin export          TEST_NULL_DESC   GetPlugin gives null
+//   TEST_SETUP          exports SetupPlugin, which names the module in KEST_TEST_SETUP
 //   TEST_DAMAGE         1 null ident, 2 empty ident, 3 17 file types, 4 a text of 256 bytes,
 //                       5 extlen 0, 6 a null operation, 7 a file type without extension
 #include "ks_plugin.h"
+
+#include <cstdlib>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -124,3 +127,10 @@ EXPORT int InitPlugin()
 {
     return TEST_INIT_RESULT;
 }
+
+#ifdef TEST_SETUP
+EXPORT void SetupPlugin()
+{
+    setenv("KEST_TEST_SETUP", TEST_IDENT, 1);
+}
+#endif

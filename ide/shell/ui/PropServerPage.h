@@ -1,0 +1,4 @@
+// The Server page (built with the server list) joins the properties sheet.
+#pragma once
+
+void PropServerPage_Register();
