@@ -1,7 +1,11 @@
 #include "shell/ui/GuiUtil.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "shell/Diag.h"
@@ -110,4 +114,24 @@ wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text)
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text)
 {
     return GUI_GetFontTextExtent(window, EditFont(), text);
+}
+
+void GUI_Screenshot(wxWindow *window, const wxString &path)
+{
+    constexpr int kSettleRounds = 10;
+    constexpr int kSettleMilliseconds = 20;
+    window->Raise();
+    window->Refresh();
+    for (int round = 0; round < kSettleRounds; ++round) {
+        window->Update();
+        wxYield();
+        wxMilliSleep(kSettleMilliseconds);
+    }
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }

@@ -21,3 +21,7 @@ void GUI_GetEditCellSize(wxWindow *window, int &cell_width, int &cell_height);
 wxSize GUI_GetFontTextExtent(wxWindow *window, const wxFont &font, const wxString &text);
 wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text);
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text);
+
+// Saves what the window shows on the screen as a PNG file, once the display has drawn it
+// (probes of the tests).
+void GUI_Screenshot(wxWindow *window, const wxString &path);
