@@ -26,15 +26,19 @@ constexpr const char *kServer = "localhost";
 
 class ExploreGui : public ::testing::Test {
 protected:
+    // The fake's scripted answers.
+    virtual std::string FakeScript() const { return {}; }
+
     void SetUp() override
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_run = std::make_unique<KestideRun>("explore-" + name);
         m_probe = m_run->report / "probe";
         fs::create_directories(m_probe);
-        m_fake = std::make_unique<FakeRuntime>(
-            (m_run->home / "fake").string(), std::string("key ") + kKeyTable + "\nuser " + kLogin +
-                                                 " " + kPassword + "\nchallenge ch4llenge\n");
+        m_fake = std::make_unique<FakeRuntime>((m_run->home / "fake").string(),
+                                               std::string("key ") + kKeyTable + "\nuser " +
+                                                   kLogin + " " + kPassword +
+                                                   "\nchallenge ch4llenge\n" + FakeScript());
         const std::string root = m_fake->Root();
         fs::create_directories(root + "/usr/prog/sub");
         fs::create_directories(root + "/usr/prog/deep/more");
@@ -199,6 +203,29 @@ TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
     EXPECT_GE(Count(log, "op 61 path=usr pattern= mode=0\n"), 2)
         << "collapse then expand lists the directory again\n"
         << log;
+}
+
+// The server refuses its first top-level listing.
+class ExploreGuiRefused : public ExploreGui {
+protected:
+    std::string FakeScript() const override { return "on 60\nreply i16 1 str \"Access denied\"\n"; }
+};
+
+TEST_F(ExploreGuiRefused, AFailedListingShowsItsBoxAndTheExplorerStaysUsable)
+{
+    const auto out = Run("open\n"
+                         "report\n"
+                         "tree localhost://usr/prog\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto boxes = Values(out, "box");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("Access denied"), std::string::npos) << boxes[0];
+    const auto titles = Values(out, "title");
+    ASSERT_EQ(titles.size(), 2U);
+    EXPECT_EQ(titles[0], "Open") << "the remembered directory could not be listed";
+    EXPECT_EQ(titles[1], "Open [localhost://usr/prog]");
+    EXPECT_EQ(Values(out, "rows")[1], "deep,sub,a.prog,b.prog");
 }
 
 }  // namespace
