@@ -45,29 +45,30 @@ class DriveTreeLookup : public ::testing::Test {
 protected:
     DriveTreeLookup()
     {
-        DriveNode &computer = *tree.MyComputer();
+        DriveNode &computer = *m_tree.MyComputer();
         for (const DriveMount &drive : DriveTree_ParseMounts(kMounts, "/home/ann"))
-            tree.AddPlaceholder(tree.Add(computer, drive.path, {}, DriveNode_Drive, drive.image));
-        tree.AddPlaceholder(tree.Add(tree.Top(), "srv", "Server", DriveNode_Server, 5));
+            m_tree.AddPlaceholder(
+                m_tree.Add(computer, drive.path, {}, DriveNode_Drive, drive.image));
+        m_tree.AddPlaceholder(m_tree.Add(m_tree.Top(), "srv", "Server", DriveNode_Server, 5));
     }
 
     DriveNode *Find(const std::string &path)
     {
-        DriveTree::Lookup found = tree.GetNodeFromPath(path, [this](DriveNode &node) {
-            expanded.push_back(*DriveTree::GetPathFromNode(node));
+        DriveTree::Lookup found = m_tree.GetNodeFromPath(path, [this](DriveNode &node) {
+            m_expanded.push_back(*DriveTree::GetPathFromNode(node));
             if (!node.HasPlaceholder())
                 return;
-            tree.RemoveChildren(node);
+            m_tree.RemoveChildren(node);
             for (const char *name : {"usr", "USB", "prog", "x y"})
-                tree.AddPlaceholder(tree.Add(node, name, {}, DriveNode_Dir, 3));
+                m_tree.AddPlaceholder(m_tree.Add(node, name, {}, DriveNode_Dir, 3));
         });
-        warning = found.warning;
+        m_warning = found.warning;
         return found.node;
     }
 
-    DriveTree tree;
-    std::vector<std::string> expanded;
-    std::string warning;
+    DriveTree m_tree;
+    std::vector<std::string> m_expanded;
+    std::string m_warning;
 };
 
 TEST_F(DriveTreeLookup, PathsOfNodesFoundFromPaths)
@@ -95,24 +96,24 @@ TEST_F(DriveTreeLookup, PathsOfNodesFoundFromPaths)
         ASSERT_EQ(node != nullptr, c.node_path != nullptr) << c.path;
         if (node)
             EXPECT_EQ(DriveTree::GetPathFromNode(*node), c.node_path) << c.path;
-        EXPECT_EQ(warning, "") << c.path;
+        EXPECT_EQ(m_warning, "") << c.path;
     }
 }
 
 TEST_F(DriveTreeLookup, APathBelowAMountStartsAtTheLongestMount)
 {
-    expanded.clear();
+    m_expanded.clear();
     ASSERT_NE(Find("/media/ann/USB Stick/prog"), nullptr);
-    EXPECT_EQ(expanded, std::vector<std::string>{"/media/ann/USB Stick"});
+    EXPECT_EQ(m_expanded, std::vector<std::string>{"/media/ann/USB Stick"});
     EXPECT_EQ(Find("/mntx/usr"), nullptr) << "/mntx is not below the mount /mnt";
-    EXPECT_EQ(expanded.back(), "/");
+    EXPECT_EQ(m_expanded.back(), "/");
 }
 
 TEST_F(DriveTreeLookup, ARelativePathIsWarnedAbout)
 {
     EXPECT_EQ(Find("usr/prog"), nullptr);
-    EXPECT_EQ(warning, "Path prefix not handled:\nusr/prog");
-    EXPECT_TRUE(expanded.empty());
+    EXPECT_EQ(m_warning, "Path prefix not handled:\nusr/prog");
+    EXPECT_TRUE(m_expanded.empty());
 }
 
 TEST_F(DriveTreeLookup, DirectoriesInsertInNameOrderServersAfterMyComputer)
@@ -122,8 +123,8 @@ TEST_F(DriveTreeLookup, DirectoriesInsertInNameOrderServersAfterMyComputer)
     for (const auto &child : root.children)
         names.push_back(child->name);
     EXPECT_EQ(names, (std::vector<std::string>{"USB", "prog", "usr", "x y"}));
-    EXPECT_EQ(tree.Top().children.back()->name, "srv");
-    EXPECT_EQ(DriveTree::IndexOf(*tree.MyComputer()), 0U);
+    EXPECT_EQ(m_tree.Top().children.back()->name, "srv");
+    EXPECT_EQ(DriveTree::IndexOf(*m_tree.MyComputer()), 0U);
     EXPECT_FALSE(DriveTree::GetPathFromNode(*root.children[0]->children[0]))
         << "a placeholder has no path";
 }

@@ -59,13 +59,13 @@ class FileExistsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        local.dirs["/work"] = {"A.prog", "b.prog"};
-        local.dirs["/"] = {"top.prog"};
-        FileAccess_SetLocal(&local);
+        m_local.dirs["/work"] = {"A.prog", "b.prog"};
+        m_local.dirs["/"] = {"top.prog"};
+        FileAccess_SetLocal(&m_local);
     }
     void TearDown() override { FileAccess_SetLocal(nullptr); }
 
-    MemoryLocal local;
+    MemoryLocal m_local;
 };
 
 TEST_F(FileExistsTest, LocalNamesMatchExactly)
@@ -86,7 +86,7 @@ TEST_F(FileExistsTest, AsksTheDirectoryForFilesOfThatName)
 {
     DIR_FileExists("/work/b.prog", &kContext);
     DIR_FileExists("/top.prog", &kContext);
-    EXPECT_EQ(local.asked, (std::vector<std::string>{"/work b.prog 1", "/ top.prog 1"}));
+    EXPECT_EQ(m_local.asked, (std::vector<std::string>{"/work b.prog 1", "/ top.prog 1"}));
 }
 
 }  // namespace

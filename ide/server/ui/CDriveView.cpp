@@ -255,11 +255,6 @@ bool CDriveView::CanNavigate(const std::string &path, bool select)
     return node != nullptr;
 }
 
-const DriveNode *CDriveView::GetNodeOfPath(const std::string &path)
-{
-    return path.empty() ? m_tree.MyComputer() : GetNodeFromPath(path);
-}
-
 bool CDriveView::CanGoUp() const
 {
     return m_current && m_current->parent && m_current->parent != &m_tree.Top();

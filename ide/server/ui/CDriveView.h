@@ -22,8 +22,8 @@ public:
     // Selects the node of the path; when there is none and report is set, says so.
     bool SelectPath(const std::string &path, bool report);
     bool CanNavigate(const std::string &path, bool select);
-    // The node of a path, for the file list's node rows; null when there is none.
-    const DriveNode *GetNodeOfPath(const std::string &path);
+    // My Computer, whose drives the file list shows as rows.
+    const DriveNode &GetMyComputer() const { return *m_tree.MyComputer(); }
     bool UpOneLevel();
     bool CanGoUp() const;
     // Selects the child of the current node with that text (a node row of the file list).

@@ -37,7 +37,7 @@ unsigned StyleOf(int id)
     return 1;
 }
 
-void ShowEditorFrame(wxView *view, bool enable)
+void EnableEditorFrame(wxView *view, bool enable)
 {
     wxWindow *frame = view->GetFrame();
     if (!frame)
@@ -118,7 +118,7 @@ void CExploreFrame::EnableAttachedFrames(bool enable)
     if (!m_pDoc)
         return;
     for (wxView *view : m_pDoc->GetViewsVector())
-        ShowEditorFrame(view, enable);
+        EnableEditorFrame(view, enable);
 }
 
 void CExploreFrame::SetBusy(bool busy)

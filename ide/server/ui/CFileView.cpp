@@ -145,22 +145,19 @@ int CFileView::FillList()
 {
     DeleteAllItems();
     m_entries.clear();
-    std::string title = m_directory;
     if (m_directory.empty())
-        AddNodeRows(m_directory);
+        AddNodeRows();
     else
         ListDirectory();
-    m_frame->GetExploreDoc()->SetExploreTitle(title);
+    m_frame->GetExploreDoc()->SetExploreTitle(m_directory);
     SortBy(FileViewColumn_Name);
     return GetItemCount();
 }
 
-void CFileView::AddNodeRows(const std::string &path)
+// My Computer's drives.
+void CFileView::AddNodeRows()
 {
-    const DriveNode *node = m_frame->GetDriveView()->GetNodeOfPath(path);
-    if (!node)
-        return;
-    for (const auto &child : node->children)
+    for (const auto &child : m_frame->GetDriveView()->GetMyComputer().children)
         if (!child->Text().empty())
             AddRow(std::make_unique<DirEntry_Node>(child->Text(), child->image), child->image);
 }

@@ -33,7 +33,7 @@ public:
 private:
     void MakeColumns();
     void SaveColumnWidths();
-    void AddNodeRows(const std::string &path);
+    void AddNodeRows();
     bool AddRow(std::unique_ptr<DirEntry> entry, int image);
     void ListDirectory();
     void SortBy(int column);
