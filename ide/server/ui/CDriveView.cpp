@@ -164,6 +164,18 @@ void CDriveView::SelectNode(DriveNode &node, bool relist)
         ShowNode(node);
 }
 
+std::vector<std::unique_ptr<DirEntry>> CDriveView::ListDirectories(const DriveNode &node)
+{
+    std::vector<std::unique_ptr<DirEntry>> dirs;
+    m_frame->SetBusy(true);
+    if (std::unique_ptr<DirList> list =
+            DirList::Open(PathOf(node), {}, DirListMode_Dirs, m_frame->GetExploreDoc()))
+        while (std::unique_ptr<DirEntry> entry = list->Next())
+            dirs.push_back(std::move(entry));
+    m_frame->SetBusy(false);
+    return dirs;
+}
+
 bool CDriveView::AddChildren(DriveNode &node, bool select)
 {
     if (node.type == DriveNode_MyComputer) {
@@ -184,15 +196,7 @@ bool CDriveView::AddChildren(DriveNode &node, bool select)
         SelectNode(node, true);
         dirs = m_frame->GetFileView()->DirectoryEntries();
     } else {
-        m_frame->SetBusy(true);
-        std::unique_ptr<DirList> list =
-            DirList::Open(PathOf(node), {}, DirListMode_Dirs, m_frame->GetExploreDoc());
-        while (list)
-            if (std::unique_ptr<DirEntry> entry = list->Next())
-                listed.push_back(std::move(entry));
-            else
-                break;
-        m_frame->SetBusy(false);
+        listed = ListDirectories(node);
         for (const auto &entry : listed)
             dirs.push_back(entry.get());
     }

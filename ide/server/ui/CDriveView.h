@@ -4,11 +4,14 @@
 // them as tree items.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/treectrl.h>
 
 #include "server/DriveTree.h"
+#include "server/FileAccess.h"
 
 class CExploreFrame;
 
@@ -36,6 +39,8 @@ public:
 
 private:
     void Fill();
+    // The node's subdirectories, listed without showing them.
+    std::vector<std::unique_ptr<DirEntry>> ListDirectories(const DriveNode &node);
     DriveNode &InsertNode(DriveNode &parent, const std::string &name,
                           const std::string &display_name, int type, int image);
     void InsertPlaceholder(DriveNode &parent);

@@ -1,6 +1,7 @@
 #include "server/ui/ExploreProbe.h"
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -197,6 +198,11 @@ const std::map<std::string, Step> kSteps = {
          Write("report-view", frame->GetFileView()->InReportView() ? "1" : "0");
      }},
     {"docs", [](std::istringstream &) { Write("docs", DocumentNames()); }},
+    {"remove",
+     [](std::istringstream &in) {
+         std::error_code ignored;
+         std::filesystem::remove_all(Rest(in), ignored);
+     }},
     {"shot",
      [](std::istringstream &in) {
          GUI_Screenshot(CMainFrame::Get(),

@@ -185,6 +185,24 @@ TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
     EXPECT_TRUE(fs::exists(m_probe / "saveas-explorer.png"));
 }
 
+TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
+{
+    const auto out = Run("open\n"
+                         "children localhost://usr\n"
+                         "collapse localhost://usr\n"
+                         "children localhost://usr\n"
+                         "remove " +
+                         m_fake->Root() +
+                         "/usr/prog\n"
+                         "expand localhost://usr\n"
+                         "children localhost://usr\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(out, "children localhost://usr"), (std::vector<std::string>{"1", "1", "0"}))
+        << "prog, then the placeholder of a collapsed directory, then nothing";
+    EXPECT_EQ(Values(out, "rows"), std::vector<std::string>{""});
+}
+
 TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
 {
     const auto out = Run("open\n"
