@@ -84,7 +84,9 @@ std::string DIR_GetDirPart(const std::string &path)
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return {};
-    // A file right below the root lies in "/", not in the empty (relative) directory.
+    // A file at a server's top lies in "name://", a file right below the root in "/".
+    if (std::size_t start = PathPartStart(path); slash < start)
+        return path.substr(0, start);
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 

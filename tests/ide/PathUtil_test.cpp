@@ -93,7 +93,8 @@ TEST(PathUtil, DirAndNameParts)
                                   {"c.prog", ""},
                                   {"/c.prog", "/"},
                                   {"a/", "a"},
-                                  {"srv://u/x", "srv://u"}});
+                                  {"srv://u/x", "srv://u"},
+                                  {"srv://x.prog", "srv://"}});
     ExpectResult(DIR_GetNamePart,
                  {{"/a/b/c.prog", "c.prog"}, {"c.prog", ""}, {"a/", ""}, {"a\\b", ""}});
 }

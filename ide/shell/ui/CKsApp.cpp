@@ -17,6 +17,7 @@
 #include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
 #include "server/ui/Explore.h"
+#include "server/ui/ExploreProbe.h"
 #include "server/ui/SrvWnd.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgExplore.h"
@@ -198,7 +199,7 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    if (!PropertiesProbe_Arm(frame))
+    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame))
         StateReport_Arm(frame, m_splashShown);
     return true;
 }

@@ -6,13 +6,12 @@
 #include "shell/ui/CAppPropertySheet.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PropertiesSheet.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/textctrl.h>
@@ -34,17 +33,6 @@ wxString ProbeDirectory()
 {
     wxString dir;
     return wxGetEnv("KESTIDE_PROPS_PROBE", &dir) ? dir : wxString();
-}
-
-void Screenshot(wxWindow *window, const wxString &path)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size);
-    wxMemoryDC memory(shot);
-    wxClientDC source(window);
-    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 wxString Caption(CAppPropertySheet *sheet, size_t index)
@@ -75,8 +63,8 @@ void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
 {
     AfterSettling([sheet, then] {
         const int index = sheet->GetBookCtrl()->GetSelection();
-        Screenshot(sheet, wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
-                                           Caption(sheet, static_cast<size_t>(index))));
+        GUI_SaveWindowImage(sheet, wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
+                                                    Caption(sheet, static_cast<size_t>(index))));
         then();
     });
 }
@@ -204,7 +192,7 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
         OpenSheets(frame);
         // The frame redraws what the sheets covered before its screenshot.
         AfterSettling([frame] {
-            Screenshot(frame, ProbeDirectory() + "/help-tab.png");
+            GUI_SaveWindowImage(frame, ProbeDirectory() + "/help-tab.png");
             frame->Close();
         });
     });

@@ -1,0 +1,3 @@
+#include "server/ExploreRequest.h"
+
+ExploreOpenRequestData ExploreOpenRequest;

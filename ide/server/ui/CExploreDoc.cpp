@@ -1,0 +1,259 @@
+#include "server/ui/CExploreDoc.h"
+
+#include <wx/textctrl.h>
+
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CProgDoc.h"
+#include "platform/MsgBox.h"
+#include "platform/PathUtil.h"
+#include "platform/UserException.h"
+#include "server/ExploreRequest.h"
+#include "server/FileExists.h"
+#include "server/SrvConn.h"
+#include "server/ui/CDriveView.h"
+#include "server/ui/CExploreBars.h"
+#include "server/ui/CExploreFrame.h"
+#include "server/ui/CFileView.h"
+#include "server/ui/Explore.h"
+#include "shell/CfgExplore.h"
+#include "shell/CfgRegistry.h"
+#include "shell/Diag.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/FileCombos.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CExploreDoc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CExploreView, wxView);
+
+namespace {
+
+constexpr const char *kSaveAsCaption = "Save As";
+
+bool IsProgramMode(int mode)
+{
+    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
+}
+
+// Brings the document's window to the front; false when it has none.
+bool ActivateDoc(wxDocument *doc)
+{
+    for (wxView *view : doc->GetViewsVector())
+        if (auto *frame = dynamic_cast<wxAuiMDIChildFrame *>(view->GetFrame())) {
+            frame->Restore();
+            frame->Activate();
+            return true;
+        }
+    return false;
+}
+
+// Sets the open request for the time of one open or create.
+class OpenRequestScope {
+public:
+    OpenRequestScope(int open_mode, bool read_only)
+    {
+        ExploreOpenRequest = {true, {}, open_mode, read_only};
+    }
+    ~OpenRequestScope() { ExploreOpenRequest = {}; }
+};
+
+}  // namespace
+
+CExploreDoc::~CExploreDoc()
+{
+    if (m_pResult)
+        *m_pResult = m_saved;
+    if (m_pDone)
+        *m_pDone = !*m_pDone;
+}
+
+bool CExploreDoc::OnNewDocument()
+{
+    if (!wxDocument::OnNewDocument())
+        return false;
+    SetExploreTitle({});
+    // Closing always asks the document, which cancels the listings still running.
+    Modify(true);
+    return true;
+}
+
+bool CExploreDoc::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    if (SrvConn::CancelAll(this))
+        return false;
+    Modify(false);
+    return true;
+}
+
+void CExploreDoc::SetResultSlots(bool *result, bool *done)
+{
+    m_pResult = result;
+    m_pDone = done;
+}
+
+CExploreFrame *CExploreDoc::GetFrame() const
+{
+    const wxList &views = GetViews();
+    return views.empty() ? nullptr
+                         : dynamic_cast<CExploreFrame *>(
+                               static_cast<wxView *>(views.GetFirst()->GetData())->GetFrame());
+}
+
+CDriveView *CExploreDoc::GetDriveView() const
+{
+    CExploreFrame *frame = GetFrame();
+    if (!frame || !frame->GetDriveView())
+        Sys_AssertFailed("!\"CExploreDoc::GetDriveView() CDriveView not attached\"", __FILE__,
+                         __LINE__);
+    return frame->GetDriveView();
+}
+
+CFileView *CExploreDoc::GetFileView() const
+{
+    CExploreFrame *frame = GetFrame();
+    if (!frame || !frame->GetFileView())
+        Sys_AssertFailed("!\"CExploreDoc::GetFileView() CFileView not attached\"", __FILE__,
+                         __LINE__);
+    return frame->GetFileView();
+}
+
+void CExploreDoc::SetExploreTitle(const std::string &text)
+{
+    CExploreFrame *frame = GetFrame();
+    std::string title = "Open";
+    if (frame && frame->Mode() == ExploreMode_SaveAs) {
+        KS_ASSERT(frame->AttachedDoc());
+        title = "Save " + frame->AttachedDoc()->GetTitle().utf8_string();
+    }
+    if (!text.empty())
+        title += " [" + text + "]";
+    SetTitle(wxString::FromUTF8(title));
+    if (frame)
+        frame->SetTitle(GetTitle());
+}
+
+void CExploreDoc::DocAction()
+{
+    CExploreFrame *frame = GetFrame();
+    CExploreBottomBar *names = frame->BottomBar();
+    const std::string directory = GetFileView()->Directory();
+    const int count = names->GetNameCount();
+    if (count == 1 && NavigateSingle(names->GetNthName(0, directory)))
+        return;
+    if (frame->Mode() == ExploreMode_SaveAs) {
+        SaveAttached(count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (std::string name = names->GetNthName(i, directory); !name.empty())
+            OpenName(name);
+}
+
+// ".", "..", or a name the tree can go to; true when the action ends there.
+bool CExploreDoc::NavigateSingle(const std::string &name)
+{
+    if (name == ".")
+        return true;
+    if (name == "..") {
+        GetDriveView()->UpOneLevel();
+        return true;
+    }
+    if (name.empty() || !GetDriveView()->CanNavigate(name, true))
+        return false;
+    GetFrame()->BottomBar()->ClearNames();
+    return true;
+}
+
+void CExploreDoc::SaveAttached(int count)
+{
+    CExploreFrame *frame = GetFrame();
+    CEditorDoc *doc = frame->AttachedDoc();
+    KS_ASSERT(doc);
+    if (count > 1) {
+        MsgBox_Show("You specified more than one file name.\n"
+                    "A file cannot be saved with multiple names.\n"
+                    "Please specify exactly one file name.",
+                    kSaveAsCaption, MsgBox_Ok | MsgBox_IconWarning);
+        return;
+    }
+    std::string name = frame->BottomBar()->GetNthName(0, GetFileView()->Directory());
+    if (name.empty())
+        return;
+    if (m_pluginSave)
+        doc->SetPluginFileType(m_pluginFileType);
+    else
+        doc->SetFileMode(frame->TopBar()->SaveAs()->GetMode());
+    doc->AdjustFileName(name);
+    bool exists = false;
+    {
+        wxBusyCursor wait;
+        exists = DIR_FileExists(name, CMainFrame::Get());
+    }
+    if (exists &&
+        MsgBox_Show((name + "\nThis file already exists.\n"
+                            "Do you want to replace the existing file?")
+                        .c_str(),
+                    kSaveAsCaption,
+                    MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2) != MsgBox_IdYes)
+        return;
+    bool saved = false;
+    try {
+        saved = doc->OnSaveDocument(wxString::FromUTF8(name));
+    } catch (const UserException &) {
+        saved = false;  // the writer has shown why
+    }
+    if (!saved)
+        return;
+    doc->SetPathName(name);
+    wxGetApp().ExploreSettings().SetSaveDirectory(name, true);
+    m_saved = true;
+    frame->Close();
+}
+
+void CExploreDoc::OpenName(const std::string &name)
+{
+    CExploreTopBar *bar = GetFrame()->TopBar();
+    OpenRequestScope request(bar->OpenAs()->GetMode(), CFileReadOnlyBN::IsChecked());
+    bool exists = false;
+    {
+        wxBusyCursor wait;
+        exists = DIR_FileExists(name, CMainFrame::Get());
+    }
+    if (!exists) {
+        OpenNew(name);
+        return;
+    }
+    ExploreOpenRequest.file_name = name;
+    CProgDoc::OpenByPath(name.c_str(), false);
+}
+
+void CExploreDoc::OpenNew(std::string name)
+{
+    const int mode = ExploreOpenRequest.open_mode;
+    if (mode == ExploreOpen_Program ||
+        (mode == ExploreOpen_Auto && IsProgramMode(wxGetApp().NewFileMode())))
+        DIR_AddProgExtension(name);
+    if (CProgDoc *open = CProgDoc::FindByName(name); open && ActivateDoc(open))
+        return;
+    if (DIR_FileExists(name, CMainFrame::Get())) {
+        ExploreOpenRequest.file_name = name;
+        CProgDoc::OpenByPath(name.c_str(), false);
+        return;
+    }
+    if (MsgBox_Show(
+            (name + "\nThis file does not exist.\nDo you want to create a new file?").c_str(),
+            "Open", MsgBox_YesNo | MsgBox_IconQuestion) != MsgBox_IdYes)
+        return;
+    ExploreOpenRequest.file_name = name;
+    CProgDoc::OpenByPath(nullptr, false);
+}
+
+bool CExploreView::OnCreate(wxDocument *doc, long)
+{
+    const ExploreSaveAsRequest request = Explore_TakeRequest();
+    auto *explore = static_cast<CExploreDoc *>(doc);
+    explore->SetPluginSave(request.plugin, request.file_type);
+    new CExploreFrame(explore, this, request.mode, request.doc);
+    return true;
+}

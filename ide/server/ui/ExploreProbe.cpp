@@ -1,0 +1,287 @@
+#include "server/ui/ExploreProbe.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CProgDoc.h"
+#include "platform/MsgBox.h"
+#include "server/ui/CDriveView.h"
+#include "server/ui/CExploreBars.h"
+#include "server/ui/CExploreDoc.h"
+#include "server/ui/CExploreFrame.h"
+#include "server/ui/CFileView.h"
+#include "server/ui/Explore.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/GuiUtil.h"
+
+namespace {
+
+constexpr int kStepMilliseconds = 150;
+
+std::string ProbeDirectory()
+{
+    wxString dir;
+    return wxGetEnv("KESTIDE_EXPLORE_PROBE", &dir) ? dir.utf8_string() : std::string();
+}
+
+void Write(const std::string &key, const std::string &value)
+{
+    std::string flat = value;
+    for (std::size_t at = 0; (at = flat.find('\n', at)) != std::string::npos;)
+        flat.replace(at, 1, "\\n");
+    std::ofstream(ProbeDirectory() + "/out.txt", std::ios::app) << key << '=' << flat << '\n';
+}
+
+// Records every box and answers with the next queued answer, else with the default button.
+class ProbeBoxes final : public MsgBoxSink {
+public:
+    int Show(const MsgBoxRequest &box) override
+    {
+        Write("box", box.caption + "|" + box.text);
+        if (!answers.empty()) {
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        const long buttons = box.style & MsgBox_ButtonMask;
+        if (buttons == MsgBox_YesNo)
+            return box.style & MsgBox_DefButton2 ? MsgBox_IdNo : MsgBox_IdYes;
+        return MsgBox_IdOk;
+    }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
+
+    std::deque<int> answers;
+};
+
+ProbeBoxes g_boxes;
+
+// The explorer made last (the Save As one while it runs).
+CExploreFrame *Current()
+{
+    CExploreFrame *last = nullptr;
+    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *explore = dynamic_cast<CExploreDoc *>(doc))
+            last = explore->GetFrame();
+    return last;
+}
+
+std::string Rest(std::istringstream &in)
+{
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    return rest;
+}
+
+void SelectRows(const std::string &names)
+{
+    CFileView *list = Current()->GetFileView();
+    std::istringstream words(names);
+    std::string name;
+    while (words >> name)
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row).utf8_string() == name)
+                list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+std::string DocumentNames()
+{
+    std::string names;
+    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *editor = dynamic_cast<CEditorDoc *>(doc))
+            names += (names.empty() ? "" : ",") + editor->GetTitle().utf8_string();
+    return names;
+}
+
+std::string Rows()
+{
+    CFileView *list = Current()->GetFileView();
+    std::string rows;
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        rows += (row ? "," : "") + list->GetItemText(row).utf8_string();
+    return rows;
+}
+
+CEditorDoc *g_saveAsDoc = nullptr;
+
+// The Save As explorer waits in its loop once it has disabled its document's window.
+bool SaveAsWaiting()
+{
+    if (!g_saveAsDoc)
+        return false;
+    wxView *view = g_saveAsDoc->GetFirstView();
+    return view && view->GetFrame() && !view->GetFrame()->IsEnabled();
+}
+
+// Saves a new program document through a Save As explorer that starts at the path.
+void SaveAs(const std::string &path)
+{
+    CProgDoc::OpenByPath(nullptr, false);
+    CEditorDoc *doc = nullptr;
+    for (wxDocument *open :
+         wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(open))
+            doc = prog;
+    if (!g_saveAsDoc)
+        g_saveAsDoc = doc;
+    const bool saved = doc && Explore_SaveAs(doc, path, false, 0);
+    if (g_saveAsDoc == doc && !SaveAsWaiting())
+        g_saveAsDoc = nullptr;
+    Write("saveas", saved ? "1" : "0");
+}
+
+using Step = std::function<void(std::istringstream &)>;
+const std::map<std::string, Step> kSteps = {
+    {"open", [](std::istringstream &) { Explore_Open(); }},
+    {"saveas", [](std::istringstream &in) { SaveAs(Rest(in)); }},
+    {"select", [](std::istringstream &in) { SelectRows(Rest(in)); }},
+    {"type",
+     [](std::istringstream &in) {
+         Current()->BottomBar()->GetWndFileName()->SetValue(wxString::FromUTF8(Rest(in)));
+     }},
+    {"ok", [](std::istringstream &) { Current()->GetExploreDoc()->DocAction(); }},
+    {"cancel", [](std::istringstream &) { Current()->Close(); }},
+    {"answer",
+     [](std::istringstream &in) {
+         int answer = 0;
+         in >> answer;
+         g_boxes.answers.push_back(answer);
+     }},
+    {"tree", [](std::istringstream &in) { Current()->GetDriveView()->SelectPath(Rest(in), true); }},
+    {"expand",
+     [](std::istringstream &in) {
+         CDriveView *tree = Current()->GetDriveView();
+         if (DriveNode *node = tree->GetNodeFromPath(Rest(in)))
+             tree->Expand(wxTreeItemId(node->item));
+     }},
+    {"collapse",
+     [](std::istringstream &in) {
+         CDriveView *tree = Current()->GetDriveView();
+         if (DriveNode *node = tree->GetNodeFromPath(Rest(in)))
+             tree->Collapse(wxTreeItemId(node->item));
+     }},
+    {"children",
+     [](std::istringstream &in) {
+         const std::string path = Rest(in);
+         CDriveView *tree = Current()->GetDriveView();
+         DriveNode *node = tree->GetNodeFromPath(path);
+         Write("children " + path,
+               node ? std::to_string(tree->GetChildrenCount(wxTreeItemId(node->item), false))
+                    : "none");
+     }},
+    {"style",
+     [](std::istringstream &in) {
+         unsigned style = 1;
+         in >> style;
+         Current()->GetFileView()->SetDisplayStyle(style);
+     }},
+    {"report",
+     [](std::istringstream &) {
+         CExploreFrame *frame = Current();
+         Write("explorers", std::to_string(Explore_CountWindows()));
+         if (!frame)
+             return;
+         Write("title", frame->GetExploreDoc()->GetTitle().utf8_string());
+         Write("names", frame->BottomBar()->GetWndFileName()->GetValue().utf8_string());
+         Write("rows", Rows());
+         Write("report-view", frame->GetFileView()->InReportView() ? "1" : "0");
+     }},
+    {"docs", [](std::istringstream &) { Write("docs", DocumentNames()); }},
+    {"remove",
+     [](std::istringstream &in) {
+         std::error_code ignored;
+         std::filesystem::remove_all(Rest(in), ignored);
+     }},
+    {"shot",
+     [](std::istringstream &in) {
+         GUI_Screenshot(CMainFrame::Get(),
+                        wxString::FromUTF8(ProbeDirectory() + "/" + Rest(in) + ".png"));
+     }},
+    {"closemain",
+     [](std::istringstream &) { Write("mainclosed", CMainFrame::Get()->Close() ? "1" : "0"); }},
+};
+
+// The steps that need no explorer window.
+const std::set<std::string> kNoExplorerSteps = {"open", "saveas", "answer",   "report",
+                                                "docs", "shot",   "closemain"};
+
+// Runs one step after another, each when the display has settled and the step before has
+// ended. Only a Save As that waits in its own event loop lets the following steps run.
+class StepRunner : public wxTimer {
+public:
+    explicit StepRunner(std::vector<std::string> steps) : m_steps(std::move(steps)) {}
+
+    void Notify() override
+    {
+        if (m_running > (SaveAsWaiting() ? 1 : 0)) {
+            StartOnce(kStepMilliseconds);
+            return;
+        }
+        if (m_next == m_steps.size()) {
+            Write("end", "1");
+            CMainFrame::Get()->Close(true);
+            return;
+        }
+        std::istringstream line(m_steps[m_next++]);
+        std::string word;
+        line >> word;
+        if (word == "saveas")
+            StartOnce(kStepMilliseconds);
+        ++m_running;
+        Run(word, line);
+        --m_running;
+        if (!IsRunning())
+            StartOnce(kStepMilliseconds);
+    }
+
+private:
+    static void Run(const std::string &word, std::istringstream &line)
+    {
+        if (const auto step = kSteps.find(word); step == kSteps.end())
+            Write("unknown", word);
+        else if (!Current() && !kNoExplorerSteps.contains(word))
+            Write("no-explorer", word);
+        else
+            step->second(line);
+    }
+
+    std::vector<std::string> m_steps;
+    std::size_t m_next = 0;
+    int m_running = 0;
+};
+
+}  // namespace
+
+bool ExploreProbe_Arm(CMainFrame *frame)
+{
+    const std::string dir = ProbeDirectory();
+    if (dir.empty())
+        return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    MsgBox_SetSink(&g_boxes);
+    std::vector<std::string> steps;
+    std::ifstream in(dir + "/steps.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(' ') != std::string::npos)
+            steps.push_back(line);
+    auto *runner = new StepRunner(std::move(steps));
+    frame->Bind(wxEVT_DESTROY, [frame, runner](wxWindowDestroyEvent &event) {
+        if (event.GetEventObject() == frame)
+            delete runner;
+        event.Skip();
+    });
+    runner->StartOnce(kStepMilliseconds);
+    return true;
+}

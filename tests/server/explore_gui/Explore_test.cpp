@@ -1,0 +1,249 @@
+// The explorer windows in kestide on the display, browsing the fake runtime server: the
+// probe carries out the steps, answers the message boxes and writes what it saw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FakeRuntime.h"
+#include "KestideRun.h"
+#include "editor/PswdCipher.h"
+#include "shell/CfgRegistry.h"
+
+namespace {
+
+using kestide_gui::KestideRun;
+namespace fs = std::filesystem;
+
+constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
+constexpr const char *kLogin = "alice";
+constexpr const char *kPassword = "s3cret!";
+constexpr const char *kServer = "localhost";
+
+class ExploreGui : public ::testing::Test {
+protected:
+    // The fake's scripted answers.
+    virtual std::string FakeScript() const { return {}; }
+
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_run = std::make_unique<KestideRun>("explore-" + name);
+        m_probe = m_run->report / "probe";
+        fs::create_directories(m_probe);
+        m_fake = std::make_unique<FakeRuntime>((m_run->home / "fake").string(),
+                                               std::string("key ") + kKeyTable + "\nuser " +
+                                                   kLogin + " " + kPassword +
+                                                   "\nchallenge ch4llenge\n" + FakeScript());
+        const std::string root = m_fake->Root();
+        fs::create_directories(root + "/usr/prog/sub");
+        fs::create_directories(root + "/usr/prog/deep/more");
+        for (const char *file : {"a.prog", "b.prog", "notes.txt"})
+            std::ofstream(root + "/usr/prog/" + file) << "10 PRINT\n";
+        WriteSettings();
+    }
+
+    // The user's settings of the run: the fake as the server "localhost" and the remembered
+    // open directory on it.
+    void WriteSettings()
+    {
+        setenv("XDG_CONFIG_HOME", m_run->ConfigDir().c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (m_run->home / "etc").c_str(), 1);
+        SettingsStore::ReopenHives();
+        Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
+        const std::string key = Cfg_AppendListEntry("Server", kServer);
+        Cfg_WriteString(key, "Title", "Fake server");
+        Cfg_WriteString(key, "Service", m_fake->Port());
+        Cfg_WriteString(key, "Login", kLogin);
+        Cfg_WriteString(key, "SecurePswd", PswdEncrypt(kPassword, kServer));
+        Cfg_WriteString("Explore", "OpenDirectory", "localhost://usr/prog");
+        SettingsStore::ReopenHives();
+    }
+
+    // Runs the steps; the probe's "key=value" lines in order.
+    std::vector<std::pair<std::string, std::string>> Run(const std::string &steps)
+    {
+        std::ofstream(m_probe / "steps.txt") << steps;
+        m_run->extra_env.push_back("KESTIDE_EXPLORE_PROBE=" + m_probe.string());
+        EXPECT_EQ(m_run->Run({}), 0);
+        std::vector<std::pair<std::string, std::string>> out;
+        std::ifstream in(m_probe / "out.txt");
+        for (std::string line; std::getline(in, line);)
+            if (const auto eq = line.find('='); eq != std::string::npos)
+                out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        return out;
+    }
+
+    // The values of a key, in order.
+    static std::vector<std::string>
+    Values(const std::vector<std::pair<std::string, std::string>> &out, const std::string &key)
+    {
+        std::vector<std::string> values;
+        for (const auto &[k, v] : out)
+            if (k == key)
+                values.push_back(v);
+        return values;
+    }
+
+    static int Count(const std::string &text, const std::string &part)
+    {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    std::unique_ptr<KestideRun> m_run;
+    fs::path m_probe;
+    std::unique_ptr<FakeRuntime> m_fake;
+};
+
+TEST_F(ExploreGui, OpenExplorerSelectsOpensAndNavigates)
+{
+    const auto out = Run("open\n"
+                         "report\n"
+                         "select a.prog b.prog\n"
+                         "report\n"
+                         "shot open-explorer\n"
+                         "ok\n"
+                         "type sub\n"
+                         "ok\n"
+                         "report\n"
+                         "type newprog\n"
+                         "answer 7\n"
+                         "ok\n"
+                         "style 0\n"
+                         "report\n"
+                         "open\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto titles = Values(out, "title");
+    const auto names = Values(out, "names");
+    const auto rows = Values(out, "rows");
+    ASSERT_EQ(titles.size(), 5U);
+    EXPECT_EQ(titles[0], "Open [localhost://usr/prog]");
+    EXPECT_EQ(rows[0], "deep,sub,a.prog,b.prog") << "directories first, the filter hides notes.txt";
+    EXPECT_EQ(names[1], "a.prog; b.prog");
+    EXPECT_EQ(titles[2], "Open [localhost://usr/prog/sub]") << "a directory name navigates";
+    EXPECT_EQ(names[2], "");
+    const std::string log = m_fake->Log();
+    EXPECT_NE(log.find("op 61 path=usr/prog pattern=a.prog mode=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("op 61 path=usr/prog pattern=b.prog mode=1"), std::string::npos) << log;
+    const auto boxes = Values(out, "box");
+    bool offered = false;
+    for (const std::string &box : boxes)
+        offered = offered || box == "Open|localhost://usr/prog/sub/newprog.PROG\\nThis file does "
+                                    "not exist.\\nDo you want to create a new file?";
+    EXPECT_TRUE(offered) << ::testing::PrintToString(boxes);
+    const auto report_view = Values(out, "report-view");
+    EXPECT_EQ(report_view[3], "0") << "Large Icons in this explorer";
+    EXPECT_EQ(report_view[4], "1") << "the next explorer opens in Details";
+    EXPECT_EQ(Values(out, "explorers").back(), "2");
+    EXPECT_TRUE(fs::exists(m_probe / "open-explorer.png"));
+}
+
+TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
+{
+    const auto out = Run("saveas localhost://usr/prog/a.prog\n"
+                         "report\n"
+                         "shot saveas-explorer\n"
+                         "answer 7\n"
+                         "ok\n"
+                         "report\n"
+                         "type x.prog; y.prog\n"
+                         "ok\n"
+                         "saveas localhost://usr/prog/b.prog\n"
+                         "closemain\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto titles = Values(out, "title");
+    ASSERT_GE(titles.size(), 2U);
+    EXPECT_EQ(titles[0].rfind("Save ", 0), 0U) << titles[0];
+    EXPECT_NE(titles[0].find(" [localhost://usr/prog]"), std::string::npos) << titles[0];
+    EXPECT_EQ(Values(out, "names")[0], "a.prog") << "the name part is put into the field";
+    const auto boxes = Values(out, "box");
+    const std::vector<std::string> expected = {
+        "Save As|localhost://usr/prog/a.prog\\nThis file already exists.\\nDo you want to "
+        "replace the existing file?",
+        "Save As|You specified more than one file name.\\nA file cannot be saved with multiple "
+        "names.\\nPlease specify exactly one file name.",
+        "Save As|You have already opened a \"Save As\" window.\\nPlease close it first before "
+        "trying another \"Save As\".",
+    };
+    for (const std::string &box : expected)
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), box), boxes.end()) << box;
+    EXPECT_EQ(Values(out, "explorers")[1], "1") << "No keeps the explorer";
+    EXPECT_EQ(Values(out, "saveas"), (std::vector<std::string>{"0", "0"}))
+        << "the second Save As returns at once, the first when the main window closes it";
+    EXPECT_EQ(Values(out, "mainclosed"), std::vector<std::string>{"0"})
+        << "the main window stays open";
+    EXPECT_EQ(Values(out, "explorers").back(), "0");
+    EXPECT_TRUE(fs::exists(m_probe / "saveas-explorer.png"));
+}
+
+TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
+{
+    const auto out = Run("open\n"
+                         "children localhost://usr\n"
+                         "collapse localhost://usr\n"
+                         "children localhost://usr\n"
+                         "remove " +
+                         m_fake->Root() +
+                         "/usr/prog\n"
+                         "expand localhost://usr\n"
+                         "children localhost://usr\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(out, "children localhost://usr"), (std::vector<std::string>{"1", "1", "0"}))
+        << "prog, then the placeholder of a collapsed directory, then nothing";
+    EXPECT_EQ(Values(out, "rows"), std::vector<std::string>{""});
+}
+
+TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
+{
+    const auto out = Run("open\n"
+                         "tree localhost://\n"
+                         "report\n"
+                         "collapse localhost://usr\n"
+                         "expand localhost://usr\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto rows = Values(out, "rows");
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], "[usr]") << "the server's top-level entries, by display name";
+    EXPECT_EQ(rows[1], "prog");
+    const std::string log = m_fake->Log();
+    EXPECT_GE(Count(log, "op 60\n"), 1) << log;
+    EXPECT_GE(Count(log, "op 61 path=usr pattern= mode=0\n"), 2)
+        << "collapse then expand lists the directory again\n"
+        << log;
+}
+
+// The server refuses its first top-level listing.
+class ExploreGuiRefused : public ExploreGui {
+protected:
+    std::string FakeScript() const override { return "on 60\nreply i16 1 str \"Access denied\"\n"; }
+};
+
+TEST_F(ExploreGuiRefused, AFailedListingShowsItsBoxAndTheExplorerStaysUsable)
+{
+    const auto out = Run("open\n"
+                         "report\n"
+                         "tree localhost://usr/prog\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto boxes = Values(out, "box");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("Access denied"), std::string::npos) << boxes[0];
+    const auto titles = Values(out, "title");
+    ASSERT_EQ(titles.size(), 2U);
+    EXPECT_EQ(titles[0], "Open") << "the remembered directory could not be listed";
+    EXPECT_EQ(titles[1], "Open [localhost://usr/prog]");
+    EXPECT_EQ(Values(out, "rows")[1], "deep,sub,a.prog,b.prog");
+}
+
+}  // namespace
