@@ -16,12 +16,12 @@
 #include "cg_stmt.h"
 #include "cg_symtab.h"
 #include "grammar.h"
-
 #define yylex grammar_lex
 #define yyerror grammar_error
 }
 
 %define api.value.type {ScanValue}
+%define api.pure full
 %define api.token.prefix {TK_}
 %define parse.error simple
 %define parse.trace

@@ -57,7 +57,8 @@ int parse()
     yydebug = trace_level();
     line_ended = false;
     cg_expr_reset();  // a line that failed may have left operands behind
-    return yyparse() == 0 ? 0 : 1;
+    const int result = yydebug != 0 ? yyparse() : grammar_parse_untraced();
+    return result == 0 ? 0 : 1;
 }
 
 void parse_set_trace(bool on)
@@ -67,11 +68,11 @@ void parse_set_trace(bool on)
 }
 
 // A parse covers one line, so the token after T_EOL ends the parser's input.
-int grammar_lex()
+int grammar_lex(ScanValue *value)
 {
     if (line_ended)
         return 0;
-    const int token = scan_token(&yylval);
+    const int token = scan_token(value);
     line_ended = token == term::T_EOL;
     return token;
 }
