@@ -18,7 +18,7 @@ void parse_set_trace(bool on);
 
 // ---- For the grammar's actions -------------------------------------------------------------
 
-int grammar_lex(ScanValue *value);
+int grammar_lex(ScanValue **value);
 void grammar_error(const char *message);
 
 // "IMPROPER <what>" at the current token.
