@@ -8,9 +8,13 @@ expressions, IF/THEN, FOR/NEXT, PRINT lists with strings, GOSUB, CALL, DIM, stri
 concatenation), numbered automatically, for 3,000, 10,000 and 30,000 lines. The Lua file
 has one similar statement per BASIC line, each SUB a function. Prints the best wall time of several runs, with and without each tool's start-up
 time, the time per line, the peak resident memory of store and the size of the program
-image. Needs GNU time for the memory figures.
+image. Needs GNU time for the memory figures. Where valgrind is installed it also prints the
+ratio of the instructions each tool executes (callgrind), which a loaded machine does not
+blur.
 """
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -123,6 +127,22 @@ def peak_memory(command, cwd):
         return int(f.read().split()[-1])
 
 
+def instructions(command, cwd):
+    """Instructions executed by one run, counted by callgrind; None without valgrind."""
+    if shutil.which("valgrind") is None:
+        return None
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                          cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    found = re.search(rb"Collected : (\d+)", done.stderr)
+    return int(found.group(1)) if found else None
+
+
+def instruction_ratio(command, reference, cwd):
+    """The ratio of the instructions of two commands as text, '-' when they cannot be counted."""
+    mine, theirs = instructions(command, cwd), instructions(reference, cwd)
+    return f"{mine / theirs:.2f}" if mine and theirs else "-"
+
+
 def write(path, text):
     with open(path, "w") as f:
         f.write(text)
@@ -139,11 +159,13 @@ def main():
         store_start = best([store, "-n", "one.src"], work)
         luac_start = best([luac, "-p", "one.lua"], work)
         baseline = peak_memory([store, "-n", "one.src"], work)
+        one_ir = instruction_ratio([store, "-n", "one.src"], [luac, "-p", "one.lua"], work)
         print(f"store against {luac} -p, best of {RUNS} runs. One-line program: store "
-              f"{store_start * 1000:.1f} ms, {baseline} KiB; luac {luac_start * 1000:.1f} ms")
+              f"{store_start * 1000:.1f} ms, {baseline} KiB; luac {luac_start * 1000:.1f} ms; "
+              f"ratio {store_start / luac_start:.2f}, instructions {one_ir}")
         print(f"{'lines':>6} {'segs':>4} {'store -n':>9} {'store -r 2':>10} {'luac -p':>8} {'ratio':>6} "
-              f"{'net ratio':>9} {'us/line':>8} {'luac us/line':>12} {'peak KiB':>9} {'image KiB':>9} "
-              f"{'growth/image':>12}")
+              f"{'net ratio':>9} {'Ir ratio':>8} {'us/line':>8} {'luac us/line':>12} {'peak KiB':>9} "
+              f"{'image KiB':>9} {'growth/image':>12}")
         for size in SIZES:
             basic, lua, segments = program(size)
             write(os.path.join(work, "prog.src"), basic)
@@ -153,14 +175,15 @@ def main():
             luac_p = best([luac, "-p", "prog.lua"], work)
             peak = peak_memory([store, "-r", "2", "-o", "prog", "prog.src"], work)
             image = os.path.getsize(os.path.join(work, "prog.PROG"))
+            ir = instruction_ratio([store, "-n", "prog.src"], [luac, "-p", "prog.lua"], work)
             store_net = store_n - store_start
             luac_net = luac_p - luac_start
             print(f"{size:>6} {segments:>4} {store_n * 1000:>7.1f}ms {store_r2 * 1000:>8.1f}ms "
                   f"{luac_p * 1000:>6.1f}ms {store_n / luac_p:>6.2f} {store_net / luac_net:>9.2f} "
-                  f"{store_net / size * 1e6:>8.2f} {luac_net / size * 1e6:>12.2f} {peak:>9} "
+                  f"{ir:>8} {store_net / size * 1e6:>8.2f} {luac_net / size * 1e6:>12.2f} {peak:>9} "
                   f"{image / 1024:>9.0f} {(peak - baseline) * 1024 / image:>12.2f}")
         print("ratio: store -n time over luac -p time; net: less each tool's one-line time; "
-              "us/line: net time per line; growth/image: store -r 2's peak memory above the "
+              "Ir ratio: store -n instructions over luac -p instructions (callgrind); us/line: net time per line; growth/image: store -r 2's peak memory above the "
               "one-line run, over the size of the program image")
 
 

@@ -5,6 +5,7 @@
 #include "progseg.h"
 #include "scanner.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -181,13 +182,41 @@ void cg_push_const(const std::uint8_t packed[8])
     push(e);
 }
 
+namespace {
+
+// The packed form of each integer constant the scanner gives (0 ... 32767), packed when
+// first met: programs use the same few numbers line after line.
+class PackedIntegers {
+public:
+    const std::uint8_t *of(long value)
+    {
+        assert(value >= 0 && value < COUNT);
+        Packed &known = m_packed[std::size_t(value)];
+        if (!known.made) {
+            decnum v;
+            dec_from_int(std::int32_t(value), &v);
+            dec_pack(&v, known.bytes, PACKED_CONST_BYTES);
+            known.made = true;
+        }
+        return known.bytes;
+    }
+
+private:
+    static constexpr long COUNT = 32768;
+    struct Packed {
+        std::uint8_t bytes[PACKED_CONST_BYTES];
+        bool made;
+    };
+    std::array<Packed, COUNT> m_packed{};
+};
+
+PackedIntegers packed_integers;
+
+}  // namespace
+
 void cg_push_iconst(long value)
 {
-    decnum v;
-    dec_from_int(std::int32_t(value), &v);
-    std::uint8_t packed[PACKED_CONST_BYTES];
-    dec_pack(&v, packed, PACKED_CONST_BYTES);
-    cg_push_const(packed);
+    cg_push_const(packed_integers.of(value));
 }
 
 void cg_push_string(const char *text, int length)

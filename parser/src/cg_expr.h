@@ -27,7 +27,7 @@ void cg_expr_reset();
 // ---- Operands -------------------------------------------------------------------------------
 
 void cg_push_const(const std::uint8_t packed[8]);
-void cg_push_iconst(long value);  // an integer constant becomes a packed constant too
+void cg_push_iconst(long value);  // an integer constant (0 ... 32767) becomes a packed constant too
 void cg_push_string(const char *text, int length);
 void cg_push_var(const char *name);                      // simple numeric variable
 void cg_push_svar(const char *name);                     // simple string variable

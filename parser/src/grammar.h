@@ -8,6 +8,8 @@
 // scan_error or cg_error (CgLineError) with its message; one that reaches the end of the
 // parse keeps the message the scanner preset ("PARSER STACK OVERFLOW").
 int parse();
+// The same parser built without the trace, which parse() runs when no trace is on.
+int grammar_parse_untraced();
 
 // The parser trace: bison's own lines on standard error. store -d switches it on; without
 // that, the environment variable YYDEBUG set to a digit does (its value minus '0'), as it
@@ -16,7 +18,7 @@ void parse_set_trace(bool on);
 
 // ---- For the grammar's actions -------------------------------------------------------------
 
-int grammar_lex();
+int grammar_lex(ScanValue **value);
 void grammar_error(const char *message);
 
 // "IMPROPER <what>" at the current token.

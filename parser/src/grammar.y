@@ -16,12 +16,12 @@
 #include "cg_stmt.h"
 #include "cg_symtab.h"
 #include "grammar.h"
-
 #define yylex grammar_lex
 #define yyerror grammar_error
 }
 
-%define api.value.type {ScanValue}
+%define api.value.type {ScanValue *}
+%define api.pure full
 %define api.token.prefix {TK_}
 %define parse.error simple
 %define parse.trace
@@ -99,7 +99,7 @@ syntax
     | Rx1029 fn_ref to_end              { cg_eol(); }
     | Rx1050 stmt_ren                   { cg_eol(); }
     | Rx1290 for_mark for_expr for_to expr step   { cg_eol(); }
-    | Rx12f7 T_SYM                      { cg_emit_var($2.name, SYM_REAL, 0); }
+    | Rx12f7 T_SYM                      { cg_emit_var($2->name, SYM_REAL, 0); }
     | Rx1314 stmt_def_fn
     | Rx1338 sub_name parameter         { cg_eol(); cg_new_segment(); }
     | Rx161e opt_expr                   { cg_eol(); }
@@ -112,7 +112,7 @@ syntax
     | Rx25c8 expr_list                  { cg_eol(); }
     | Rx6170 expr return                { cg_eol(); }
     | Rx61df expr                       { cg_eol(); }
-    | Rx753b T_ICONST                   { cg_option_base($2.number); }
+    | Rx753b T_ICONST                   { cg_option_base($2->number); }
     | Rx7d20 redim                      { cg_eol(); }
     | Rx7ffb
     | Rxb1ea stmt_select                { cg_eol(); }
@@ -181,7 +181,7 @@ syntax
     | Rx8806 stmt_db_create             { cg_eol(); }
     | Rx8807 ctx_database in_dset_list  { cg_eol(); }
     | Rx8808 ctx_database db_expr in_data_set   { cg_eol(); }
-    | Rx8809 ctx_database lval_str_expr R6 { cg_context_word($4.token); } pred_list   { cg_eol(); }
+    | Rx8809 ctx_database lval_str_expr R6 { cg_context_word($4->token); } pred_list   { cg_eol(); }
     | Rx880a '(' sexpr comma expr comma num_array db_close          { cg_eol(); }
     | Rx880b '(' expr comma num_array db_close                      { cg_eol(); }
     | Rx880c '(' expr comma expr comma num_array db_close           { cg_eol(); }
@@ -194,8 +194,8 @@ syntax
     | Rx9003 totals_mark totals_list    { cg_eol(); }
     | Rx9004
     | Rx9005 expr c_expr c_expr semi_expr   { cg_eol(); }
-    | Rx9006 ctx_report expr R2 { cg_context_word($4.token); } break_by   { cg_eol(); }
-    | Rx9007 ctx_report expr R6         { cg_context_word($4.token); cg_eol(); }
+    | Rx9006 ctx_report expr R2 { cg_context_word($4->token); } break_by   { cg_eol(); }
+    | Rx9007 ctx_report expr R6         { cg_context_word($4->token); cg_eol(); }
     | Rx9008 lref                       { cg_eol(); }
     | Rx9c00 expr on_sexpr comma lval_str_expr              { cg_eol(); }
     | Rx9c01 sexpr semi_sexpr comma lval_str_expr           { cg_eol(); }
@@ -280,13 +280,13 @@ if_then
     : %empty                            { cg_block_if(); }
     | lref
     | T_STMT second_head syntax
-    | T_SYM then_let '=' let_expr       { cg_assign_var($1.name, CG_NUM); cg_eol(); }
-    | T_SYM then_let '(' subsc ')'      { cg_element($1.name, CG_NUM); cg_fix_let_expr(); }
+    | T_SYM then_let '=' let_expr       { cg_assign_var($1->name, CG_NUM); cg_eol(); }
+    | T_SYM then_let '(' subsc ')'      { cg_element($1->name, CG_NUM); cg_fix_let_expr(); }
       '=' let_expr                      { cg_assign(CG_NUM); cg_eol(); }
-    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1.name, CG_STR); cg_eol(); }
-    | T_SYM then_let '$' '(' subsc ')'  { cg_element($1.name, CG_STR); }
+    | T_SYM then_let '$' '=' let_sexpr  { cg_assign_var($1->name, CG_STR); cg_eol(); }
+    | T_SYM then_let '$' '(' subsc ')'  { cg_element($1->name, CG_STR); }
       asubstr '=' let_sexpr             { cg_assign(CG_STR); cg_eol(); }
-    | T_SYM then_let '$' '[' substr     { cg_substring_var($1.name); }
+    | T_SYM then_let '$' '[' substr     { cg_substring_var($1->name); }
       '=' let_sexpr                     { cg_assign(CG_STR); cg_eol(); }
     ;
 
@@ -303,14 +303,14 @@ second_head
 let
     : let_var '=' let_expr              { cg_assign(CG_NUM); }
     | svar '=' let_sexpr                { cg_assign(CG_STR); }
-    | STRUCT T_SYM '=' T_SYM            { cg_struct_assign($2.name, $4.name); }
+    | STRUCT T_SYM '=' T_SYM            { cg_struct_assign($2->name, $4->name); }
     ;
 
 let_var
-    : T_SYM                             { cg_push_var($1.name); }
-    | T_SYM '.' T_SYM                   { cg_member($1.name, $3.name, CG_NUM); }
-    | T_SYM '(' subsc ')'               { cg_element($1.name, CG_NUM); cg_fix_let_expr(); }
-    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1.name, $3.name, CG_NUM); cg_fix_let_expr(); }
+    : T_SYM                             { cg_push_var($1->name); }
+    | T_SYM '.' T_SYM                   { cg_member($1->name, $3->name, CG_NUM); }
+    | T_SYM '(' subsc ')'               { cg_element($1->name, CG_NUM); cg_fix_let_expr(); }
+    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1->name, $3->name, CG_NUM); cg_fix_let_expr(); }
     | error                             { grammar_improper("VARIABLE"); }
     ;
 
@@ -339,7 +339,7 @@ __expr
     : const
     | var %expect 1
     | fn
-    | T_SYM IS_A T_SYM                  { cg_is_a($1.name, $3.name); }
+    | T_SYM IS_A T_SYM                  { cg_is_a($1->name, $3->name); }
     | _expr '+' _expr                   { cg_dump(2, CG_ADD); }
     | _expr '-' _expr                   { cg_dump(2, CG_SUB); }
     | _expr '*' _expr                   { cg_dump(2, CG_MUL); }
@@ -370,17 +370,17 @@ __expr
     ;
 
 fn
-    : T_SEC Rn__                        { cg_dump(0, $1.token); }
-    | T_SEC Rnn_ '(' _expr ')'          { cg_dump(1, $1.token); }
-    | T_SEC Rnnn '(' count_open var_args ')'   { cg_dump_count($1.token); }
-    | T_SEC Rns_ '(' _sexpr ')'         { cg_dump(1, $1.token); }
-    | T_SEC Rnss '(' _sexpr ',' _sexpr ')'   { cg_dump(2, $1.token); }
-    | T_SEC Rfn T_SYM arguments         { cg_fn_call($3.name, CG_NUM); }
-    | T_SEC Rna_ '(' T_SYM ')'          { cg_push_array($4.name, CG_NUM); cg_dump(1, $1.token); }
-    | T_SEC Rna_ '(' T_SYM '$' ')'      { cg_push_array($4.name, CG_STR); cg_dump(1, $1.token); }
+    : T_SEC Rn__                        { cg_dump(0, $1->token); }
+    | T_SEC Rnn_ '(' _expr ')'          { cg_dump(1, $1->token); }
+    | T_SEC Rnnn '(' count_open var_args ')'   { cg_dump_count($1->token); }
+    | T_SEC Rns_ '(' _sexpr ')'         { cg_dump(1, $1->token); }
+    | T_SEC Rnss '(' _sexpr ',' _sexpr ')'   { cg_dump(2, $1->token); }
+    | T_SEC Rfn T_SYM arguments         { cg_fn_call($3->name, CG_NUM); }
+    | T_SEC Rna_ '(' T_SYM ')'          { cg_push_array($4->name, CG_NUM); cg_dump(1, $1->token); }
+    | T_SEC Rna_ '(' T_SYM '$' ')'      { cg_push_array($4->name, CG_STR); cg_dump(1, $1->token); }
     | T_SEC Rnaa '(' T_SYM ',' T_SYM ')'
-                                        { cg_push_array($4.name, CG_NUM);
-                                          cg_push_array($6.name, CG_NUM); cg_dump(2, $1.token); }
+                                        { cg_push_array($4->name, CG_NUM);
+                                          cg_push_array($6->name, CG_NUM); cg_dump(2, $1->token); }
     ;
 
 var_args
@@ -398,50 +398,50 @@ __sexpr
     | svar
     | _sexpr '&' _sexpr                 { cg_dump(2, CG_CONCAT); }
     | _sexpr '+' _sexpr                 { cg_dump(2, CG_CONCAT); }
-    | T_SEC Rs__                        { cg_dump(0, $1.token); }
-    | T_SEC Rsx_                        { cg_dump(0, $1.token); } %expect 1
-    | T_SEC Rsx_ '(' _sexpr ')'         { cg_dump(1, $1.token + 1); }
-    | T_SEC Rss_ '(' _sexpr ')'         { cg_dump(1, $1.token); }
-    | T_SEC Rsn_ '(' _expr ')'          { cg_dump(1, $1.token); }
-    | T_SEC Rssn '(' _sexpr ',' _expr ')'   { cg_dump(2, $1.token); }
-    | T_SEC Rfn T_SYM '$' arguments     { cg_fn_call($3.name, CG_STR); }
-    | T_SEC Rsi_ '(' T_SYM ')'          { cg_push_struct($4.name); cg_dump(1, $1.token); }
-    | T_SEC RsA_ '(' num_array ')'      { cg_dump(1, $1.token); }
-    | T_SEC RsA_ '(' _expr ')'          { cg_dump(1, $1.token); }
+    | T_SEC Rs__                        { cg_dump(0, $1->token); }
+    | T_SEC Rsx_                        { cg_dump(0, $1->token); } %expect 1
+    | T_SEC Rsx_ '(' _sexpr ')'         { cg_dump(1, $1->token + 1); }
+    | T_SEC Rss_ '(' _sexpr ')'         { cg_dump(1, $1->token); }
+    | T_SEC Rsn_ '(' _expr ')'          { cg_dump(1, $1->token); }
+    | T_SEC Rssn '(' _sexpr ',' _expr ')'   { cg_dump(2, $1->token); }
+    | T_SEC Rfn T_SYM '$' arguments     { cg_fn_call($3->name, CG_STR); }
+    | T_SEC Rsi_ '(' T_SYM ')'          { cg_push_struct($4->name); cg_dump(1, $1->token); }
+    | T_SEC RsA_ '(' num_array ')'      { cg_dump(1, $1->token); }
+    | T_SEC RsA_ '(' _expr ')'          { cg_dump(1, $1->token); }
     ;
 
 const
-    : T_CONST                           { cg_push_const($1.packed); }
-    | T_ICONST                          { cg_push_iconst($1.number); }
+    : T_CONST                           { cg_push_const($1->packed); }
+    | T_ICONST                          { cg_push_iconst($1->number); }
     ;
 
-simple_var  : T_SYM                     { cg_push_var($1.name); } ;
-simple_svar : T_SYM '$'                 { cg_push_svar($1.name); } ;
-sconst      : T_STRING                  { cg_push_string($1.text, $1.length); } ;
+simple_var  : T_SYM                     { cg_push_var($1->name); } ;
+simple_svar : T_SYM '$'                 { cg_push_svar($1->name); } ;
+sconst      : T_STRING                  { cg_push_string($1->text, $1->length); } ;
 
 var
-    : T_SYM                             { cg_push_var($1.name); }
-    | T_SYM '.' T_SYM                   { cg_member($1.name, $3.name, CG_NUM); }
-    | T_SYM '(' subsc ')'               { cg_element($1.name, CG_NUM); }
-    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1.name, $3.name, CG_NUM); }
+    : T_SYM                             { cg_push_var($1->name); }
+    | T_SYM '.' T_SYM                   { cg_member($1->name, $3->name, CG_NUM); }
+    | T_SYM '(' subsc ')'               { cg_element($1->name, CG_NUM); }
+    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1->name, $3->name, CG_NUM); }
     ;
 
 svar
-    : T_SYM '$'                         { cg_push_svar($1.name); } %expect 1
-    | T_SYM '.' T_SYM '$'               { cg_member($1.name, $3.name, CG_STR); } %expect 1
-    | T_SYM '$' '[' substr              { cg_substring_var($1.name); }
-    | T_SYM '.' T_SYM '$' '[' substr    { cg_member_substring($1.name, $3.name); }
+    : T_SYM '$'                         { cg_push_svar($1->name); } %expect 1
+    | T_SYM '.' T_SYM '$'               { cg_member($1->name, $3->name, CG_STR); } %expect 1
+    | T_SYM '$' '[' substr              { cg_substring_var($1->name); }
+    | T_SYM '.' T_SYM '$' '[' substr    { cg_member_substring($1->name, $3->name); }
     | str_element asubstr
-    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1.name, $3.name, CG_STR); } asubstr
+    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1->name, $3->name, CG_STR); } asubstr
     ;
 
 str_element
-    : T_SYM '$' '(' subsc ')'           { cg_element($1.name, CG_STR); }
+    : T_SYM '$' '(' subsc ')'           { cg_element($1->name, CG_STR); }
     ;
 
 svar2
     : str_element asubstr
-    | T_SYM '$' '[' substr              { cg_substring_var($1.name); }
+    | T_SYM '$' '[' substr              { cg_substring_var($1->name); }
     ;
 
 subsc
@@ -466,23 +466,23 @@ array
     ;
 
 num_array
-    : T_SYM '(' '*' ')'                 { cg_whole_array($1.name, CG_NUM); }
-    | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1.name, $3.name, CG_NUM); }
+    : T_SYM '(' '*' ')'                 { cg_whole_array($1->name, CG_NUM); }
+    | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1->name, $3->name, CG_NUM); }
     ;
 
 str_array
-    : T_SYM '$' '(' '*' ')'             { cg_whole_array($1.name, CG_STR); }
-    | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1.name, $3.name, CG_STR); }
+    : T_SYM '$' '(' '*' ')'             { cg_whole_array($1->name, CG_STR); }
+    | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1->name, $3->name, CG_STR); }
     ;
 
 struct
-    : STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
+    : STRUCT T_SYM                      { cg_struct_operand($2->name, CG_BARE); }
     ;
 
 /* ---- Calls and arguments ---------------------------------------------------------------- */
 
 call_expr
-    : T_SYM arguments                   { cg_sub_call($1.name); }
+    : T_SYM arguments                   { cg_sub_call($1->name); }
     ;
 
 arguments
@@ -504,17 +504,17 @@ any_arg
     | '(' _sexpr ')'                    { cg_fix_call_sexpr(); }
     | __expr                            { cg_fix_call_ref(); }
     | __sexpr                           { cg_fix_call_ref(); }
-    | T_SYM '$' '(' '*' ')'             { cg_whole_array($1.name, CG_STR); }
-    | T_SYM '(' '*' ')'                 { cg_whole_array($1.name, CG_NUM); }
-    | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1.name, $3.name, CG_STR); }
-    | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1.name, $3.name, CG_NUM); }
+    | T_SYM '$' '(' '*' ')'             { cg_whole_array($1->name, CG_STR); }
+    | T_SYM '(' '*' ')'                 { cg_whole_array($1->name, CG_NUM); }
+    | T_SYM '.' T_SYM '$' '(' '*' ')'   { cg_whole_member_array($1->name, $3->name, CG_STR); }
+    | T_SYM '.' T_SYM '(' '*' ')'       { cg_whole_member_array($1->name, $3->name, CG_NUM); }
     | '#' _expr                         { cg_dump(1, CG_FILE_ARG); }
-    | STRUCT T_SYM                      { cg_struct_operand($2.name, CG_BARE); }
-    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3.name, CG_PARENTHESISED); }
+    | STRUCT T_SYM                      { cg_struct_operand($2->name, CG_BARE); }
+    | '(' STRUCT T_SYM ')'              { cg_struct_operand($3->name, CG_PARENTHESISED); }
     ;
 
 dll_call
-    : T_SYM dll_args                    { cg_sub_call($1.name); }
+    : T_SYM dll_args                    { cg_sub_call($1->name); }
     ;
 
 dll_args
@@ -532,8 +532,8 @@ dll_arg
     | '(' _sexpr ')'                    { cg_fix_call_sexpr(); }
     | __expr                            { cg_fix_call_ref(); }
     | __sexpr                           { cg_fix_call_ref(); }
-    | T_SYM '$' '(' '*' ')'             { cg_whole_array($1.name, CG_STR); }
-    | T_SYM '(' '*' ')'                 { cg_whole_array($1.name, CG_NUM); }
+    | T_SYM '$' '(' '*' ')'             { cg_whole_array($1->name, CG_STR); }
+    | T_SYM '(' '*' ')'                 { cg_whole_array($1->name, CG_NUM); }
     | '#'                               { grammar_fail("CANT PASS FILE PARAMETER TO DLL"); }
     | STRUCT                            { grammar_fail("CANT PASS STRUCTURE PARAMETER TO DLL"); }
     ;
@@ -541,12 +541,12 @@ dll_arg
 /* ---- SUB and DEF FN headers --------------------------------------------------------------- */
 
 sub_name
-    : T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_SUB); }
+    : T_SYM                             { cg_emit_label_name($1->name, CG_LABEL_SUB); }
     ;
 
 fn_ref
-    : T_SYM '$'                         { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); }
-    | T_SYM                             { cg_emit_label_name($1.name, CG_LABEL_FN); }
+    : T_SYM '$'                         { cg_emit_label_name($1->name, CG_LABEL_FN_STRING); }
+    | T_SYM                             { cg_emit_label_name($1->name, CG_LABEL_FN); }
     ;
 
 stmt_def_fn
@@ -554,8 +554,8 @@ stmt_def_fn
     | fn_str_name parameter fn_sexpr
     ;
 
-fn_num_name : T_SYM                     { cg_emit_label_name($1.name, CG_LABEL_FN); } ;
-fn_str_name : T_SYM '$'                 { cg_emit_label_name($1.name, CG_LABEL_FN_STRING); } ;
+fn_num_name : T_SYM                     { cg_emit_label_name($1->name, CG_LABEL_FN); } ;
+fn_str_name : T_SYM '$'                 { cg_emit_label_name($1->name, CG_LABEL_FN_STRING); } ;
 
 /* The one-line form assigns its value; the other opens the function's own segment. */
 fn_expr
@@ -579,24 +579,24 @@ param_list
     ;
 
 any_param
-    : param_type T_SYM                  { cg_param_var($2.name, $1.number, CG_SCALAR); }
-    | param_type T_SYM '(' '*' ')'      { cg_param_var($2.name, $1.number, CG_ARRAY); }
-    | T_SYM                             { cg_param_var($1.name, CG_TYPE_NONE, CG_SCALAR); }
-    | T_SYM '(' '*' ')'                 { cg_param_var($1.name, CG_TYPE_NONE, CG_ARRAY); }
-    | T_SYM '$'                         { cg_param_svar($1.name, CG_SCALAR); }
-    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1.name, CG_ARRAY); }
-    | '#' T_ICONST                      { cg_file_number(CG_PARAM_FILE, $2.number); }
-    | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | STRUCT T_SYM                      { cg_param_struct($2.name); }
+    : param_type T_SYM                  { cg_param_var($2->name, $1->number, CG_SCALAR); }
+    | param_type T_SYM '(' '*' ')'      { cg_param_var($2->name, $1->number, CG_ARRAY); }
+    | T_SYM                             { cg_param_var($1->name, CG_TYPE_NONE, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_param_var($1->name, CG_TYPE_NONE, CG_ARRAY); }
+    | T_SYM '$'                         { cg_param_svar($1->name, CG_SCALAR); }
+    | T_SYM '$' '(' '*' ')'             { cg_param_svar($1->name, CG_ARRAY); }
+    | '#' T_ICONST                      { cg_file_number(CG_PARAM_FILE, $2->number); }
+    | T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
+    | STRUCT T_SYM                      { cg_param_struct($2->name); }
     ;
 
 param_type
-    : REAL                              { $$.number = CG_TYPE_REAL; }
-    | SHORT                             { $$.number = CG_TYPE_SHORT; }
-    | INTEGER                           { $$.number = CG_TYPE_INTEGER; }
-    | DINTEGER                          { $$.number = CG_TYPE_DINTEGER; }
-    | NUMERIC                           { $$.number = CG_TYPE_NUMERIC; }
+    : REAL                              { $$->number = CG_TYPE_REAL; }
+    | SHORT                             { $$->number = CG_TYPE_SHORT; }
+    | INTEGER                           { $$->number = CG_TYPE_INTEGER; }
+    | DINTEGER                          { $$->number = CG_TYPE_DINTEGER; }
+    | NUMERIC                           { $$->number = CG_TYPE_NUMERIC; }
     ;
 
 /* ---- Separators and their error forms --------------------------------------------------- */
@@ -661,12 +661,12 @@ lval_num_expr
 
 lval_simple_num_expr
     : simple_var
-    | T_SYM '(' subsc ')'               { cg_element($1.name, CG_NUM); }
+    | T_SYM '(' subsc ')'               { cg_element($1->name, CG_NUM); }
     ;
 
 lval_member_num_expr
-    : T_SYM '.' T_SYM                   { cg_member($1.name, $3.name, CG_NUM); }
-    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1.name, $3.name, CG_NUM); }
+    : T_SYM '.' T_SYM                   { cg_member($1->name, $3->name, CG_NUM); }
+    | T_SYM '.' T_SYM '(' subsc ')'     { cg_member_element($1->name, $3->name, CG_NUM); }
     ;
 
 lval_str_expr
@@ -680,9 +680,9 @@ lval_simple_str_expr
     ;
 
 lval_member_str_expr
-    : T_SYM '.' T_SYM '$'               { cg_member($1.name, $3.name, CG_STR); }
-    | T_SYM '.' T_SYM '$' '[' substr    { cg_member_substring($1.name, $3.name); }
-    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1.name, $3.name, CG_STR); } asubstr
+    : T_SYM '.' T_SYM '$'               { cg_member($1->name, $3->name, CG_STR); }
+    | T_SYM '.' T_SYM '$' '[' substr    { cg_member_substring($1->name, $3->name); }
+    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1->name, $3->name, CG_STR); } asubstr
     ;
 
 lval_str_expr2
@@ -696,20 +696,20 @@ lval_simple_str_expr2
     ;
 
 lval_member_str_expr2
-    : T_SYM '.' T_SYM '$'               { cg_member($1.name, $3.name, CG_STR); }
-    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1.name, $3.name, CG_STR); }
+    : T_SYM '.' T_SYM '$'               { cg_member($1->name, $3->name, CG_STR); }
+    | T_SYM '.' T_SYM '$' '(' subsc ')' { cg_member_element($1->name, $3->name, CG_STR); }
     ;
 
 /* ---- Line references ------------------------------------------------------------------- */
 
 lref
-    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PLAIN); }
-    | T_SYM                             { cg_label_ref($1.name, CG_REF_PLAIN); }
+    : T_ICONST                          { cg_line_ref($1->number, CG_REF_PLAIN); }
+    | T_SYM                             { cg_label_ref($1->name, CG_REF_PLAIN); }
     ;
 
 lref_expr
-    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
-    | T_SYM                             { cg_label_ref($1.name, CG_REF_PREFIXED); }
+    : T_ICONST                          { cg_line_ref($1->number, CG_REF_PREFIXED); }
+    | T_SYM                             { cg_label_ref($1->name, CG_REF_PREFIXED); }
     ;
 
 start_expr : lref_expr ;
@@ -727,7 +727,7 @@ on_jump
 onint
     : GOTO                              { cg_sep(CG_EVENT_GOTO); } lref
     | GOSUB                             { cg_sep(CG_EVENT_GOSUB); } lref
-    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2.name, CG_LABEL_SUB); }
+    | CALL T_SYM                        { cg_sep(CG_EVENT_CALL); cg_emit_label_name($2->name, CG_LABEL_SUB); }
     ;
 
 c_lref      : %empty %expect 7 | comma lref_expr ;
@@ -756,7 +756,7 @@ counted_ref
 
 stmt_list
     : list_norm
-    | T_STRING                          { cg_list_search($1.text, $1.length); } list_search
+    | T_STRING                          { cg_list_search($1->text, $1->length); } list_search
     ;
 
 list_norm   : %empty | list_param ;
@@ -765,12 +765,12 @@ list_search : %empty | ';' { cg_sep(CG_SEMICOLON); } list_param ;
 list_param
     : list_lref
     | list_lref ',' { cg_sep(CG_COMMA); } list_lref
-    | list_lref ';' { cg_sep(CG_SEMICOLON); } T_ICONST   { cg_number_word($4.number); }
+    | list_lref ';' { cg_sep(CG_SEMICOLON); } T_ICONST   { cg_number_word($4->number); }
     ;
 
 list_lref
-    : T_ICONST                          { cg_line_ref($1.number, CG_REF_PREFIXED); }
-    | T_SYM                             { cg_command_label($1.name); }
+    : T_ICONST                          { cg_line_ref($1->number, CG_REF_PREFIXED); }
+    | T_SYM                             { cg_command_label($1->name); }
     ;
 
 opt_list_lref : %empty | list_lref ;
@@ -783,38 +783,38 @@ stmt_run
 
 stmt_ren
     : %empty
-    | T_ICONST                          { cg_number_word($1.number); }
-    | T_ICONST ',' T_ICONST             { cg_number_word($1.number); cg_sep(CG_COMMA); cg_number_word($3.number); }
+    | T_ICONST                          { cg_number_word($1->number); }
+    | T_ICONST ',' T_ICONST             { cg_number_word($1->number); cg_sep(CG_COMMA); cg_number_word($3->number); }
     ;
 
 stmt_rcs
-    : T_STRING                          { cg_string_item($1.text, $1.length); } rcs_ren
-    | T_STRING ',' T_STRING             { cg_string_item($1.text, $1.length); cg_sep(CG_COMMA);
-                                          cg_string_item($3.text, $3.length); } rcs_ren
+    : T_STRING                          { cg_string_item($1->text, $1->length); } rcs_ren
+    | T_STRING ',' T_STRING             { cg_string_item($1->text, $1->length); cg_sep(CG_COMMA);
+                                          cg_string_item($3->text, $3->length); } rcs_ren
     ;
 
 rcs_ren
     : %empty
-    | ';' T_ICONST                      { cg_sep(CG_SEMICOLON); cg_number_word($2.number); }
-    | ';' T_ICONST ',' T_ICONST         { cg_sep(CG_SEMICOLON); cg_number_word($2.number);
-                                          cg_sep(CG_COMMA); cg_number_word($4.number); }
+    | ';' T_ICONST                      { cg_sep(CG_SEMICOLON); cg_number_word($2->number); }
+    | ';' T_ICONST ',' T_ICONST         { cg_sep(CG_SEMICOLON); cg_number_word($2->number);
+                                          cg_sep(CG_COMMA); cg_number_word($4->number); }
     ;
 
 /* ---- TYPE and NEW ------------------------------------------------------------------------ */
 
 type_name
-    : T_SYM                             { cg_emit_struct($1.name); }
+    : T_SYM                             { cg_emit_struct($1->name); }
     ;
 
 extends
     : %empty
-    | R0 T_SYM                          { cg_context_word($1.token); cg_emit_struct($2.name); }
+    | R0 T_SYM                          { cg_context_word($1->token); cg_emit_struct($2->name); }
     ;
 
 new_syntax
-    : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | STRUCT T_SYM '=' T_SYM            { cg_struct_assign($2.name, $4.name); }
+    : T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
+    | STRUCT T_SYM '=' T_SYM            { cg_struct_assign($2->name, $4->name); }
     ;
 
 /* ---- Simple statement bodies ------------------------------------------------------------- */
@@ -926,10 +926,10 @@ assign_opts
     ;
 
 assign_item
-    : R0                                { cg_option_word($1.token, 0); }
-    | R1                                { cg_option_word($1.token, 1); }
-    | R2                                { cg_option_word($1.token, 2); }
-    | R3                                { cg_option_word($1.token, 3); }
+    : R0                                { cg_option_word($1->token, 0); }
+    | R1                                { cg_option_word($1->token, 1); }
+    | R2                                { cg_option_word($1->token, 2); }
+    | R3                                { cg_option_word($1->token, 3); }
     | error                             { grammar_fail("IMPROPER OR CONFLICTING SPECIFICATION"); }
     ;
 
@@ -944,12 +944,12 @@ create_type
     ;
 
 file_type
-    : R0                                { cg_context_word($1.token); }
+    : R0                                { cg_context_word($1->token); }
     ;
 
 replace
     : %empty %expect 1
-    | semicolon R0                      { cg_context_word($2.token); }
+    | semicolon R0                      { cg_context_word($2->token); }
     ;
 
 restore
@@ -1057,8 +1057,8 @@ disp_item
     | sexpr
     | array
     | struct
-    | R0                                { cg_dump(0, $1.token); }
-    | R1 '(' expr ')'                   { cg_dump(1, $1.token); }
+    | R0                                { cg_dump(0, $1->token); }
+    | R1 '(' expr ')'                   { cg_dump(1, $1->token); }
     ;
 
 commata
@@ -1102,7 +1102,7 @@ linput
     ;
 
 prompt
-    : T_STRING                          { cg_string_item($1.text, $1.length); }
+    : T_STRING                          { cg_string_item($1->text, $1->length); }
     ;
 
 using
@@ -1128,7 +1128,7 @@ using_item
 
 printer_is
     : expr pr_is_list
-    | R3                                { cg_dump(0, $1.token); } pr_is_list
+    | R3                                { cg_dump(0, $1->token); } pr_is_list
     | sexpr pr_is_list
     ;
 
@@ -1140,9 +1140,9 @@ pr_is_list
     ;
 
 pr_is_item
-    : R0                                { cg_printer_option($1.token, 0, 0); }
-    | R1 '(' expr ')'                   { cg_printer_option($1.token, 1, 1); }
-    | R2 '(' expr ')'                   { cg_printer_option($1.token, 2, 1); }
+    : R0                                { cg_printer_option($1->token, 0, 0); }
+    | R1 '(' expr ')'                   { cg_printer_option($1->token, 1, 1); }
+    | R2 '(' expr ')'                   { cg_printer_option($1->token, 2, 1); }
     ;
 
 /* ---- CURSOR --------------------------------------------------------------------------- */
@@ -1153,9 +1153,9 @@ curs_list
     ;
 
 curs_item
-    : R0                                { cg_dump(0, $1.token); }
-    | R1 expr                           { cg_dump(1, $1.token); }
-    | R2 '(' expr ')'                   { cg_dump(1, $1.token); }
+    : R0                                { cg_dump(0, $1->token); }
+    | R1 expr                           { cg_dump(1, $1->token); }
+    | R2 '(' expr ')'                   { cg_dump(1, $1->token); }
     | '('                               { cg_sep(CG_LPAREN); } cursor_pos ')'   { cg_sep(CG_RPAREN); }
     | error                             { grammar_improper("CURSOR ITEM"); }
     ;
@@ -1247,31 +1247,31 @@ com
     ;
 
 com_one
-    : com_ntype T_SYM '(' '*' ')'       { cg_com_whole_array($2.name, $1.number); }
-    | com_ntype T_SYM '(' { cg_decl_array($2.name, $1.number); } declm_list
-    | com_ntype T_SYM                   { cg_decl_var($2.name, $1.number); }
-    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1.name, CG_TYPE_NONE); }
-    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
-    | T_SYM                             { cg_decl_var($1.name, CG_TYPE_NONE); }
-    | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '$' '(' '*' ')'             { cg_com_whole_array($1.name, CG_TYPE_STRING); }
-    | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } declm_list com_len
-    | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1.name, CG_TYPE_STRING); cg_string_length($4.number); }
-    | T_SYM '$'                         { cg_decl_var($1.name, CG_TYPE_STRING); }
-    | '#' T_ICONST                      { cg_file_number(CG_COM_FILE, $2.number); }
+    : com_ntype T_SYM '(' '*' ')'       { cg_com_whole_array($2->name, $1->number); }
+    | com_ntype T_SYM '(' { cg_decl_array($2->name, $1->number); } declm_list
+    | com_ntype T_SYM                   { cg_decl_var($2->name, $1->number); }
+    | T_SYM '(' '*' ')'                 { cg_com_whole_array($1->name, CG_TYPE_NONE); }
+    | T_SYM '(' { cg_decl_array($1->name, CG_TYPE_NONE); } declm_list
+    | T_SYM                             { cg_decl_var($1->name, CG_TYPE_NONE); }
+    | T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
+    | T_SYM '$' '(' '*' ')'             { cg_com_whole_array($1->name, CG_TYPE_STRING); }
+    | T_SYM '$' '(' { cg_decl_array($1->name, CG_TYPE_STRING); } declm_list com_len
+    | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1->name, CG_TYPE_STRING); cg_string_length($4->number); }
+    | T_SYM '$'                         { cg_decl_var($1->name, CG_TYPE_STRING); }
+    | '#' T_ICONST                      { cg_file_number(CG_COM_FILE, $2->number); }
     ;
 
 com_ntype
-    : INTEGER                           { $$.number = CG_TYPE_INTEGER; cg_com_type(CG_TYPE_INTEGER); }
-    | DINTEGER                          { $$.number = CG_TYPE_DINTEGER; cg_com_type(CG_TYPE_DINTEGER); }
-    | SHORT                             { $$.number = CG_TYPE_SHORT; cg_com_type(CG_TYPE_SHORT); }
-    | REAL                              { $$.number = CG_TYPE_REAL; cg_com_type(CG_TYPE_REAL); }
+    : INTEGER                           { $$->number = CG_TYPE_INTEGER; cg_com_type(CG_TYPE_INTEGER); }
+    | DINTEGER                          { $$->number = CG_TYPE_DINTEGER; cg_com_type(CG_TYPE_DINTEGER); }
+    | SHORT                             { $$->number = CG_TYPE_SHORT; cg_com_type(CG_TYPE_SHORT); }
+    | REAL                              { $$->number = CG_TYPE_REAL; cg_com_type(CG_TYPE_REAL); }
     ;
 
 com_len
     : %empty
-    | '[' T_ICONST ']'                  { cg_string_length($2.number); }
+    | '[' T_ICONST ']'                  { cg_string_length($2->number); }
     ;
 
 dim
@@ -1285,16 +1285,16 @@ dimm_list
     ;
 
 dimm_item
-    : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } declm_list
-    | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } declm_list dimm_len
-    | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1.name, CG_TYPE_STRING); cg_string_length($4.number); }
+    : T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
+    | T_SYM '(' { cg_decl_array($1->name, CG_TYPE_NONE); } declm_list
+    | T_SYM '$' '(' { cg_decl_array($1->name, CG_TYPE_STRING); } declm_list dimm_len
+    | T_SYM '$' '[' T_ICONST ']'        { cg_decl_var($1->name, CG_TYPE_STRING); cg_string_length($4->number); }
     ;
 
 dimm_len
     : %empty
-    | '[' T_ICONST ']'                  { cg_string_length($2.number); }
+    | '[' T_ICONST ']'                  { cg_string_length($2->number); }
     ;
 
 dims_list
@@ -1303,11 +1303,11 @@ dims_list
     ;
 
 dims_item
-    : T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
-    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_NONE); } decls_list
-    | T_SYM '$' '(' { cg_decl_array($1.name, CG_TYPE_STRING); } decls_list dims_len
-    | T_SYM '$' '[' { cg_decl_var($1.name, CG_TYPE_STRING); cg_sep(CG_SUB_LENGTH_OPEN); } expr ']'
+    : T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
+    | T_SYM '(' { cg_decl_array($1->name, CG_TYPE_NONE); } decls_list
+    | T_SYM '$' '(' { cg_decl_array($1->name, CG_TYPE_STRING); } decls_list dims_len
+    | T_SYM '$' '[' { cg_decl_var($1->name, CG_TYPE_STRING); cg_sep(CG_SUB_LENGTH_OPEN); } expr ']'
                                         { cg_sep(CG_RBRACKET); }
     ;
 
@@ -1327,8 +1327,8 @@ ndeclm_list
     ;
 
 ndeclm
-    : T_SYM                             { cg_decl_var($1.name, CG_TYPE_STATEMENT); }
-    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_STATEMENT); } declm_list
+    : T_SYM                             { cg_decl_var($1->name, CG_TYPE_STATEMENT); }
+    | T_SYM '(' { cg_decl_array($1->name, CG_TYPE_STATEMENT); } declm_list
     ;
 
 ndecls_list
@@ -1337,8 +1337,8 @@ ndecls_list
     ;
 
 ndecls
-    : T_SYM                             { cg_decl_var($1.name, CG_TYPE_STATEMENT); }
-    | T_SYM '(' { cg_decl_array($1.name, CG_TYPE_STATEMENT); } decls_list
+    : T_SYM                             { cg_decl_var($1->name, CG_TYPE_STATEMENT); }
+    | T_SYM '(' { cg_decl_array($1->name, CG_TYPE_STATEMENT); } decls_list
     ;
 
 /* Constant bounds of the main segment, written as number words. */
@@ -1352,13 +1352,13 @@ declm_opt
     ;
 
 declm
-    : declm_const                       { cg_bound($1.number); }
-    | declm_const ':' declm_const       { cg_bound_range($1.number, $3.number); }
+    : declm_const                       { cg_bound($1->number); }
+    | declm_const ':' declm_const       { cg_bound_range($1->number, $3->number); }
     ;
 
 declm_const
-    : T_ICONST                          { $$.number = $1.number; }
-    | '-' T_ICONST                      { $$.number = -$2.number; }
+    : T_ICONST                          { $$->number = $1->number; }
+    | '-' T_ICONST                      { $$->number = -$2->number; }
     ;
 
 /* Bounds of SUB and FN segments are expressions. */
@@ -1382,8 +1382,8 @@ redim
     ;
 
 redim_item
-    : T_SYM '$' '(' { cg_redim_array($1.name, CG_TYPE_STRING); } redim_list rparen   { cg_bounds_end(); }
-    | T_SYM '(' { cg_redim_array($1.name, CG_TYPE_NONE); } redim_list rparen                    { cg_bounds_end(); }
+    : T_SYM '$' '(' { cg_redim_array($1->name, CG_TYPE_STRING); } redim_list rparen   { cg_bounds_end(); }
+    | T_SYM '(' { cg_redim_array($1->name, CG_TYPE_NONE); } redim_list rparen                    { cg_bounds_end(); }
     ;
 
 redim_list
@@ -1409,15 +1409,15 @@ case_num
     ;
 
 case_item
-    : case_const                        { cg_case_number($1.number); }
-    | GT { cg_case_word(CG_CASE_GT); } case_const   { cg_case_number($3.number); }
-    | LT { cg_case_word(CG_CASE_LT); } case_const   { cg_case_number($3.number); }
-    | case_const TO case_const          { cg_case_number($1.number); cg_sep(CG_TO); cg_case_number($3.number); }
+    : case_const                        { cg_case_number($1->number); }
+    | GT { cg_case_word(CG_CASE_GT); } case_const   { cg_case_number($3->number); }
+    | LT { cg_case_word(CG_CASE_LT); } case_const   { cg_case_number($3->number); }
+    | case_const TO case_const          { cg_case_number($1->number); cg_sep(CG_TO); cg_case_number($3->number); }
     ;
 
 case_const
-    : T_ICONST                          { $$.number = $1.number; }
-    | '-' T_ICONST                      { $$.number = -$2.number; }
+    : T_ICONST                          { $$->number = $1->number; }
+    | '-' T_ICONST                      { $$->number = -$2->number; }
     ;
 
 case_str
@@ -1433,7 +1433,7 @@ case_sitem
     ;
 
 case_sconst
-    : T_STRING                          { cg_string_item($1.text, $1.length); }
+    : T_STRING                          { cg_string_item($1->text, $1->length); }
     ;
 
 /* ---- Packing ----------------------------------------------------------------------------- */
@@ -1444,7 +1444,7 @@ pack_list
     ;
 
 pack_item
-    : T_ICONST T_SYM                    { cg_skip_item(CG_PACK_SKIP, $1.number, $2.name); }
+    : T_ICONST T_SYM                    { cg_skip_item(CG_PACK_SKIP, $1->number, $2->name); }
     | lval_expr pack_item_fmt
     | array pack_item_fmt
     | struct
@@ -1476,8 +1476,8 @@ in_dset_list
     ;
 
 in_dset_item
-    : R0 T_ICONST                       { cg_skip_count($1.token, $2.number, "ILLEGAL SKP VALUE"); }
-    | T_ICONST T_SYM                    { cg_skip_item(CG_DSET_SKIP, $1.number, $2.name); }
+    : R0 T_ICONST                       { cg_skip_count($1->token, $2->number, "ILLEGAL SKP VALUE"); }
+    | T_ICONST T_SYM                    { cg_skip_item(CG_DSET_SKIP, $1->number, $2->name); }
     | lval_str_expr2
     | lval_num_expr
     | array
@@ -1485,25 +1485,25 @@ in_dset_item
     ;
 
 in_data_set
-    : R1                                { cg_context_word($1.token); }
-    | R2                                { cg_context_word($1.token); }
-    | R4 R2                             { cg_context_word($1.token); cg_context_word($2.token); }
-    | R3                                { cg_context_word($1.token); } remote_list
-    | R4 R3                             { cg_context_word($1.token); cg_context_word($2.token); } remote_list
-    | R5                                { cg_context_word($1.token); } in_dset_use
-    | R4 R5                             { cg_context_word($1.token); cg_context_word($2.token); } in_dset_use
-    | R7 T_SYM                          { cg_context_word($1.token); cg_emit_struct($2.name); } in_dset_type_extends
+    : R1                                { cg_context_word($1->token); }
+    | R2                                { cg_context_word($1->token); }
+    | R4 R2                             { cg_context_word($1->token); cg_context_word($2->token); }
+    | R3                                { cg_context_word($1->token); } remote_list
+    | R4 R3                             { cg_context_word($1->token); cg_context_word($2->token); } remote_list
+    | R5                                { cg_context_word($1->token); } in_dset_use
+    | R4 R5                             { cg_context_word($1->token); cg_context_word($2->token); } in_dset_use
+    | R7 T_SYM                          { cg_context_word($1->token); cg_emit_struct($2->name); } in_dset_type_extends
     ;
 
 in_dset_type_extends
     : %empty
-    | R8 T_SYM                          { cg_context_word($1.token); cg_emit_struct($2.name); }
+    | R8 T_SYM                          { cg_context_word($1->token); cg_emit_struct($2->name); }
     ;
 
 in_dset_use
     : in_dset_list
-    | T_SYM AS T_SYM                    { cg_typed_struct($1.name, CG_AS, $3.name); }
-    | T_SYM ':' T_SYM                   { cg_typed_struct($1.name, CG_OF_TYPE, $3.name); }
+    | T_SYM AS T_SYM                    { cg_typed_struct($1->name, CG_AS, $3->name); }
+    | T_SYM ':' T_SYM                   { cg_typed_struct($1->name, CG_OF_TYPE, $3->name); }
     ;
 
 remote_list
@@ -1528,7 +1528,7 @@ pred_expr
 
 wf_threads
     : %empty %expect 1
-    | semicolon R2 { cg_context_word($2.token); } thread_list
+    | semicolon R2 { cg_context_word($2->token); } thread_list
     ;
 
 /* Only the last thread is a bare expression; factored so that an error after it has one
@@ -1536,7 +1536,7 @@ wf_threads
 thread_list
     : db_expr thread_rest
     | db_expr ':' { cg_sep(CG_COLON); } expr comma thread_list
-    | db_expr R1 { cg_context_word($2.token); } thread_link comma thread_list
+    | db_expr R1 { cg_context_word($2->token); } thread_link comma thread_list
     ;
 
 thread_rest
@@ -1561,19 +1561,19 @@ sort_item
 
 des
     : %empty
-    | R0                                { cg_context_word($1.token); }
+    | R0                                { cg_context_word($1->token); }
     ;
 
 /* ---- Report writer ------------------------------------------------------------------------ */
 
 with_lines
     : %empty
-    | R1 { cg_context_word($1.token); } expr R3   { cg_context_word($4.token); }
+    | R1 { cg_context_word($1->token); } expr R3   { cg_context_word($4->token); }
     ;
 
 with_using
     : %empty
-    | R4 { cg_context_word($1.token); } using
+    | R4 { cg_context_word($1->token); } using
     ;
 
 totals_mark
@@ -1590,13 +1590,13 @@ totals_expr
     ;
 
 break_by
-    : expr R0 { cg_context_word($2.token); } break_inc
-    | sexpr R0                          { cg_context_word($2.token); }
+    : expr R0 { cg_context_word($2->token); } break_inc
+    | sexpr R0                          { cg_context_word($2->token); }
     ;
 
 break_inc
     : %empty
-    | R5 { cg_context_word($1.token); } expr
+    | R5 { cg_context_word($1->token); } expr
     ;
 
 /* ---- TRACE --------------------------------------------------------------------------------- */
@@ -1611,10 +1611,10 @@ trace_vitems
     ;
 
 trace_var
-    : T_SYM                             { cg_trace_var($1.name, CG_NUM, CG_SCALAR); }
-    | T_SYM '$'                         { cg_trace_var($1.name, CG_STR, CG_SCALAR); }
-    | T_SYM '(' '*' ')'                 { cg_trace_var($1.name, CG_NUM, CG_ARRAY); }
-    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1.name, CG_STR, CG_ARRAY); }
+    : T_SYM                             { cg_trace_var($1->name, CG_NUM, CG_SCALAR); }
+    | T_SYM '$'                         { cg_trace_var($1->name, CG_STR, CG_SCALAR); }
+    | T_SYM '(' '*' ')'                 { cg_trace_var($1->name, CG_NUM, CG_ARRAY); }
+    | T_SYM '$' '(' '*' ')'             { cg_trace_var($1->name, CG_STR, CG_ARRAY); }
     ;
 
 /* ---- MAT ------------------------------------------------------------------------------------- */
@@ -1631,62 +1631,62 @@ mat_print
     ;
 
 mat_litem
-    : T_SYM                             { cg_whole_array($1.name, CG_NUM); } mat_redim
-    | T_SYM '$'                         { cg_whole_array($1.name, CG_STR); } mat_redim
+    : T_SYM                             { cg_whole_array($1->name, CG_NUM); } mat_redim
+    | T_SYM '$'                         { cg_whole_array($1->name, CG_STR); } mat_redim
     ;
 
 mat
-    : T_SYM '=' { cg_mat_target($1.name, CG_NUM); } mat_nrules
-    | T_SYM '$' '=' { cg_mat_target($1.name, CG_STR); } mat_srules
+    : T_SYM '=' { cg_mat_target($1->name, CG_NUM); } mat_nrules
+    | T_SYM '$' '=' { cg_mat_target($1->name, CG_STR); } mat_srules
     ;
 
 mat_nrules
-    : T_SYM                             { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_NUM); }
-    | T_SYM mat_op '(' { cg_mat(CG_MAT_OP_EXPR); cg_mat_array($1.name, CG_NUM);
-                                          cg_mat_op($2.number); } expr rparen
-    | T_SYM mat_op2 T_SYM               { cg_mat(CG_MAT_OP); cg_mat_array($1.name, CG_NUM);
-                                          cg_mat_op($2.number); cg_mat_array($3.name, CG_NUM); }
-    | T_SYM '*' T_SYM                   { cg_mat(CG_MAT_PRODUCT); cg_mat_array($1.name, CG_NUM);
-                                          cg_mat_op(CG_MUL); cg_mat_array($3.name, CG_NUM); }
-    | R1 { cg_mat(CG_MAT_FILL); cg_context_word($1.token); } mat_redim
-    | R0 '(' T_SYM ')'                  { cg_mat(CG_MAT_FUNCTION); cg_context_word($1.token);
-                                          cg_mat_array($3.name, CG_NUM); }
+    : T_SYM                             { cg_mat(CG_MAT_COPY); cg_mat_array($1->name, CG_NUM); }
+    | T_SYM mat_op '(' { cg_mat(CG_MAT_OP_EXPR); cg_mat_array($1->name, CG_NUM);
+                                          cg_mat_op($2->number); } expr rparen
+    | T_SYM mat_op2 T_SYM               { cg_mat(CG_MAT_OP); cg_mat_array($1->name, CG_NUM);
+                                          cg_mat_op($2->number); cg_mat_array($3->name, CG_NUM); }
+    | T_SYM '*' T_SYM                   { cg_mat(CG_MAT_PRODUCT); cg_mat_array($1->name, CG_NUM);
+                                          cg_mat_op(CG_MUL); cg_mat_array($3->name, CG_NUM); }
+    | R1 { cg_mat(CG_MAT_FILL); cg_context_word($1->token); } mat_redim
+    | R0 '(' T_SYM ')'                  { cg_mat(CG_MAT_FUNCTION); cg_context_word($1->token);
+                                          cg_mat_array($3->name, CG_NUM); }
     | '(' { cg_mat(CG_MAT_EXPR_OP); } expr rparen mat_rule1
-    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(CG_MAT_NUMERIC_FUNCTION); cg_context_word($1.token);
-                                          cg_mat_array($4.name, CG_NUM); }
+    | T_SEC Rnn_ '(' T_SYM ')'          { cg_mat(CG_MAT_NUMERIC_FUNCTION); cg_context_word($1->token);
+                                          cg_mat_array($4->name, CG_NUM); }
     ;
 
 mat_rule1
     : %empty                            { cg_mat_mode(CG_MAT_EXPR); }
-    | mat_op T_SYM                      { cg_mat_op($1.number); cg_mat_array($2.name, CG_NUM); }
+    | mat_op T_SYM                      { cg_mat_op($1->number); cg_mat_array($2->name, CG_NUM); }
     ;
 
 mat_op
-    : '*'                               { $$.number = CG_MUL; }
+    : '*'                               { $$->number = CG_MUL; }
     | mat_op3
     ;
 
 mat_op2
-    : '.'                               { $$.number = CG_MAT_DOT; }
+    : '.'                               { $$->number = CG_MAT_DOT; }
     | mat_op3
     ;
 
 mat_op3
-    : '+'                               { $$.number = CG_ADD; }
-    | '-'                               { $$.number = CG_SUB; }
-    | '/'                               { $$.number = CG_DIV; }
-    | '='                               { $$.number = CG_EQ; }
-    | LT                                { $$.number = CG_LT; }
-    | LE                                { $$.number = CG_LE; }
-    | GT                                { $$.number = CG_GT; }
-    | GE                                { $$.number = CG_GE; }
-    | '#'                               { $$.number = CG_NE; }
-    | NE                                { $$.number = CG_NE; }
+    : '+'                               { $$->number = CG_ADD; }
+    | '-'                               { $$->number = CG_SUB; }
+    | '/'                               { $$->number = CG_DIV; }
+    | '='                               { $$->number = CG_EQ; }
+    | LT                                { $$->number = CG_LT; }
+    | LE                                { $$->number = CG_LE; }
+    | GT                                { $$->number = CG_GT; }
+    | GE                                { $$->number = CG_GE; }
+    | '#'                               { $$->number = CG_NE; }
+    | NE                                { $$->number = CG_NE; }
     ;
 
 mat_srules
-    : T_SYM '$'                         { cg_mat(CG_MAT_COPY); cg_mat_array($1.name, CG_STR); }
-    | R1                                { cg_mat_string_fill($1.token); } mat_redim
+    : T_SYM '$'                         { cg_mat(CG_MAT_COPY); cg_mat_array($1->name, CG_STR); }
+    | R1                                { cg_mat_string_fill($1->token); } mat_redim
     | '(' { cg_mat(CG_MAT_EXPR); } sexpr rparen
     ;
 
@@ -1713,7 +1713,7 @@ dump_var
     ;
 
 dll_name
-    : T_SYM                             { cg_emit_var($1.name, SYM_REAL, 0); }
+    : T_SYM                             { cg_emit_var($1->name, SYM_REAL, 0); }
     ;
 
 load_dll
@@ -1746,9 +1746,9 @@ xunpack
     ;
 
 xpack_arg
-    : R1 { cg_context_word($1.token); } sexpr
-    | R1 R3 { cg_context_word($1.token); cg_context_word($2.token); } remote_list
-    | R2 { cg_context_word($1.token); } xp_var_list
+    : R1 { cg_context_word($1->token); } sexpr
+    | R1 R3 { cg_context_word($1->token); cg_context_word($2->token); } remote_list
+    | R2 { cg_context_word($1->token); } xp_var_list
     ;
 
 xp_var_list
@@ -1764,8 +1764,8 @@ xp_var
     ;
 
 dlg_call
-    : R1 { cg_context_word($1.token); } sexpr dlg_call_arg dlg_cretval dlg_return
-    | R2 { cg_context_word($1.token); } sexpr comma sexpr dlg_call_arg dlg_cretval dlg_return
+    : R1 { cg_context_word($1->token); } sexpr dlg_call_arg dlg_cretval dlg_return
+    | R2 { cg_context_word($1->token); } sexpr comma sexpr dlg_call_arg dlg_cretval dlg_return
     ;
 
 dlg_call_arg

@@ -8,10 +8,44 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
+// The values of a line's tokens. The parser's stacks hold pointers to them, which stay
+// valid for the whole parse: slots are handed out in order and reused from the next line on.
+class TokenValues {
+public:
+    void rewind() { m_used = 0; }
+
+    ScanValue *take()
+    {
+        if (m_used == m_chunks.size() * CHUNK)
+            add_chunk();
+        const std::size_t at = m_used++;
+        return &m_chunks[at / CHUNK][at % CHUNK];
+    }
+
+private:
+    static constexpr std::size_t CHUNK = 256;
+
+    void add_chunk()
+    {
+        try {
+            m_chunks.push_back(std::make_unique_for_overwrite<ScanValue[]>(CHUNK));
+        } catch (const std::bad_alloc &) {
+            scan_error(nullptr, "MEMORY OVERFLOW");
+        }
+    }
+
+    std::vector<std::unique_ptr<ScanValue[]>> m_chunks;
+    std::size_t m_used = 0;
+};
+
+TokenValues token_values;
 bool trace_requested = false;
 bool line_ended = false;  // T_EOL was delivered: the parse sees the end of its input next
 constexpr int ENVIRONMENT_UNREAD = -1;
@@ -56,8 +90,10 @@ int parse()
 {
     yydebug = trace_level();
     line_ended = false;
+    token_values.rewind();
     cg_expr_reset();  // a line that failed may have left operands behind
-    return yyparse() == 0 ? 0 : 1;
+    const int result = yydebug != 0 ? yyparse() : grammar_parse_untraced();
+    return result == 0 ? 0 : 1;
 }
 
 void parse_set_trace(bool on)
@@ -67,11 +103,12 @@ void parse_set_trace(bool on)
 }
 
 // A parse covers one line, so the token after T_EOL ends the parser's input.
-int grammar_lex()
+int grammar_lex(ScanValue **value)
 {
     if (line_ended)
         return 0;
-    const int token = scan_token(&yylval);
+    *value = token_values.take();
+    const int token = scan_token(*value);
     line_ended = token == term::T_EOL;
     return token;
 }

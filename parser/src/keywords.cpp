@@ -1,8 +1,11 @@
 #include "keywords.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <iterator>
+#include <span>
+#include <vector>
 
 // ---- Indexes ----------------------------------------------------------------------------------
 //
@@ -34,6 +37,59 @@ struct KeywordIndex {
 
 KeywordIndex index;
 
+// The records of a first-letter chain that may match at a place, by the place's lead (its
+// first two characters): the chain's records that pass the caller's filter, in chain order,
+// worked out when a lead is first met and kept. Every name in a program tries the function
+// words, and most records of a letter's chain fail on the second character.
+class LeadCandidates {
+public:
+    using Filter = bool (*)(int record, KeywordLead lead);
+
+    std::span<const std::int16_t> of(KeywordLead lead, const int *heads, const int *next,
+                                     Filter passes)
+    {
+        const auto first = static_cast<unsigned char>(lead.first);
+        const auto second = static_cast<unsigned char>(lead.second);
+        if (first >= LEAD_CHARS || second >= LEAD_CHARS) {  // not worth keeping
+            m_scratch.clear();
+            collect(lead, heads, next, passes, m_scratch);
+            return m_scratch;
+        }
+        Cell &cell = m_cells[first * LEAD_CHARS + second];
+        if (!cell.known) {
+            cell.start = std::int32_t(m_pool.size());
+            collect(lead, heads, next, passes, m_pool);
+            cell.count = std::int32_t(m_pool.size()) - cell.start;
+            cell.known = true;
+        }
+        return {m_pool.data() + cell.start, std::size_t(cell.count)};
+    }
+
+private:
+    static constexpr unsigned LEAD_CHARS = 128;
+
+    struct Cell {
+        std::int32_t start;
+        std::int32_t count : 31;
+        bool known : 1;
+    };
+
+    static void collect(KeywordLead lead, const int *heads, const int *next, Filter passes,
+                        std::vector<std::int16_t> &out)
+    {
+        for (int i = heads[lead.first & 0x1F]; i != NONE; i = next[i])
+            if (passes(i, lead))
+                out.push_back(std::int16_t(i));
+    }
+
+    std::array<Cell, LEAD_CHARS * LEAD_CHARS> m_cells{};
+    std::vector<std::int16_t> m_pool;
+    std::vector<std::int16_t> m_scratch;
+};
+
+LeadCandidates statement_candidates;
+LeadCandidates function_candidates;
+
 int pk_bucket_of(std::uint32_t token)
 {
     return int((token >> 2) & 0x1FF);
@@ -41,10 +97,6 @@ int pk_bucket_of(std::uint32_t token)
 int sk_bucket_of(std::uint32_t token)
 {
     return int(token & 0xFF);
-}
-int letter_of(const char *pos, const char *end)
-{
-    return pos < end ? *pos & 0x1F : 0;
 }
 int letter_of(const char *text)
 {
@@ -152,11 +204,13 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token)
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
+    const auto may_start = [](int i, KeywordLead lead) {
+        return pkeywd[i].token == PK_IMPLIED_LET || keyword_may_start(pkeywd[i].text, lead);
+    };
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (int i = index.pk_letter[letter_of(pos, end)]; i != NONE; i = index.pk_letter_next[i]) {
+    for (const int i :
+         statement_candidates.of(lead, index.pk_letter, index.pk_letter_next, may_start)) {
         const t_PKEYWORD &kw = pkeywd[i];
-        if (kw.token != PK_IMPLIED_LET && !keyword_may_start(kw.text, lead))
-            continue;
         const char *e = kw.token == PK_IMPLIED_LET
                             ? pos
                             : keyword_text_match(kw.text, pos, end, space_dependent);
@@ -171,11 +225,13 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
 const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
                                         const char **match_end)
 {
+    const auto may_start = [](int i, KeywordLead lead) {
+        return keyword_may_start(index.sk_record[i]->text, lead);
+    };
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (int i = index.fn_letter[letter_of(pos, end)]; i != NONE; i = index.fn_letter_next[i]) {
+    for (const int i :
+         function_candidates.of(lead, index.fn_letter, index.fn_letter_next, may_start)) {
         const t_SKEYWORD *sk = index.sk_record[i];
-        if (!keyword_may_start(sk->text, lead))
-            continue;
         if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
             *match_end = e;
             return sk;

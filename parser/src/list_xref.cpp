@@ -5,24 +5,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
-
-struct ListTool {
-    const Segment *cur_segment = nullptr;
-    int cur_line = 0;         // number of the line being listed
-    bool collecting = false;  // the cross-reference pass is running
-    XrefOptions xref;
-    std::vector<t_XREF> xref_syms;  // occurrences in the segment being collected
-    std::vector<word_t> ref_lines;  // sorted, without repeats
-};
-
-ListTool lt;
 
 // Appends to a table; a failed allocation ends the run with the table's name.
 template <typename T>
@@ -34,6 +25,53 @@ void append(std::vector<T> &table, const T &item, const char *name)
         throw ListNoMemory{name};
     }
 }
+
+// The text and result of a symbol as prog_symbol_text gives them.
+struct SymbolText {
+    int result;
+    char text[LIST_SYMBOL_TEXT_SIZE];
+};
+
+// The texts of the current segment's symbols, by table offset, each worked out when first
+// asked for: a program names the same symbols on line after line, and a constant's text
+// costs a decimal conversion.
+class SymbolTexts {
+public:
+    void reset(const Segment *seg)
+    {
+        m_slot.assign(seg != nullptr ? std::size_t(seg->symsz) : 0, NONE);
+        m_texts.clear();
+    }
+
+    const SymbolText &of(const Segment *seg, unsigned id)
+    {
+        std::int32_t &slot = m_slot[std::size_t(symtab_offset(id))];
+        if (slot == NONE) {
+            SymbolText made{};
+            made.result = prog_symbol_text(seg, id, made.text);
+            append(m_texts, made, "symbol_texts");
+            slot = std::int32_t(m_texts.size() - 1);
+        }
+        return m_texts[std::size_t(slot)];
+    }
+
+private:
+    static constexpr std::int32_t NONE = -1;
+    std::vector<std::int32_t> m_slot;  // index into m_texts, or NONE
+    std::vector<SymbolText> m_texts;
+};
+
+struct ListTool {
+    const Segment *cur_segment = nullptr;
+    SymbolTexts texts;        // of cur_segment
+    int cur_line = 0;         // number of the line being listed
+    bool collecting = false;  // the cross-reference pass is running
+    XrefOptions xref;
+    std::vector<t_XREF> xref_syms;  // occurrences in the segment being collected
+    std::vector<word_t> ref_lines;  // sorted, without repeats
+};
+
+ListTool lt;
 
 // ---- Classes ------------------------------------------------------------------------------
 
@@ -74,7 +112,7 @@ void record(const Segment *seg, unsigned id, const char *text)
     t_XREF x{};
     x.key = std::uint32_t(lt.cur_line & 0xFFFF) | std::uint32_t(list_decl_context()) << 16 |
             std::uint32_t(kind) << 18 | std::uint32_t(subkind) << 22;
-    std::snprintf(x.name, sizeof x.name, "%s", text);
+    std::memcpy(x.name, text, std::strlen(text) + 1);
     append(lt.xref_syms, x, "xref_syms");
 }
 
@@ -156,7 +194,18 @@ constexpr int REFERENCES_PER_ROW = 8;
 const char *const LABEL_TYPES[8] = {"LINE", "LABEL", "", "", "FN", "FN$", "", "SUB"};
 const char VARIABLE_TYPES[] = "DXRSI";  // kinds SYM_DINTEGER ... SYM_INTEGER
 
-void print_type(std::FILE *out, const t_XREF &x)
+// Appends text padded with blanks to width: on the right (left-aligned) or on the left.
+void append_padded(std::string &row, std::string_view text, int width, bool left_aligned)
+{
+    const std::size_t pad = text.size() < std::size_t(width) ? std::size_t(width) - text.size() : 0;
+    if (!left_aligned)
+        row.append(pad, ' ');
+    row.append(text);
+    if (left_aligned)
+        row.append(pad, ' ');
+}
+
+void append_type(std::string &row, const t_XREF &x)
 {
     const int kind = xref_kind(x), subkind = xref_subkind(x);
     char type[8] = "STRCT";
@@ -168,11 +217,11 @@ void print_type(std::FILE *out, const t_XREF &x)
         std::snprintf(type, sizeof type, "%c", VARIABLE_TYPES[kind - SYM_DINTEGER]);
     else if (kind < SYM_STRUCT)
         std::snprintf(type, sizeof type, "%c(%d)", VARIABLE_TYPES[kind - SYM_DINTEGER], subkind);
-    std::fprintf(out, "%-5s", type);
+    append_padded(row, type, 5, true);
 }
 
 // Variables, structures and named labels should be declared once and used.
-void print_declaration_notes(std::FILE *out, const t_XREF *first, const t_XREF *end)
+void append_declaration_notes(std::string &row, const t_XREF *first, const t_XREF *end)
 {
     const int kind = xref_kind(*first);
     if (!is_variable_kind(kind) && !(kind == SYM_LABEL && xref_subkind(*first) == SYM_NAMED_LABEL))
@@ -186,12 +235,14 @@ void print_declaration_notes(std::FILE *out, const t_XREF *first, const t_XREF *
         note = "declared multiple";
     else if (declarations == end - first && xref_context(*first) != LIST_COM)
         note = "declared but unreferenced";
-    if (note != nullptr)
-        std::fprintf(out, " ** %s\n%21s", note, "");
+    if (note == nullptr)
+        return;
+    row.append(" ** ").append(note).append("\n");
+    row.append(21, ' ');
 }
 
 // Every declaration, and each reference on a line of its own; declarations negative.
-void print_references(std::FILE *out, const t_XREF *first, const t_XREF *end)
+void append_references(std::string &row, const t_XREF *first, const t_XREF *end)
 {
     int printed = 0;
     int previous_line = -1;
@@ -202,18 +253,26 @@ void print_references(std::FILE *out, const t_XREF *first, const t_XREF *end)
             continue;
         previous_line = line;
         if (printed > 0 && printed % REFERENCES_PER_ROW == 0)
-            std::fprintf(out, "\n%22s", "");
-        std::fprintf(out, " %6d", declaration ? -line : line);
+            row.append("\n").append(22, ' ');
+        char number[8];
+        const auto made = std::to_chars(number, number + sizeof number, declaration ? -line : line);
+        row.push_back(' ');
+        append_padded(row, std::string_view(number, std::size_t(made.ptr - number)), 6, false);
         ++printed;
     }
 }
 
-void print_row(std::FILE *out, const t_XREF *first, const t_XREF *end)
+// The row of one symbol, written whole.
+void print_row(std::FILE *out, std::string &row, const t_XREF *first, const t_XREF *end)
 {
-    std::fprintf(out, "\n%-16s ", first->name);
-    print_type(out, *first);
-    print_declaration_notes(out, first, end);
-    print_references(out, first, end);
+    row.clear();
+    row.push_back('\n');
+    append_padded(row, first->name, 16, true);
+    row.push_back(' ');
+    append_type(row, *first);
+    append_declaration_notes(row, first, end);
+    append_references(row, first, end);
+    std::fwrite(row.data(), 1, row.size(), out);
 }
 
 int collect_line(Segment *seg, word_t *line, void *)
@@ -245,15 +304,23 @@ int list_tool_symbol_name(const Segment *seg, unsigned id, char *buf)
     assert(seg == lt.cur_segment && "seg == cur_segment");
     assert(seg->magic == SEGMENT_MAGIC);
     assert(is_symtab_id(id));
-    const int result = prog_symbol_text(seg, id, buf);
-    if (result >= 0 && lt.collecting)
-        record(seg, id, buf);
-    return result;
+    if (symtab_offset(id) >= seg->symsz)
+        return prog_symbol_text(seg, id, buf);  // no entry there: -1
+    const SymbolText &known = lt.texts.of(seg, id);
+    std::memcpy(buf, known.text, sizeof known.text);
+    if (known.result >= 0 && lt.collecting)
+        record(seg, id, known.text);
+    return known.result;
 }
 
 void list_tool_set_segment(const Segment *seg)
 {
     lt.cur_segment = seg;
+    try {
+        lt.texts.reset(seg);
+    } catch (const std::bad_alloc &) {
+        throw ListNoMemory{"symbol_texts"};
+    }
 }
 
 // ---- Referenced line numbers ----------------------------------------------------------------
@@ -305,7 +372,7 @@ const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt)
     if (lt.xref.classes == 0)
         lt.xref.classes = XREF_ALL;
     lt.xref_syms.clear();
-    lt.cur_segment = seg;
+    list_tool_set_segment(seg);
     lt.collecting = true;
     seg_for_each_line(collect_line, nullptr, seg);
     lt.collecting = false;
@@ -323,10 +390,11 @@ void xref_print(std::FILE *out, const Segment *seg, const std::vector<t_XREF> &e
     std::fputs("Symbol           Type  References\n", out);
     std::fputs("---------------- ----- -------------------------------------------------------",
                out);
+    std::string row;
     for (auto first = entries.begin(); first != entries.end();) {
         const auto end = std::find_if(first, entries.end(),
                                       [&](const t_XREF &x) { return !same_symbol(*first, x); });
-        print_row(out, &*first, &*first + (end - first));
+        print_row(out, row, &*first, &*first + (end - first));
         first = end;
     }
     std::fputs("\n\n", out);

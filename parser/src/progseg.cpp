@@ -86,11 +86,16 @@ int seg_insert_code(Segment *seg, int pos, const word_t *words, int count)
         return SEG_TOO_BIG;
     if (count == 0)
         return 0;
-    if (!resize_words(&seg->code, size))
-        return SEG_NO_MEMORY;
+    if (size > seg->codemax) {
+        // Doubling keeps the cost of a program stored line by line linear in its size.
+        const int capacity = std::min(std::max(size, 2 * seg->codemax), SEG_MAX_CODE);
+        if (!resize_words(&seg->code, capacity))
+            return SEG_NO_MEMORY;
+        seg->codemax = capacity;
+    }
     std::memmove(seg->code + pos + count, seg->code + pos, sizeof(word_t) * (seg->codesz - pos));
     std::memcpy(seg->code + pos, words, sizeof(word_t) * count);
-    seg->codesz = seg->codemax = size;
+    seg->codesz = size;
     return 0;
 }
 

@@ -54,7 +54,7 @@ constexpr int SEG_TOO_BIG = -1;    // the limit of the code or the symbol table 
 constexpr int SEG_NO_MEMORY = -2;  // the allocation failed; the segment is unchanged
 
 // Inserts count words at word offset pos of the code (the words from pos on move up);
-// the code area grows to exactly the new size. 0, SEG_TOO_BIG or SEG_NO_MEMORY.
+// the code area grows at least to the new size, doubling its room. 0, SEG_TOO_BIG or SEG_NO_MEMORY.
 int seg_insert_code(Segment *seg, int pos, const word_t *words, int count);
 
 // Appends count words to the symbol table. 0 (also for none), SEG_TOO_BIG or SEG_NO_MEMORY.

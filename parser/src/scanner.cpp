@@ -27,8 +27,6 @@ struct Scanner {
     const char *pos = nullptr;          // current position
     const char *end = nullptr;          // one past the last character
     const char *token_start = nullptr;  // the default error position
-    Pushed pushback[SCAN_PUSHBACK_DEPTH];
-    int pushed = 0;
     ScanTextMode text_mode = SCAN_TOKENS;
     int context = SCAN_NO_CONTEXT;
     ScanValue value{};  // of the token being scanned
@@ -37,6 +35,15 @@ struct Scanner {
 };
 
 Scanner sc;
+
+// Kept apart from the scanner so that a line's reset only sets the count: a slot is always
+// written before it is read.
+struct Pushback {
+    Pushed slots[SCAN_PUSHBACK_DEPTH];
+    int count = 0;
+};
+
+Pushback pushback;
 
 constexpr int MAX_ICONST = 32767;
 constexpr int SKIPPED = -1;  // the format scan passed over a character that yields no token
@@ -193,9 +200,9 @@ void trace_word(const char *kind, const char *text)
 
 void push(int token, const ScanValue &value)
 {
-    if (sc.pushed == SCAN_PUSHBACK_DEPTH)
+    if (pushback.count == SCAN_PUSHBACK_DEPTH)
         scan_error(nullptr, "PB-Stack overflow");
-    sc.pushback[sc.pushed++] = {token, value};
+    pushback.slots[pushback.count++] = {token, value};
 }
 
 // Pushes a statement keyword's terminal, then T_STMT, so that the grammar reads T_STMT first.
@@ -344,6 +351,7 @@ void reset(const char *text, int length)
     const bool space_dependent = sc.space_dependent;
     sc = Scanner{};
     sc.space_dependent = space_dependent;
+    pushback.count = 0;
     sc.line = sc.pos = sc.token_start = text;
     sc.end = text + length;
 }
@@ -718,8 +726,8 @@ int scan_statement(int mode, const char *text, int length)
 
 int scan_token(ScanValue *value)
 {
-    if (sc.pushed > 0) {
-        const Pushed &top = sc.pushback[--sc.pushed];
+    if (pushback.count > 0) {
+        const Pushed &top = pushback.slots[--pushback.count];
         *value = top.value;
         return top.token;
     }

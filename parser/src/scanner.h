@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-// The value of a token: the grammar's semantic value, copied at each shift.
+// The value of a token; the grammar's semantic values point to these.
 struct ScanValue {
     char name[MAX_SYMBOL_NAME + 1];           // T_SYM: first letter capital, others lower case
     long number;                              // T_ICONST

@@ -10,41 +10,109 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// One physical source line, of which at most STORE_MAX_LINE characters are kept.
+// One physical source line, of which at most STORE_MAX_LINE characters are kept. The text
+// lies in the reader's block and stays valid until the next line is read.
 struct SourceLine {
-    char text[STORE_MAX_LINE];
+    const char *text;
     int length;     // characters kept
     bool too_long;  // longer than STORE_MAX_LINE, or the last line without a newline
 };
 
 enum class Read { Line, End, Failed };
 
-// Reads up to the next newline; the rest of a line that is too long is passed over. One CR
-// before the newline is dropped.
-Read read_line(std::FILE *in, SourceLine *line)
-{
-    long count = 0;
-    int c;
-    int last = 0;
-    while ((c = getc_unlocked(in)) != EOF && c != '\n') {
-        if (count < STORE_MAX_LINE)
-            line->text[count] = char(c);
-        ++count;
-        last = c;
+// Reads the source in blocks and hands out each line where it lies in the block; the rest of
+// a line that is too long is passed over. One CR before the newline is dropped.
+class LineReader {
+public:
+    explicit LineReader(std::FILE *in)
+        : m_in(in), m_block(std::make_unique_for_overwrite<char[]>(BLOCK_SIZE))
+    {
     }
-    if (std::ferror(in))
-        return Read::Failed;
-    if (c == EOF && count == 0)
-        return Read::End;
-    if (c == '\n' && last == '\r')
-        --count;
-    line->length = int(std::min<long>(count, STORE_MAX_LINE));
-    line->too_long = c == EOF || count > STORE_MAX_LINE;
-    return Read::Line;
-}
+
+    Read next(SourceLine *line)
+    {
+        const char *newline = find_newline();
+        if (newline == nullptr && m_failed)
+            return Read::Failed;
+        if (newline == nullptr)
+            return m_start == m_filled ? Read::End : last_line(line);
+        long count = newline - (m_block.get() + m_start);
+        if (count > 0 && newline[-1] == '\r')
+            --count;
+        hand_out(line, m_block.get() + m_start, count, count > STORE_MAX_LINE);
+        m_start = std::size_t(newline - m_block.get()) + 1;
+        return Read::Line;
+    }
+
+private:
+    // Holds the longest line kept, its newline, and room to read ahead.
+    static constexpr std::size_t BLOCK_SIZE = 1 << 16;
+
+    static void hand_out(SourceLine *line, const char *text, long count, bool too_long)
+    {
+        *line = {text, int(std::min<long>(count, STORE_MAX_LINE)), too_long};
+    }
+
+    // The newline that ends the line at m_start, reading more as needed; null at the end of
+    // the input or after a read error. A line longer than the block keeps its first
+    // characters at the front and has the rest passed over up to its newline.
+    const char *find_newline()
+    {
+        std::size_t searched = m_start;
+        for (;;) {
+            char *base = m_block.get();
+            if (const void *nl = std::memchr(base + searched, '\n', m_filled - searched))
+                return static_cast<const char *>(nl);
+            if (m_end_of_input)
+                return nullptr;
+            searched = m_filled - m_start;
+            make_room();
+            searched = std::min(searched, m_filled);
+            fill();
+        }
+    }
+
+    // Moves the unfinished line to the front of the block. A line that fills the block is cut
+    // back to the characters kept plus two, so that it still counts as too long when a CR
+    // ends it.
+    void make_room()
+    {
+        const std::size_t pending = m_filled - m_start;
+        std::memmove(m_block.get(), m_block.get() + m_start, pending);
+        m_start = 0;
+        m_filled = pending == BLOCK_SIZE ? STORE_MAX_LINE + 2 : pending;
+    }
+
+    void fill()
+    {
+        const std::size_t room = BLOCK_SIZE - m_filled;
+        const std::size_t got = std::fread(m_block.get() + m_filled, 1, room, m_in);
+        m_filled += got;
+        if (got < room) {
+            m_end_of_input = true;
+            m_failed = std::ferror(m_in) != 0;
+        }
+    }
+
+    // The last line without a newline: it counts as too long.
+    Read last_line(SourceLine *line)
+    {
+        hand_out(line, m_block.get() + m_start, long(m_filled - m_start), true);
+        m_start = m_filled;
+        return Read::Line;
+    }
+
+    std::FILE *m_in;
+    std::unique_ptr<char[]> m_block;  // BLOCK_SIZE characters, written before read
+    std::size_t m_start = 0;          // first character of the next line
+    std::size_t m_filled = 0;         // characters read into the block
+    bool m_end_of_input = false;
+    bool m_failed = false;
+};
 
 struct SourceState {
     StoreSettings *settings;
@@ -156,7 +224,7 @@ bool directive(SourceState &st, const SourceLine &line)
         return false;
     // The directive parsers read a NUL-terminated text; a NUL inside the line ends it early,
     // which only makes the directive shorter.
-    char text[sizeof line.text + 1];
+    char text[STORE_MAX_LINE + 1];
     std::memcpy(text, line.text, std::size_t(line.length));
     text[line.length] = '\0';
     const char *failed =
@@ -167,12 +235,12 @@ bool directive(SourceState &st, const SourceLine &line)
 }
 
 // Each tab becomes blanks up to and including the next column (counted from 1) that is a
-// multiple of the width. false when the result is longer than a line may be.
+// multiple of the width (above 0). false when the result is longer than a line may be.
 bool expand_tabs(const SourceLine &line, int width, char *out, int *out_length)
 {
     int n = 0;
     for (int i = 0; i < line.length; ++i) {
-        if (line.text[i] != '\t' || width == 0) {
+        if (line.text[i] != '\t') {
             if (n == STORE_MAX_LINE)
                 return false;
             out[n++] = line.text[i];
@@ -216,11 +284,15 @@ bool handle_line(SourceState &st, const SourceLine &line)
     }
     if (directive(st, line))
         return true;
-    char text[STORE_MAX_LINE];
-    int length;
-    if (!expand_tabs(line, set.tab_width, text, &length)) {
-        report(st, line.text, line.length, -1, "Line too long (after Tab expansion)");
-        return true;
+    char expanded[STORE_MAX_LINE];
+    const char *text = line.text;
+    int length = line.length;
+    if (set.tab_width > 0 && std::memchr(line.text, '\t', std::size_t(line.length)) != nullptr) {
+        if (!expand_tabs(line, set.tab_width, expanded, &length)) {
+            report(st, line.text, line.length, -1, "Line too long (after Tab expansion)");
+            return true;
+        }
+        text = expanded;
     }
     echo(set, text, length);
     const int result = store_line(text, length);
@@ -237,9 +309,10 @@ bool handle_line(SourceState &st, const SourceLine &line)
 int store_source(std::FILE *in, StoreSettings &settings)
 {
     SourceState st{&settings};
+    LineReader reader(in);
     SourceLine line;
     for (;;) {
-        const Read read = read_line(in, &line);
+        const Read read = reader.next(&line);
         if (read == Read::End)
             break;
         if (read == Read::Failed) {

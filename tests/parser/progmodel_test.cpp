@@ -85,7 +85,7 @@ TEST_F(ProgModel, InsertedCodeMovesLaterWordsUp)
     ASSERT_EQ(seg_insert_code(seg, 3, second.data(), 4), 0);
     EXPECT_EQ(Words(seg->code, seg->code + seg->codesz),
               (Words{10, 0x0103, 0x0522, 20, 0x0304, 0x0690, EOL, 30, 0x0103, 0x0522}));
-    EXPECT_EQ(seg->codemax, 10);
+    EXPECT_GE(seg->codemax, seg->codesz);
 
     std::vector<int> numbers;
     for (int pos = 0, len; (len = seg_line_length(seg, pos)) != 0; pos += len)
