@@ -2,9 +2,14 @@
 
 #include <strings.h>
 
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "atomicfile.h"
+#include "charset.h"
 #include "editor/TextAttr.h"
 #include "lister.h"
 #include "server/DirAccess.h"
@@ -32,6 +37,34 @@ std::string Normalized(const std::string &listing)
     TextAttr::NormalizeCodes(out.data(), listing.c_str());
     return out.data();
 }
+
+// An ISO 8859-1 line in Roman-8, the set programs are compiled in; false when a character
+// has no Roman-8 code (it would become a blank and the line would lose it).
+bool IsoToRoman8(std::string &text)
+{
+    static const std::array<int, 256> roman8_of = [] {
+        std::array<int, 256> map{};
+        map.fill(-1);
+        for (int c = 0; c < CHARSET_TABLE_FIRST; ++c)
+            map[std::size_t(c)] = c;
+        for (int r = CHARSET_TABLE_FIRST; r < 256; ++r) {
+            const unsigned char iso = charset_roman8_to_iso_table[r - CHARSET_TABLE_FIRST];
+            if (map[iso] < 0)
+                map[iso] = r;
+        }
+        return map;
+    }();
+    for (char &ch : text) {
+        const int code = roman8_of[static_cast<unsigned char>(ch)];
+        if (code < 0)
+            return false;
+        ch = char(code);
+    }
+    return true;
+}
+
+constexpr char NO_ROMAN8_CODE[] = "CHARACTER WITHOUT A PROGRAM CHARACTER SET CODE";
+constexpr char IDLE_STATUS[] = "For Help, press F1";
 
 std::string Plural(std::uint32_t n, const char *word)
 {
@@ -119,24 +152,29 @@ bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
     std::unique_ptr<FileReader> reader = FileReader::Open(path, this);
     if (!reader)
         return false;
+    if (!Decode(*reader, tab_size)) {
+        m_host.Status("\"" + path + "\" could not be opened.");
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+bool ProgDocCore::Decode(FileReader &reader, int tab_size)
+{
     m_text.Clear();
     m_text.SetFlag(TextObj_NO_UNDO);
     bool done = true;
     if (IsProgramMode(m_mode)) {
         char *data = nullptr;
         std::size_t size = 0;
-        reader->GetData(&data, &size);
+        reader.GetData(&data, &size);
         done = DecodeProgram(data, size);
     } else {
-        DecodeText(*reader, tab_size);
+        DecodeText(reader, tab_size);
     }
     m_text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
-    if (!done) {
-        m_host.Status("\"" + path + "\" could not be opened.");
-        return false;
-    }
-    m_path = path;
-    return true;
+    return done;
 }
 
 bool ProgDocCore::DecodeProgram(const char *data, std::size_t size)
@@ -218,9 +256,7 @@ bool ProgDocCore::Compile(bool keep)
         m_host.BuildLine("Error: Invalid file mode.", 0);
         return false;
     }
-    if (!m_program)
-        m_program = std::make_unique<KsProgram>(m_host);
-    KsProgram &program = *m_program;
+    KsProgram &program = Program();
     program.start_line = settings.start_line;
     program.increment = settings.line_increment;
     program.auto_indent = settings.re_indent ? 1 : 0;
@@ -259,15 +295,18 @@ std::uint32_t ProgDocCore::CompileLines(std::uint32_t &count)
     KsProgram &program = *m_program;
     for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next()) {
         ++count;
-        const std::string plain = PlainLineText(*line);
+        std::string plain = PlainLineText(*line);
         std::string listing;
         std::uint32_t number = 0;
         std::uint32_t flags = 0;
-        const int result =
-            program.StoreLine(plain.data(), int(plain.size()), &listing, &number, &flags);
+        const bool convertible = ToProgramCharset(plain);
+        const int result = convertible ? program.StoreLine(plain.data(), int(plain.size()),
+                                                           &listing, &number, &flags)
+                                       : KsProgram::LINE_ERROR;
         any_line = any_line || result != 0;
         if (result < 0) {
-            m_host.BuildLine("line " + std::to_string(count) + ": " + program.GetError(),
+            m_host.BuildLine("line " + std::to_string(count) + ": " +
+                                 (convertible ? program.GetError() : NO_ROMAN8_CODE),
                              line->Ident());
             line->SetFlag(TextLine_ERROR);
             line->prog_line = 0;
@@ -280,17 +319,78 @@ std::uint32_t ProgDocCore::CompileLines(std::uint32_t &count)
             continue;
         line->prog_line = std::uint16_t(number);
         line->stmt_flags = std::int16_t(flags);
-        const std::string normal = Normalized(listing);
-        if (normal != std::string(line->Data(), line->DataSize())) {
-            line->DeleteNative(0, line->DataSize());
-            line->InsertNative(0, normal.c_str(), normal.size());
-        }
+        ReplaceLine(line, FromProgramCharset(Normalized(listing)));
     }
     if (!any_line) {
         m_host.BuildLine("Error: Program is empty.", 0);
         ++errors;
     }
     return errors;
+}
+
+bool ProgDocCore::ToProgramCharset(std::string &text) const
+{
+    return m_codepage != CfgCodepage_ISO8859_1 || IsoToRoman8(text);
+}
+
+std::string ProgDocCore::FromProgramCharset(std::string listing) const
+{
+    if (m_codepage == CfgCodepage_ISO8859_1)
+        charset_convert(CHARSET_ROMAN8, CHARSET_ROMAN8 + 1, listing.data(), listing.size());
+    return listing;
+}
+
+// The line's content becomes the bytes unless it holds them already.
+void ProgDocCore::ReplaceLine(TextLine *line, const std::string &bytes)
+{
+    if (bytes == std::string(line->Data(), line->DataSize()))
+        return;
+    line->Delete(0, line->Columns());
+    if (line->DataSize() != 0)
+        line->DeleteNative(0, line->DataSize());  // codes left after the last column
+    line->InsertNative(0, bytes.c_str(), bytes.size());
+}
+
+KsProgram &ProgDocCore::Program()
+{
+    if (!m_program)
+        m_program = std::make_unique<KsProgram>(m_host);
+    return *m_program;
+}
+
+bool ProgDocCore::EndLineEdit(TextLine *line)
+{
+    if (!IsProgramMode(m_mode) || !settings.syntax_check)
+        return false;
+    std::string plain = PlainLineText(*line);
+    std::string listing;
+    std::uint32_t flags = 0;
+    const bool convertible = ToProgramCharset(plain);
+    const int result = convertible ? Program().CheckLine(plain.data(), int(plain.size()),
+                                                         settings.space_depend, &listing, &flags)
+                                   : KsProgram::LINE_ERROR;
+    if (result == KsProgram::LINE_EMPTY)
+        return false;
+    if (result == KsProgram::LINE_ERROR) {
+        m_host.Status("line " + std::to_string(line->Index() + 1) + ": " +
+                      (convertible ? Program().GetError() : NO_ROMAN8_CODE));
+        line->stmt_flags = 0;
+        line->SetFlag(TextLine_ERROR);
+        return true;
+    }
+    const bool had_error = line->TestFlag(TextLine_ERROR);
+    if (had_error || line->TestFlag(TextLine_EDITED))
+        m_host.Status(IDLE_STATUS);
+    line->ClearFlag(TextLine_ERROR);
+    line->stmt_flags = std::int16_t(flags);
+    const std::string normal = FromProgramCharset(Normalized(listing));
+    if (normal == std::string(line->Data(), line->DataSize()))
+        return had_error;
+    const bool opened = m_text.BeginAction(line->Index(), 0);
+    ReplaceLine(line, normal);
+    if (opened)
+        m_text.EndAction();
+    return true;
 }
 
 bool ProgDocCore::Save(const std::string &path)
@@ -319,6 +419,7 @@ bool ProgDocCore::Save(const std::string &path)
     }
     m_text.ClearFlag(TextObj_MODIFIED | TextObj_READONLY);
     m_path = path;
+    DeleteAutosaveFile();
     m_host.Status("\"" + path + "\" saved.");
     return true;
 }
@@ -352,4 +453,33 @@ void ProgDocCore::WriteText(FileWriter &writer)
         lines.pop_back();
     for (const std::string &line : lines)
         writer.WriteLine(line.data(), line.size());
+}
+
+bool ProgDocCore::AutoSave(const std::string &copy_path)
+{
+    if (copy_path.empty())
+        return false;
+    std::string bytes;
+    for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next())
+        bytes += PlainLineText(*line) + "\r\n";
+    // A new private file each time, renamed into place: never through a link, never
+    // readable by others.
+    if (!atomic_write(copy_path.c_str(), bytes.data(), bytes.size(), 0600))
+        return false;
+    m_text.SetFlag(TextObj_AUTOSAVED);
+    if (!m_autoSaveName.empty() && m_autoSaveName != copy_path)
+        DeleteAutosaveFile();
+    m_autoSaveName = copy_path;
+    return true;
+}
+
+void ProgDocCore::DeleteAutosaveFile()
+{
+    if (m_autoSaveName.empty())
+        return;
+    Diag_Trace('D', 2, "CProgDoc::DeleteAutosaveFile() deleting file: %s", m_autoSaveName.c_str());
+    if (std::remove(m_autoSaveName.c_str()) != 0)
+        Diag_Trace('D', 0, "CProgDoc::DeleteAutosaveFile() failed: %s, file: %s",
+                   std::strerror(errno), m_autoSaveName.c_str());
+    m_autoSaveName.clear();
 }

@@ -12,6 +12,8 @@
 
 #include "editor/KsProgram.h"
 #include "editor/TextObj.h"
+#include "server/FileReader.h"
+#include "server/FileWriter.h"
 #include "shell/CfgRegistry.h"
 
 inline bool IsProgramMode(int mode)
@@ -42,6 +44,7 @@ struct ProgCompileSettings {
     int indent_size = 0;
     int tab_size = 3;
     bool space_depend = false;
+    bool syntax_check = true;
 };
 
 class ProgDocCore {
@@ -60,10 +63,23 @@ public:
     void New(int mode);
     // Reads the file in the mode (Auto: by its name); false after the failure was shown.
     bool Open(const std::string &path, int mode, int tab_size);
+    // Reads what a reader delivers in the document's mode (the open without the file).
+    bool Decode(FileReader &reader, int tab_size);
+    // The check when the caret leaves a line of a program document: an error marks the line
+    // and shows it in the status bar; a valid line is replaced by its listing in one undo
+    // action. Whether the line must be repainted.
+    bool EndLineEdit(TextLine *line);
     // Compiles a program mode's text; keep leaves the program for writing.
     bool Compile(bool keep);
-    // Saves under the path in the document's mode; false after the failure was shown.
+    // Saves under the path in the document's mode; false after the failure was shown. A
+    // save deletes the auto-save copy.
     bool Save(const std::string &path);
+
+    // Writes every line without colour codes, CR LF ended, to the copy (a private file,
+    // 0600); a copy under an earlier name is deleted. False when it could not be written.
+    bool AutoSave(const std::string &copy_path);
+    void DeleteAutosaveFile();
+    const std::string &AutoSaveName() const { return m_autoSaveName; }
 
     TextObj &Text() { return m_text; }
     int FileMode() const { return m_mode; }
@@ -72,18 +88,23 @@ public:
     const std::string &Digest() const { return m_digest; }
     void SetDigest(const std::string &digest) { m_digest = digest; }
     int Codepage() const { return m_codepage; }
+    void SetCodepage(int codepage) { m_codepage = codepage; }
     const std::string &Path() const { return m_path; }
     ProgCompileSettings settings;
 
 private:
     bool DecodeProgram(const char *data, std::size_t size);
     bool Authorise();
-    void DecodeText(class FileReader &reader, int tab_size);
+    void DecodeText(FileReader &reader, int tab_size);
+    void ReplaceLine(TextLine *line, const std::string &bytes);
+    bool ToProgramCharset(std::string &text) const;
+    std::string FromProgramCharset(std::string listing) const;
+    KsProgram &Program();
     void AppendLine(const std::string &bytes, std::uint16_t prog_line = 0,
                     std::int16_t stmt_flags = 0);
     std::uint32_t CompileLines(std::uint32_t &count);
-    bool WriteProgram(class FileWriter &writer);
-    void WriteText(class FileWriter &writer);
+    bool WriteProgram(FileWriter &writer);
+    void WriteText(FileWriter &writer);
 
     ProgDocHost &m_host;
     TextObj m_text;
@@ -92,6 +113,7 @@ private:
     int m_codepage = 0;
     std::string m_digest;
     std::string m_path;
+    std::string m_autoSaveName;
 };
 
 // The line's bytes without colour codes.

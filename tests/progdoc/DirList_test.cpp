@@ -19,16 +19,16 @@ class DirListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        write_bytes(dir / "a.prog", "x");
-        write_bytes(dir / "b.txt", "yz");
-        write_bytes(dir / ".hidden", "");
-        mkdir((dir / "d1").c_str(), 0700);
-        mkdir((dir / "d1/inner").c_str(), 0700);
-        mkdir((dir / "d2").c_str(), 0700);
+        write_bytes(m_dir / "a.prog", "x");
+        write_bytes(m_dir / "b.txt", "yz");
+        write_bytes(m_dir / ".hidden", "");
+        mkdir((m_dir / "d1").c_str(), 0700);
+        mkdir((m_dir / "d1/inner").c_str(), 0700);
+        mkdir((m_dir / "d2").c_str(), 0700);
     }
     std::vector<std::string> Names(const std::string &pattern, int mode)
     {
-        std::unique_ptr<DirList> list = DirList::Open(dir.path(), pattern, mode, nullptr);
+        std::unique_ptr<DirList> list = DirList::Open(m_dir.path(), pattern, mode, nullptr);
         std::vector<std::string> names;
         while (std::unique_ptr<DirEntry> entry = list->Next())
             names.push_back(entry->name);
@@ -37,14 +37,14 @@ protected:
     }
     std::unique_ptr<DirEntry> Find(const std::string &name)
     {
-        std::unique_ptr<DirList> list = DirList::Open(dir.path(), "", DirList::ALL, nullptr);
+        std::unique_ptr<DirList> list = DirList::Open(m_dir.path(), "", DirList::ALL, nullptr);
         while (std::unique_ptr<DirEntry> entry = list->Next()) {
             if (entry->name == name)
                 return entry;
         }
         return nullptr;
     }
-    TempDir dir;
+    TempDir m_dir;
 };
 
 TEST_F(DirListTest, ModesAndPatternsSelectEntries)
@@ -77,7 +77,7 @@ TEST_F(DirListTest, EntriesCarryTheRealModeAndSubdirectoryBit)
 TEST_F(DirListTest, MissingDirectoryIsAnEmptyListWithoutABox)
 {
     MsgBoxCapture boxes;
-    std::unique_ptr<DirList> list = DirList::Open(dir / "none", "", DirList::ALL, nullptr);
+    std::unique_ptr<DirList> list = DirList::Open(m_dir / "none", "", DirList::ALL, nullptr);
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->Next());
     EXPECT_TRUE(boxes.shown.empty());
@@ -85,10 +85,10 @@ TEST_F(DirListTest, MissingDirectoryIsAnEmptyListWithoutABox)
 
 TEST_F(DirListTest, FileExistsComparesNamesExactly)
 {
-    EXPECT_TRUE(DIR_FileExists(dir / "a.prog", nullptr));
-    EXPECT_FALSE(DIR_FileExists(dir / "A.PROG", nullptr));
-    EXPECT_TRUE(DIR_FileExists(dir / ".hidden", nullptr));
-    EXPECT_FALSE(DIR_FileExists(dir / "d1", nullptr)) << "directories are not files";
+    EXPECT_TRUE(DIR_FileExists(m_dir / "a.prog", nullptr));
+    EXPECT_FALSE(DIR_FileExists(m_dir / "A.PROG", nullptr));
+    EXPECT_TRUE(DIR_FileExists(m_dir / ".hidden", nullptr));
+    EXPECT_FALSE(DIR_FileExists(m_dir / "d1", nullptr)) << "directories are not files";
 }
 
 TEST(DirConnectTest, RemotePathGoesToTheConnectorWithItsServerPart)

@@ -57,7 +57,7 @@ protected:
         return lines;
     }
 
-    RecordingReporter reporter;
+    RecordingReporter m_reporter;
 };
 
 // ---- Numbering -----------------------------------------------------------------------------
@@ -76,7 +76,7 @@ class NumberingTest : public KsProgramTest, public ::testing::WithParamInterface
 TEST_P(NumberingTest, LinesAreNumberedFromStartByIncrement)
 {
     const NumberCase &c = GetParam();
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.start_line = c.start;
     program.increment = c.increment;
     ASSERT_EQ(program.Clear(), c.start);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberingTest, ::testing::ValuesIn(number_cases)
 
 TEST_F(KsProgramTest, StoredLineTakesTheNextNumberOverItsOwn)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.start_line = 100;
     program.Clear();
     const Stored s = Store(program, "5 PRINT A");
@@ -117,7 +117,7 @@ TEST_F(KsProgramTest, StoredLineTakesTheNextNumberOverItsOwn)
 
 TEST_F(KsProgramTest, FailedLineReportsTheCompileErrorAndUsesANumber)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.start_line = 10;
     program.increment = 10;
     program.Clear();
@@ -128,7 +128,7 @@ TEST_F(KsProgramTest, FailedLineReportsTheCompileErrorAndUsesANumber)
 
 TEST_F(KsProgramTest, StoreLineHonoursSpaceDependentMode)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.Clear();
     EXPECT_EQ(Store(program, "print a").result, -1);
     program.space_depend = true;
@@ -151,7 +151,7 @@ class IndentTest : public KsProgramTest, public ::testing::WithParamInterface<In
 TEST_P(IndentTest, StatementColumnsFollowTheBlockDepth)
 {
     const IndentCase &c = GetParam();
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.auto_indent = 1;
     program.base_column = 10;
     program.step = c.step;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndentTest, ::testing::ValuesIn(indent_cases),
 
 TEST_F(KsProgramTest, CommentKeepsItsOwnColumn)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.auto_indent = 1;
     program.base_column = 10;
     program.step = 3;
@@ -193,7 +193,7 @@ TEST_F(KsProgramTest, CommentKeepsItsOwnColumn)
 
 TEST_F(KsProgramTest, CheckLineTriesSpaceDependentModeOnlyWhenAllowed)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     std::string listing;
     std::uint32_t flags = 1;
     EXPECT_EQ(program.CheckLine("print a", 7, false, &listing, &flags), -1);
@@ -207,7 +207,7 @@ TEST_F(KsProgramTest, CheckLineTriesSpaceDependentModeOnlyWhenAllowed)
 
 TEST_F(KsProgramTest, IteratorWalksLinesAcrossSegmentsAndNamesThem)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.Clear();
     for (const char *line : {"A=1", "CALL Calc", "SUB Calc", "B=2", "SUBEND"})
         ASSERT_EQ(Store(program, line).result, 1) << line;
@@ -229,8 +229,8 @@ TEST_F(KsProgramTest, IteratorWalksLinesAcrossSegmentsAndNamesThem)
 
 TEST_F(KsProgramTest, TwoProgramsKeepTheirOwnChains)
 {
-    KsProgram first(reporter);
-    KsProgram second(reporter);
+    KsProgram first(m_reporter);
+    KsProgram second(m_reporter);
     first.Clear();
     second.Clear();
     ASSERT_EQ(Store(first, "A=1").result, 1);
@@ -256,14 +256,14 @@ protected:
 
 TEST_F(ImageTest, NeverLoadedProgramTakesFormatAndPasswordFromTheSetters)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.Clear();
     ASSERT_EQ(Store(program, "A=1").result, 1);
     program.SetFormat(PROG_FORMAT_TAGGED);
     program.SetPassword(GetPswdMD5("secret").c_str());
     const std::vector<std::uint8_t> image = Write(program);
 
-    KsProgram loaded(reporter);
+    KsProgram loaded(m_reporter);
     ASSERT_EQ(loaded.Load(image.data(), image.size()), 0);
     EXPECT_EQ(loaded.GetFormat(), PROG_FORMAT_TAGGED);
     EXPECT_TRUE(loaded.IsSecured());
@@ -273,16 +273,16 @@ TEST_F(ImageTest, NeverLoadedProgramTakesFormatAndPasswordFromTheSetters)
     ProgIter iter(loaded.Root(), nullptr);
     ASSERT_TRUE(iter.NextLine());
     EXPECT_EQ(Plain(loaded.ListLine(iter, 0)), "A=1");
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(m_reporter.boxes.empty());
 }
 
 TEST_F(ImageTest, WithoutSettersTheClassicLayoutRevisionZero)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     program.Clear();
     ASSERT_EQ(Store(program, "A=1").result, 1);
     const std::vector<std::uint8_t> image = Write(program);
-    KsProgram loaded(reporter);
+    KsProgram loaded(m_reporter);
     ASSERT_EQ(loaded.Load(image.data(), image.size()), 0);
     EXPECT_EQ(loaded.GetFormat(), PROG_FORMAT_CLASSIC);
     EXPECT_FALSE(loaded.IsSecured());
@@ -290,12 +290,12 @@ TEST_F(ImageTest, WithoutSettersTheClassicLayoutRevisionZero)
 
 TEST_F(ImageTest, DamagedImageShowsAStopBoxAndFails)
 {
-    KsProgram program(reporter);
+    KsProgram program(m_reporter);
     const std::uint8_t junk[] = {'K', 'S', '.', 'P', 'R', 'O', 'G', 0, '\r', '\n', 9, 9};
     EXPECT_EQ(program.Load(junk, sizeof junk), -1);
-    ASSERT_EQ(reporter.boxes.size(), 1u);
-    EXPECT_EQ(reporter.boxes[0].icon, KsReporter::Icon::Stop);
-    EXPECT_NE(reporter.boxes[0].text.find("\nFile "), std::string::npos);
+    ASSERT_EQ(m_reporter.boxes.size(), 1u);
+    EXPECT_EQ(m_reporter.boxes[0].icon, KsReporter::Icon::Stop);
+    EXPECT_NE(m_reporter.boxes[0].text.find("\nFile "), std::string::npos);
     EXPECT_TRUE(program.IsEmpty());
 }
 

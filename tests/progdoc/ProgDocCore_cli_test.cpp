@@ -43,19 +43,19 @@ class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        write_bytes(dir / "f.src", FIXTURE);
-        const ToolRun stored = run_tool("store", {"-f", "10", "-i", "10", "f.src"}, dir.path());
+        write_bytes(m_dir / "f.src", FIXTURE);
+        const ToolRun stored = run_tool("store", {"-f", "10", "-i", "10", "f.src"}, m_dir.path());
         ASSERT_EQ(stored.exit_code, 0) << stored.err;
-        doc.settings.start_line = 10;
-        doc.settings.line_increment = 10;
-        ASSERT_TRUE(doc.Open(dir / "f.PROG", CfgFileMode_Auto, 8)) << host.boxes.size();
-        ASSERT_EQ(doc.FileMode(), CfgFileMode_BinaryPROG);
+        m_doc.settings.start_line = 10;
+        m_doc.settings.line_increment = 10;
+        ASSERT_TRUE(m_doc.Open(m_dir / "f.PROG", CfgFileMode_Auto, 8)) << m_host.boxes.size();
+        ASSERT_EQ(m_doc.FileMode(), CfgFileMode_BinaryPROG);
         Edit();
     }
     // One line changed, one inserted, one deleted.
     void Edit()
     {
-        TextObj &text = doc.Text();
+        TextObj &text = m_doc.Text();
         text.SetFlag(TextObj_NO_UNDO);
         TextLine *changed = text.Line(3);
         changed->DeleteNative(0, changed->DataSize());
@@ -72,22 +72,22 @@ protected:
         if (password != nullptr)
             args.insert(args.end(), {"-p", password});
         args.push_back(file);
-        const ToolRun listed = run_tool("list", args, dir.path());
+        const ToolRun listed = run_tool("list", args, m_dir.path());
         EXPECT_EQ(listed.exit_code, 0) << file << ": " << listed.err;
         return listed.out;
     }
     std::string Save(int mode, const std::string &name, const std::string &digest = "")
     {
-        doc.SetFileMode(mode);
-        doc.SetDigest(digest);
-        EXPECT_TRUE(doc.Save(dir / name)) << (host.build.empty() ? "" : host.build.back());
+        m_doc.SetFileMode(mode);
+        m_doc.SetDigest(digest);
+        EXPECT_TRUE(m_doc.Save(m_dir / name)) << (m_host.build.empty() ? "" : m_host.build.back());
         return name;
     }
 
-    FakeProgDocHost host;
-    MsgBoxCapture file_boxes;
-    TempDir dir;
-    ProgDocCore doc{host};
+    FakeProgDocHost m_host;
+    MsgBoxCapture m_fileBoxes;
+    TempDir m_dir;
+    ProgDocCore m_doc{m_host};
 };
 
 TEST_F(RoundTripTest, EveryProgramModeListsTheSame)
@@ -98,7 +98,7 @@ TEST_F(RoundTripTest, EveryProgramModeListsTheSame)
     EXPECT_EQ(
         List(Save(CfgFileMode_BinaryPROGv6, "m3p.PROG", GetPswdMD5("secret")), true, "secret"),
         first);
-    std::vector<std::string> document = PlainLines(doc.Text());
+    std::vector<std::string> document = PlainLines(m_doc.Text());
     while (!document.empty() && document.back().empty())
         document.pop_back();
     EXPECT_EQ(SplitLines(List("m3.PROG", false)), document);
@@ -110,7 +110,7 @@ TEST_F(RoundTripTest, TextModesWriteTheirSeparatorsAndStoreCompilesThem)
 {
     const std::string program = List(Save(CfgFileMode_BinaryPROGv6, "m3.PROG"), true);
     std::string lines;
-    for (const std::string &line : PlainLines(doc.Text()))
+    for (const std::string &line : PlainLines(m_doc.Text()))
         lines += line.empty() ? "" : line + "\n";
     const struct {
         int mode;
@@ -123,10 +123,10 @@ TEST_F(RoundTripTest, TextModesWriteTheirSeparatorsAndStoreCompilesThem)
         std::string expected;
         for (const std::string &line : SplitLines(lines))
             expected += line + t.separator;
-        EXPECT_EQ(read_bytes(dir / name), expected) << name;
+        EXPECT_EQ(read_bytes(m_dir / name), expected) << name;
     }
     const ToolRun stored =
-        run_tool("store", {"-f", "10", "-i", "10", "-r", "2", "-o", "s", "t4.txt"}, dir.path());
+        run_tool("store", {"-f", "10", "-i", "10", "-r", "2", "-o", "s", "t4.txt"}, m_dir.path());
     ASSERT_EQ(stored.exit_code, 0) << stored.err;
     EXPECT_EQ(List("s.PROG", true), program);
 }
