@@ -197,6 +197,7 @@ bool ProgDocCore::DecodeProgram(const char *data, std::size_t size)
                        std::int16_t(m_program->StatementFlags(iter)));
         }
     }
+    CollectSegments();
     m_program->Clear();
     AppendLine("");
     return true;
@@ -279,6 +280,7 @@ bool ProgDocCore::Compile(bool keep)
     }
     const std::string summary =
         Plural(count, "line") + ", " + Plural(errors, "error") + ", 0 warnings.";
+    CollectSegments();
     m_host.BuildLine(summary, 0);
     m_host.Status("Compiled \"" + name + "\": " + summary);
     if (errors != 0 || !keep)

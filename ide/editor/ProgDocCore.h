@@ -14,6 +14,7 @@
 #include "editor/TextObj.h"
 #include "server/FileReader.h"
 #include "server/FileWriter.h"
+#include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
 
 inline bool IsProgramMode(int mode)
@@ -34,6 +35,14 @@ public:
     virtual void ClearBuild(const std::string &source_name) = 0;
     virtual void BuildLine(const std::string &text, std::uint32_t ident) = 0;
     virtual void Status(const std::string &text) = 0;
+};
+
+// A segment of the compiled or read program: its name, its index (the root is 1) and the
+// program line number of its first line.
+struct ProgSegment {
+    std::string name;
+    int index;
+    unsigned first_line;
 };
 
 // Numbering, indentation and checking settings of a compile.
@@ -81,6 +90,14 @@ public:
     void DeleteAutosaveFile();
     const std::string &AutoSaveName() const { return m_autoSaveName; }
 
+    // The program's segments as of the last compile or open.
+    const std::vector<ProgSegment> &Segments() const { return m_segments; }
+    // Breakpoint marks to records of the list; a mark on a line without a program line or
+    // outside every segment is dropped.
+    void CollectBreakpoints(CfgBreakpoints &list);
+    // The list's records of this file to marks.
+    void ApplyBreakpoints(CfgBreakpoints &list);
+
     TextObj &Text() { return m_text; }
     int FileMode() const { return m_mode; }
     void SetFileMode(int mode);
@@ -100,6 +117,8 @@ private:
     bool ToProgramCharset(std::string &text) const;
     std::string FromProgramCharset(std::string listing) const;
     KsProgram &Program();
+    void CollectSegments();
+    const ProgSegment *SegmentOf(unsigned prog_line) const;
     void AppendLine(const std::string &bytes, std::uint16_t prog_line = 0,
                     std::int16_t stmt_flags = 0);
     std::uint32_t CompileLines(std::uint32_t &count);
@@ -114,6 +133,7 @@ private:
     std::string m_digest;
     std::string m_path;
     std::string m_autoSaveName;
+    std::vector<ProgSegment> m_segments;
 };
 
 // The line's bytes without colour codes.

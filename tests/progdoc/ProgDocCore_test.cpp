@@ -166,6 +166,35 @@ TEST_F(ProgDocCoreTest, AutoSaveCopyIsPrivateAndGoesWithTheSave)
     EXPECT_TRUE(doc.AutoSaveName().empty());
 }
 
+TEST_F(ProgDocCoreTest, BreakpointBecomesARecordAndReturnsOnReopening)
+{
+    const std::string path = m_dir / "b.prog";
+    ProgDocCore doc(m_host);
+    SetLines(doc, CfgFileMode_BinaryPROGv6,
+             {"A=1", "CALL Calc", "SUB Calc", "", "B=1", "C=2", "SUBEND"});
+    ASSERT_TRUE(doc.Save(path)) << m_host.build.back();
+    TextLine *third = doc.Text().Line(5);  // SUB, B=1, then C=2 (the empty line has no number)
+    third->SetFlag(TextLine_BREAKPOINT);
+    doc.Text().Line(3)->SetFlag(TextLine_BREAKPOINT);  // no program line: dropped
+    CfgBreakpoints list;
+    doc.CollectBreakpoints(list);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items().front().Segment(), 2);
+    EXPECT_EQ(list.Items().front().Line(), 2);
+    EXPECT_EQ(list.Items().front().SegmentName(), std::optional<std::string>("SUB Calc"));
+    EXPECT_FALSE(doc.Text().Line(3)->TestFlag(TextLine_BREAKPOINT));
+
+    ProgDocCore reopened(m_host);
+    ASSERT_TRUE(reopened.Open(path, CfgFileMode_Auto, 8));
+    reopened.ApplyBreakpoints(list);
+    std::vector<std::string> marked;
+    for (TextLine *line = reopened.Text().FirstLine(); line != nullptr; line = line->Next()) {
+        if (line->TestFlag(TextLine_BREAKPOINT))
+            marked.push_back(PlainLineText(*line));
+    }
+    EXPECT_EQ(marked, (Lines{"C=2"}));
+}
+
 class PasswordTest : public ProgDocCoreTest {
 protected:
     void SetUp() override
