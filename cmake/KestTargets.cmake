@@ -34,10 +34,11 @@ function(kest_add_area_tests name)
   kest_add_test(${name} LABEL ${A_LABEL} SOURCES ${sources} LIBS ${A_LIBS} ENV ${A_ENV})
 endfunction()
 
-# kest_add_fuzz(NAME SOURCES ... LIBS ... [RUNS n])
-# A libFuzzer target (clang only) and a short run of it as a test.
+# kest_add_fuzz(NAME SOURCES ... LIBS ... [RUNS n] [SEEDS dir])
+# A libFuzzer target (clang only) and a short run of it as a test. The inputs of a SEEDS folder
+# run first; what the run finds goes to a corpus folder in the build tree.
 function(kest_add_fuzz name)
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;SEEDS" "SOURCES;LIBS" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
@@ -49,7 +50,12 @@ function(kest_add_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -seed=1)
+  set(corpus)
+  if(F_SEEDS)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus ${F_SEEDS})
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -seed=1 ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -186,5 +186,6 @@ int main(int argc, char **argv)
     bool all_done = true;
     for (int i = first; i < argc; ++i)
         all_done = generate(argv[i], verbose) && all_done;
+    console_check_output("flowgen");
     return all_done ? 0 : 1;
 }

@@ -172,7 +172,6 @@ int main(int argc, char **argv)
         console_fatal(tool_name, "nothing to print");
     if (!flow_report(stdout, files, options))
         console_fatal(tool_name, "parameters prohibit any output");
-    if (std::fflush(stdout) != 0)
-        console_fatal(tool_name, std::strerror(errno));
+    console_check_output(tool_name);
     return some_file_failed ? 1 : 0;
 }

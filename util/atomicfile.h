@@ -17,8 +17,13 @@ struct AtomicFile {
 // mode of a new file.
 constexpr int ATOMIC_INHERIT_MODE = -1;
 
-// The infix of the temporary files' names: "<file>.tmp.<pid>-<n>".
+// The infix of the temporary files' names: "<file>.tmp.<pid>-<n>", the file's name shortened
+// where the whole would be longer than the directory allows.
 constexpr char ATOMIC_TEMP_INFIX[] = ".tmp.";
+
+// From now on, a temporary file of this process is removed when SIGINT, SIGTERM or SIGHUP
+// ends it; the signal then takes its usual course.
+void atomic_remove_on_signals();
 
 // Creates the temporary file beside the file to replace: path, or the file a symbolic
 // link at path points to. The temporary file is always a new one (never an existing

@@ -20,6 +20,12 @@ void console_fatal(const char *who, const char *text)
     std::exit(1);
 }
 
+void console_check_output(const char *who)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        console_fatal(who, "Unable to write to standard output");
+}
+
 void console_usage_error(const char *who, const char *text)
 {
     console_message(who, text);

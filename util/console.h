@@ -12,6 +12,10 @@ void console_message(const char *who, const char *text);
 // console_message, then the end of the run with exit code 1.
 [[noreturn]] void console_fatal(const char *who, const char *text);
 
+// Flushes standard output; when anything written to it was lost (a full disk, a closed
+// pipe), console_fatal with a message naming standard output.
+void console_check_output(const char *who);
+
 // console_message, then the end of the run with exit code 2: the command line was wrong.
 [[noreturn]] void console_usage_error(const char *who, const char *text);
 

@@ -5,9 +5,8 @@ Usage: store_bench.py STORE [LUAC]
 
 The BASIC program is a main segment and SUB segments of 1,000 lines each (assignments with
 expressions, IF/THEN, FOR/NEXT, PRINT lists with strings, GOSUB, CALL, DIM, string
-concatenation), numbered automatically; the largest one reaches the
-line-number limit. The Lua file has one similar statement per BASIC line, each SUB a
-function. Prints the best wall time of several runs, with and without each tool's start-up
+concatenation), numbered automatically, for 3,000, 10,000 and 30,000 lines. The Lua file
+has one similar statement per BASIC line, each SUB a function. Prints the best wall time of several runs, with and without each tool's start-up
 time, the time per line, the peak resident memory of store and the size of the program
 image. Needs GNU time for the memory figures.
 """
@@ -18,7 +17,7 @@ import tempfile
 import time
 
 LINES_PER_SEGMENT = 1000
-SIZES = (3000, 10000, 32000)
+SIZES = (3000, 10000, 30000)
 RUNS = 10
 TIME = "/usr/bin/time"  # GNU time
 

@@ -54,7 +54,7 @@ public:
     DlgFont *FindById(std::int32_t id) const;
     DlgFont *FindByKey(const std::string &key) const;
     // Finds or creates the font of the record and fills in its id, key, size, style, font
-    // and cell; null when the spec is malformed. The key text lent back lives with the font.
+    // and cell; null when the font text is malformed. The key text lent back lives with the font.
     DlgFont *Define(font_info &info, bool temporary);
     void MeasureCell(font_info &info);
     void Purge();

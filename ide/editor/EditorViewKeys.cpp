@@ -332,15 +332,22 @@ void EditorViewModel::Tab(bool shift)
     EnsureCaretVisible();
 }
 
-void EditorViewModel::Backspace()
+// Starts a one-character deletion; false when it is already done (read-only text beeps, a
+// selection is deleted instead).
+bool EditorViewModel::BeginCharDelete()
 {
     if (ReadOnly()) {
         m_host.Beep();
-        return;
+        return false;
     }
     Text().EndAction();
     Text().BeginAction(m_caret.line, m_caret.col);
-    if (DeleteSelectionFor())
+    return !DeleteSelectionFor();
+}
+
+void EditorViewModel::Backspace()
+{
+    if (!BeginCharDelete())
         return;
     TextLine *line = CaretLine();
     if (m_caret.col) {
@@ -365,13 +372,7 @@ void EditorViewModel::Backspace()
 
 void EditorViewModel::DeleteKey()
 {
-    if (ReadOnly()) {
-        m_host.Beep();
-        return;
-    }
-    Text().EndAction();
-    Text().BeginAction(m_caret.line, m_caret.col);
-    if (DeleteSelectionFor())
+    if (!BeginCharDelete())
         return;
     TextLine *line = CaretLine();
     if (m_caret.col < line->Columns()) {

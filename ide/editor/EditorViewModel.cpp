@@ -500,12 +500,9 @@ void EditorViewModel::GoToLine(std::uint32_t line_idx)
     m_damage.caret = true;
 }
 
-bool EditorViewModel::GoToProgLine(std::uint16_t prog_line, std::uint32_t n, bool mark)
+// Puts the caret at the start of a line found by a jump, centred, without the line check.
+void EditorViewModel::CenterOnLine(std::uint32_t line_idx)
 {
-    TextLine *line = Text().FindByProgLine(prog_line, n);
-    if (!line)
-        return false;
-    const std::uint32_t line_idx = line->Index();
     Text().EndAction();
     CancelSelection();
     HideJump();
@@ -513,6 +510,15 @@ bool EditorViewModel::GoToProgLine(std::uint16_t prog_line, std::uint32_t n, boo
     RegisterLine(line_idx);
     SetGoal();
     CenterCaret();
+}
+
+bool EditorViewModel::GoToProgLine(std::uint16_t prog_line, std::uint32_t n, bool mark)
+{
+    TextLine *line = Text().FindByProgLine(prog_line, n);
+    if (!line)
+        return false;
+    const std::uint32_t line_idx = line->Index();
+    CenterOnLine(line_idx);
     if (mark) {
         m_host.SetExecLine(line->prog_line);
         m_host.UpdateOtherViews(EditorHint_GUTTER, 0, kToEnd);
@@ -529,13 +535,7 @@ bool EditorViewModel::GoToIdent(std::uint32_t ident)
     if (!line)
         return false;
     const std::uint32_t line_idx = line->Index();
-    Text().EndAction();
-    CancelSelection();
-    HideJump();
-    MoveCaret({line_idx, 0}, LineLeave::Drop);
-    RegisterLine(line_idx);
-    SetGoal();
-    CenterCaret();
+    CenterOnLine(line_idx);
     ShowJump(line_idx);
     return true;
 }

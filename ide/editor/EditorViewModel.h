@@ -226,6 +226,8 @@ private:
     EditorPos NavTarget(EditorKey key, bool ctrl, EditorPos from);
     EditorPos VerticalTarget(std::int64_t rows);
     bool DeleteSelectionFor();
+    bool BeginCharDelete();
+    void CenterOnLine(std::uint32_t line_idx);
     bool OpenEdit();
     void PutChar(unsigned char ch, unsigned char charset_switch);
     void Enter();

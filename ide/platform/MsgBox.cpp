@@ -14,7 +14,7 @@ public:
         Write(box);
         return MsgBox_DefaultResult(box.style);
     }
-    void Post(const MsgBoxRequest &box) override { Write(box); }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
 
 private:
     static void Write(const MsgBoxRequest &box)
@@ -49,9 +49,12 @@ bool MsgBox_OnUiThread()
 
 int MsgBox_DefaultResult(long style)
 {
+    const bool second = (style & MsgBox_DefButton2) != 0;
     switch (style & MsgBox_ButtonMask) {
     case MsgBox_YesNoCancel:
-    case MsgBox_YesNo: return MsgBox_IdYes;
+    case MsgBox_YesNo: return second ? MsgBox_IdNo : MsgBox_IdYes;
+    case MsgBox_OkCancel: return second ? MsgBox_IdCancel : MsgBox_IdOk;
+    case MsgBox_RetryCancel: return second ? MsgBox_IdCancel : MsgBox_IdRetry;
     default: return MsgBox_IdOk;
     }
 }
@@ -60,8 +63,5 @@ int MsgBox_Show(const char *text, const char *caption, long style)
 {
     MsgBoxRequest box{Sys_GetMainWnd(), text ? text : "",
                       caption && *caption ? caption : MsgBox_FrameworkCaption, style};
-    if (MsgBox_OnUiThread())
-        return g_sink->Show(box);
-    g_sink->Post(box);
-    return MsgBox_DefaultResult(style);
+    return MsgBox_OnUiThread() ? g_sink->Show(box) : g_sink->ShowForThread(box);
 }

@@ -11,17 +11,20 @@ enum : long {
     MsgBox_OkCancel = 0x01,
     MsgBox_YesNoCancel = 0x03,
     MsgBox_YesNo = 0x04,
+    MsgBox_RetryCancel = 0x05,
     MsgBox_ButtonMask = 0x0F,
     MsgBox_IconError = 0x10,
     MsgBox_IconQuestion = 0x20,
     MsgBox_IconWarning = 0x30,
     MsgBox_IconInformation = 0x40,
     MsgBox_IconMask = 0xF0,
+    MsgBox_DefButton2 = 0x100,  // the second button is the default one
 };
 
 enum : int {
     MsgBox_IdOk = 1,
     MsgBox_IdCancel = 2,
+    MsgBox_IdRetry = 4,
     MsgBox_IdYes = 6,
     MsgBox_IdNo = 7,
 };
@@ -41,8 +44,9 @@ public:
     virtual ~MsgBoxSink() = default;
     // Shows the box modally on the UI thread and returns the button pressed.
     virtual int Show(const MsgBoxRequest &box) = 0;
-    // Hands a box from another thread over to the UI thread; it is shown later.
-    virtual void Post(const MsgBoxRequest &box) = 0;
+    // Hands a box from another thread over to the UI thread and waits for the button pressed
+    // there.
+    virtual int ShowForThread(const MsgBoxRequest &box) = 0;
 };
 
 // Installs a sink and returns the previous one; null restores the default, which writes
@@ -55,8 +59,8 @@ void MsgBox_SetUiThread();
 bool MsgBox_OnUiThread();
 
 // Shows a box; a null or empty caption becomes the framework caption. Called off the UI
-// thread, the box is posted and the default button's result is returned at once.
+// thread, the box is shown by the UI thread while the caller waits.
 int MsgBox_Show(const char *text, const char *caption, long style);
 
-// The result of the first button of the style, taken when nobody can answer.
+// The result of the default button of the style, taken when nobody can answer.
 int MsgBox_DefaultResult(long style);

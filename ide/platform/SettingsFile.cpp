@@ -8,15 +8,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 // A hive holds settings, not documents: anything larger is not one of our files.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+// Deeper keys are no settings anyone writes; the bound keeps every walk of the tree shallow.
+constexpr size_t kMaxKeyDepth = 512;
+// How long a write waits for another program to finish its own.
+constexpr auto kLockWait = std::chrono::seconds(3);
+constexpr auto kLockPoll = std::chrono::milliseconds(20);
 constexpr const char kLockSuffix[] = ".lock";
 constexpr const char kHexDigits[] = "0123456789ABCDEF";
 constexpr const char kHeader[] = "# Kestrel settings\n";
@@ -125,6 +133,8 @@ struct Parser {
     {
         if (line.back() != ']')
             return Fail(number, "a key header must end in ']'");
+        if (static_cast<size_t>(std::count(line.begin(), line.end(), '\\')) >= kMaxKeyDepth)
+            return Fail(number, "a key nested more than 512 levels deep");
         std::vector<std::string> path;
         for (const std::string &encoded : Settings_SplitPath(line.substr(1, line.size() - 2))) {
             std::string name;
@@ -270,12 +280,13 @@ SettingsFileStamp SettingsFile_Stamp(const std::string &path)
     return StampOf(info);
 }
 
-bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileStamp &stamp,
-                       std::string &error)
+bool SettingsFile_Read(const std::string &path, mode_t allowed_mode, std::string &text,
+                       SettingsFileStamp &stamp, std::string &error)
 {
     text.clear();
     stamp = {};
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO in the file's place must not stop the program before its kind is seen.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
@@ -294,6 +305,9 @@ bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileS
         close(fd);
         return false;
     }
+    if ((info.st_mode & 07777 & ~allowed_mode) != 0 && info.st_uid == geteuid() &&
+        fchmod(fd, info.st_mode & allowed_mode) == 0)
+        info.st_mode &= allowed_mode | S_IFMT;
     text.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < text.size()) {
@@ -355,9 +369,13 @@ SettingsStatus SettingsFileLock::Acquire(const std::string &hive_path, mode_t mo
     m_fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
     if (m_fd < 0)
         return StatusOf(errno);
-    while (flock(m_fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
             return StatusOf(errno);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return SettingsStatus::Locked;
+        std::this_thread::sleep_for(kLockPoll);
     }
     RemoveStaleTemporaries(hive_path);
     return SettingsStatus::Ok;

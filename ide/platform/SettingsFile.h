@@ -35,9 +35,10 @@ struct SettingsFileStamp {
 
 SettingsFileStamp SettingsFile_Stamp(const std::string &path);
 // Reads the whole file; a missing file reads as empty text. False with a message when the file
-// exists but cannot be read, is not a regular file or is implausibly large.
-bool SettingsFile_Read(const std::string &path, std::string &text, SettingsFileStamp &stamp,
-                       std::string &error);
+// exists but cannot be read, is not a regular file or is implausibly large. Permission bits
+// outside allowed_mode are taken away from a file of ours.
+bool SettingsFile_Read(const std::string &path, mode_t allowed_mode, std::string &text,
+                       SettingsFileStamp &stamp, std::string &error);
 
 // Creates the directory and its missing parents; the directory itself gets the mode given (also
 // when it exists already and is ours).
@@ -58,6 +59,7 @@ public:
     SettingsFileLock(const SettingsFileLock &) = delete;
     SettingsFileLock &operator=(const SettingsFileLock &) = delete;
 
+    // Waits a few seconds at most for another holder; Locked when it still holds the lock then.
     SettingsStatus Acquire(const std::string &hive_path, mode_t mode);
 
 private:

@@ -85,10 +85,13 @@ struct SettingsStore::State {
     SettingsFileStamp stamp;
     bool loaded = false;
     std::string loadError;
+    std::string writeError;
     int batchDepth = 0;
 
     mode_t FileMode() const { return access == Access::MachineWide ? 0644 : 0600; }
     mode_t DirectoryMode() const { return access == Access::MachineWide ? 0755 : 0700; }
+    // A private file found readable by others is made private again; others are left alone.
+    mode_t AllowedMode() const { return access == Access::ReadWrite ? 0600 : 07777; }
 
     // Reads the file again when another program replaced it since.
     void Refresh()
@@ -98,7 +101,7 @@ struct SettingsStore::State {
         std::string text;
         loadError.clear();
         view = SettingsNode{};
-        if (SettingsFile_Read(path, text, stamp, loadError))
+        if (SettingsFile_Read(path, AllowedMode(), text, stamp, loadError))
             SettingsFile_Parse(text, view, loadError);
         for (const SettingsChange &change : pending)
             Settings_Apply(view, change);
@@ -108,7 +111,7 @@ struct SettingsStore::State {
     SettingsStatus Write(std::vector<SettingsChange> changes)
     {
         Refresh();
-        if (path.empty() || access == Access::ReadOnly)
+        if (path.empty() || access == Access::ReadOnly || !writeError.empty())
             return SettingsStatus::AccessDenied;
         if (!loadError.empty())
             return SettingsStatus::Damaged;
@@ -130,7 +133,7 @@ struct SettingsStore::State {
         if (status != SettingsStatus::Ok)
             return status;
         std::string text, error;
-        if (!SettingsFile_Read(path, text, stamp, error) ||
+        if (!SettingsFile_Read(path, AllowedMode(), text, stamp, error) ||
             !SettingsFile_Parse(text, merged, error))
             return SettingsStatus::Damaged;
         bool changed = false;
@@ -150,6 +153,8 @@ struct SettingsStore::State {
         SettingsNode merged;
         SettingsStatus status = Merge(merged);
         pending.clear();
+        if (status == SettingsStatus::Locked)
+            writeError = "another program keeps " + path + " locked";
         if (status == SettingsStatus::Ok) {
             view = std::move(merged);
         } else {
@@ -224,6 +229,12 @@ std::string SettingsStore::LoadError()
     std::lock_guard guard(m_state->mutex);
     m_state->Refresh();
     return m_state->loadError;
+}
+
+std::string SettingsStore::WriteError()
+{
+    std::lock_guard guard(m_state->mutex);
+    return m_state->writeError;
 }
 
 bool SettingsStore::KeyExists(std::string_view key)

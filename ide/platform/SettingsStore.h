@@ -30,6 +30,7 @@ enum class SettingsStatus {
     AccessDenied,  // the hive is read-only or its file cannot be written
     Damaged,       // the hive file could not be read completely; it is not written over
     IoError,       // the write failed; the file on disk is unchanged
+    Locked,        // another program held the file's lock too long; the store is read-only now
 };
 
 struct SettingsValue {
@@ -73,6 +74,8 @@ public:
     const std::string &FilePath() const;
     // Why the hive file could not be read, empty when it was read (or does not exist).
     std::string LoadError();
+    // Why a writable store stopped writing (another program kept the file locked), else empty.
+    std::string WriteError();
 
     bool KeyExists(std::string_view key);
     SettingsStatus CreateKey(std::string_view key);

@@ -1,5 +1,6 @@
 #include "platform/SysUtil.h"
 
+#include <atomic>
 #include <spawn.h>
 #include <string>
 #include <sys/types.h>
@@ -26,7 +27,8 @@ bool SpawnXdgOpen(const char *path)
     return true;
 }
 
-void *hwndMain = nullptr;
+// Worker threads read it to post their boxes while the UI thread sets and clears it.
+std::atomic<void *> hwndMain = nullptr;
 SysViewerLauncher g_viewerLauncher = SpawnXdgOpen;
 
 }  // namespace
@@ -35,13 +37,13 @@ void Sys_SetMainWnd(void *main_wnd)
 {
     // The frame clears the handle as it goes, so that later boxes get no dangling parent.
     if (main_wnd)
-        KS_ASSERT(!hwndMain);
-    hwndMain = main_wnd;
+        KS_ASSERT(!hwndMain.load());
+    hwndMain.store(main_wnd);
 }
 
 void *Sys_GetMainWnd()
 {
-    return hwndMain;
+    return hwndMain.load();
 }
 
 bool Sys_OpenInViewer(const char *path)

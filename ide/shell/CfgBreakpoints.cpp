@@ -93,17 +93,17 @@ void CfgBreakpoints::SetModified(bool modified)
 void CfgBreakpoints::Load()
 {
     RemoveAll();
-    for (int index = 0, count = Cfg_GetListCount(kSection); index < count; ++index)
-        LoadEntry(*this, Cfg_ListItemName(Cfg_GetListItemKey(kSection, index)));
+    for (const std::string &item_key : Cfg_GetListItemKeys(kSection))
+        LoadEntry(*this, Cfg_ListItemName(item_key));
 }
 
 void CfgBreakpoints::Save()
 {
     if (!m_modified)
         return;
-    CfgWriteBatch batch;
-    Cfg_ClearList(kSection);
+    std::vector<std::string> texts;
     for (const CfgBreakpoint &entry : m_items)
-        Cfg_AppendListItem(kSection, entry.ToText());
+        texts.push_back(entry.ToText());
+    Cfg_WriteList(kSection, texts);
     m_modified = false;
 }

@@ -103,15 +103,13 @@ std::string Lowercase(std::string text)
 // is dropped rather than kept.
 void MigratePasswords()
 {
-    for (int i = 0, count = Cfg_GetListCount("Server"); i < count; ++i) {
-        std::string item_key = Cfg_GetListItemKey("Server", i);
+    for (const std::string &item_key : Cfg_GetListItemKeys("Server")) {
         if (Cfg_ListItemName(item_key).empty())
             continue;
         Cfg_DeleteValue(item_key, "Password");
         Cfg_DeleteValue(item_key, "PswdMD5");
     }
-    for (int i = 0, count = Cfg_GetListCount("Passwords"); i < count; ++i) {
-        std::string item_key = Cfg_GetListItemKey("Passwords", i);
+    for (const std::string &item_key : Cfg_GetListItemKeys("Passwords")) {
         if (Cfg_ListItemName(item_key).empty())
             continue;
         std::string password = Cfg_GetString(item_key, "Password");

@@ -62,8 +62,8 @@ void CfgMruFiles::Load()
     if (m_maximum > kMaximumLimit)
         m_maximum = kMaximumLimit;
     RemoveAll();
-    for (int index = 0, count = Cfg_GetListCount(kSection); index < count; ++index) {
-        std::string name = Cfg_ListItemName(Cfg_GetListItemKey(kSection, index));
+    for (const std::string &item_key : Cfg_GetListItemKeys(kSection)) {
+        std::string name = Cfg_ListItemName(item_key);
         if (!name.empty())
             AddItem(std::make_unique<CfgMruItem>(name), true);
     }
@@ -74,9 +74,10 @@ void CfgMruFiles::Save()
     if (!m_modified)
         return;
     CfgWriteBatch batch;
-    Cfg_ClearList(kSection);
+    std::vector<std::string> names;
     for (const auto &item : m_items)
-        Cfg_AppendListItem(kSection, item->FileName());
+        names.push_back(item->FileName());
+    Cfg_WriteList(kSection, names);
     Cfg_WriteInt(kSection, "FileCount", m_maximum);
     m_modified = false;
 }

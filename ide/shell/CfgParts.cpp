@@ -159,12 +159,18 @@ bool ConvertDocumentText(int codepage, int from, int to, char *dst, const char *
 
 }  // namespace
 
-std::string Cfg_DefaultAutoSaveDir()
+std::string Cfg_PrivateStateDir()
 {
     std::string state = StateHome();
+    return state.empty() ? state : state + "/kestrel";
+}
+
+std::string Cfg_DefaultAutoSaveDir()
+{
+    std::string state = Cfg_PrivateStateDir();
     if (state.empty())
         return "";
-    std::string directory = state + "/kestrel/autosave";
+    std::string directory = state + "/autosave";
     DIR_NormalizePath(directory);
     return directory;
 }
@@ -620,9 +626,7 @@ void CfgWindowPositions::Save() const
 const char *Cfg_GetEnvironmentValue(const std::string &name)
 {
     static std::string value;
-    int count = Cfg_GetListCount("Environment");
-    for (int index = 0; index < count; ++index) {
-        std::string item_key = Cfg_GetListItemKey("Environment", index);
+    for (const std::string &item_key : Cfg_GetListItemKeys("Environment")) {
         std::string entry_name = Cfg_ListItemName(item_key);
         if (!entry_name.empty() && entry_name == name) {
             value = Cfg_GetString(item_key, "Value");

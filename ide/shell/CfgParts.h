@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+// The private directory of the IDE's own files: $XDG_STATE_HOME/kestrel (default
+// ~/.local/state/kestrel); empty when no home directory is known.
+std::string Cfg_PrivateStateDir();
+
 // Where auto-save copies go unless the user picks a place: a private directory below
 // $XDG_STATE_HOME (default ~/.local/state); empty when no home directory is known.
 std::string Cfg_DefaultAutoSaveDir();

@@ -1,5 +1,6 @@
 #include "shell/CfgRegistry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -139,21 +140,33 @@ bool GetParsed(std::string_view section, std::string_view name, T &out,
 }
 
 // Numbered list values hold the entry names; the count is "Total", but never more than the
-// highest numbered value present, so that a damaged "Total" cannot make readers walk billions
-// of empty entries.
-int HighestListNumber(std::string_view section, int total)
+// highest numbered value present nor than the number of values, so that a damaged "Total" or
+// number cannot make readers walk billions of empty entries. Reads the section once.
+std::vector<std::string> ListNames(std::string_view section)
 {
+    int total = Cfg_GetInt(section, kListTotal);
+    if (total <= 0)
+        return {};
+    std::vector<SettingsNamedValue> values = Profile().Values(KeyOf(section));
+    total = static_cast<int>(std::min<size_t>(static_cast<size_t>(total), values.size()));
+    std::vector<std::pair<int, std::string>> numbered;
     int highest = 0;
-    for (const SettingsNamedValue &entry : Profile().Values(KeyOf(section))) {
+    for (SettingsNamedValue &entry : values) {
         const std::string &name = entry.name;
         if (name.empty() || name.size() > 10 || name.front() == '0' ||
             name.find_first_not_of("0123456789") != std::string::npos)
             continue;
         long long number = std::stoll(name);
-        if (number <= total && number > highest)
-            highest = static_cast<int>(number);
+        if (number > total)
+            continue;
+        highest = std::max(highest, static_cast<int>(number));
+        bool text = entry.value.type == SettingsType::String;
+        numbered.emplace_back(static_cast<int>(number), text ? std::move(entry.value.text) : "");
     }
-    return highest;
+    std::vector<std::string> names(static_cast<size_t>(highest));
+    for (auto &[number, name] : numbered)
+        names[static_cast<size_t>(number - 1)] = std::move(name);
+    return names;
 }
 
 // An entry name that is empty (or only backslashes) would make its item key the list's own key.
@@ -432,8 +445,15 @@ void Cfg_WritePlacement(std::string_view section, std::string_view name,
 
 int Cfg_GetListCount(std::string_view section)
 {
-    int total = Cfg_GetInt(section, kListTotal);
-    return total <= 0 ? 0 : HighestListNumber(section, total);
+    return static_cast<int>(ListNames(section).size());
+}
+
+std::vector<std::string> Cfg_GetListItemKeys(std::string_view section)
+{
+    std::vector<std::string> keys = ListNames(section);
+    for (std::string &key : keys)
+        key = std::string(section) + "\\" + key;
+    return keys;
 }
 
 std::string Cfg_GetListItemKey(std::string_view section, int index)
@@ -445,9 +465,7 @@ std::string Cfg_GetListItemKey(std::string_view section, int index)
 
 std::string Cfg_FindListItemKey(std::string_view section, std::string_view name)
 {
-    int count = Cfg_GetListCount(section);
-    for (int index = 0; index < count; ++index) {
-        std::string item_key = Cfg_GetListItemKey(section, index);
+    for (std::string &item_key : Cfg_GetListItemKeys(section)) {
         if (EqualNoCase(Cfg_ListItemName(item_key), name))
             return item_key;
     }
@@ -474,6 +492,16 @@ std::string Cfg_AppendListEntry(std::string_view section, std::string_view name)
     if (!NamesOwnKey(name) || !Cfg_FindListItemKey(section, name).empty())
         return "";
     return Cfg_AppendListItem(section, name);
+}
+
+void Cfg_WriteList(std::string_view section, const std::vector<std::string> &names)
+{
+    CfgWriteBatch batch;
+    Cfg_ClearList(section);
+    int number = 0;
+    for (const std::string &name : names)
+        Cfg_WriteString(section, std::to_string(++number), name);
+    Cfg_WriteInt(section, kListTotal, number);
 }
 
 void Cfg_ClearList(std::string_view section)

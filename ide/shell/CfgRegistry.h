@@ -154,6 +154,8 @@ void Cfg_WritePlacement(std::string_view section, std::string_view name,
 // Lists: "Total" entries named by the values "1" to "Total"; an entry's own values live in the
 // sub-key "<section>\<name>", its item key.
 int Cfg_GetListCount(std::string_view section);
+// The item keys of every entry in order, read in one pass.
+std::vector<std::string> Cfg_GetListItemKeys(std::string_view section);
 // The item key of the 0-based entry, empty when index is outside the list.
 std::string Cfg_GetListItemKey(std::string_view section, int index);
 // The item key of the first entry named so without regard to case, empty when none is.
@@ -165,6 +167,8 @@ std::string Cfg_AppendListItem(std::string_view section, std::string_view name);
 // an empty item key.
 std::string Cfg_AppendListEntry(std::string_view section, std::string_view name);
 void Cfg_ClearList(std::string_view section);
+// Replaces the list with the names given, in one batch.
+void Cfg_WriteList(std::string_view section, const std::vector<std::string> &names);
 
 // While one is alive, the profile's writes are committed together when it ends.
 class CfgWriteBatch {

@@ -19,10 +19,24 @@ void ReportUnreadableProfile()
 
 }  // namespace
 
+void Config_ReportLockedProfile()
+{
+    static bool reported = false;
+    SettingsStore &profile = SettingsStore::Hive(SettingsHive::CurrentUser);
+    std::string error = profile.WriteError();
+    if (error.empty() || reported)
+        return;
+    reported = true;
+    Diag_ErrorBox("Settings",
+                  "The settings cannot be saved: %s. The IDE goes on without saving settings.",
+                  error.c_str());
+}
+
 void Config::Load(const CfgPoint &screen_size)
 {
     ReportUnreadableProfile();
     Cfg_MigrateRegistry(screen_size);
+    Config_ReportLockedProfile();
     general.Load();
     edit.Load();
     program.Load();

@@ -25,3 +25,6 @@ public:
     // A document's copy of the master: every part copied, nothing persistent.
     static Config ForDocument(const Config &master);
 };
+
+// Tells the user, once, when the profile went read-only because another program kept it locked.
+void Config_ReportLockedProfile();

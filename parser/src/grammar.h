@@ -10,7 +10,8 @@
 int parse();
 
 // The parser trace: bison's own lines on standard error. store -d switches it on; without
-// that, the environment variable YYDEBUG set to a digit does (its value minus '0').
+// that, the environment variable YYDEBUG set to a digit does (its value minus '0'), as it
+// stands at the first parse or at the last call of this.
 void parse_set_trace(bool on);
 
 // ---- For the grammar's actions -------------------------------------------------------------

@@ -14,16 +14,25 @@ namespace {
 
 bool trace_requested = false;
 bool line_ended = false;  // T_EOL was delivered: the parse sees the end of its input next
+constexpr int ENVIRONMENT_UNREAD = -1;
+// The digit in YYDEBUG, read at the first parse and whenever the trace is set: the
+// environment lookup would otherwise cost every line as much as a short statement's parse.
+int environment_level = ENVIRONMENT_UNREAD;
+
+int read_environment_level()
+{
+    const char *env = std::getenv("YYDEBUG");
+    return env != nullptr && *env >= '0' && *env <= '9' ? *env - '0' : 0;
+}
 
 // The parser's trace level: store -d, else the digit in YYDEBUG.
 int trace_level()
 {
     if (trace_requested)
         return 1;
-    const char *env = std::getenv("YYDEBUG");
-    if (env != nullptr && *env >= '0' && *env <= '9')
-        return *env - '0';
-    return 0;
+    if (environment_level == ENVIRONMENT_UNREAD)
+        environment_level = read_environment_level();
+    return environment_level;
 }
 
 bool is_delimiter(int token)
@@ -54,6 +63,7 @@ int parse()
 void parse_set_trace(bool on)
 {
     trace_requested = on;
+    environment_level = read_environment_level();
 }
 
 // A parse covers one line, so the token after T_EOL ends the parser's input.

@@ -135,10 +135,7 @@ void list_body(const word_t *lp, int available)
     l.nextp = lp + length;
     list_label();
     pad_to(pl_column(lp));
-    const int statement_start = l.buf.width();
     list_statement();
-    if (l.buf.width() - l.buf.tail_blanks >= statement_start)
-        l.buf.trim_tail();
     if (!at_end())
         list_trailing_text();
 }
@@ -293,57 +290,31 @@ ListDeclContext list_decl_context()
     return l.decl;
 }
 
-namespace {
-
-int count_tail_blanks(const std::string &text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    return int(last == std::string::npos ? text.size() : text.size() - 1 - last);
-}
-
-}  // namespace
-
 void ListText::add(const ListText &other)
 {
     text += other.text;
     markup += other.markup;
-    tail_blanks = other.tail_blanks == int(other.text.size()) ? tail_blanks + other.tail_blanks
-                                                              : other.tail_blanks;
 }
 
 void ListText::add(const std::string &plain)
 {
     text += plain;
-    const int blanks = count_tail_blanks(plain);
-    tail_blanks = blanks == int(plain.size()) ? tail_blanks + blanks : blanks;
-}
-
-void ListText::trim_tail()
-{
-    text.resize(text.size() - std::size_t(tail_blanks));
-    tail_blanks = 0;
 }
 
 ListText do_str(const std::string &text, int cls)
 {
     assert(cls >= 0 && cls < LC_CLASS_COUNT && "do_str: iilegal ListCtrlOp");
     ListText result;
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        result.add(text);
+    if (text.empty())
         return result;
-    }
-    const std::size_t last = text.find_last_not_of(' ');
     int open_length, close_length;
     const char *open = list_markup_open(cls, &open_length);
     const char *close = list_markup_close(cls, &close_length);
     result.text.reserve(text.size() + std::size_t(open_length + close_length));
-    result.text.append(text, 0, first);
     result.text.append(open, std::size_t(open_length));
-    result.text.append(text, first, last + 1 - first);
+    result.text.append(text);
     result.text.append(close, std::size_t(close_length));
     result.markup = open_length + close_length;
-    result.add(text.substr(last + 1));
     return result;
 }
 

@@ -46,20 +46,16 @@ ListDeclContext list_decl_context();
 
 // ---- Markup -----------------------------------------------------------------------------------
 
-// Text with the number of its markup bytes, which do not count as columns, and the number of
-// blanks that end it outside any markup.
+// Text with the number of its markup bytes, which do not count as columns.
 struct ListText {
     std::string text;
     int markup = 0;
-    int tail_blanks = 0;
 
     void add(const ListText &other);
     void add(const std::string &plain);
     int width() const { return int(text.size()) - markup; }
-    // Drops the blanks that end the text outside markup.
-    void trim_tail();
 };
 
-// The text wrapped in the markers of a class (ListCtrlOp), the blanks that begin or end it
-// outside the markers; the empty text stays empty.
+// The whole text, its blanks included, wrapped in the markers of a class (ListCtrlOp); the
+// empty text stays empty.
 ListText do_str(const std::string &text, int cls);

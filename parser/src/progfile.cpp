@@ -1,11 +1,14 @@
 // What the program-file writer and reader share: the information block and its setters,
 // password digests, the error record, scrambling and the file form of constants.
+// The one-shot MD5 call, deprecated but without the start-up cost that linking the EVP layer
+// brings to every run of the tools (its relocations outweigh a short program's compilation).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "progfile.h"
 
 #include "hextext.h"
 #include "proglib.h"
 
-#include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <cassert>
 #include <cstdio>
@@ -56,10 +59,8 @@ int ks__prog_set_pswd(ProgInfo *info, const char *digest_text)
 
 void ks__prog_pswd_digest(const char *text, std::size_t len, std::uint8_t digest[PROG_DIGEST_SIZE])
 {
-    unsigned int size = 0;
-    const int ok = EVP_Digest(text, len, digest, &size, EVP_md5(), nullptr);
-    assert(ok == 1 && size == PROG_DIGEST_SIZE);
-    (void)ok;
+    static_assert(PROG_DIGEST_SIZE == MD5_DIGEST_LENGTH);
+    MD5(reinterpret_cast<const unsigned char *>(text), len, digest);
 }
 
 const char *ks__prog_pswd_md5(const char *text, std::size_t len)

@@ -1,4 +1,5 @@
 // store: compiles a program source text, one statement per line, into a program file.
+#include "atomicfile.h"
 #include "banner.h"
 #include "cg_line.h"
 #include "console.h"
@@ -262,6 +263,7 @@ int no_output_file(int errors)
 int main(int argc, char **argv)
 {
     show_banner("STORE");
+    atomic_remove_on_signals();
     if (argc == 1 || (argc == 2 && std::strcmp(argv[1], "-help") == 0))
         print_usage(usage_text);
     Options opt;
@@ -283,11 +285,15 @@ int main(int argc, char **argv)
         usage_error("The output file would replace the input file");
     start_compiler(opt);
     const int errors = store_source(in, opt.settings);
+    int code = 0;
     if (errors < 0)
-        return 1;
-    if (errors > 0 || opt.no_output)
-        return no_output_file(errors);
-    save(opt, output);
-    store_end();
-    return 0;
+        code = 1;
+    else if (errors > 0 || opt.no_output)
+        code = no_output_file(errors);
+    else {
+        save(opt, output);
+        store_end();
+    }
+    console_check_output(TOOL);
+    return code;
 }

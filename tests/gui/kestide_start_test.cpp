@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,9 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
     EXPECT_EQ(state.count("document"), 0u);
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
+    EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
+    EXPECT_EQ(KestideRun::Get(state, "icons"), "7");
+    EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
 
@@ -94,7 +98,7 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     const auto state = run.State();
     EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
     EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
-    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - hello.prog");
 
     // The opened file is kept in the recent-file list and offered at the next start.
     ASSERT_EQ(run.Run({}), 0);
@@ -103,6 +107,100 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     const std::string recent = KestideRun::Get(next, "recent");
     EXPECT_EQ(recent.rfind("&1 ", 0), 0u) << recent;
     EXPECT_NE(recent.find("hello.prog"), std::string::npos) << recent;
+}
+
+// Boxes raised by the toolkit (here for a file that cannot be opened) carry the product caption.
+TEST_F(KestideStartTest, ToolkitBoxesCarryTheProductCaption)
+{
+    KestideRun run("missing-file");
+    ASSERT_EQ(run.Run({(run.home / "missing.prog").string()}), 0);
+    const auto state = run.State();
+    const auto [first, last] = state.equal_range("box");
+    ASSERT_NE(first, last) << "no box for a missing file";
+    for (auto it = first; it != last; ++it)
+        EXPECT_EQ(it->second.rfind("Kestrel IDE|", 0), 0u) << it->second;
+}
+
+// A SIGTERM ends the program through its event loop with everything saved that Exit saves.
+TEST_F(KestideStartTest, SigtermKeepsRecentFilesAndWindowState)
+{
+    KestideRun run("sigterm");
+    const fs::path file = run.home / "kept.prog";
+    std::ofstream(file) << "10 PRINT 1\n";
+    std::ofstream(run.report / "close-by-sigterm").put('\n');
+    ASSERT_EQ(run.Run({file.string()}), 0);
+    SettingsStore store = run.UserStore();
+    EXPECT_EQ(store.GetString(kWindowPositions, "BrowseBarVisible").value_or(""), "True");
+    EXPECT_NE(store.GetString(kWindowPositions, "MainFrame").value_or(""), "");
+    const std::string recent = std::string(Cfg_ProfileRoot) + "\\Recent File List";
+    EXPECT_EQ(store.GetString(recent, "1").value_or(""), file.string());
+}
+
+// Started maximised and closed, the window keeps the normal rectangle it had before.
+TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
+{
+    KestideRun run("maximised");
+    CfgPlacement placement;
+    placement.showCmd = CfgPlacement::ShowMaximized;
+    placement.normalPosition = {60, 40, 860, 640};
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString(kWindowPositions, "MainFrame", Cfg_FormatPlacement(placement)),
+                  SettingsStatus::Ok);
+    }
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(run.Run({}), 0);
+        SettingsStore store = run.UserStore();
+        const std::string stored = store.GetString(kWindowPositions, "MainFrame").value_or("");
+        std::string_view text = stored;
+        CfgPlacement kept;
+        ASSERT_TRUE(Cfg_ParsePlacement(text, kept)) << stored;
+        EXPECT_GE(kept.normalPosition.right - kept.normalPosition.left, 700) << stored;
+        EXPECT_GE(kept.normalPosition.bottom - kept.normalPosition.top, 500) << stored;
+    }
+}
+
+// A floated Browse bar keeps a usable size with its tabs.
+TEST_F(KestideStartTest, FloatedBrowseBarHasItsContent)
+{
+    KestideRun run("float-browse");
+    std::ofstream(run.report / "float-browse").put('\n');
+    ASSERT_EQ(run.Run({}), 0);
+    const std::string browse = KestideRun::Get(run.State(), "browse");
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(browse.c_str(), "floating %dx%d", &width, &height), 2) << browse;
+    EXPECT_GE(width, 150) << browse;
+    EXPECT_GE(height, 300) << browse;
+}
+
+// 'cmake --install' into a fresh prefix gives the product tree, and the installed kestide
+// starts from it and takes its directories from there.
+TEST_F(KestideStartTest, InstalledTreeStarts)
+{
+    KestideRun run("installed");
+    const fs::path prefix = run.home / "prefix";
+    const std::string binary_dir = EnvOr("KEST_BINARY_DIR", ".");
+    const std::string install = std::string("'") + KEST_CMAKE_COMMAND + "' --install '" +
+                                binary_dir + "' --prefix '" + prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    for (const char *entry :
+         {"bin/kestide", "bin/store", "bin/list", "lib", "etc", "html",
+          "share/mime/packages/kestrel-prog.xml", "share/icons/hicolor/scalable/apps/kestide.svg"})
+        EXPECT_TRUE(fs::exists(prefix / entry)) << entry;
+    std::ifstream desktop(prefix / "share/applications/kestide.desktop");
+    std::stringstream entry;
+    entry << desktop.rdbuf();
+    EXPECT_NE(entry.str().find("Exec=" + (prefix / "bin/kestide").string() + " %F"),
+              std::string::npos)
+        << entry.str();
+
+    // The runner starts the kestide under KEST_BINARY_DIR.
+    setenv("KEST_BINARY_DIR", prefix.c_str(), 1);
+    const int status = run.Run({});
+    setenv("KEST_BINARY_DIR", binary_dir.c_str(), 1);
+    ASSERT_EQ(status, 0);
+    const std::string bin = KestideRun::Get(run.State(), "bindir");
+    EXPECT_EQ(fs::path(bin).lexically_normal(), (prefix / "bin").lexically_normal()) << bin;
 }
 
 }  // namespace

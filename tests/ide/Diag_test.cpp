@@ -209,7 +209,7 @@ public:
         std::fprintf(stderr, "<box caption=%s>%s</box>\n", box.caption.c_str(), box.text.c_str());
         return MsgBox_IdOk;
     }
-    void Post(const MsgBoxRequest &box) override { Show(box); }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
 };
 
 EchoBoxes g_echo;

@@ -17,7 +17,11 @@ public:
         shown.push_back(box);
         return answer;
     }
-    void Post(const MsgBoxRequest &box) override { posted.push_back(box); }
+    int ShowForThread(const MsgBoxRequest &box) override
+    {
+        posted.push_back(box);
+        return answer;
+    }
 
     std::vector<MsgBoxRequest> shown;
     std::vector<MsgBoxRequest> posted;

@@ -1,6 +1,7 @@
 #include "platform/MsgBox.h"
 
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(MsgBox, ResultComesFromTheSink)
     EXPECT_EQ(boxes.shown.at(0).style, MsgBox_YesNoCancel | MsgBox_IconQuestion);
 }
 
-TEST(MsgBox, OtherThreadsPostTheirBoxes)
+TEST(MsgBox, OtherThreadsWaitForTheUiThreadsAnswer)
 {
     MsgBoxCapture boxes;
     boxes.answer = MsgBox_IdCancel;
@@ -39,15 +40,24 @@ TEST(MsgBox, OtherThreadsPostTheirBoxes)
     EXPECT_TRUE(boxes.shown.empty());
     ASSERT_EQ(boxes.posted.size(), 1u);
     EXPECT_EQ(boxes.posted[0].text, "lost");
-    EXPECT_EQ(result, MsgBox_IdYes);
+    EXPECT_EQ(result, MsgBox_IdCancel);
 }
 
-TEST(MsgBox, DefaultResultIsTheFirstButton)
+TEST(MsgBox, DefaultResultIsTheDefaultButton)
 {
-    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_Ok | MsgBox_IconError), MsgBox_IdOk);
-    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_OkCancel), MsgBox_IdOk);
-    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNo), MsgBox_IdYes);
-    EXPECT_EQ(MsgBox_DefaultResult(MsgBox_YesNoCancel), MsgBox_IdYes);
+    const std::pair<long, int> cases[] = {
+        {MsgBox_Ok | MsgBox_IconError, MsgBox_IdOk},
+        {MsgBox_OkCancel, MsgBox_IdOk},
+        {MsgBox_YesNo, MsgBox_IdYes},
+        {MsgBox_YesNoCancel, MsgBox_IdYes},
+        {MsgBox_OkCancel | MsgBox_DefButton2, MsgBox_IdCancel},
+        {MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2, MsgBox_IdNo},
+        {MsgBox_YesNoCancel | MsgBox_DefButton2, MsgBox_IdNo},
+        {MsgBox_RetryCancel, MsgBox_IdRetry},
+        {MsgBox_RetryCancel | MsgBox_DefButton2, MsgBox_IdCancel},
+    };
+    for (const auto &[style, result] : cases)
+        EXPECT_EQ(MsgBox_DefaultResult(style), result) << std::hex << style;
 }
 
 TEST(MsgBox, DefaultSinkWritesToStandardError)

@@ -359,6 +359,7 @@ TEST_F(GrammarTest, TraceFollowsTheDigitInYydebug)
     } cases[] = {{"1", true}, {"0", false}, {"x", false}};
     for (const auto &c : cases) {
         setenv("YYDEBUG", c.value, 1);
+        parse_set_trace(false);  // the environment is read when the trace is set
         ::testing::internal::CaptureStderr();
         const CompiledLine line = compile("10 GOTO +");
         const std::string trace = ::testing::internal::GetCapturedStderr();
@@ -366,4 +367,5 @@ TEST_F(GrammarTest, TraceFollowsTheDigitInYydebug)
         EXPECT_EQ(trace.find("yyerror: syntax error") != std::string::npos, c.traced) << c.value;
     }
     unsetenv("YYDEBUG");
+    parse_set_trace(false);
 }

@@ -112,8 +112,6 @@ const ListCase listing_examples[] = {
     {"10 PRINT 1 ! note", nullptr},
     {"10 PRINT A;B,,C", nullptr},
     {"10 PRINT #1;A END", nullptr},
-    {"10 IF A THEN", nullptr},
-    {"10 RETURN", nullptr},
     {"10 REM  spaced   text", nullptr},
 };
 
@@ -358,21 +356,58 @@ TEST_F(ListerTest, LongLineWithMarkupIsListedWhole)
 
 // ---- Markup and character sets ------------------------------------------------------------
 
+// A keyword's text lists as it stands, its trailing blank included, and inside its markers.
+struct KeywordTextCase {
+    const char *source;
+    const char *plain;
+    const char *tagged;
+};
+
+class KeywordTextTest : public ListerTest, public ::testing::WithParamInterface<KeywordTextCase> {};
+
+TEST_P(KeywordTextTest, ListsWithAndWithoutMarkup)
+{
+    const KeywordTextCase &c = GetParam();
+    EXPECT_EQ(listed(c.source), c.plain);
+    list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_tags));
+    EXPECT_EQ(listed(c.source), c.tagged);
+}
+
+const KeywordTextCase keyword_text_cases[] = {
+    {"10 ! note", "10 ! note", "10 <R>! </X><R>note</X>"},
+    {"10 !note", "10 ! note", "10 <R>! </X><R>note</X>"},
+    {"10 !   note", "10 !   note", "10 <R>! </X>  <R>note</X>"},
+    {"10 !", "10 ! ", "10 <R>! </X>"},
+    {"10 REM text", "10 REM text", "10 <R>REM</X> <R>text</X>"},
+    {"10 REM", "10 REM", "10 <R>REM</X>"},
+    {"10 GOTO 20", "10 GOTO 20", "10 <P>GOTO </P><N>20</N>"},
+    {"10 IF A THEN 20", "10 IF A THEN 20", "10 <P>IF </P><V>A</V><P> THEN </P><N>20</N>"},
+    {"10 IF A THEN PRINT B", "10 IF A THEN PRINT B",
+     "10 <P>IF </P><V>A</V><P> THEN </P><P>PRINT </P><V>B</V>"},
+    {"10 IF A THEN", "10 IF A THEN ", "10 <P>IF </P><V>A</V><P> THEN </P>"},
+    {"10 PRINT A", "10 PRINT A", "10 <P>PRINT </P><V>A</V>"},
+    {"10 PRINT", "10 PRINT ", "10 <P>PRINT </P>"},
+    {"10 RETURN", "10 RETURN ", "10 <P>RETURN </P>"},
+    {"10 RETURN ! done", "10 RETURN ! done", "10 <P>RETURN </P><R>! done</X>"},
+    {"10 END", "10 END", "10 <P>END</P>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keywords, KeywordTextTest, ::testing::ValuesIn(keyword_text_cases));
+
 TEST_F(ListerTest, TagMarkupWrapsEachClassAndKeepsColumns)
 {
     list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_tags));
     EXPECT_EQ(listed("10   PRINT A,\"X\",SIN(1)+Good ! note"),
-              "10   <P>PRINT</P> <V>A</V><P>,</P><S>\"X\"</S><P>,</P><P>SIN</P>(<C>1</C>)"
+              "10   <P>PRINT </P><V>A</V><P>,</P><S>\"X\"</S><P>,</P><P>SIN</P>(<C>1</C>)"
               "<O>+</O><V>Good</V> <R>! note</X>");
-    EXPECT_EQ(listed("20 Lbl: GOSUB 10"), "20 <L>Lbl</L>: <P>GOSUB</P> <N>10</N>");
-    EXPECT_EQ(listed("30 REM text"), "30 <R>REM</X> <R>text</X>");
-    EXPECT_EQ(listed("40 CALL Calc(FNA)"), "40 <P>CALL</P> <S>Calc</S>(<P>FN</P><S>A</S>)");
+    EXPECT_EQ(listed("20 Lbl: GOSUB 10"), "20 <L>Lbl</L>: <P>GOSUB </P><N>10</N>");
+    EXPECT_EQ(listed("40 CALL Calc(FNA)"), "40 <P>CALL </P><S>Calc</S>(<P>FN</P><S>A</S>)");
 }
 
 TEST_F(ListerTest, ColourMarkupUsesEscPairs)
 {
     list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
-    EXPECT_EQ(listed("10 PRINT A;-1"), "10 \x1b\x09PRINT\x1b\x01 \x1b\x0e"
+    EXPECT_EQ(listed("10 PRINT A;-1"), "10 \x1b\x09PRINT \x1b\x01\x1b\x0e"
                                        "A\x1b\x01\x1b\x09;\x1b\x01\x1b\x0b-\x1b\x01"
                                        "\x1b\x0c"
                                        "1\x1b\x01");

@@ -8,7 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,33 @@ Words named(int subkind, const char *name)
     Words entry(MAX_SYMBOL_WORDS);
     entry.resize(sym_build_named(entry.data(), SYM_LABEL, subkind, name));
     return entry;
+}
+
+// A tool run with its standard output on a full device: the exit code (-1 when it did not end
+// normally) and what it wrote to standard error.
+std::pair<int, std::string>
+run_on_full_output(const char *name, const std::vector<std::string> &args, const std::string &cwd)
+{
+    const std::string program = std::filesystem::absolute(tool_path(name));
+    const std::string err_path = cwd + "/stderr.txt";
+    std::vector<char *> argv{const_cast<char *>(name)};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (full >= 0 && err >= 0 && dup2(full, STDOUT_FILENO) >= 0 &&
+            dup2(err, STDERR_FILENO) >= 0 && chdir(cwd.c_str()) == 0)
+            execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string err = read_bytes(err_path);
+    unlink(err_path.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
 struct SegmentWords {
@@ -253,6 +284,18 @@ TEST_F(FlowgenCli, UsageErrors)
         EXPECT_EQ(run.err, m_banner + usage) << testing::PrintToString(args);
     }
     EXPECT_FALSE(file_exists(m_dir / "prog.SFA"));
+}
+
+// The names that -v prints, when they cannot be written, make the run a failure.
+TEST_F(FlowgenCli, VerboseOutputThatCannotBeWrittenIsAFailure)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    write_program("prog.PROG");
+    const auto [code, err] = run_on_full_output("flowgen", {"-v", "prog"}, m_dir.path());
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, m_banner + "flowgen: Unable to write to standard output\n");
+    EXPECT_TRUE(file_exists(m_dir / "prog.SFA"));
 }
 
 // The SFA file is replaced as a whole: a failed write leaves the old one untouched.

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -57,6 +60,33 @@ std::string golden(const char *name)
         }
     ADD_FAILURE() << "no golden image " << name;
     return {};
+}
+
+// A tool run with its standard output on a full device: the exit code (-1 when it did not end
+// normally) and what it wrote to standard error.
+std::pair<int, std::string>
+run_on_full_output(const char *name, const std::vector<std::string> &args, const std::string &cwd)
+{
+    const std::string program = std::filesystem::absolute(tool_path(name));
+    const std::string err_path = cwd + "/stderr.txt";
+    std::vector<char *> argv{const_cast<char *>(name)};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (full >= 0 && err >= 0 && dup2(full, STDOUT_FILENO) >= 0 &&
+            dup2(err, STDERR_FILENO) >= 0 && chdir(cwd.c_str()) == 0)
+            execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string err = read_bytes(err_path);
+    unlink(err_path.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
 std::string hex(const std::string &bytes)
@@ -578,6 +608,58 @@ TEST_F(StoreCli, FailedWriteKeepsTheOldProgram)
     EXPECT_EQ(device.err, banner + "f.PROG: Invalid argument\nstore: Unable to store program\n");
     EXPECT_TRUE(fs::is_symlink(m_dir / "f.PROG"));
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+}
+
+// Verbose lines that cannot be written make the run a failure, though the program is stored.
+TEST_F(StoreCli, VerboseOutputThatCannotBeWrittenIsAFailure)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    source("f.src", one_line);
+    const auto [code, err] = run_on_full_output("store", {"-v", "f.src"}, m_dir.path());
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, banner + "store: Unable to write to standard output\n");
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"}));
+}
+
+// An output name as long as the directory allows is written, temporary name and all.
+TEST_F(StoreCli, OutputNameAtTheLengthLimit)
+{
+    source("f.src", one_line);
+    const std::string name(NAME_MAX - std::strlen(".PROG"), 'p');
+    const ToolRun run = store({"-o", name, "f.src"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.src", name + ".PROG"}));
+}
+
+// A store ended by a signal at any moment leaves the old program file or the new one, and
+// no temporary file.
+TEST_F(StoreCli, SignalLeavesNoTemporaryFile)
+{
+    std::string text;
+    for (int n = 1; n <= 1000; ++n)
+        text += std::to_string(n) + " A=B+C*D\n";
+    source("f.src", text);
+    source("f.PROG", "old program");
+    const std::string program = fs::absolute(tool_path("store"));
+    for (int delay_ms = 0; delay_ms < 1200; delay_ms += 80) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0 && dup2(null, STDOUT_FILENO) >= 0 && dup2(null, STDERR_FILENO) >= 0 &&
+                chdir(m_dir.path().c_str()) == 0)
+                execl(program.c_str(), "store", "f.src", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+        kill(pid, signals[(delay_ms / 80) % 3]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"f.PROG", "f.src"})) << delay_ms;
+        const std::string bytes = read_bytes(m_dir / "f.PROG");
+        EXPECT_TRUE(bytes == "old program" || bytes.size() > 10000) << delay_ms;
+    }
 }
 
 // ---- The password's argument -----------------------------------------------------------------

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +110,41 @@ TEST(AtomicFile, LinkKeepsPointingToTheReplacedFile)
     struct stat st {};
     ASSERT_EQ(lstat((dir / "link.SFA").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(AtomicFile, NameAtTheLengthLimitIsReplaced)
+{
+    TempDir dir;
+    const std::string path = dir / std::string(NAME_MAX, 'n');
+    write_bytes(path, "old");
+    ASSERT_TRUE(write_all(path, "new")) << std::strerror(errno);
+    EXPECT_EQ(read_bytes(path), "new");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{std::string(NAME_MAX, 'n')});
+}
+
+// A run ended by a signal while the new contents are being written leaves the old file and
+// no temporary file.
+TEST(AtomicFile, SignalDuringTheWriteLeavesNoTemporaryFile)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        TempDir dir;
+        const std::string path = dir / "prog.SFA";
+        write_bytes(path, "old");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            atomic_remove_on_signals();
+            AtomicFile file;
+            if (atomic_open(&file, path.c_str()))
+                std::fputs("half written", file.out);
+            raise(signal_number);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_EQ(read_bytes(path), "old");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"prog.SFA"});
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/CLineDrawDlg.h"
 #include "editor/ui/EditorProbe.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -123,6 +124,7 @@ std::span<const int> CEditorView::Commands()
         ID_EDIT_NEXT_BOOKMARK,
         ID_EDIT_PREV_BOOKMARK,
         ID_EDIT_CLEAR_BOOKMARKS,
+        ID_EDIT_LINEDRAW,
         ID_ATTR_INVERSE,
         ID_ATTR_BLINK,
         ID_ATTR_UNDERLINE,
@@ -203,6 +205,12 @@ void CEditorView::OnActivateView(bool activate, wxView *, wxView *)
         doc->OnActivateDoc(activate);
     if (m_wnd && activate)
         m_wnd->Refresh(false);
+}
+
+void CEditorView::InsertLineDraw(unsigned char code)
+{
+    m_model->InsertLineDraw(code);
+    Sync();
 }
 
 void CEditorView::Sync()
@@ -325,6 +333,13 @@ void CEditorView::BindCommands()
             command.id);
         Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateAttribute, this, command.id);
     }
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent &) { CLineDrawDlg::Open(CMainFrame::Get()); },
+        ID_EDIT_LINEDRAW);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly() && GetTextObj().AttrMode()); },
+        ID_EDIT_LINEDRAW);
     Bind(wxEVT_MENU, &CEditorView::OnCopy, this, ID_EDIT_COPY);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(HasSelection(*m_model)); },

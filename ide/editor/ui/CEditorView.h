@@ -47,6 +47,8 @@ public:
     bool GoToProgLine(std::uint16_t prog_line, std::uint32_t n, bool mark);
     bool GoToIdent(std::uint32_t ident);
     void GoToColumn(std::uint32_t col);
+    // A glyph picked in the Line Draw Characters palette.
+    void InsertLineDraw(unsigned char code);
     EditorPos RowToLine(EditorCell cell) { return m_model->RowToLine(cell); }
     EditorCell LineToRow(EditorPos pos) { return m_model->LineToRow(pos); }
     wxFont SelectEditFont(wxDC &dc);

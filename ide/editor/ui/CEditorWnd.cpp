@@ -9,7 +9,7 @@
 #include "editor/TextAttr.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
-#include "editor/ui/LineDraw.h"
+#include "editor/ui/LineDrawDC.h"
 #include "shell/Config.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -35,14 +35,15 @@ struct Accelerator {
     int command;
 };
 const Accelerator kAccelerators[] = {
-    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},       {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
-    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},        {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
-    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},      {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
-    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL}, {wxMOD_CONTROL, 'Z', ID_EDIT_UNDO},
-    {wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},      {wxMOD_CONTROL, 'Y', ID_EDIT_REDO},
-    {wxMOD_CONTROL, '1', ID_ATTR_INVERSE},    {wxMOD_CONTROL, '2', ID_ATTR_BLINK},
-    {wxMOD_CONTROL, '3', ID_ATTR_UNDERLINE},  {wxMOD_CONTROL, '4', ID_ATTR_HALFBRIGHT},
-    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},       {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
+    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},          {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},           {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},         {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
+    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL},    {wxMOD_CONTROL, 'Z', ID_EDIT_UNDO},
+    {wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},         {wxMOD_CONTROL, 'Y', ID_EDIT_REDO},
+    {wxMOD_CONTROL, 'L', ID_EDIT_LINEDRAW},      {wxMOD_CONTROL, '1', ID_ATTR_INVERSE},
+    {wxMOD_CONTROL, '2', ID_ATTR_BLINK},         {wxMOD_CONTROL, '3', ID_ATTR_UNDERLINE},
+    {wxMOD_CONTROL, '4', ID_ATTR_HALFBRIGHT},    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},
+    {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
 };
 
 struct KeyMap {
@@ -405,9 +406,9 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, in
             if (attr.Charset() == 1) {
                 flush();
                 const int x = kGutter + int(col - from) * cw;
-                FillCell(dc, ToColour(look.bg), x, y, cw, lh);
-                LineDraw_DrawText(dc, wxRect(x, y, cw, lh), static_cast<unsigned char>(run[k]),
-                                  ToColour(look.fg));
+                const auto code = static_cast<unsigned char>(run[k]);
+                LineDraw_DrawText(dc, &code, 1, wxRect(x, y, cw, lh), ToColour(look.fg),
+                                  ToColour(look.bg), true);
                 continue;
             }
             if (!piece.open || !SameLook(look, piece.look)) {

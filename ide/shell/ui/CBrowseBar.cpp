@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
+#include "shell/ui/CContentWnd.h"
 #include "shell/ui/KsIds.h"
 
 CBrowseBar *CBrowseBar::s_bar = nullptr;
@@ -24,7 +25,8 @@ bool CBrowseBar::Create(wxWindow *parent)
         return false;
     m_tabs = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
     m_tabs->AddPage(new wxTreeCtrl(m_tabs, ID_XREF_TREE), "Files");
-    m_tabs->AddPage(new wxPanel(m_tabs, ID_CONTENTS), "Help", true);
+    m_contents = new CContentWnd(m_tabs);
+    m_tabs->AddPage(m_contents, "Help", true);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
@@ -38,4 +40,8 @@ void CBrowseBar::ActivateTab(int tab)
         s_bar->m_tabs->SetSelection(tab);
 }
 
-void CBrowseBar::ReloadContents() {}
+void CBrowseBar::ReloadContents()
+{
+    if (s_bar && s_bar->m_contents)
+        s_bar->m_contents->Reload();
+}

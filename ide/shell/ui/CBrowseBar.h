@@ -1,10 +1,10 @@
 // The Browse bar: a docking pane with the tabs "Files" (the browse tree) and "Help" (the
-// help contents). This version holds empty panes; the browse tree and the contents pane
-// fill them.
+// help contents).
 #pragma once
 
 #include <wx/panel.h>
 
+class CContentWnd;
 class wxNotebook;
 
 class CBrowseBar : public wxPanel {
@@ -21,4 +21,5 @@ public:
 private:
     static CBrowseBar *s_bar;
     wxNotebook *m_tabs = nullptr;
+    CContentWnd *m_contents = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/ui/CKsApp.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -15,12 +17,15 @@
 #include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
 #include "server/ui/Explore.h"
+#include "server/ui/SrvWnd.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgExplore.h"
 #include "shell/CfgMruFiles.h"
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/ui/AppHelp.h"
+#include "shell/ui/AppIcon.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -28,6 +33,7 @@
 #include "shell/ui/Output.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
+#include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
 
 wxIMPLEMENT_APP(CKsApp);
@@ -37,6 +43,9 @@ namespace {
 constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development Environment";
 constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
+
+// View commands that the main frame also handles while no view is active.
+constexpr int kFrameHandledViewCommands[] = {ID_DEBUG_REMOVE_BREAKPOINTS};
 
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
 // of any name opens as a program document. It hands each command to the active view first;
@@ -54,9 +63,20 @@ public:
     {
         const auto disable = [](wxUpdateUIEvent &event) { event.Enable(false); };
         for (int id : ids)
-            Bind(wxEVT_UPDATE_UI, disable, id);
+            if (std::ranges::find(kFrameHandledViewCommands, id) ==
+                std::end(kFrameHandledViewCommands))
+                Bind(wxEVT_UPDATE_UI, disable, id);
     }
 };
+
+// A SIGTERM or the end of the desktop session closes the main window as Exit does but without
+// questions, so that the recent files, window positions and Browse-bar state are saved. The
+// signal only wakes the event loop; the closing runs there.
+void CloseForSessionEnd()
+{
+    if (CMainFrame *frame = CMainFrame::Get())
+        frame->Close(true);
+}
 
 class FileDropTarget : public wxFileDropTarget {
 public:
@@ -130,6 +150,8 @@ CKsApp::~CKsApp() = default;
 bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
+    SrvWnd_Install();
+    StateReport_CaptureBoxes();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -156,6 +178,8 @@ bool CKsApp::OnInit()
     PluginID::Initialize();
     frame->SetDropTarget(new FileDropTarget);
 
+    SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
+    Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
     Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
     Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
@@ -172,7 +196,8 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    StateReport_Arm(frame, m_splashShown);
+    if (!PropertiesProbe_Arm(frame))
+        StateReport_Arm(frame, m_splashShown);
     return true;
 }
 
@@ -241,16 +266,20 @@ void CKsApp::OpenCommandLineFiles()
 
 void CKsApp::SaveSettings()
 {
-    // The other settings parts are written when the user changes them.
-    CfgWriteBatch batch;
-    m_settings->master.windowPositions.Save();
-    m_settings->recent.Save();
-    m_settings->breakpoints.Save();
-    m_settings->explore.Save();
+    {
+        // The other settings parts are written when the user changes them.
+        CfgWriteBatch batch;
+        m_settings->master.windowPositions.Save();
+        m_settings->recent.Save();
+        m_settings->breakpoints.Save();
+        m_settings->explore.Save();
+    }
+    Config_ReportLockedProfile();
 }
 
 int CKsApp::OnExit()
 {
+    SrvWnd_Uninstall();
     SaveSettings();
     delete m_docManager;
     m_docManager = nullptr;
@@ -270,6 +299,7 @@ void CKsApp::OnIdle(wxIdleEvent &event)
     const int tab = m_pendingOutput.TakeShowTab();
     if (tab >= 0)
         Output_ShowTab(tab);
+    AppHelp_OnIdle();
     event.Skip();
 }
 
@@ -363,7 +393,15 @@ void CKsApp::SetBrowseBarVisible(bool visible)
     Cfg_WriteBoolTrueFalse(kWindowPositions, "BrowseBarVisible", visible);
 }
 
-void CKsApp::WinHelp(unsigned long) {}
+void CKsApp::WinHelp(unsigned long context)
+{
+    AppHelp_WinHelp(context);
+}
+
+void CKsApp::CallKeywordHelp(const std::string &word)
+{
+    AppHelp_CallKeywordHelp(word.c_str());
+}
 
 void CKsApp::CloseSplash()
 {
@@ -424,5 +462,6 @@ void CKsApp::OnAbout(wxCommandEvent &)
     info.SetName(m_productTitle);
     info.SetVersion(kest_version);
     info.SetDescription("Development environment for business BASIC programs");
+    info.SetIcon(AppIcon_Bundle().GetIcon(wxSize(64, 64)));
     wxAboutBox(info, CMainFrame::Get());
 }

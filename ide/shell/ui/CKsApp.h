@@ -60,7 +60,7 @@ public:
     // Shows the help topic of a help context (0: the contents).
     void WinHelp(unsigned long context);
     // Shows the help on a keyword of the language.
-    void CallKeywordHelp(const std::string &) {}
+    void CallKeywordHelp(const std::string &word);
 
 private:
     void MigrateProfile();

@@ -1,5 +1,8 @@
 #include "shell/ui/CMainFrame.h"
 
+#include <iterator>
+
+#include <wx/accel.h>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -8,12 +11,14 @@
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
 #include "server/SrvConn.h"
+#include "server/SrvQueue.h"
 #include "server/ui/Breakpoints.h"
 #include "server/ui/Debugger.h"
 #include "server/ui/Explore.h"
 #include "shell/Diag.h"
 #include "shell/FileNewMenu.h"
 #include "shell/MruMenu.h"
+#include "shell/ui/AppIcon.h"
 #include "shell/ui/CBrowseBar.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -30,7 +35,10 @@
 namespace {
 
 constexpr int kTimerMilliseconds = DocList::kTickSeconds * 1000;
+// How long a window size must stay to count as the one the user chose.
+constexpr int kSettleMilliseconds = 300;
 constexpr int kBrowseBarWidth = 192;
+constexpr int kBrowseBarFloatingHeight = 420;
 constexpr const char *kBrowsePane = "Browse";
 
 // The menu and tool-bar debug commands. Each posts its message, so that it runs after the
@@ -88,13 +96,20 @@ public:
     explicit FrameDebugBackend(CMainFrame *frame) : m_frame(frame) {}
 
     bool SessionExists() const override { return DebugQueue != nullptr; }
-    bool QueueBusy() const override { return DebugQueue && SrvQueue_IsBusy(DebugQueue); }
+    bool QueueBusy() const override
+    {
+        return DebugQueue && (DebugQueue->flags & SrvQueue_BUSY) != 0;
+    }
     void StartSession(bool step) override { Debug_StartSession(m_frame, step); }
     bool Continue(int mode) override { return Debug_Cmd_CONT(mode); }
     bool Break() override { return Debug_Cmd_BREAK(); }
     bool CheckSession() override { return Debug_CheckSession(); }
     void EndSession() override { Debug_EndSession(); }
-    void CancelQueue() override { SrvQueue_Cancel(DebugQueue); }
+    void CancelQueue() override
+    {
+        if (DebugQueue)
+            DebugQueue->Cancel();
+    }
 
 private:
     CMainFrame *m_frame;
@@ -123,6 +138,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     if (!wxDocParentFrameAny<wxAuiMDIParentFrame>::Create(manager, nullptr, wxID_ANY, title,
                                                           wxDefaultPosition, wxSize(1000, 720)))
         return false;
+    m_productTitle = title;
+    SetIcons(AppIcon_Icons());
     Sys_SetMainWnd(static_cast<wxWindow *>(this));
     KS_ASSERT(!m_pMainFrame);
     m_pMainFrame = this;
@@ -131,6 +148,9 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
 
     SetWindowMenu(nullptr);  // the menu bar has a Window menu of its own
     SetMenuBar(MainMenu_CreateMenuBar());
+    // File > New is a sub-menu, which carries no key of its own: Ctrl+N shows the New pop-up.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_FILE_NEW}};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     m_aui.SetManagedWindow(this);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
     if (!CreateToolBars())
@@ -151,6 +171,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnGeometry, this);
     Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
+    m_settleTimer.Bind(wxEVT_TIMER, &CMainFrame::OnGeometrySettled, this);
     Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
     Bind(KS_EVT_DEBUG_CANCEL, &CMainFrame::OnDebugCancel, this);
     Bind(KS_EVT_DEBUG_OUTPUT, &CMainFrame::OnDebugOutput, this);
@@ -177,9 +198,9 @@ void CMainFrame::BindCommands()
         {ID_EDIT_FIND_BOX, &CMainFrame::OnFindBox, nullptr},
         {ID_APP_PROPERTIES, &CMainFrame::OnAppProperties, nullptr},
         {ID_DEBUG_BREAKPOINTS, &CMainFrame::OnEditBreakpoints, nullptr},
-        {ID_DEBUG_REMOVE_BREAKPOINTS, &CMainFrame::OnRemoveBreakpoints, nullptr},
+        {ID_DEBUG_REMOVE_BREAKPOINTS, &CMainFrame::OnRemoveBreakpoints,
+         &CMainFrame::OnUpdateRemoveBreakpoints},
         {ID_DEBUG_TRACE, &CMainFrame::OnToggleTrace, &CMainFrame::OnUpdateTrace},
-        {ID_INDICATOR_RUN, nullptr, &CMainFrame::OnUpdateRunPane},
         {ID_VIEW_OUTPUT, &CMainFrame::OnToggleOutput, &CMainFrame::OnUpdateOutput},
         {ID_VIEW_BROWSE, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
         {ID_VIEW_STATUS_BAR, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
@@ -249,6 +270,7 @@ bool CMainFrame::CreateBrowseBar()
                                    .Layer(1)
                                    .BestSize(kBrowseBarWidth, -1)
                                    .MinSize(80, -1)
+                                   .FloatingSize(kBrowseBarWidth, kBrowseBarFloatingHeight)
                                    .Hide());
     if (wxGetApp().BrowseBarVisible())
         m_aui.GetPane(kBrowsePane).Show();
@@ -330,11 +352,10 @@ bool CMainFrame::UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode)
     return state.checked;
 }
 
-void CMainFrame::OnUpdateRunPane(wxUpdateUIEvent &event)
+// Status-bar panes get no update events of their own: the frame shows the RUN pane at idle.
+void CMainFrame::RefreshRunPane()
 {
-    const bool session = m_debug.UpdateStop().enabled;
-    event.Enable(session);
-    m_statusBar->ShowRunPane(session);
+    m_statusBar->ShowRunPane(m_debug.UpdateStop().enabled);
 }
 
 void CMainFrame::OnToggleTrace(wxCommandEvent &)
@@ -371,19 +392,33 @@ void CMainFrame::UpdateFileNewMenu()
 void CMainFrame::UpdateRecentFileMenu()
 {
     std::vector<std::string> texts = wxGetApp().RecentMenuTexts();
-    if (texts == m_recentShown && !m_recentShown.empty())
+    if (texts == m_recentShown)
         return;
     wxMenu *file = GetMenuBar()->GetMenu(0);
     size_t first = 0;
     file->FindChildItem(ID_RECENT_FIRST, &first);
     m_recentCount = MainMenu_ReplaceItems(file, first, m_recentCount, Mru_BuildMenu(texts));
+    // The placeholder of an empty list is shown disabled before any menu update pass.
+    file->Enable(ID_RECENT_FIRST, !texts.empty());
     m_recentShown = std::move(texts);
+}
+
+// The caption names the active document after the product title.
+void CMainFrame::UpdateCaption()
+{
+    wxString caption = m_productTitle;
+    if (wxDocument *doc = GetDocumentManager()->GetCurrentDocument())
+        caption += " - " + doc->GetUserReadableName();
+    if (GetTitle() != caption)
+        SetTitle(caption);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent &event)
 {
     UpdateFileNewMenu();
     UpdateRecentFileMenu();
+    UpdateCaption();
+    RefreshRunPane();
     event.Skip();
 }
 
@@ -452,6 +487,11 @@ void CMainFrame::OnEditBreakpoints(wxCommandEvent &)
         return;
     if (XrefSegment *segment = Xref_SelectSegment(doc, choice.segment))
         doc->GoToProgLine(segment->FirstProgLine(), choice.line, false, true);
+}
+
+void CMainFrame::OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
 }
 
 void CMainFrame::OnRemoveBreakpoints(wxCommandEvent &)
@@ -529,20 +569,27 @@ void CMainFrame::OnCharHook(wxKeyEvent &event)
     event.Skip();
 }
 
-void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent &event)
+void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent &)
 {
+    // At the mouse: the event's point is not in the bar's coordinates over its controls.
     std::unique_ptr<wxMenu> menu(MainMenu_CreateToolBarsMenu());
-    auto *bar = static_cast<wxWindow *>(event.GetEventObject());
-    PopupMenu(menu.get(), ScreenToClient(bar->ClientToScreen(event.GetClickPoint())));
+    PopupMenu(menu.get());
 }
 
 // ---- closing
 
+// The toolkit reports passing sizes while a window is shown or maximised (a tiny one right
+// after showing); only a size that stays for a moment is taken as the normal rectangle.
 void CMainFrame::OnGeometry(wxEvent &event)
+{
+    m_settleTimer.StartOnce(kSettleMilliseconds);
+    event.Skip();
+}
+
+void CMainFrame::OnGeometrySettled(wxTimerEvent &)
 {
     if (IsShown() && !IsMaximized() && !IsIconized())
         m_normalRect = GetRect();
-    event.Skip();
 }
 
 void CMainFrame::CapturePlacement()
@@ -558,17 +605,17 @@ void CMainFrame::OnClose(wxCloseEvent &event)
         return;
     }
     if (can_veto && DebugQueue) {
-        const int answer =
-            MsgBox_Show("A Debug Session is still active.\n"
-                        "If you close this window, the Debug Session will be stopped.\n"
-                        "Do you want to close this window?",
-                        "Debug Session Still Active", MsgBox_YesNo | MsgBox_IconQuestion);
+        const int answer = MsgBox_Show(
+            "A Debug Session is still active.\n"
+            "If you close this window, the Debug Session will be stopped.\n"
+            "Do you want to close this window?",
+            "Debug Session Still Active", MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2);
         if (!m_debug.ConfirmClose(answer == MsgBox_IdYes)) {
             event.Veto();
             return;
         }
     }
-    if (can_veto && SrvConn_CancelAll(this)) {
+    if (can_veto && SrvConn::CancelAll(this)) {
         event.Veto();
         return;
     }
@@ -581,6 +628,7 @@ void CMainFrame::OnClose(wxCloseEvent &event)
         return;
     }
     m_timer.Stop();
+    m_settleTimer.Stop();
     CapturePlacement();
     Destroy();
 }

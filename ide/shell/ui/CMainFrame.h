@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ private:
     void PostDebugCommand(wxEventType type);
     void OnDebugCancel(wxThreadEvent &event);
     void OnDebugOutput(wxThreadEvent &event);
-    void OnUpdateRunPane(wxUpdateUIEvent &event);
+    void RefreshRunPane();
+    void UpdateCaption();
 
     void OnTimer(wxTimerEvent &event);
     void OnIdle(wxIdleEvent &event);
@@ -84,6 +86,7 @@ private:
     void OnAppProperties(wxCommandEvent &event);
     void OnEditBreakpoints(wxCommandEvent &event);
     void OnRemoveBreakpoints(wxCommandEvent &event);
+    void OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event);
     void OnTogglePane(wxCommandEvent &event);
     void OnUpdateTogglePane(wxUpdateUIEvent &event);
     void OnToggleTrace(wxCommandEvent &event);
@@ -95,12 +98,15 @@ private:
     void OnHelp(wxCommandEvent &event);
     void OnExit(wxCommandEvent &event);
     void OnGeometry(wxEvent &event);
+    void OnGeometrySettled(wxTimerEvent &event);
 
     static CMainFrame *m_pMainFrame;
 
+    wxString m_productTitle;
     wxAuiManager m_aui;
     DocList m_docs;
     wxTimer m_timer;
+    wxTimer m_settleTimer;
     std::unique_ptr<FrameDebugBackend> m_debugBackend;
     DebugDispatch m_debug;
     wxWindow *m_findDialog = nullptr;
@@ -110,7 +116,7 @@ private:
     CKsStatusBar *m_statusBar = nullptr;
     CBrowseBar *m_browseBar = nullptr;
     MenuEntries m_fileNewShown;
-    std::vector<std::string> m_recentShown;
+    std::optional<std::vector<std::string>> m_recentShown;
     size_t m_recentCount = 1;
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
 };

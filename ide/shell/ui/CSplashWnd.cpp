@@ -9,6 +9,19 @@ namespace {
 
 constexpr int kWidth = 440;
 constexpr int kHeight = 260;
+constexpr int kTextLeft = 34;
+constexpr int kTextRight = kWidth - 16;
+
+// Draws the text at the point size given, smaller when it would run past the picture.
+void DrawFitted(wxDC &dc, const wxString &text, int y, wxFont font)
+{
+    dc.SetFont(font);
+    while (dc.GetTextExtent(text).x > kTextRight - kTextLeft && font.GetPointSize() > 6) {
+        font.SetPointSize(font.GetPointSize() - 1);
+        dc.SetFont(font);
+    }
+    dc.DrawText(text, kTextLeft, y);
+}
 
 // The product picture, drawn rather than shipped as a file.
 wxBitmap SplashPicture()
@@ -22,12 +35,11 @@ wxBitmap SplashPicture()
     const wxPoint wings[] = {{300, 90}, {340, 70}, {370, 84}, {392, 62}, {420, 96}};
     dc.DrawSpline(WXSIZEOF(wings), wings);
     dc.SetTextForeground(*wxWHITE);
-    dc.SetFont(wxFont(wxFontInfo(30).Bold()));
-    dc.DrawText("Kestrel IDE", 32, 100);
-    dc.SetFont(wxFont(wxFontInfo(11)));
+    DrawFitted(dc, "Kestrel IDE", 100, wxFont(wxFontInfo(30).Bold()));
     dc.SetTextForeground(wxColour(210, 230, 240));
-    dc.DrawText(wxString::Format("Version %s", kest_version), 34, 152);
-    dc.DrawText("Development environment for business BASIC programs", 34, 176);
+    DrawFitted(dc, wxString::Format("Version %s", kest_version), 152, wxFont(wxFontInfo(11)));
+    DrawFitted(dc, "Development environment for business BASIC programs", 176,
+               wxFont(wxFontInfo(11)));
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

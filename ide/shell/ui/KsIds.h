@@ -57,6 +57,7 @@ enum : int {
     ID_EDIT_PREV_BOOKMARK = KsCommandId(32790),
     ID_EDIT_CLEAR_BOOKMARKS = KsCommandId(32791),
     ID_EDIT_PROPERTIES = KsCommandId(32785),
+    ID_EDIT_LINEDRAW = KsCommandId(33016),
     ID_ATTR_INVERSE = KsCommandId(33017),
     ID_ATTR_BLINK = KsCommandId(33018),
     ID_ATTR_UNDERLINE = KsCommandId(33019),

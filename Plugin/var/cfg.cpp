@@ -1,0 +1,361 @@
+#include "cfg.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+
+constexpr std::string_view blanks = " \t\r\n\v\f";
+constexpr std::size_t max_class_section = 79;
+constexpr std::size_t max_def_text = 31;
+
+std::string_view Trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+template <typename... Args>
+std::string Format(const char *format, Args... args)
+{
+    char buffer[2048];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+
+// Decimal conversion that takes the leading number and gives 0 for none or overflow.
+int ToInt(std::string_view text)
+{
+    text = Trim(text);
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return 0;
+    return value;
+}
+
+// An unsigned decimal of digits only, all of the text.
+bool ParseDigits(std::string_view text, int32_t &out)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool CopyText(std::string_view text, char (&out)[32])
+{
+    if (text.size() > max_def_text)
+        return false;
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+    return true;
+}
+
+// Cuts the text at the next ':' and returns the part before it; false without ':'.
+bool CutField(std::string_view &rest, std::string_view &field)
+{
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    field = rest.substr(0, colon);
+    rest.remove_prefix(colon + 1);
+    return true;
+}
+
+bool ParseType(std::string_view field, prop_def *def)
+{
+    static constexpr const char *types[] = {"any", "path", "ident", "string", "int"};
+    if (!field.empty() && field.back() == ']') {
+        const std::size_t open = field.find('[');
+        if (open == std::string_view::npos ||
+            !ParseDigits(field.substr(open + 1, field.size() - open - 2), def->count))
+            return false;
+        def->flags |= PDEF_ARRAY;
+        field = field.substr(0, open);
+    }
+    for (int32_t type = 0; type < 5; ++type) {
+        if (SameName(field, types[type])) {
+            def->type = type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseId(std::string_view field, prop_def *def)
+{
+    if (!field.empty() && field[0] == '+') {
+        def->flags |= PDEF_PLUS;
+        field.remove_prefix(1);
+    }
+    if (!field.empty() && field[0] == '*') {
+        def->flags |= PDEF_CONST_LINK;
+        field.remove_prefix(1);
+    }
+    return ParseDigits(field, def->id);
+}
+
+bool ParseKind(std::string_view field, prop_def *def, PropDefText &text)
+{
+    constexpr std::string_view attr = "attr";
+    constexpr std::string_view native = "native$";
+    if (!field.empty() && field[0] == '*') {
+        def->flags |= PDEF_IDE_ONLY;
+        field.remove_prefix(1);
+    }
+    if (field.starts_with(native)) {
+        def->kind = PKIND_NATIVE;
+        return ParseDigits(field.substr(native.size()), def->native) && def->native >= 1;
+    }
+    if (!field.starts_with(attr))
+        return false;
+    def->kind = PKIND_ATTR;
+    field.remove_prefix(attr.size());
+    if (field.empty())
+        return true;
+    if (field[0] != '@' || field.size() == 1 || !CopyText(field.substr(1), text.section))
+        return false;
+    def->section = text.section;
+    return true;
+}
+
+}  // namespace
+
+const CfgEntry *CfgSection::Find(std::string_view key) const
+{
+    for (const CfgEntry &entry : entries) {
+        if (SameName(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool CfgFile::Read(const std::string &path, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = Format("Plug-In configuration file not found:\n%s", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+bool CfgFile::Parse(std::string_view text, const std::string &path, std::string &error)
+{
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > cfg_max_line || !ParseLine(line)) {
+            error =
+                Format("Syntax error in configuration file:\n%s, line %d", path.c_str(), number);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CfgFile::ParseLine(std::string_view line)
+{
+    const std::size_t equal = line.find('=');
+    if (equal != std::string_view::npos) {
+        const std::string_view key = Trim(line.substr(0, equal));
+        if (key.empty() || key[0] == '#')
+            return true;
+        if (!m_current)
+            return false;
+        m_current->entries.push_back({std::string(key), std::string(Trim(line.substr(equal + 1)))});
+        return true;
+    }
+    line = Trim(line);
+    if (line.empty() || line[0] == '#')
+        return true;
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+        return false;
+    const std::string_view name = line.substr(1, line.size() - 2);
+    for (CfgSection &section : m_sections) {
+        if (SameName(section.name, name)) {
+            m_current = &section;
+            return true;
+        }
+    }
+    m_sections.push_back({std::string(name), {}});
+    m_current = &m_sections.back();
+    return true;
+}
+
+const CfgSection *CfgFile::Find(std::string_view name) const
+{
+    for (const CfgSection &section : m_sections) {
+        if (SameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+int CfgClass::Int(std::string_view key, int fallback) const
+{
+    const CfgEntry *entry = class_section->Find(key);
+    return entry ? ToInt(entry->value) : fallback;
+}
+
+int Cfg_ParsePropDef(const char *key, const char *value, prop_def *def, PropDefText &text)
+{
+    *def = prop_def{};
+    def->index = -1;
+    std::string_view rest = value;
+    std::string_view name = key;
+    if (rest.starts_with('(')) {
+        const std::size_t close = rest.find(')');
+        if (close == std::string_view::npos || close == 1)
+            return -1;
+        name = rest.substr(1, close - 1);
+        rest.remove_prefix(close + 1);
+        def->flags |= PDEF_ALIAS;
+    }
+    std::string_view type;
+    std::string_view id;
+    std::string_view kind;
+    if (!CopyText(name, text.name) || !CutField(rest, type) || !ParseType(type, def) ||
+        !CutField(rest, id) || !ParseId(id, def) || !CutField(rest, kind) ||
+        !ParseKind(kind, def, text))
+        return -1;
+    const std::size_t colon = rest.find(':');
+    if (!CopyText(rest.substr(0, colon), text.category))
+        return -1;
+    if (colon != std::string_view::npos)
+        def->defval = value + (rest.data() + colon + 1 - value);
+    def->name = text.name;
+    def->category = text.category;
+    return 0;
+}
+
+bool CfgTable::Load(const std::string &path, std::string &error)
+{
+    return m_file.Read(path, error) && BuildClasses(path, error);
+}
+
+bool CfgTable::LoadText(std::string_view text, const std::string &path, std::string &error)
+{
+    return m_file.Parse(text, path, error) && BuildClasses(path, error);
+}
+
+bool CfgTable::BuildClasses(const std::string &path, std::string &error)
+{
+    const auto require = [&](std::string_view name, const CfgSection *&out) {
+        out = m_file.Find(name);
+        if (out && !out->entries.empty())
+            return true;
+        error = Format("Configuration file is inconsistent:\n%s\nSection [%s] does not exist or "
+                       "is empty.",
+                       path.c_str(), std::string(name).c_str());
+        return false;
+    };
+    const CfgSection *classes = nullptr;
+    if (!require("classes", classes))
+        return false;
+    m_classes.clear();
+    for (const CfgEntry &entry : classes->entries) {
+        const std::size_t colon = entry.value.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.value.size() ||
+            colon > max_class_section) {
+            error = Format("Configuration file is inconsistent:\n%s\nEntry \"%s=\" in section "
+                           "[%s] has illegal format.",
+                           path.c_str(), entry.key.c_str(), classes->name.c_str());
+            return false;
+        }
+        CfgClass cls{};
+        cls.name = entry.key;
+        if (!require(std::string_view(entry.value).substr(0, colon), cls.class_section) ||
+            !require(std::string_view(entry.value).substr(colon + 1), cls.attr_section))
+            return false;
+        cls.head.flags = cls.Int("f_ampersand", 0) != 0 ? CLASS_F_AMPERSAND : 0;
+        cls.head.w_char_offset = cls.Int("w_char_offset", 0);
+        cls.head.w_edge_offset = cls.Int("w_edge_offset", 0);
+        m_classes.push_back(std::move(cls));
+    }
+    // The names are stable only once the table has stopped growing.
+    for (CfgClass &cls : m_classes)
+        cls.head.name = cls.name.c_str();
+    return require("attributes", m_attributes);
+}
+
+const CfgClass *CfgTable::FindClass(std::string_view name) const
+{
+    for (const CfgClass &cls : m_classes) {
+        if (SameName(cls.name, name))
+            return &cls;
+    }
+    return nullptr;
+}
+
+int CfgTable::FirstPropDef(const char *class_name, prop_def *def, PropDefText &text,
+                           std::string &error) const
+{
+    return Walk(class_name, 1, 0, def, text, error);
+}
+
+int CfgTable::NextPropDef(const char *class_name, int state, prop_def *def, PropDefText &text,
+                          std::string &error) const
+{
+    const int phase = state & 3;
+    if (state <= 0 || (phase != 1 && phase != 2))
+        return 0;
+    return Walk(class_name, phase, (static_cast<std::size_t>(state) >> 2) + 1, def, text, error);
+}
+
+int CfgTable::Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
+                   PropDefText &text, std::string &error) const
+{
+    const CfgClass *cls = FindClass(class_name ? class_name : "");
+    for (; phase <= 2; ++phase, position = 0) {
+        const CfgSection *section = phase == 1 ? m_attributes : cls ? cls->attr_section : nullptr;
+        if (!section)
+            return 0;
+        for (; position < section->entries.size(); ++position) {
+            const CfgEntry &entry = section->entries[position];
+            if (entry.value.empty())
+                continue;
+            if (Cfg_ParsePropDef(entry.key.c_str(), entry.value.c_str(), def, text) != 0) {
+                error = Format("Unable to obtain attribute definition:\nThe configuration file "
+                               "seems to be inconsistent\n(entry \"%s=\" for class \"%s\" has "
+                               "illegal format).",
+                               entry.key.c_str(), class_name ? class_name : "");
+                return 0;
+            }
+            if (!(def->flags & PDEF_ALIAS))
+                return phase | static_cast<int>(position << 2);
+        }
+    }
+    return 0;
+}
+
+int CfgTable::FindPropDef(const CfgClass *cls, const char *name, prop_def *def,
+                          PropDefText &text) const
+{
+    const CfgEntry *entry = m_attributes ? m_attributes->Find(name) : nullptr;
+    if (!entry && cls)
+        entry = cls->attr_section->Find(name);
+    if (!entry)
+        return -1;
+    return Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), def, text);
+}

@@ -1,0 +1,99 @@
+// A plug-in's configuration file: sections of key = value entries (names compared without
+// regard to case), the class table built from [classes], property definitions and their
+// enumeration. Failures come back as message texts; the module shows them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ks_plugin.h"
+
+struct CfgEntry {
+    std::string key;
+    std::string value;
+};
+
+struct CfgSection {
+    std::string name;
+    std::vector<CfgEntry> entries;
+
+    // The first entry of that key, or null.
+    const CfgEntry *Find(std::string_view key) const;
+};
+
+// Longest line of the format, without its line end.
+inline constexpr std::size_t cfg_max_line = 255;
+
+class CfgFile {
+public:
+    // Reads the file; false with the message in error.
+    bool Read(const std::string &path, std::string &error);
+    // Adds the lines of a text; false with the message (naming path and line) in error.
+    bool Parse(std::string_view text, const std::string &path, std::string &error);
+
+    const CfgSection *Find(std::string_view name) const;
+    const std::vector<CfgSection> &Sections() const { return m_sections; }
+
+private:
+    bool ParseLine(std::string_view line);
+
+    std::vector<CfgSection> m_sections;
+    CfgSection *m_current = nullptr;
+};
+
+// One class of [classes]; the public head is what the editor reads of it.
+struct CfgClass {
+    class_rec head;
+    std::string name;
+    const CfgSection *class_section;
+    const CfgSection *attr_section;
+
+    // An integer entry of the class section, or fallback when absent.
+    int Int(std::string_view key, int fallback) const;
+};
+
+// Buffers the texts of a parsed definition point into; the definition's default text
+// points into the entry's value.
+struct PropDefText {
+    char name[32];
+    char category[32];
+    char section[32];
+};
+
+// Parses the definition of an entry; 0, or -1 when it is unusable.
+int Cfg_ParsePropDef(const char *key, const char *value, prop_def *def, PropDefText &text);
+
+class CfgTable {
+public:
+    // Reads the file and builds the class table; false with the message in error.
+    bool Load(const std::string &path, std::string &error);
+    // The same over a text already read (tests, fuzzing).
+    bool LoadText(std::string_view text, const std::string &path, std::string &error);
+
+    const CfgFile &File() const { return m_file; }
+    const std::vector<CfgClass> &Classes() const { return m_classes; }
+    const CfgClass *FindClass(std::string_view name) const;
+
+    // Enumeration of a class's definitions: [attributes] first, then the class's attribute
+    // section. The returned state carries the position, so walks may nest; 0 at the end and
+    // after an unusable entry (then error holds the message).
+    int FirstPropDef(const char *class_name, prop_def *def, PropDefText &text,
+                     std::string &error) const;
+    int NextPropDef(const char *class_name, int state, prop_def *def, PropDefText &text,
+                    std::string &error) const;
+
+    // The definition of a property name for a class: [attributes], else the class's own
+    // attribute section. 0, or -1 when absent or unusable.
+    int FindPropDef(const CfgClass *cls, const char *name, prop_def *def, PropDefText &text) const;
+
+private:
+    bool BuildClasses(const std::string &path, std::string &error);
+    int Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
+             PropDefText &text, std::string &error) const;
+
+    CfgFile m_file;
+    std::vector<CfgClass> m_classes;
+    const CfgSection *m_attributes = nullptr;
+};

@@ -1,0 +1,31 @@
+// Any text as an expression, with names of up to three letters resolved: the evaluator
+// gives a value or one of its error texts.
+#include "var.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Resolve(const char *name, double *value, void *)
+{
+    if (std::strlen(name) > 3)
+        return 1;
+    *value = static_cast<double>(name[0]);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    double result = 0;
+    const char *error = var_evaluate(text.c_str(), &result, Resolve, nullptr);
+    if (error && *error == '\0')
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,260 @@
+// The items of a payload: big-endian integers, counted strings, objects and containers.
+#include <cstring>
+#include <new>
+
+#include "platform/SysUtil.h"
+#include "platform/UserException.h"
+#include "server/SrvQueue.h"
+#include "shell/Diag.h"
+
+namespace {
+
+// Character sets as the converter numbers them.
+constexpr int kRoman8 = 0;
+constexpr int kIso8859 = 1;
+// Requests grow by this many bytes beyond what is needed, so that items append cheaply.
+constexpr std::size_t kGrowth = 256 * 4;
+constexpr std::size_t kMaxStringText = 0xFFFE;  // its length + 1 must fit 16 bits
+
+void StoreBigEndian(unsigned char *out, std::uint64_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[i] = static_cast<unsigned char>(value);
+}
+
+std::uint32_t LoadBigEndian(const unsigned char *in, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | in[i];
+    return value;
+}
+
+}  // namespace
+
+unsigned char *SrvQueue::Append(std::size_t n)
+{
+    std::size_t used = m_send.empty() ? kSlot : m_send.size();
+    std::size_t needed = used + n;
+    if (needed > UINT32_MAX) {
+        Diag_GeneralFailure("Unable to setup communication buffer:\nOut of memory (size=%zu).",
+                            needed);
+        throw UserException();
+    }
+    try {
+        if (needed > m_send.capacity())
+            m_send.reserve(needed + kGrowth);
+        m_send.resize(needed);
+    } catch (const std::bad_alloc &) {
+        Diag_GeneralFailure("Unable to setup communication buffer:\nOut of memory (size=%zu).",
+                            needed + kGrowth);
+        throw UserException();
+    }
+    if (m_containerSlot != kNoContainer)
+        m_containerLen += static_cast<std::uint32_t>(n);
+    return m_send.data() + used;
+}
+
+void SrvQueue::PutByte(std::uint8_t val)
+{
+    *Append(1) = val;
+}
+
+void SrvQueue::PutInt16(std::int16_t val)
+{
+    StoreBigEndian(Append(2), static_cast<std::uint16_t>(val), 2);
+}
+
+void SrvQueue::PutInt32(std::int32_t val)
+{
+    StoreBigEndian(Append(4), static_cast<std::uint32_t>(val), 4);
+}
+
+void SrvQueue::PutText(const char *text, bool convert)
+{
+    KS_ASSERT(text);
+    std::size_t length = std::strlen(text);
+    bool counted = m_containerSlot == kNoContainer;
+    if (counted && length > kMaxStringText) {
+        Diag_GeneralFailure("Unable to send a text of %zu bytes:\nThe limit is %zu bytes.", length,
+                            kMaxStringText);
+        throw UserException();
+    }
+    if (counted)
+        PutInt16(static_cast<std::int16_t>(length + 1));
+    std::size_t stored = counted ? length + 1 : length;
+    auto *out = reinterpret_cast<char *>(Append(stored));
+    std::memcpy(out, text, stored);
+    if (convert)
+        Sys_ConvertCharset(kIso8859, kRoman8, out, stored);
+}
+
+void SrvQueue::PutString(const char *text)
+{
+    PutText(text, (flags & SrvQueue_CONVERT) != 0);
+}
+
+void SrvQueue::PutStringRaw(const char *text)
+{
+    PutText(text, false);
+}
+
+unsigned char *SrvQueue::PutObject(std::size_t n)
+{
+    if (m_containerSlot != kNoContainer)
+        return Append(n);
+    if (n >= UINT32_MAX) {
+        Diag_GeneralFailure("Unable to setup communication buffer:\nOut of memory (size=%zu).", n);
+        throw UserException();
+    }
+    StoreBigEndian(Append(4), n + 1, 4);
+    unsigned char *data = Append(n + 1);
+    data[n] = 0;
+    return data;
+}
+
+unsigned char *SrvQueue::PutRaw(std::size_t n)
+{
+    return Append(n);
+}
+
+void SrvQueue::BeginContainer()
+{
+    KS_ASSERT(m_containerSlot == kNoContainer);
+    Append(4);
+    m_containerSlot = m_send.size() - 4;
+    m_containerLen = 0;
+}
+
+void SrvQueue::EndContainer()
+{
+    KS_ASSERT(m_containerSlot != kNoContainer);
+    *Append(1) = 0;
+    StoreBigEndian(m_send.data() + m_containerSlot, m_containerLen, 4);
+    m_containerSlot = kNoContainer;
+    m_containerLen = 0;
+}
+
+void SrvQueue::DecodeFailure(const char *label, std::uint32_t offset) const
+{
+    Diag_GeneralFailure("Client/Server Protocol Failure:\nUnable to decode server "
+                        "message.\nExpected: %s at offset %u\n",
+                        label, offset);
+    throw UserException();
+}
+
+// The next n bytes of the reply, or the decode failure for the item being read.
+const unsigned char *SrvQueue::Take(std::size_t n, const char *label)
+{
+    KS_ASSERT(flags & SrvQueue_SUCCESS);
+    if (n > m_recvSize - m_readPos)
+        DecodeFailure(label, m_readPos);
+    const unsigned char *data = m_recv.data() + m_readPos;
+    m_readPos += static_cast<std::uint32_t>(n);
+    return data;
+}
+
+void SrvQueue::GetByte(std::uint8_t &val)
+{
+    val = *Take(1, "16bit Integer");
+}
+
+void SrvQueue::GetInt16(std::int16_t &val)
+{
+    val = static_cast<std::int16_t>(LoadBigEndian(Take(2, "16bit Integer"), 2));
+}
+
+void SrvQueue::GetUInt16(std::uint16_t &val)
+{
+    val = static_cast<std::uint16_t>(LoadBigEndian(Take(2, "16bit Integer"), 2));
+}
+
+void SrvQueue::GetInt32(std::int32_t &val)
+{
+    val = static_cast<std::int32_t>(LoadBigEndian(Take(4, "32bit Integer"), 4));
+}
+
+// A string must hold at least its NUL, and end in it, so that the text never runs on.
+void SrvQueue::GetText(const char *&val, bool convert)
+{
+    std::uint32_t start = m_readPos;
+    std::uint32_t length = LoadBigEndian(Take(2, "String"), 2);
+    if (length == 0 || length > m_recvSize - m_readPos || m_recv[m_readPos + length - 1] != 0) {
+        m_readPos = start;
+        DecodeFailure("String", start);
+    }
+    auto *text = reinterpret_cast<char *>(m_recv.data() + m_readPos);
+    m_readPos += length;
+    if (convert)
+        Sys_ConvertCharset(kRoman8, kIso8859, text, length);
+    val = text;
+}
+
+void SrvQueue::GetString(const char *&val)
+{
+    GetText(val, (flags & SrvQueue_CONVERT) != 0);
+}
+
+void SrvQueue::GetStringRaw(const char *&val)
+{
+    GetText(val, false);
+}
+
+void SrvQueue::GetObject(unsigned char *&data, std::uint32_t &size)
+{
+    std::uint32_t start = m_readPos;
+    std::uint32_t length = LoadBigEndian(Take(4, "Object"), 4);
+    if (length == 0 || length > m_recvSize - m_readPos) {
+        m_readPos = start;
+        DecodeFailure("Object", start);
+    }
+    data = m_recv.data() + m_readPos;
+    size = length - 1;
+    m_readPos += length;
+}
+
+void SrvQueue::Loopback()
+{
+    KS_ASSERT(!conn_link);
+    KS_ASSERT(!m_send.empty());
+    KS_ASSERT(m_recv.empty());
+    std::uint32_t size = static_cast<std::uint32_t>(m_send.size() - kSlot);
+    std::vector<unsigned char> payload(m_send.begin() + kSlot, m_send.end());
+    ResetSend();
+    TakeReply(std::move(payload), size);
+}
+
+void SrvQueue::TakeReply(std::vector<unsigned char> payload, std::uint32_t size)
+{
+    m_recv = std::move(payload);
+    m_recvSize = size;
+    m_readPos = 0;
+    flags &= ~(SrvQueue_BUSY | SrvQueue_RECV_WAIT | SrvQueue_STARTUP);
+    flags |= SrvQueue_SUCCESS;
+}
+
+// The request as a frame: the slot gets the payload length.
+std::vector<unsigned char> SrvQueue::TakeFrame()
+{
+    KS_ASSERT(m_containerSlot == kNoContainer);
+    if (m_send.empty())
+        Append(0);
+    StoreBigEndian(m_send.data(), m_send.size() - kSlot, 4);
+    std::vector<unsigned char> frame = std::move(m_send);
+    ResetSend();
+    return frame;
+}
+
+void SrvQueue::ResetSend()
+{
+    m_send = {};
+    m_containerSlot = kNoContainer;
+    m_containerLen = 0;
+}
+
+void SrvQueue::ResetRecv()
+{
+    m_recv = {};
+    m_recvSize = 0;
+    m_readPos = 0;
+}

@@ -1,0 +1,209 @@
+#include "shell/PluginID.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureBoxes final : public MsgBoxSink {
+public:
+    int Show(const MsgBoxRequest &box) override
+    {
+        texts.push_back(box.caption + "|" + box.text);
+        return MsgBox_IdOk;
+    }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
+    std::vector<std::string> texts;
+};
+
+std::string ModulePath(const std::string &name)
+{
+    return std::string(std::getenv("KEST_BINARY_DIR")) + "/tests/plugin-modules/" + name + ".so";
+}
+
+// A lib directory of test modules, each copied under the name given.
+class PluginHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = MsgBox_SetSink(&m_boxes);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        SettingsStore::ReopenHives();
+        fs::create_directory(Lib());
+        chmod(Lib().c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        PluginID::UnloadAll();
+        MsgBox_SetSink(m_previous);
+        unsetenv("XDG_CONFIG_HOME");
+        SettingsStore::ReopenHives();
+    }
+
+    std::string Lib() const { return m_dir / "lib"; }
+
+    std::string Install(const std::string &module, const std::string &name,
+                        const std::string &sub = "")
+    {
+        const std::string dir = sub.empty() ? Lib() : Lib() + "/" + sub;
+        fs::create_directories(dir);
+        chmod(dir.c_str(), 0755);
+        const std::string path = dir + "/" + name;
+        fs::copy_file(ModulePath(module), path);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    // Loads the lib directory and lists the idents in list order.
+    std::vector<std::string> Loaded()
+    {
+        PluginID::Initialize(Lib().c_str());
+        std::vector<std::string> idents;
+        for (PluginID *id = PluginID::First(); id; id = id->next)
+            idents.emplace_back(id->Plugin()->ident);
+        return idents;
+    }
+
+    TempDir m_dir;
+    CaptureBoxes m_boxes;
+    MsgBoxSink *m_previous = nullptr;
+};
+
+TEST_F(PluginHost, ListsByOrderKeepingTheOrderFoundForEqualOrders)
+{
+    Install("good200", "dlp-a.so");
+    Install("first100", "dlp-b.so");
+    Install("second100", "dlp-c.so");
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"dlp-first", "dlp-second", "dlp-good"}));
+    EXPECT_TRUE(m_boxes.texts.empty());
+    PluginID::UnloadAll();
+    EXPECT_EQ(PluginID::First(), nullptr);
+}
+
+TEST_F(PluginHost, RefusesFaultyModulesWithTheirBoxes)
+{
+    Install("good200", "dlp-a.so");
+    const std::string v7 = Install("version7", "dlp-b.so");
+    const std::string same = Install("sameid", "dlp-c.so");
+    const std::string init = Install("initfail", "dlp-d.so");
+    const std::string xyz = Install("xyz", "dlp-e.so");
+    const std::string noget = Install("noget", "dlp-f.so");
+    const std::string null_desc = Install("nulldesc", "dlp-g.so");
+    const std::string damaged = "Plug-In Manager|Unable to load Plug-In module:\n";
+    const std::string damage_tail = "\nThe module's descriptor is damaged.";
+    std::vector<std::string> expected = {
+        "Plug-In Manager|Version mismatch in Plug-In module:\n" + v7 +
+            "\nCurrent version is 8, module has 7",
+        damaged + same + "\nModule with same ID \"DLP-GOOD\" does already exist.",
+        "Plug-In Manager|Plug-In module failed during initialization:\n" + init,
+        damaged + xyz + "\nUnknown Plug-In category [XYZ]",
+        "Plug-In Manager|" + noget + "\nis not recognized as Kestrel Plug-In module.",
+        damaged + null_desc,
+    };
+    for (int damage = 1; damage <= 7; ++damage) {
+        const std::string name = "dlp-h" + std::to_string(damage) + ".so";
+        expected.push_back(damaged + Install("damage" + std::to_string(damage), name) +
+                           damage_tail);
+    }
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"dlp-good"}));
+    EXPECT_EQ(m_boxes.texts, expected);
+}
+
+TEST_F(PluginHost, ShowsTheLoaderTextForAFileThatIsNoModule)
+{
+    const std::string path = Lib() + "/dlp-text.so";
+    write_bytes(path, "not a module");
+    chmod(path.c_str(), 0644);
+    EXPECT_TRUE(Loaded().empty());
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0].rfind("Plug-In Manager|" + path + "\n", 0), 0u);
+    EXPECT_NE(m_boxes.texts[0].find(path + ": "), std::string::npos);  // the loader's text
+}
+
+TEST_F(PluginHost, TriesOnlyModuleNames)
+{
+    const std::pair<const char *, bool> names[] = {
+        {"dlp-.so", true},     {"dlp.so", false},    {"DLP-IDM.SO", true},
+        {"dlp-x.so.1", false}, {"xdlp-a.so", false}, {"dlp-a.dll", false},
+    };
+    for (const auto &[name, tried] : names)
+        EXPECT_EQ(PluginID_IsModuleName(name), tried) << name;
+    Install("good200", "DLP-IDM.SO", "sub");
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"dlp-good"}));
+}
+
+TEST_F(PluginHost, SkipsLinkedDirectoriesAndModulesOthersMayChange)
+{
+    Install("first100", "dlp-a.so", "real");
+    fs::create_directory_symlink(Lib() + "/real", Lib() + "/linked");
+    fs::create_directory_symlink(Lib(), Lib() + "/real/loop");
+    const std::string open = Install("good200", "dlp-open.so");
+    chmod(open.c_str(), 0777);
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"dlp-first"}));
+    EXPECT_EQ(m_boxes.texts,
+              (std::vector<std::string>{"Plug-In Manager|Unable to load Plug-In module:\n" + open +
+                                        "\nIt may be changed by other users."}));
+}
+
+TEST_F(PluginHost, RefusesADirectoryOthersMayChange)
+{
+    Install("first100", "dlp-a.so", "open");
+    chmod((Lib() + "/open").c_str(), 0777);
+    EXPECT_TRUE(Loaded().empty());
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
+}
+
+TEST_F(PluginHost, KeepsProfileValuesInThePluginsSection)
+{
+    Install("good200", "dlp-a.so");
+    ASSERT_EQ(Loaded().size(), 1u);
+    PluginDesc *plugin = PluginID::Find("dlp-good")->Plugin();
+    EXPECT_EQ(PluginID_ProfileSection(plugin, "Fonts"), "Plug-In\\dlp-good\\Fonts");
+    EXPECT_EQ(PluginID_ProfileSection(plugin, ""), "Plug-In\\dlp-good");
+    ASSERT_EQ(plugin->WriteProfileString(plugin, "Fonts", "Face", "abcdefg"), 1);
+    char buffer[8] = "zzzzzzz";
+    EXPECT_STREQ(plugin->GetProfileString(plugin, "Fonts", "Face", "", buffer, 5), "abcd");
+    EXPECT_STREQ(plugin->GetProfileString(plugin, "Fonts", "face", "", buffer, 1), "");
+    EXPECT_STREQ(plugin->GetProfileString(plugin, "Fonts", "None", "dflt", buffer, 8), "dflt");
+    plugin->WriteProfileInt(plugin, "", "Indent", 2);
+    EXPECT_EQ(plugin->GetProfileInt(plugin, "", "Indent", -1), 2);
+    EXPECT_EQ(plugin->GetProfileInt(plugin, "", "Absent", -1), -1);
+    PluginDesc stranger{};
+    EXPECT_EQ(plugin->GetProfileInt(&stranger, "", "Indent", -1), -1);
+    EXPECT_EQ(plugin->GetProfileInt(plugin, nullptr, "Indent", -1), -1);
+    EXPECT_EQ(plugin->GetProfileString(plugin, "", "x", "", nullptr, 5), nullptr);
+}
+
+TEST_F(PluginHost, WalksFileTypesAndRefusesObjectCallsWithoutDialogs)
+{
+    Install("good200", "dlp-a.so");
+    ASSERT_EQ(Loaded().size(), 1u);
+    PluginID *id = PluginID::Find("dlp-good");
+    const PluginFileType *type = id->FirstFileType();
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->name, "Test File");
+    EXPECT_EQ(id->NextFileType(), nullptr);
+    EXPECT_EQ(id->NextFileType(), nullptr);
+    EXPECT_FALSE(id->OpenDocument(nullptr, nullptr));
+    EXPECT_FALSE(id->OpenDocument("x.tst", nullptr));
+    PluginDesc *plugin = id->Plugin();
+    prop_def def{};
+    EXPECT_EQ(plugin->FindProp(hndl{nullptr}, &def), nullptr);
+    EXPECT_EQ(plugin->SetGuiInfo(hndl{nullptr}, nullptr), -1);
+    EXPECT_EQ(plugin->FileExists(nullptr), 0);
+    EXPECT_EQ(PluginID::Find("DLP-GOOD"), nullptr);
+}
+
+}  // namespace

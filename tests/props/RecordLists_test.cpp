@@ -1,0 +1,117 @@
+#include "shell/RecordLists.h"
+
+#include "shell/CfgParts.h"
+#include "shell/CfgRegistry.h"
+
+#include "cfgtestprofile.h"
+
+namespace {
+
+using RecordListsTest = CfgProfileTest;
+
+DebugINFO Session(const std::string &title, const std::string &command = "kest")
+{
+    DebugINFO info;
+    info.title = title;
+    info.command = command;
+    return info;
+}
+
+TEST(RecordLists, DebugEntryChecks)
+{
+    std::vector<DebugINFO> rows = {Session("Test"), Session("Other")};
+    struct Case {
+        DebugINFO entry;
+        int edited;
+        const char *caption;  // null when accepted
+    } cases[] = {
+        {Session("New"), -1, nullptr},
+        {Session("Test"), -1, "Duplicate Session Title"},
+        {Session("test"), -1, "Duplicate Session Title"},
+        {Session("TEST"), 1, "Duplicate Session Title"},
+        {Session("Test"), 0, nullptr},
+        {Session(""), 0, "Missing Entry"},
+        {Session("New", "kest \"open"), -1, "Invalid Command"},
+    };
+    for (const Case &c : cases) {
+        auto problem = Debug_CheckEntry(rows, c.entry, c.edited);
+        if (!c.caption) {
+            EXPECT_FALSE(problem) << c.entry.title;
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.entry.title;
+        EXPECT_EQ(problem->caption, c.caption) << c.entry.title;
+    }
+    EXPECT_EQ(Debug_CheckEntry(rows, Session("test"), -1)->message,
+              "The session titled \"test\" is already in use.\n"
+              "Please choose a different session title.");
+    EXPECT_EQ(Debug_CheckEntry(rows, Session(""), -1)->message,
+              "An entry in the field named \"Description\" is required.");
+}
+
+TEST(RecordLists, EnvironmentEntryChecks)
+{
+    std::vector<EnvINFO> rows = {{"PATH", "/bin"}};
+    EXPECT_FALSE(Env_CheckEntry(rows, {"HOME", "/h"}, -1));
+    EXPECT_FALSE(Env_CheckEntry(rows, {"PATH", "/usr/bin"}, 0));
+    auto duplicate = Env_CheckEntry(rows, {"path", "x"}, -1);
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->caption, "Duplicate Variable Name");
+    EXPECT_EQ(duplicate->message,
+              "Variable \"path\" is already in use.\nPlease choose a different variable name.");
+    auto missing = Env_CheckEntry(rows, {"", "x"}, -1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->message, "An entry in the field named \"Variable\" is required.");
+}
+
+TEST_F(RecordListsTest, SessionsRoundTripThroughTheProfile)
+{
+    DebugINFO remote = Session("Remote", "kest -x");
+    remote.serverIndex = 2;
+    remote.appendCurrentFile = true;
+    remote.hideLocalKestCORE = false;
+    remote.ttyDevice = "/dev/pts/3";
+    Debug_SaveSessions({Session("Local"), remote});
+    std::vector<DebugINFO> rows = Debug_LoadSessions();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, "Local");
+    EXPECT_FALSE(rows[0].appendCurrentFile);
+    EXPECT_TRUE(rows[0].hideLocalKestCORE);
+    EXPECT_EQ(rows[1].command, "kest -x");
+    EXPECT_EQ(rows[1].serverIndex, 2);
+    EXPECT_TRUE(rows[1].appendCurrentFile);
+    EXPECT_FALSE(rows[1].hideLocalKestCORE);
+    EXPECT_EQ(rows[1].ttyDevice, "/dev/pts/3");
+}
+
+TEST_F(RecordListsTest, MissingFlagsTakeTheirDefaults)
+{
+    std::string key = Cfg_AppendListEntry("Debug", "Bare");
+    Cfg_WriteString(key, "Command", "kest");
+    std::vector<DebugINFO> rows = Debug_LoadSessions();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].appendCurrentFile);
+    EXPECT_TRUE(rows[0].hideLocalKestCORE);
+}
+
+TEST_F(RecordListsTest, VariablesRoundTripAndReplaceTheOldList)
+{
+    Env_SaveVariables({{"A", "1"}, {"B", "2"}});
+    Env_SaveVariables({{"C", "3"}});
+    std::vector<EnvINFO> rows = Env_LoadVariables();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "C");
+    EXPECT_EQ(rows[0].value, "3");
+    EXPECT_STREQ(Cfg_GetEnvironmentValue("C"), "3");
+    EXPECT_EQ(Cfg_GetEnvironmentValue("A"), nullptr);
+}
+
+TEST_F(RecordListsTest, ServerChoicesFollowLocalSystem)
+{
+    std::string key = Cfg_AppendListEntry("Server", "server1");
+    Cfg_WriteString(key, "Title", "Test host");
+    EXPECT_EQ(Debug_ServerChoices(),
+              (std::vector<std::string>{"Local System", "server1 (Test host)"}));
+}
+
+}  // namespace
