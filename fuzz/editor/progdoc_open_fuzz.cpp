@@ -23,15 +23,25 @@ public:
 class QuietBoxes : public MsgBoxSink {
 public:
     int Show(const MsgBoxRequest &) override { return MsgBox_IdOk; }
-    void Post(const MsgBoxRequest &) override {}
+    int ShowForThread(const MsgBoxRequest &) override { return MsgBox_IdOk; }
+};
+
+// The fuzzer's bytes as a file's content.
+class BytesReader : public FileReader {
+public:
+    BytesReader(const std::uint8_t *data, std::size_t size) : m_bytes(data, data + size)
+    {
+        m_bytes.push_back(0);
+        Attach(m_bytes.data(), static_cast<std::uint32_t>(size));
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
 };
 
 void OpenAs(int mode, const std::uint8_t *data, std::size_t size)
 {
-    std::vector<char> bytes(data, data + size);
-    bytes.push_back('\0');
-    FileReader reader;
-    reader.Attach(bytes.data(), size);
+    BytesReader reader(data, size);
     QuietHost host;
     ProgDocCore doc(host);
     doc.SetFileMode(mode);

@@ -12,9 +12,8 @@
 #include "charset.h"
 #include "editor/TextAttr.h"
 #include "lister.h"
-#include "server/DirAccess.h"
-#include "server/FileReader.h"
-#include "server/FileWriter.h"
+#include "platform/UserException.h"
+#include "server/FileAccess.h"
 #include "shell/Diag.h"
 
 namespace {
@@ -166,10 +165,10 @@ bool ProgDocCore::Decode(FileReader &reader, int tab_size)
     m_text.SetFlag(TextObj_NO_UNDO);
     bool done = true;
     if (IsProgramMode(m_mode)) {
-        char *data = nullptr;
-        std::size_t size = 0;
-        reader.GetData(&data, &size);
-        done = DecodeProgram(data, size);
+        unsigned char *data = nullptr;
+        std::uint32_t size = 0;
+        reader.GetData(data, size);
+        done = DecodeProgram(reinterpret_cast<const char *>(data), size);
     } else {
         DecodeText(reader, tab_size);
     }
@@ -242,9 +241,9 @@ void ProgDocCore::DecodeText(FileReader &reader, int tab_size)
     for (const std::string &line : lines)
         AppendLine(line);
     AppendLine("");
-    const LineSepKind kind = reader.GetLineSepKind();
-    m_mode = kind == LINESEP_CR   ? CfgFileMode_Text_CR
-             : kind == LINESEP_LF ? CfgFileMode_Text_LF
+    const int kind = reader.LineSeparator();
+    m_mode = kind == LineSep_CR   ? CfgFileMode_Text_CR
+             : kind == LineSep_LF ? CfgFileMode_Text_LF
                                   : CfgFileMode_Text_CRLF;
 }
 
@@ -410,7 +409,7 @@ bool ProgDocCore::Save(const std::string &path)
             WriteText(*writer);
         if (saved)
             writer->Commit();
-    } catch (const FileSaveFailed &) {
+    } catch (const UserException &) {
         saved = false;
     }
     if (m_program)
@@ -442,9 +441,9 @@ bool ProgDocCore::WriteProgram(FileWriter &writer)
 
 void ProgDocCore::WriteText(FileWriter &writer)
 {
-    writer.SetLineSepKind(m_mode == CfgFileMode_Text_LF   ? LINESEP_LF
-                          : m_mode == CfgFileMode_Text_CR ? LINESEP_CR
-                                                          : LINESEP_CRLF);
+    writer.line_sep = m_mode == CfgFileMode_Text_LF   ? LineSep_LF
+                      : m_mode == CfgFileMode_Text_CR ? LineSep_CR
+                                                      : LineSep_CRLF;
     std::vector<std::string> lines;
     for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next()) {
         std::string plain = PlainLineText(*line);

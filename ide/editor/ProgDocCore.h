@@ -12,8 +12,7 @@
 
 #include "editor/KsProgram.h"
 #include "editor/TextObj.h"
-#include "server/FileReader.h"
-#include "server/FileWriter.h"
+#include "server/FileAccess.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
 
