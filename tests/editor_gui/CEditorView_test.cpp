@@ -16,13 +16,15 @@ namespace fs = std::filesystem;
 
 const char *const kProgram = "PRINT 1\nLOOP\nA = 1\nEND LOOP\n";
 
-const char *const kSteps = R"(progline 0 10
+const char *const kSteps = R"(filemode 3
+progline 0 10
 progline 1 20
 progline 2 30
 break 1
 exec 30
 focus 0
 paint marks
+filemode 4
 select 3 6 4
 paint sel
 caret 0 2
@@ -89,7 +91,10 @@ protected:
         if (EnvOr("DISPLAY", "").empty())
             return;
         run = new KestideRun("editor_view");
-        const fs::path program = run->report / "marks.prog";
+        // A text file keeps its lines as written; the probe makes it a program document for
+        // the marks, and a text document again before the caret leaves a line, which would
+        // re-list it.
+        const fs::path program = run->report / "marks.txt";
         std::ofstream(program) << kProgram;
         std::ofstream(run->report / "steps.txt") << kSteps;
         run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());

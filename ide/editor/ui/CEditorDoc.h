@@ -76,6 +76,10 @@ public:
 
     ExploreDocLink *m_pExploreFrame = nullptr;
 
+protected:
+    // The document's auto-save record; null without a main frame.
+    DocID *GetDocId() const { return m_docId; }
+
 private:
     DocID *m_docId = nullptr;
     std::string m_pathName;

@@ -131,6 +131,9 @@ std::span<const int> CEditorView::Commands()
         ID_ATTR_HALFBRIGHT,
         ID_WINDOW_NEW,
         ID_WINDOW_SPLIT,
+        ID_VIEW_LINE_WRAP,
+        ID_VIEW_AUTO_SCROLL,
+        ID_VIEW_CLEAR_OUTPUT,
     };
     return k_commands;
 }
@@ -365,9 +368,57 @@ void CEditorView::BindCommands()
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateProperties(e); },
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
+    BindDocumentCommands();
     // Go To Line waits for the status bar's line field.
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(false); }, ID_EDIT_GOTO_LINE);
+}
+
+// Commands whose state the document decides.
+void CEditorView::BindDocumentCommands()
+{
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            GetEditorDoc()->Compile();
+            Sync();
+        },
+        ID_PROG_COMPILE);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanCompile()); },
+        ID_PROG_COMPILE);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            m_model->SetLineWrap(!m_model->LineWrap());
+            Sync();
+        },
+        ID_VIEW_LINE_WRAP);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            e.Enable(true);
+            e.Check(m_model->LineWrap());
+        },
+        ID_VIEW_LINE_WRAP);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            TextObj &text = GetTextObj();
+            if (text.TestFlag(TextObj_AUTOSCROLL))
+                text.ClearFlag(TextObj_AUTOSCROLL);
+            else
+                text.SetFlag(TextObj_AUTOSCROLL);
+        },
+        ID_VIEW_AUTO_SCROLL);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateAutoScroll(e); },
+        ID_VIEW_AUTO_SCROLL);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { ClearText(); }, ID_VIEW_CLEAR_OUTPUT);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
+        ID_VIEW_CLEAR_OUTPUT);
 }
 
 void CEditorView::OnCopy(wxCommandEvent &)

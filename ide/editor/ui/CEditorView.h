@@ -73,6 +73,7 @@ public:
 
 private:
     void BindCommands();
+    void BindDocumentCommands();
     void OnCopy(wxCommandEvent &event);
     void OnCut(wxCommandEvent &event);
     void OnPaste(wxCommandEvent &event);

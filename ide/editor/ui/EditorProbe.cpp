@@ -146,7 +146,9 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
     TextObj &text = view->GetTextObj();
     std::uint32_t a = 0, b = 0, c = 0;
     std::string word;
-    if (verb == "progline" && args >> a >> b) {
+    if (verb == "filemode" && args >> a) {
+        view->GetEditorDoc()->SetFileMode(int(a));
+    } else if (verb == "progline" && args >> a >> b) {
         text.Line(a)->prog_line = std::uint16_t(b);
     } else if (verb == "exec" && args >> a) {
         view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
