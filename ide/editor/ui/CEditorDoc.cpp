@@ -143,6 +143,11 @@ TextObj &CEditorDoc::GetTextObj()
                      __LINE__);
 }
 
+TextObj &CEditorDoc::GetViewTextObj(CEditorView *)
+{
+    return GetTextObj();
+}
+
 bool CEditorDoc::BeginLineEdit(TextLine *)
 {
     return false;

@@ -63,6 +63,8 @@ public:
     virtual void OnUpdateAutoScroll(wxUpdateUIEvent &state);
     virtual void OnUpdateClearOutput(wxUpdateUIEvent &state);
     virtual TextObj &GetTextObj();
+    // The text a view shows: the document's, unless it keeps one per view.
+    virtual TextObj &GetViewTextObj(CEditorView *view);
     virtual bool BeginLineEdit(TextLine *line);
     virtual bool EndLineEdit(TextLine *line);
     virtual bool CanCompile();

@@ -162,20 +162,32 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
 {
     auto *frame =
         new CChildFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
-    m_wnd = new CEditorWnd(frame, this);
+    CreateWindow(frame, frame);
+    frame->Show();
+    m_wnd->SetFocus();
+    EditorProbe_Arm(this);
+    return true;
+}
+
+void CEditorView::CreateIn(wxDocument *doc, wxWindow *parent, wxWindow *frame)
+{
+    SetDocument(doc);
+    CreateWindow(parent, frame);
+}
+
+void CEditorView::CreateWindow(wxWindow *parent, wxWindow *frame)
+{
+    wxDocument *doc = GetDocument();
+    m_wnd = new CEditorWnd(parent, this);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wnd, 1, wxEXPAND);
-    frame->SetSizer(sizer);
+    parent->SetSizer(sizer);
     SetFrame(frame);
     m_model->InitialUpdate();
     if (s_cloneSource && s_cloneSource->GetDocument() == doc)
         m_model->CloneFrom(s_cloneSource->Model());
     s_cloneSource = nullptr;
     GetEditorDoc()->OnViewInitialUpdate(this);
-    frame->Show();
-    m_wnd->SetFocus();
-    EditorProbe_Arm(this);
-    return true;
 }
 
 void CEditorView::OnDraw(wxDC *)
@@ -485,7 +497,7 @@ void CEditorView::OnUpdateAttribute(wxUpdateUIEvent &event)
 
 TextObj &CEditorView::GetTextObj()
 {
-    return GetEditorDoc()->GetTextObj();
+    return GetEditorDoc()->GetViewTextObj(this);
 }
 
 Config &CEditorView::GetDocConfig()
