@@ -12,8 +12,6 @@
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 const char *const kSource = "PRINT \"START\"\n"
@@ -52,42 +50,27 @@ std::string ReadAll(const fs::path &path)
     return text.str();
 }
 
-class ProgDocGuiTest : public ::testing::Test {
+class ProgDocGuiTest : public kestide_gui::ProbeSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (EnvOr("DISPLAY", "").empty())
+        if (!Prepare("prog_doc"))
             return;
-        run = new KestideRun("prog_doc");
         std::ofstream(run->home / "fix.src") << kSource;
         stored = run_tool("store", {"-f", "10", "-i", "10", "fix.src"}, run->home.string());
-        std::ofstream(run->report / "steps.txt") << Steps();
-        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
-        status = run->Run({(run->home / "fix.PROG").string()});
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
+        Probe(Steps(), {(run->home / "fix.PROG").string()});
     }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        ProbeSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_EQ(stored.exit_code, 0) << stored.err;
-        ASSERT_EQ(status, 0);
-        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
     }
     std::string Report(const char *name) const { return ReadAll(run->report / name); }
 
-    static KestideRun *run;
-    static ToolRun stored;
-    static int status;
+    static inline ToolRun stored;
 };
-
-KestideRun *ProgDocGuiTest::run = nullptr;
-ToolRun ProgDocGuiTest::stored;
-int ProgDocGuiTest::status = -1;
 
 TEST_F(ProgDocGuiTest, F7GivesALinkedBuildErrorWhoseDoubleClickJumpsBack)
 {
