@@ -1,8 +1,11 @@
 #include "editor/EditorViewModel.h"
 
+#include "shell/OutputTabs.h"
+
 #include <algorithm>
 
 #include "shell/Diag.h"
+#include "shell/OutputTabs.h"
 
 namespace {
 
@@ -428,17 +431,10 @@ std::uint32_t EditorViewModel::AppendText(std::string_view text)
     const std::uint32_t first = tobj.NumLines();
     tobj.EndAction();
     tobj.BeginAction(first, 0);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string piece(text.substr(start, end - start));
-        if (const std::size_t cut = piece.find_first_of(std::string_view("\r\0", 2));
-            cut != std::string::npos)
-            piece.resize(cut);
+    for (const std::string &piece : Output_SplitLines(text)) {
         auto *line = new TextLine(&tobj);
         if (!piece.empty())
             line->Insert(0, piece.c_str(), TextAttr(&tobj), 0);
-        start = end + 1;
     }
     tobj.EndAction();
     tobj.ClearFlag(TextObj_MODIFIED);

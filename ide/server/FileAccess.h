@@ -1,6 +1,7 @@
 // File access for paths on configured servers ("name://path"): directory listings, whole-file
 // readers and writers that send the file when committed. Local paths are handed to the local
-// half of the layer, installed with FileAccess_SetLocal; until then they give none.
+// half of the layer: the file system of this machine unless FileAccess_SetLocal installs
+// another (null: local paths give none).
 #pragma once
 
 #include <cstdint>
@@ -88,11 +89,12 @@ private:
 
 class FileWriter {
 public:
-    virtual ~FileWriter() = default;
+    // Out of line, where the transaction's type is complete.
+    virtual ~FileWriter();
     static std::unique_ptr<FileWriter> Open(const std::string &path, const void *context);
 
     // n new bytes for the caller to fill.
-    unsigned char *Reserve(std::size_t n);
+    virtual unsigned char *Reserve(std::size_t n);
     void WriteLine(const char *text, std::size_t length);
     void WriteSeparator();
     // Writes the file; a failure is shown and thrown as UserException.
@@ -116,6 +118,11 @@ public:
     virtual std::unique_ptr<FileWriter> OpenWriter(const std::string &path) = 0;
 };
 void FileAccess_SetLocal(FileAccessLocal *local);
+// The local half over this machine's file system.
+FileAccessLocal &FileAccess_Disk();
+
+// Whether a file of exactly that name (byte for byte) exists, local or remote.
+bool DIR_FileExists(const std::string &path, const void *context);
 
 // For a remote path: a transaction on a connection to its server, and path is replaced by
 // its part after "://"; null after a reported failure. is_remote tells which kind path was.

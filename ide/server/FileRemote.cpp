@@ -19,7 +19,7 @@ constexpr std::uint8_t kWriteFlag = 0;
 // What ends a written line, by LineSepKind (none set writes LF).
 constexpr const char *kLineSeparators[] = {"\n", "\n", "\r", "\n", "\r\n"};
 
-FileAccessLocal *g_local = nullptr;
+FileAccessLocal *g_local = &FileAccess_Disk();
 
 enum : std::uint8_t { kEntryEnd = 0, kEntryPlain = 1, kEntryNamed = 2 };
 
@@ -297,6 +297,8 @@ FileWriter::FileWriter(std::string path, std::unique_ptr<SrvQueue> queue)
     : m_path(std::move(path)), m_queue(std::move(queue))
 {
 }
+
+FileWriter::~FileWriter() = default;
 
 unsigned char *FileWriter::Reserve(std::size_t n)
 {

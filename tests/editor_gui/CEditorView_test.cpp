@@ -10,19 +10,19 @@
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 const char *const kProgram = "PRINT 1\nLOOP\nA = 1\nEND LOOP\n";
 
-const char *const kSteps = R"(progline 0 10
+const char *const kSteps = R"(filemode 3
+progline 0 10
 progline 1 20
 progline 2 30
 break 1
 exec 30
 focus 0
 paint marks
+filemode 4
 select 3 6 4
 paint sel
 caret 0 2
@@ -82,42 +82,31 @@ struct Painted {
     int CellX(int col) const { return 16 + col * cw; }
 };
 
-class EditorViewGuiTest : public ::testing::Test {
+class EditorViewGuiTest : public kestide_gui::ProbeSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (EnvOr("DISPLAY", "").empty())
+        if (!Prepare("editor_view"))
             return;
-        run = new KestideRun("editor_view");
-        const fs::path program = run->report / "marks.prog";
+        // A text file keeps its lines as written; the probe makes it a program document for
+        // the marks, and a text document again before the caret leaves a line, which would
+        // re-list it.
+        const fs::path program = run->report / "marks.txt";
         std::ofstream(program) << kProgram;
-        std::ofstream(run->report / "steps.txt") << kSteps;
-        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
-        status = run->Run({program.string()});
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
+        Probe(kSteps, {program.string()});
     }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        ASSERT_EQ(status, 0);
-        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
+        ProbeSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
     }
     Painted Paint(const std::string &name) const { return Painted(run->report, name); }
 
-    static KestideRun *run;
-    static int status;
     wxInitializer m_init;
 };
-
-KestideRun *EditorViewGuiTest::run = nullptr;
-int EditorViewGuiTest::status = -1;
 
 TEST_F(EditorViewGuiTest, GutterIsWhiteWithMarksOnlyWhereTheyBelong)
 {

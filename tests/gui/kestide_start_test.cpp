@@ -99,13 +99,13 @@ TEST_F(KestideStartTest, TheStoredBrowseBarStateHidesTheBar)
 TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
 {
     KestideRun run("with-file");
-    const fs::path file = run.home / "hello.prog";
+    const fs::path file = run.home / "hello.txt";
     std::ofstream(file) << "10 PRINT \"HELLO\"\n";
     ASSERT_EQ(run.Run({file.string()}), 0);
     const auto state = run.State();
     EXPECT_EQ(KestideRun::Get(state, "splash"), "none");
     EXPECT_EQ(KestideRun::Get(state, "document"), file.string());
-    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - hello.prog");
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - hello.txt");
     // The editor's window brings its menus, with their Edit menu, and its help topic.
     EXPECT_EQ(KestideRun::Get(state, "menus"), "&File,&Edit,&View,&Program,&Window,&Help");
     EXPECT_EQ(KestideRun::Get(state, "help_resource"), "169");
@@ -116,26 +116,25 @@ TEST_F(KestideStartTest, AFileNamedOnTheCommandLineOpensWithoutSplash)
     EXPECT_EQ(next.count("document"), 0u);
     const std::string recent = KestideRun::Get(next, "recent");
     EXPECT_EQ(recent.rfind("&1 ", 0), 0u) << recent;
-    EXPECT_NE(recent.find("hello.prog"), std::string::npos) << recent;
+    EXPECT_NE(recent.find("hello.txt"), std::string::npos) << recent;
 }
 
-// Boxes raised by the toolkit (here for a file that cannot be opened) carry the product caption.
-TEST_F(KestideStartTest, ToolkitBoxesCarryTheProductCaption)
+// A file named on the command line that cannot be opened gives the file layer's box.
+TEST_F(KestideStartTest, AMissingFileGivesTheOpenFileBox)
 {
     KestideRun run("missing-file");
     ASSERT_EQ(run.Run({(run.home / "missing.prog").string()}), 0);
     const auto state = run.State();
     const auto [first, last] = state.equal_range("box");
     ASSERT_NE(first, last) << "no box for a missing file";
-    for (auto it = first; it != last; ++it)
-        EXPECT_EQ(it->second.rfind("Kestrel IDE|", 0), 0u) << it->second;
+    EXPECT_EQ(first->second.rfind("Open File [1]|", 0), 0u) << first->second;
 }
 
 // A SIGTERM ends the program through its event loop with everything saved that Exit saves.
 TEST_F(KestideStartTest, SigtermKeepsRecentFilesAndWindowState)
 {
     KestideRun run("sigterm");
-    const fs::path file = run.home / "kept.prog";
+    const fs::path file = run.home / "kept.txt";
     std::ofstream(file) << "10 PRINT 1\n";
     std::ofstream(run.report / "close-by-sigterm").put('\n');
     ASSERT_EQ(run.Run({file.string()}), 0);

@@ -202,6 +202,11 @@ TextObj &CEditorDoc::GetTextObj()
                      __LINE__);
 }
 
+TextObj &CEditorDoc::GetViewTextObj(CEditorView *)
+{
+    return GetTextObj();
+}
+
 bool CEditorDoc::BeginLineEdit(TextLine *)
 {
     return false;

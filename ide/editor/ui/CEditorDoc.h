@@ -63,6 +63,8 @@ public:
     virtual void OnUpdateAutoScroll(wxUpdateUIEvent &state);
     virtual void OnUpdateClearOutput(wxUpdateUIEvent &state);
     virtual TextObj &GetTextObj();
+    // The text a view shows: the document's, unless it keeps one per view.
+    virtual TextObj &GetViewTextObj(CEditorView *view);
     virtual bool BeginLineEdit(TextLine *line);
     virtual bool EndLineEdit(TextLine *line);
     virtual bool CanCompile();
@@ -75,6 +77,10 @@ public:
     virtual bool ToggleBreakpoint(std::uint32_t line_idx);
 
     ExploreDocLink *m_pExploreFrame = nullptr;
+
+protected:
+    // The document's auto-save record; null without a main frame.
+    DocID *GetDocId() const { return m_docId; }
 
 private:
     DocID *m_docId = nullptr;

@@ -132,6 +132,9 @@ std::span<const int> CEditorView::Commands()
         ID_ATTR_HALFBRIGHT,
         ID_WINDOW_NEW,
         ID_WINDOW_SPLIT,
+        ID_VIEW_LINE_WRAP,
+        ID_VIEW_AUTO_SCROLL,
+        ID_VIEW_CLEAR_OUTPUT,
     };
     return k_commands;
 }
@@ -161,20 +164,32 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
     auto *frame =
         new CChildFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
     frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::ProgramEditor));
-    m_wnd = new CEditorWnd(frame, this);
+    CreateWindow(frame, frame);
+    frame->Show();
+    m_wnd->SetFocus();
+    EditorProbe_Arm(this);
+    return true;
+}
+
+void CEditorView::CreateIn(wxDocument *doc, wxWindow *parent, wxWindow *frame)
+{
+    SetDocument(doc);
+    CreateWindow(parent, frame);
+}
+
+void CEditorView::CreateWindow(wxWindow *parent, wxWindow *frame)
+{
+    wxDocument *doc = GetDocument();
+    m_wnd = new CEditorWnd(parent, this);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wnd, 1, wxEXPAND);
-    frame->SetSizer(sizer);
+    parent->SetSizer(sizer);
     SetFrame(frame);
     m_model->InitialUpdate();
     if (s_cloneSource && s_cloneSource->GetDocument() == doc)
         m_model->CloneFrom(s_cloneSource->Model());
     s_cloneSource = nullptr;
     GetEditorDoc()->OnViewInitialUpdate(this);
-    frame->Show();
-    m_wnd->SetFocus();
-    EditorProbe_Arm(this);
-    return true;
 }
 
 void CEditorView::OnDraw(wxDC *)
@@ -367,9 +382,57 @@ void CEditorView::BindCommands()
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateProperties(e); },
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
+    BindDocumentCommands();
     // Go To Line waits for the status bar's line field.
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(false); }, ID_EDIT_GOTO_LINE);
+}
+
+// Commands whose state the document decides.
+void CEditorView::BindDocumentCommands()
+{
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            GetEditorDoc()->Compile();
+            Sync();
+        },
+        ID_PROG_COMPILE);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanCompile()); },
+        ID_PROG_COMPILE);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            m_model->SetLineWrap(!m_model->LineWrap());
+            Sync();
+        },
+        ID_VIEW_LINE_WRAP);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            e.Enable(true);
+            e.Check(m_model->LineWrap());
+        },
+        ID_VIEW_LINE_WRAP);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            TextObj &text = GetTextObj();
+            if (text.TestFlag(TextObj_AUTOSCROLL))
+                text.ClearFlag(TextObj_AUTOSCROLL);
+            else
+                text.SetFlag(TextObj_AUTOSCROLL);
+        },
+        ID_VIEW_AUTO_SCROLL);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateAutoScroll(e); },
+        ID_VIEW_AUTO_SCROLL);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { ClearText(); }, ID_VIEW_CLEAR_OUTPUT);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
+        ID_VIEW_CLEAR_OUTPUT);
 }
 
 void CEditorView::OnCopy(wxCommandEvent &)
@@ -436,7 +499,7 @@ void CEditorView::OnUpdateAttribute(wxUpdateUIEvent &event)
 
 TextObj &CEditorView::GetTextObj()
 {
-    return GetEditorDoc()->GetTextObj();
+    return GetEditorDoc()->GetViewTextObj(this);
 }
 
 Config &CEditorView::GetDocConfig()

@@ -27,6 +27,10 @@ public:
     bool OnClose(bool delete_window) override;
     void OnActivateView(bool activate, wxView *activated, wxView *deactivated) override;
 
+    // A view of the document in a window of its owner's (the Output window's tabs); frame
+    // is the frame it belongs to.
+    void CreateIn(wxDocument *doc, wxWindow *parent, wxWindow *frame);
+
     // The commands whose state an editor view decides; the document manager disables those
     // that no active view handles.
     static std::span<const int> Commands();
@@ -72,7 +76,9 @@ public:
                           std::uint32_t last_line) override;
 
 private:
+    void CreateWindow(wxWindow *parent, wxWindow *frame);
     void BindCommands();
+    void BindDocumentCommands();
     void OnCopy(wxCommandEvent &event);
     void OnCut(wxCommandEvent &event);
     void OnPaste(wxCommandEvent &event);

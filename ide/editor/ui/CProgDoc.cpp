@@ -1,35 +1,49 @@
 #include "editor/ui/CProgDoc.h"
 
-#include <fstream>
-#include <iterator>
+#include <climits>
+#include <cstdlib>
 
-#include <wx/log.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 
+#include "editor/ui/CEditorView.h"
+#include "platform/MsgBox.h"
 #include "shell/ui/CKsApp.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Output.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CProgDoc, wxDocument);
 
 namespace {
 
-bool HasProgSuffix(const std::string &path)
+constexpr int kBuildTab = 0;
+
+// The path with links and "." and ".." resolved; as given when it cannot be (a new file).
+std::string RealPath(const std::string &path)
 {
-    static const std::string suffix = ".prog";
-    if (path.size() < suffix.size())
-        return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) !=
-            suffix[i])
-            return false;
-    return true;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// Modes 1 and 2 have no room for a password.
+bool ModeDropsProtection(int mode)
+{
+    return mode == CfgFileMode_BinaryPROG || mode == CfgFileMode_BinaryPROGv5;
 }
 
 }  // namespace
 
-CProgDoc::CProgDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig()))
+CProgDoc::CProgDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig())), m_core(*this)
 {
     m_config.InitForDocument();
+}
+
+CProgDoc::~CProgDoc()
+{
+    m_core.DeleteAutosaveFile();
 }
 
 bool CProgDoc::OpenByPath(const char *path, bool)
@@ -46,57 +60,114 @@ bool CProgDoc::OpenByPath(const char *path, bool)
         }
         return doc != nullptr;
     }
+    if (CProgDoc *open = FindByName(RealPath(path))) {
+        open->GoToProgLine(0, 0, false, true);
+        return true;
+    }
     return manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
 }
 
+// Paths are compared byte for byte, both resolved.
 CProgDoc *CProgDoc::FindByName(const std::string &name)
 {
+    const std::string real = RealPath(name);
     for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
-        if (auto *prog = dynamic_cast<CProgDoc *>(doc); prog && prog->GetPathName() == name)
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc); prog && prog->GetPathName() == real)
             return prog;
     return nullptr;
 }
 
-void CProgDoc::GoToProgLine(std::uint16_t, std::uint16_t, bool, bool) {}
+CEditorView *CProgDoc::FirstView()
+{
+    return GetViews().empty() ? nullptr : dynamic_cast<CEditorView *>(GetViews().front());
+}
 
-void CProgDoc::ClearBreakpoints() {}
+void CProgDoc::RepaintViews()
+{
+    UpdateAllViews();
+}
+
+void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate)
+{
+    CEditorView *view = FirstView();
+    if (!view)
+        return;
+    if (activate && view->GetFrame()) {
+        view->GetFrame()->Raise();
+        view->Activate(true);
+    }
+    if (first_line != 0)
+        view->GoToProgLine(first_line, line, mark);
+}
+
+void CProgDoc::ClearBreakpoints()
+{
+    for (TextLine *line = GetTextObj().FirstLine(); line; line = line->Next())
+        line->ClearFlag(TextLine_BREAKPOINT);
+    RepaintViews();
+}
+
+// --- settings copy and core ----------------------------------------------------------------
+
+void CProgDoc::ToCore()
+{
+    const CfgEditItem &item = m_config.edit.GetItemFor(m_config.file);
+    ProgCompileSettings &settings = m_core.settings;
+    settings.start_line = m_config.program.startLine;
+    settings.line_increment = m_config.program.lineIncrement;
+    settings.re_indent = (m_config.program.flags & CfgProgram::ReIndent) != 0;
+    settings.indent_size = item.indentSize;
+    settings.tab_size = item.tabSize;
+    settings.space_depend = (m_config.program.flags & CfgProgram::SpaceDepend) != 0;
+    settings.syntax_check = (m_config.program.flags & CfgProgram::SyntaxCheck) != 0;
+    m_core.SetFileMode(m_config.file.mode);
+    m_core.SetCodepage(m_config.file.codepage);
+    m_core.SetDigest(m_config.file.password);
+}
+
+void CProgDoc::FromCore()
+{
+    m_config.file.mode = m_core.FileMode();
+    m_config.file.codepage = m_core.Codepage();
+    m_config.file.password = m_core.Digest();
+    ApplyTextModes();
+    if (DocID *id = GetDocId())
+        id->SetAutoSave((m_config.general.flags & CfgGeneral::AutoSave) != 0
+                            ? m_config.general.autoSaveTimeout
+                            : 0);
+}
+
+// Program listings carry colour codes; the edit item decides the attribute mode.
+void CProgDoc::ApplyTextModes()
+{
+    const CfgEditItem &item = m_config.edit.GetItemFor(m_config.file);
+    m_core.Text().SetAttrMode((item.flags & CfgEditItem::UseEnhancements) != 0);
+    m_core.Text().SetColorMode(m_config.file.IsProgramMode());
+}
+
+// --- open, save, close ---------------------------------------------------------------------
 
 bool CProgDoc::OnNewDocument()
 {
     if (!wxDocument::OnNewDocument())
         return false;
-    LoadText("");
+    m_config.file.mode = wxGetApp().NewFileMode();
+    ToCore();
+    m_core.New(m_config.file.mode);
+    FromCore();
+    SetTitle(wxString::FromUTF8(ProgDocCore::NewTitle(m_config.file.mode)));
     return true;
-}
-
-// Text lines as a loader reads them: one CR before each LF dropped, not recorded for undo.
-void CProgDoc::LoadText(const std::string &bytes)
-{
-    m_text.Clear();
-    m_text.SetFlag(TextObj_NO_UNDO);
-    std::size_t start = 0;
-    do {
-        std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r' && end < bytes.size())
-            line.pop_back();
-        std::erase(line, '\0');
-        (new TextLine(&m_text))->InsertNative(0, line.c_str(), line.size());
-        start = end + 1;
-    } while (start <= bytes.size());
-    m_text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
 }
 
 bool CProgDoc::OnOpenDocument(const wxString &filename)
 {
-    std::ifstream in(filename.fn_str(), std::ios::binary);
-    if (!in) {
-        wxLogError("\"%s\" could not be opened.", filename);
+    const std::string path = RealPath(filename.utf8_string());
+    ToCore();
+    wxBusyCursor wait;
+    if (!m_core.Open(path, CfgFileMode_Auto, m_config.edit.GetItemFor(m_config.file).tabSize))
         return false;
-    }
-    const std::string path = filename.utf8_string();
-    m_config.file.mode = HasProgSuffix(path) ? CfgFileMode_BinaryPROGv6 : CfgFileMode_Text_CRLF;
-    LoadText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    FromCore();
+    m_core.ApplyBreakpoints(wxGetApp().Breakpoints());
     SetDocumentSaved(true);
     SetPathName(path, true);
     Modify(false);
@@ -104,17 +175,108 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     return true;
 }
 
-// Writing the program format comes with the program document; until then nothing is
-// written, so that a file is never replaced by an empty one.
+bool CProgDoc::OnCloseDocument()
+{
+    StoreBreakpoints();
+    m_core.DeleteAutosaveFile();
+    return wxDocument::OnCloseDocument();
+}
+
+// The document's records in the global list are replaced by its marks.
+void CProgDoc::StoreBreakpoints()
+{
+    if (GetPathName().empty())
+        return;
+    CfgBreakpoints &list = wxGetApp().Breakpoints();
+    std::erase_if(list.Items(),
+                  [&](const CfgBreakpoint &record) { return record.FileName() == GetPathName(); });
+    m_core.CollectBreakpoints(list);
+}
+
 bool CProgDoc::DoSaveDocument(const wxString &filename)
 {
-    wxLogError("\"%s\": Failed to save file.", filename);
-    return false;
+    ToCore();
+    wxBusyCursor wait;
+    const bool saved = m_core.Save(filename.utf8_string());
+    RepaintViews();
+    return saved;
 }
+
+bool CProgDoc::AskSavePath(std::string &path)
+{
+    const wxString chosen = wxFileSelector("Save As", wxEmptyString, GetTitle(), wxEmptyString, "*",
+                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, CMainFrame::Get());
+    if (chosen.empty())
+        return false;
+    path = chosen.utf8_string();
+    AdjustFileName(path);
+    return true;
+}
+
+bool CProgDoc::KeepsProtection()
+{
+    if (m_config.file.password.empty() || !ModeDropsProtection(m_config.file.mode))
+        return true;
+    return MsgBox_Show("This file mode cannot keep the program's password.\n"
+                       "Save the program without protection?",
+                       "Save File", MsgBox_YesNo | MsgBox_IconQuestion) == MsgBox_IdYes;
+}
+
+bool CProgDoc::SaveDoc(bool save_as)
+{
+    std::string path = GetPathName();
+    if ((save_as || path.empty()) && !AskSavePath(path))
+        return false;
+    if (!KeepsProtection() || !DoSaveDocument(wxString::FromUTF8(path)))
+        return false;
+    if (ModeDropsProtection(m_config.file.mode))
+        m_config.file.password.clear();
+    m_config.file.flags &= ~(CfgFile::Changed | CfgFile::ReadOnly);
+    SetPathName(RealPath(path), true);
+    SetDocumentSaved(true);
+    Modify(false);
+    StoreBreakpoints();
+    return true;
+}
+
+void CProgDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)
+{
+    state.Enable(true);
+}
+
+void CProgDoc::AdjustFileName(std::string &path)
+{
+    ProgDocCore::AdjustFileName(path, m_config.file.mode);
+}
+
+bool CProgDoc::NeedsAutoSave()
+{
+    const TextObj &text = m_core.Text();
+    return (m_config.general.flags & CfgGeneral::AutoSave) != 0 &&
+           text.TestFlag(TextObj_MODIFIED) && !text.TestFlag(TextObj_AUTOSAVED);
+}
+
+// The copy is named after the document and its address, unique while it is open.
+void CProgDoc::OnAutoSave()
+{
+    const std::string copy = m_config.general.GetAutoSaveFileName(
+        GetPathName(), static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
+    if (!m_core.AutoSave(copy))
+        Status("Auto-save failed.");
+}
+
+// --- editing -------------------------------------------------------------------------------
 
 void CProgDoc::SetDocModified(bool modified)
 {
     Modify(modified);
+}
+
+void CProgDoc::SetFileMode(int mode)
+{
+    m_config.file.mode = mode;
+    m_core.SetFileMode(mode);
+    ApplyTextModes();
 }
 
 int CProgDoc::GetFileMode()
@@ -122,17 +284,29 @@ int CProgDoc::GetFileMode()
     return m_config.file.mode;
 }
 
-std::unique_ptr<wxMenu> CProgDoc::GetContextMenu()
+bool CProgDoc::EndLineEdit(TextLine *line)
 {
-    auto menu = std::make_unique<wxMenu>();
-    auto *popup = new wxMenu;
-    popup->Append(ID_EDIT_CUT, "Cu&t");
-    popup->Append(ID_EDIT_COPY, "&Copy");
-    popup->Append(ID_EDIT_PASTE, "&Paste");
-    popup->AppendSeparator();
-    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
-    menu->AppendSubMenu(popup, "Edit");
-    return menu;
+    ToCore();
+    return m_core.EndLineEdit(line);
+}
+
+bool CProgDoc::CanCompile()
+{
+    return m_config.file.IsProgramMode();
+}
+
+bool CProgDoc::Compile()
+{
+    ToCore();
+    wxBusyCursor wait;
+    const bool compiled = m_core.Compile(false);
+    RepaintViews();
+    return compiled;
+}
+
+void CProgDoc::SetExecLine(std::uint16_t prog_line)
+{
+    m_execLine = prog_line;
 }
 
 bool CProgDoc::GetExecLine(std::uint16_t &prog_line)
@@ -147,4 +321,87 @@ bool CProgDoc::OnUpdateProgLine(wxUpdateUIEvent &state)
         m_config.file.IsProgramMode() && (m_config.program.flags & CfgProgram::ShowLineNumber);
     state.Enable(shown);
     return shown;
+}
+
+// Only a numbered line of a program can hold a breakpoint.
+TextLine *CProgDoc::GetBreakLine(std::uint32_t line_idx)
+{
+    TextLine *line = GetTextObj().Line(line_idx);
+    return m_config.file.IsProgramMode() && line && line->prog_line != 0 ? line : nullptr;
+}
+
+bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
+{
+    TextLine *line = GetBreakLine(line_idx);
+    if (!line)
+        return false;
+    if (line->TestFlag(TextLine_BREAKPOINT))
+        line->ClearFlag(TextLine_BREAKPOINT);
+    else
+        line->SetFlag(TextLine_BREAKPOINT);
+    StoreBreakpoints();
+    RepaintViews();
+    return true;
+}
+
+std::unique_ptr<wxMenu> CProgDoc::GetContextMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    auto *popup = new wxMenu;
+    popup->Append(ID_EDIT_CUT, "Cu&t");
+    popup->Append(ID_EDIT_COPY, "&Copy");
+    popup->Append(ID_EDIT_PASTE, "&Paste");
+    popup->AppendSeparator();
+    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
+    popup->AppendSeparator();
+    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    menu->AppendSubMenu(popup, "Edit");
+    return menu;
+}
+
+// --- ProgDocHost ---------------------------------------------------------------------------
+
+void CProgDoc::ShowBox(const std::string &text, Icon icon)
+{
+    MsgBox_Show(text.c_str(), nullptr,
+                MsgBox_Ok | (icon == Icon::Stop ? MsgBox_IconError : MsgBox_IconWarning));
+}
+
+// A masked prompt until the password dialog exists.
+std::optional<std::string> CProgDoc::AskPassword()
+{
+    wxPasswordEntryDialog dialog(CMainFrame::Get(), "Password:", "Enter Password");
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetValue().ToStdString(wxConvISO8859_1);
+}
+
+std::vector<std::string> CProgDoc::SavedDigests()
+{
+    if (m_config.file.password.empty())
+        return {};
+    return {m_config.file.password};
+}
+
+void CProgDoc::Message(const std::string &text, const std::string &title)
+{
+    MsgBox_Show(text.c_str(), title.c_str(), MsgBox_Ok | MsgBox_IconWarning);
+}
+
+void CProgDoc::ClearBuild(const std::string &source_name)
+{
+    Output_ClearTab(kBuildTab);
+    Output_SetTabFile(kBuildTab, source_name.c_str());
+    Output_ShowTab(kBuildTab);
+}
+
+void CProgDoc::BuildLine(const std::string &text, std::uint32_t ident)
+{
+    Output_AppendText(kBuildTab, text.c_str(), ident);
+}
+
+void CProgDoc::Status(const std::string &text)
+{
+    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+        status->ShowMessage("%s", text.c_str());
 }

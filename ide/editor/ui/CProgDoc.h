@@ -1,45 +1,81 @@
-// The program and text document. This version holds the file's text lines in a TextObj
-// with a settings copy; compiling, saving and the program format come with the program
-// document.
+// The program and text document: the window side of the document core. It opens, checks,
+// compiles and saves through ProgDocCore and answers the core's prompts with boxes, the
+// Build tab of the Output window and the status bar.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "editor/TextObj.h"
+#include "editor/ProgDocCore.h"
 #include "editor/ui/CEditorDoc.h"
 #include "shell/Config.h"
 
-class CProgDoc : public CEditorDoc {
+class CEditorView;
+
+class CProgDoc : public CEditorDoc, private ProgDocHost {
 public:
     CProgDoc();
+    ~CProgDoc() override;
 
     // Opens (or, with a null path, creates) a document through the program template.
     static bool OpenByPath(const char *path, bool allow_plugin);
     // The open program document of that file, null when none.
     static CProgDoc *FindByName(const std::string &name);
 
+    // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
     void ClearBreakpoints();
+    // The compiled or read program's segments (browse tree, breakpoints).
+    const std::vector<ProgSegment> &Segments() const { return m_core.Segments(); }
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString &filename) override;
+    bool OnCloseDocument() override;
     bool DoSaveDocument(const wxString &filename) override;
+    bool Save() override { return SaveDoc(false); }
+    bool SaveAs() override { return SaveDoc(true); }
 
     void SetDocModified(bool modified) override;
+    void SetFileMode(int mode) override;
     int GetFileMode() override;
+    void AdjustFileName(std::string &path) override;
+    bool SaveDoc(bool save_as) override;
+    void OnUpdateFileSaveAs(wxUpdateUIEvent &state) override;
+    bool NeedsAutoSave() override;
+    void OnAutoSave() override;
     std::unique_ptr<wxMenu> GetContextMenu() override;
     Config &GetDocConfig() override { return m_config; }
-    TextObj &GetTextObj() override { return m_text; }
-    void SetExecLine(std::uint16_t prog_line) override { m_execLine = prog_line; }
+    TextObj &GetTextObj() override { return m_core.Text(); }
+    bool EndLineEdit(TextLine *line) override;
+    bool CanCompile() override;
+    bool Compile() override;
+    void SetExecLine(std::uint16_t prog_line) override;
     bool GetExecLine(std::uint16_t &prog_line) override;
     bool OnUpdateProgLine(wxUpdateUIEvent &state) override;
+    TextLine *GetBreakLine(std::uint32_t line_idx) override;
+    bool ToggleBreakpoint(std::uint32_t line_idx) override;
 
 private:
-    void LoadText(const std::string &bytes);
+    // ProgDocHost
+    void ShowBox(const std::string &text, Icon icon) override;
+    std::optional<std::string> AskPassword() override;
+    std::vector<std::string> SavedDigests() override;
+    void Message(const std::string &text, const std::string &title) override;
+    void ClearBuild(const std::string &source_name) override;
+    void BuildLine(const std::string &text, std::uint32_t ident) override;
+    void Status(const std::string &text) override;
 
-    TextObj m_text;
+    void ToCore();
+    void FromCore();
+    void ApplyTextModes();
+    bool AskSavePath(std::string &path);
+    bool KeepsProtection();
+    void StoreBreakpoints();
+    CEditorView *FirstView();
+    void RepaintViews();
+
     Config m_config;
+    ProgDocCore m_core;
     std::uint16_t m_execLine = 0;
     wxDECLARE_DYNAMIC_CLASS(CProgDoc);
 };

@@ -19,7 +19,11 @@
 #include "ide_compile.h"
 #include "listctrl.h"
 #include "lister.h"
+#include "shell/OutputTabs.h"
+#include "shell/ui/COutputDoc.h"
+#include "shell/ui/COutputFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Output.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ struct Probe {
             view->Model().KeyDown(key, shift, false);
     }
     void Paint(const std::string &name) const;
+    void OutputStep(const std::string &verb, std::istringstream &args);
     double PaintTime() const;
     void Bench(const std::string &source, const std::string &result) const;
     void Run(std::istream &steps);
@@ -146,7 +151,9 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
     TextObj &text = view->GetTextObj();
     std::uint32_t a = 0, b = 0, c = 0;
     std::string word;
-    if (verb == "progline" && args >> a >> b) {
+    if (verb == "filemode" && args >> a) {
+        view->GetEditorDoc()->SetFileMode(int(a));
+    } else if (verb == "progline" && args >> a >> b) {
         text.Line(a)->prog_line = std::uint16_t(b);
     } else if (verb == "exec" && args >> a) {
         view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
@@ -191,8 +198,42 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         view->GetEditorDoc()->Modify(false);
     } else if (verb == "view" && args >> a) {
         view = views.at(a);
+    } else if (verb == "compile") {
+        Command(ID_PROG_COMPILE);
+    } else if (verb == "caret-out" && args >> word) {
+        Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
+    } else {
+        OutputStep(verb, args);
     }
     view->Window()->Sync();
+}
+
+// Steps on the Output window: its Build text, a double click on one of its lines, its
+// commands (each followed by the state they change).
+void Probe::OutputStep(const std::string &verb, std::istringstream &args)
+{
+    COutputFrame *frame = COutputDoc::Get() ? COutputDoc::Get()->Frame() : nullptr;
+    CEditorView *output = frame ? frame->ViewOf(frame->ActiveTab()) : nullptr;
+    std::uint32_t a = 0;
+    std::string word;
+    if (verb == "build-out" && args >> word) {
+        Out(word) << Output_GetTabText(0) << '\n';
+    } else if (verb == "output-click" && args >> a && output) {
+        EditorViewModel &model = output->Model();
+        const int y = int(a - model.TopRow()) * model.LineHeight() + model.LineHeight() / 2;
+        model.DoubleClick(EditorViewModel::kGutter + 5, y);
+    } else if (verb == "output-command" && args >> a >> word && output) {
+        wxCommandEvent command(wxEVT_MENU, int(a));
+        output->ProcessEvent(command);
+        TextObj &text = output->GetTextObj();
+        Out(word) << output->Model().LineWrap() << ' ' << text.TestFlag(TextObj_AUTOSCROLL) << ' '
+                  << text.NumLines() << ' ' << Output_IsTabEmpty(frame->ActiveTab()) << '\n';
+    } else if (verb == "output-paint" && args >> word && output) {
+        CEditorView *kept = view;
+        view = output;
+        Paint(word);
+        view = kept;
+    }
 }
 
 void Probe::Run(std::istream &steps)

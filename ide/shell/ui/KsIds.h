@@ -86,6 +86,10 @@ enum : int {
     ID_VIEW_VARIABLES = KsCommandId(32773),
     ID_VIEW_CALLSTACK = KsCommandId(59397),
     ID_VIEW_STATUS_BAR = KsCommandId(59393),
+    // Editor view switches of the output and text context menus.
+    ID_VIEW_LINE_WRAP = KsCommandId(32960),
+    ID_VIEW_AUTO_SCROLL = KsCommandId(32961),
+    ID_VIEW_CLEAR_OUTPUT = KsCommandId(32962),
 
     // Tool bars; each bar's id is also the command that shows or hides it.
     ID_TOOLBAR_FILE = KsCommandId(0xE802),

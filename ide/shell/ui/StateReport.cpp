@@ -202,6 +202,13 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+        // An editor probe still at work gets its time: the report waits for its end.
+        wxString probe;
+        if (wxGetEnv("KESTIDE_EDITOR_PROBE", &probe) && !probe.empty() &&
+            !wxFileExists(probe + "/done.txt")) {
+            timer->StartOnce(kSettleMilliseconds);
+            return;
+        }
         if (wxFileExists(dir + "/float-browse")) {
             frame->Panes().GetPane("Browse").Float();
             frame->Panes().Update();

@@ -1,0 +1,73 @@
+// Breakpoint marks of a program document and the global breakpoint records: a record names
+// a line by its segment's index and the line's ordinal among the numbered lines of that
+// segment, so that it stays right when lines are renumbered.
+#include "editor/ProgDocCore.h"
+
+void ProgDocCore::CollectSegments()
+{
+    m_segments.clear();
+    ProgIter iter(m_program ? m_program->Root() : nullptr, nullptr);
+    for (int index = 1; iter.seg != nullptr; ++index) {
+        const unsigned first_line = m_program->LineNumber(iter);
+        if (index > 1 || first_line != 0)
+            m_segments.push_back({m_program->SegmentName(iter), index, first_line});
+        if (!iter.NextSegment())
+            break;
+    }
+}
+
+// The segment whose lines hold the program line number, or none.
+const ProgSegment *ProgDocCore::SegmentOf(unsigned prog_line) const
+{
+    const ProgSegment *found = nullptr;
+    for (const ProgSegment &segment : m_segments) {
+        if (segment.first_line != 0 && segment.first_line <= prog_line)
+            found = &segment;
+    }
+    return found;
+}
+
+void ProgDocCore::CollectBreakpoints(CfgBreakpoints &list)
+{
+    if (!IsProgramMode(m_mode) || m_path.empty())
+        return;
+    for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next()) {
+        if (!line->TestFlag(TextLine_BREAKPOINT))
+            continue;
+        const ProgSegment *segment = line->prog_line != 0 ? SegmentOf(line->prog_line) : nullptr;
+        if (segment == nullptr) {
+            line->ClearFlag(TextLine_BREAKPOINT);
+            continue;
+        }
+        std::uint16_t ordinal = 0;
+        for (TextLine *back = line->Prev(); back != nullptr; back = back->Prev()) {
+            if (back->prog_line != 0 && back->prog_line < segment->first_line)
+                break;
+            if (back->prog_line != 0)
+                ++ordinal;
+        }
+        CfgBreakpoint &record = list.Add(m_path, std::uint16_t(segment->index), ordinal);
+        record.SetSegmentName(segment->name);
+        list.SetModified(true);
+    }
+}
+
+void ProgDocCore::ApplyBreakpoints(CfgBreakpoints &list)
+{
+    if (!IsProgramMode(m_mode) || m_path.empty())
+        return;
+    for (const CfgBreakpoint &record : list.Items()) {
+        if (record.FileName() != m_path)
+            continue;
+        if (!record.SegmentName())
+            list.SetModified(true);
+        for (const ProgSegment &segment : m_segments) {
+            if (segment.index != record.Segment())
+                continue;
+            TextLine *line =
+                m_text.FindByProgLine(std::uint16_t(segment.first_line), record.Line());
+            if (line != nullptr)
+                line->SetFlag(TextLine_BREAKPOINT);
+        }
+    }
+}

@@ -1,0 +1,139 @@
+// The program document's logic without windows: opening program files and text files into
+// a TextObj, compiling the text through the program bridge with linked error lines, and
+// saving in every file mode through the file layer. The window document drives it; prompts,
+// the Build output and the status bar come through the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/KsProgram.h"
+#include "editor/TextObj.h"
+#include "server/FileAccess.h"
+#include "shell/CfgBreakpoints.h"
+#include "shell/CfgRegistry.h"
+
+inline bool IsProgramMode(int mode)
+{
+    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
+}
+
+// What the document core asks of its surroundings.
+class ProgDocHost : public KsReporter {
+public:
+    // The password of a protected program, or none when the user cancels.
+    virtual std::optional<std::string> AskPassword() = 0;
+    // The digests of the saved passwords, tried before asking.
+    virtual std::vector<std::string> SavedDigests() = 0;
+    // A box with a title (invalid password and the like).
+    virtual void Message(const std::string &text, const std::string &title) = 0;
+    // The Build output: cleared, and lines linked to a text line's identity (0: none).
+    virtual void ClearBuild(const std::string &source_name) = 0;
+    virtual void BuildLine(const std::string &text, std::uint32_t ident) = 0;
+    virtual void Status(const std::string &text) = 0;
+};
+
+// A segment of the compiled or read program: its name, its index (the root is 1) and the
+// program line number of its first line.
+struct ProgSegment {
+    std::string name;
+    int index;
+    unsigned first_line;
+};
+
+// Numbering, indentation and checking settings of a compile.
+struct ProgCompileSettings {
+    std::uint16_t start_line = 10;
+    std::uint16_t line_increment = 10;
+    bool re_indent = false;
+    int indent_size = 0;
+    int tab_size = 3;
+    bool space_depend = false;
+    bool syntax_check = true;
+};
+
+class ProgDocCore {
+public:
+    explicit ProgDocCore(ProgDocHost &host);
+
+    // "Prog<n>" or "Text<n>" with one counter for both kinds.
+    static std::string NewTitle(int mode);
+    static void ResetTitleCounter();
+    // The mode a name chooses: ".PROG" in any case gives 1, anything else 4.
+    static int ModeForName(const std::string &path);
+    // A program mode's name ends in ".PROG" (any case): added, with "." unless one ends it.
+    static void AdjustFileName(std::string &path, int mode);
+
+    // A fresh document with one empty line.
+    void New(int mode);
+    // Reads the file in the mode (Auto: by its name); false after the failure was shown.
+    bool Open(const std::string &path, int mode, int tab_size);
+    // Reads what a reader delivers in the document's mode (the open without the file).
+    bool Decode(FileReader &reader, int tab_size);
+    // The check when the caret leaves a line of a program document: an error marks the line
+    // and shows it in the status bar; a valid line is replaced by its listing in one undo
+    // action. Whether the line must be repainted.
+    bool EndLineEdit(TextLine *line);
+    // Compiles a program mode's text; keep leaves the program for writing.
+    bool Compile(bool keep);
+    // Saves under the path in the document's mode; false after the failure was shown. A
+    // save deletes the auto-save copy.
+    bool Save(const std::string &path);
+
+    // Writes every line without colour codes, CR LF ended, to the copy (a private file,
+    // 0600); a copy under an earlier name is deleted. False when it could not be written.
+    bool AutoSave(const std::string &copy_path);
+    void DeleteAutosaveFile();
+    const std::string &AutoSaveName() const { return m_autoSaveName; }
+
+    // The program's segments as of the last compile or open.
+    const std::vector<ProgSegment> &Segments() const { return m_segments; }
+    // Breakpoint marks to records of the list; a mark on a line without a program line or
+    // outside every segment is dropped.
+    void CollectBreakpoints(CfgBreakpoints &list);
+    // The list's records of this file to marks.
+    void ApplyBreakpoints(CfgBreakpoints &list);
+
+    TextObj &Text() { return m_text; }
+    int FileMode() const { return m_mode; }
+    void SetFileMode(int mode);
+    // The digest of the program's password (32 hexadecimal digits), empty for none.
+    const std::string &Digest() const { return m_digest; }
+    void SetDigest(const std::string &digest) { m_digest = digest; }
+    int Codepage() const { return m_codepage; }
+    void SetCodepage(int codepage) { m_codepage = codepage; }
+    const std::string &Path() const { return m_path; }
+    ProgCompileSettings settings;
+
+private:
+    bool DecodeProgram(const char *data, std::size_t size);
+    bool Authorise();
+    void DecodeText(FileReader &reader, int tab_size);
+    void ReplaceLine(TextLine *line, const std::string &bytes);
+    bool ToProgramCharset(std::string &text) const;
+    std::string FromProgramCharset(std::string listing) const;
+    KsProgram &Program();
+    void CollectSegments();
+    const ProgSegment *SegmentOf(unsigned prog_line) const;
+    void AppendLine(const std::string &bytes, std::uint16_t prog_line = 0,
+                    std::int16_t stmt_flags = 0);
+    std::uint32_t CompileLines(std::uint32_t &count);
+    bool WriteProgram(FileWriter &writer);
+    void WriteText(FileWriter &writer);
+
+    ProgDocHost &m_host;
+    TextObj m_text;
+    std::unique_ptr<KsProgram> m_program;
+    int m_mode = CfgFileMode_BinaryPROGv6;
+    int m_codepage = 0;
+    std::string m_digest;
+    std::string m_path;
+    std::string m_autoSaveName;
+    std::vector<ProgSegment> m_segments;
+};
+
+// The line's bytes without colour codes.
+std::string PlainLineText(const TextLine &line);

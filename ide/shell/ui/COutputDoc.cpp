@@ -1,0 +1,113 @@
+#include "shell/ui/COutputDoc.h"
+
+#include <wx/menu.h>
+
+#include "editor/ui/CEditorView.h"
+#include "shell/Diag.h"
+#include "shell/OutputTabs.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/COutputFrame.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/Output.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(COutputDoc, wxDocument);
+
+COutputDoc *COutputDoc::s_doc = nullptr;
+
+// A program mode, so that the program-file edit settings apply; ISO 8859-1, so that text
+// shows without conversion; no wrapping.
+COutputDoc::COutputDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig()))
+{
+    m_config.InitForDocument();
+    m_config.file.mode = CfgFileMode_BinaryPROG;
+    m_config.file.codepage = CfgCodepage_ISO8859_1;
+    m_config.program.flags |= CfgProgram::SyntaxCheck | CfgProgram::SyntaxColor;
+    CfgEditItem *item = m_config.edit.GetItem(0);
+    KS_ASSERT(item && "edit_item");
+    item->flags &= ~CfgEditItem::LineWrap;
+}
+
+COutputDoc::~COutputDoc()
+{
+    if (s_doc == this)
+        s_doc = nullptr;
+}
+
+// The frame makes the views, one per tab.
+bool COutputDoc::OnCreate(const wxString &, long)
+{
+    KS_ASSERT(!s_doc && "!\"COutputDoc::OnNewDocument() illegally called twice\"");
+    s_doc = this;
+    CEditorView *views[kOutputTabCount];
+    for (CEditorView *&view : views)
+        view = new CEditorView;
+    m_frame = new COutputFrame(this, views[0]);
+    m_frame->CreateViews(views, kOutputTabCount);
+    return true;
+}
+
+bool COutputDoc::OnNewDocument()
+{
+    if (!wxDocument::OnNewDocument())
+        return false;
+    SetTitle("Output");
+    return true;
+}
+
+TextObj &COutputDoc::GetTextObj()
+{
+    OutputTab *tab = m_frame ? Output_Tab(m_frame->ActiveTab()) : nullptr;
+    KS_ASSERT(tab && "!\"COutputDoc::GetTextObj() text object unavailable\"");
+    return tab->text;
+}
+
+TextObj &COutputDoc::GetViewTextObj(CEditorView *view)
+{
+    OutputTab *tab = Output_Tab(m_frame->TabOf(view));
+    return tab ? tab->text : GetTextObj();
+}
+
+std::unique_ptr<wxMenu> COutputDoc::GetContextMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    auto *popup = new wxMenu;
+    popup->Append(ID_EDIT_COPY, "&Copy");
+    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
+    popup->AppendSeparator();
+    popup->Append(ID_EDIT_FIND, "&Find...");
+    popup->Append(ID_EDIT_FIND_NEXT, "Find &Next");
+    popup->Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
+    popup->Append(ID_EDIT_BOOKMARK, "&Bookmark...");
+    popup->AppendSeparator();
+    popup->Append(ID_VIEW_CLEAR_OUTPUT, "C&lear Output Window");
+    popup->AppendCheckItem(ID_VIEW_AUTO_SCROLL, "A&uto-Scroll");
+    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    menu->AppendSubMenu(popup, "Output");
+    return menu;
+}
+
+void COutputDoc::OnViewInitialUpdate(CEditorView *view)
+{
+    KS_ASSERT(view && "pView");
+    const int tab = m_frame ? m_frame->TabOf(view) : -1;
+    if (tab >= 0 && tab == m_frame->ActiveTab())
+        view->RestoreViewState(Output_Tab(tab)->view_state);
+}
+
+void COutputDoc::OnUpdateAutoScroll(wxUpdateUIEvent &state)
+{
+    state.Enable(true);
+    state.Check(GetTextObj().TestFlag(TextObj_AUTOSCROLL));
+}
+
+void COutputDoc::OnUpdateClearOutput(wxUpdateUIEvent &state)
+{
+    state.Enable(true);
+}
+
+bool COutputDoc::OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled)
+{
+    bool highlight = false;
+    handled = Output_JumpToSource(view, line_idx, highlight);
+    return handled && !highlight;
+}

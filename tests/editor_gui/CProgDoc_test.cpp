@@ -1,0 +1,98 @@
+// A program document in kestide on the display: a stored program opened, a line spoilt, F7
+// gives a Build error whose double click jumps back to the line; the Output window's Line
+// wrap, Auto-Scroll and Clear Output Window commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "KestideRun.h"
+#include "run_tool.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kSource = "PRINT \"START\"\n"
+                            "LOOP\n"
+                            "A=A+1\n"
+                            "IF A>3 THEN GOTO Done\n"
+                            "END LOOP\n"
+                            "Done: CALL Show(A)\n"
+                            "SUB Show(X)\n"
+                            "PRINT X\n"
+                            "SUBEND\n";
+
+std::string Steps()
+{
+    std::ostringstream steps;
+    steps << "caret 2 0\n"
+          << "type 2A2A2A20\n"  // "*** " makes the line an error
+          << "compile\n"
+          << "build-out build.txt\n"
+          << "caret 6 0\n"
+          << "output-click 1\n"
+          << "caret-out jumped.txt\n"
+          << "output-paint output\n"
+          << "output-command " << ID_VIEW_LINE_WRAP << " wrap.txt\n"
+          << "output-command " << ID_VIEW_AUTO_SCROLL << " scroll.txt\n"
+          << "output-command " << ID_VIEW_CLEAR_OUTPUT << " clear.txt\n"
+          << "unmodified\n";
+    return steps.str();
+}
+
+std::string ReadAll(const fs::path &path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProgDocGuiTest : public kestide_gui::ProbeSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!Prepare("prog_doc"))
+            return;
+        std::ofstream(run->home / "fix.src") << kSource;
+        stored = run_tool("store", {"-f", "10", "-i", "10", "fix.src"}, run->home.string());
+        Probe(Steps(), {(run->home / "fix.PROG").string()});
+    }
+    void SetUp() override
+    {
+        ProbeSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(stored.exit_code, 0) << stored.err;
+    }
+    std::string Report(const char *name) const { return ReadAll(run->report / name); }
+
+    static inline ToolRun stored;
+};
+
+TEST_F(ProgDocGuiTest, F7GivesALinkedBuildErrorWhoseDoubleClickJumpsBack)
+{
+    const std::string build = Report("build.txt");
+    EXPECT_EQ(build.rfind("Compiling ", 0), 0u) << build;
+    EXPECT_NE(build.find("\nline 3: "), std::string::npos) << build;
+    EXPECT_NE(build.find("1 error, 0 warnings."), std::string::npos) << build;
+    EXPECT_EQ(Report("jumped.txt"), "2 0\n") << "the caret went back to the spoilt line";
+    EXPECT_TRUE(fs::exists(run->report / "output.png"));
+    EXPECT_TRUE(fs::exists(run->report / "mainframe.png")) << "screenshot";
+}
+
+// Each line: line wrap, auto-scroll, line count, tab empty.
+TEST_F(ProgDocGuiTest, OutputCommandsSwitchWrapAndScrollAndClear)
+{
+    EXPECT_EQ(Report("wrap.txt").substr(0, 4), "1 1 ");
+    EXPECT_EQ(Report("scroll.txt").substr(0, 4), "1 0 ");
+    std::istringstream clear(Report("clear.txt"));
+    int wrap = 0, scroll = 0, lines = 0;
+    clear >> wrap >> scroll >> lines;
+    EXPECT_EQ(lines, 1) << "one empty line left";
+    EXPECT_EQ(scroll, 0) << "clearing keeps the user's auto-scroll choice";
+}
+
+}  // namespace
