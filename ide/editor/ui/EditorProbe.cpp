@@ -16,6 +16,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/PrintProbe.h"
 #include "ide_compile.h"
 #include "listctrl.h"
 #include "lister.h"
@@ -191,6 +192,8 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         view->GetEditorDoc()->Modify(false);
     } else if (verb == "view" && args >> a) {
         view = views.at(a);
+    } else {
+        PrintProbe_Step(*view, dir, verb, args);
     }
     view->Window()->Sync();
 }

@@ -4,6 +4,7 @@
 #include "shell/ui/CAppPropertySheet.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Screenshot.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -18,32 +19,12 @@
 namespace {
 
 // The display draws a newly selected page a little later; the screenshot waits for it.
-constexpr int kSettleRounds = 10;
-constexpr int kSettleMilliseconds = 20;
 constexpr int kPageSettleMilliseconds = 300;
 
 wxString ProbeDirectory()
 {
     wxString dir;
     return wxGetEnv("KESTIDE_PROPS_PROBE", &dir) ? dir : wxString();
-}
-
-void Screenshot(wxWindow *window, const wxString &path)
-{
-    window->Raise();
-    window->Refresh();
-    for (int round = 0; round < kSettleRounds; ++round) {
-        window->Update();
-        wxYield();
-        wxMilliSleep(kSettleMilliseconds);
-    }
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 wxString Caption(CAppPropertySheet *sheet, size_t index)
@@ -73,8 +54,8 @@ void ShowPage(CAppPropertySheet *sheet, size_t index)
         const wxString dir = ProbeDirectory();
         std::ofstream(PagesFile(dir).fn_str(), std::ios::app)
             << "run1.page=" << Caption(sheet, index).utf8_str() << '\n';
-        Screenshot(sheet,
-                   wxString::Format("%s/page-%02zu-%s.png", dir, index, Caption(sheet, index)));
+        Screenshot_Save(
+            sheet, wxString::Format("%s/page-%02zu-%s.png", dir, index, Caption(sheet, index)));
         wxTheApp->CallAfter([timer] { delete timer; });
         ShowPage(sheet, index + 1);
     });
@@ -93,7 +74,7 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
         wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
         frame->ProcessWindowEvent(open);
         frame->ProcessWindowEvent(open);
-        Screenshot(frame, ProbeDirectory() + "/help-tab.png");
+        Screenshot_Save(frame, ProbeDirectory() + "/help-tab.png");
         frame->Close();
     });
     return true;

@@ -1,0 +1,34 @@
+#include "shell/ui/Screenshot.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace {
+
+// The display draws a newly shown window a little later; the screenshot waits for it.
+constexpr int kSettleRounds = 10;
+constexpr int kSettleMilliseconds = 20;
+
+}  // namespace
+
+void Screenshot_Save(wxWindow *window, const wxString &path)
+{
+    window->Raise();
+    window->Refresh();
+    for (int round = 0; round < kSettleRounds; ++round) {
+        window->Update();
+        wxYield();
+        wxMilliSleep(kSettleMilliseconds);
+    }
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
