@@ -21,6 +21,7 @@
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StateReport.h"
 
 namespace {
 
@@ -226,9 +227,11 @@ void EditorProbe_Arm(CEditorView *view)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
+    StateReport_Hold(true);
     // Through the window: a call still pending when the view goes is dropped with it.
     view->Window()->CallAfter([] {
         std::ifstream steps(g_probe->dir + "/steps.txt");
         g_probe->Run(steps);
+        StateReport_Hold(false);
     });
 }

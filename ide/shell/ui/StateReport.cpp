@@ -53,6 +53,7 @@ private:
 };
 
 RecordingSink g_boxes;
+int g_holds = 0;  // probes that keep the report waiting
 
 wxString ReportDirectory()
 {
@@ -111,6 +112,11 @@ void StateReport_CaptureBoxes()
         MsgBox_SetSink(&g_boxes);
 }
 
+void StateReport_Hold(bool hold)
+{
+    g_holds += hold ? 1 : -1;
+}
+
 void StateReport_Arm(CMainFrame *frame, bool splash_shown)
 {
     const wxString dir = ReportDirectory();
@@ -120,6 +126,10 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
+        if (g_holds > 0) {
+            timer->StartOnce(kSettleMilliseconds);
+            return;
+        }
         if (wxFileExists(dir + "/float-browse")) {
             frame->Panes().GetPane("Browse").Float();
             frame->Panes().Update();
