@@ -7,14 +7,11 @@
 
 #include <wx/colour.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include "KestideRun.h"
+#include "EditorProbeSuite.h"
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 // Line 0 is coloured, line 1 inverse and underlined, line 2 line-draw glyphs, line 3 wraps.
@@ -101,41 +98,10 @@ int LongestColumnRun(const wxImage &image, int from, int to)
     return longest;
 }
 
-class EditorPrintoutGuiTest : public ::testing::Test {
+class EditorPrintoutGuiTest : public kestide_gui::EditorProbeSuite<EditorPrintoutGuiTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (EnvOr("DISPLAY", "").empty())
-            return;
-        run = new KestideRun("editor_printout");
-        const fs::path program = run->report / "main.prog";
-        std::ofstream(program) << kProgram;
-        std::ofstream(run->report / "steps.txt") << Steps();
-        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
-        status = run->Run({program.string()});
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        ASSERT_EQ(status, 0);
-        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-    }
-
-    static KestideRun *run;
-    static int status;
-    wxInitializer m_init;
+    static void SetUpTestSuite() { Start("editor_printout", "main.prog", kProgram, Steps()); }
 };
-
-KestideRun *EditorPrintoutGuiTest::run = nullptr;
-int EditorPrintoutGuiTest::status = -1;
 
 TEST_F(EditorPrintoutGuiTest, PdfPreviewAndLayoutAgreeOnThePageCount)
 {

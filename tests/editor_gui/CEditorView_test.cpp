@@ -4,14 +4,11 @@
 
 #include <wx/colour.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include "KestideRun.h"
+#include "EditorProbeSuite.h"
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 const char *const kProgram = "PRINT 1\nLOOP\nA = 1\nEND LOOP\n";
@@ -82,42 +79,11 @@ struct Painted {
     int CellX(int col) const { return 16 + col * cw; }
 };
 
-class EditorViewGuiTest : public ::testing::Test {
+class EditorViewGuiTest : public kestide_gui::EditorProbeSuite<EditorViewGuiTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (EnvOr("DISPLAY", "").empty())
-            return;
-        run = new KestideRun("editor_view");
-        const fs::path program = run->report / "marks.prog";
-        std::ofstream(program) << kProgram;
-        std::ofstream(run->report / "steps.txt") << kSteps;
-        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
-        status = run->Run({program.string()});
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        ASSERT_EQ(status, 0);
-        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-    }
+    static void SetUpTestSuite() { Start("editor_view", "marks.prog", kProgram, kSteps); }
     Painted Paint(const std::string &name) const { return Painted(run->report, name); }
-
-    static KestideRun *run;
-    static int status;
-    wxInitializer m_init;
 };
-
-KestideRun *EditorViewGuiTest::run = nullptr;
-int EditorViewGuiTest::status = -1;
 
 TEST_F(EditorViewGuiTest, GutterIsWhiteWithMarksOnlyWhereTheyBelong)
 {

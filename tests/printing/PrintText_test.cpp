@@ -16,37 +16,37 @@ class PrintTextTest : public ::testing::Test {
 protected:
     void Load(const std::vector<std::string> &lines)
     {
-        text.SetAttrMode(true);
-        text.SetColorMode(true);
-        text.SetFlag(TextObj_NO_UNDO);
+        m_text.SetAttrMode(true);
+        m_text.SetColorMode(true);
+        m_text.SetFlag(TextObj_NO_UNDO);
         for (const std::string &line : lines) {
-            auto *tline = new TextLine(&text);
+            auto *tline = new TextLine(&m_text);
             tline->InsertNative(0, line.c_str(), line.size());
-            tline->prog_line = std::uint16_t(10 * text.NumLines());
+            tline->prog_line = std::uint16_t(10 * m_text.NumLines());
         }
-        text.ClearFlag(TextObj_NO_UNDO);
-        file.codepage = CfgCodepage_ISO8859_1;
+        m_text.ClearFlag(TextObj_NO_UNDO);
+        m_file.codepage = CfgCodepage_ISO8859_1;
     }
     PrintRowText Row(std::uint32_t line, std::uint32_t first_col, int columns, bool numbers)
     {
-        return PrintText_Row(text, file, PrintRow{line, first_col}, columns, numbers);
+        return PrintText_Row(m_text, m_file, PrintRow{line, first_col}, columns, numbers);
     }
 
-    TextObj text;
-    CfgFile file;
+    TextObj m_text;
+    CfgFile m_file;
 };
 
 TEST_F(PrintTextTest, SelectionRowsCoverItsWholeLines)
 {
     Load({"zero", "one", "two", "three and more", "four", "five", "six", "seven"});
     const PrintLines lines = Print_SelectionLines(3, 7, 0);
-    const std::vector<PrintRow> rows = PrintText_Rows(text, lines, 10);
+    const std::vector<PrintRow> rows = PrintText_Rows(m_text, lines, 10);
     ASSERT_EQ(rows.size(), 5u);  // line 3 takes two rows
     EXPECT_EQ(rows.front().line, 3u);
     EXPECT_EQ(rows[1].line, 3u);
     EXPECT_EQ(rows[1].first_col, 10u);
     EXPECT_EQ(rows.back().line, 6u);
-    EXPECT_EQ(PrintText_Rows(text, PrintText_AllLines(text), 10).size(), 9u);
+    EXPECT_EQ(PrintText_Rows(m_text, PrintText_AllLines(m_text), 10).size(), 9u);
 }
 
 TEST_F(PrintTextTest, OnlyTheFirstRowOfANumberedLineCarriesItsNumber)
@@ -55,7 +55,7 @@ TEST_F(PrintTextTest, OnlyTheFirstRowOfANumberedLineCarriesItsNumber)
     EXPECT_EQ(Row(0, 0, 10, true).number, "   10");
     EXPECT_EQ(Row(0, 10, 10, true).number, "");
     EXPECT_EQ(Row(0, 0, 10, false).number, "");
-    text.Line(0)->prog_line = 0;
+    m_text.Line(0)->prog_line = 0;
     EXPECT_EQ(Row(0, 0, 10, true).number, "");
 }
 
@@ -105,9 +105,9 @@ TEST_F(PrintTextTest, ColourCodesDoNotShowOnPaper)
 TEST_F(PrintTextTest, TextIsConvertedForDisplayButGlyphsAreNot)
 {
     Load({"\xC8\x93\xC8\x94"});
-    file.codepage = CfgCodepage_Roman8;
+    m_file.codepage = CfgCodepage_Roman8;
     char shown = '\xC8';
-    file.ToDisplayCharset(&shown, &shown, 1);
+    m_file.ToDisplayCharset(&shown, &shown, 1);
     ASSERT_NE(shown, '\xC8');
     const PrintRowText row = Row(0, 0, 80, false);
     ASSERT_EQ(row.pieces.size(), 2u);

@@ -7,8 +7,6 @@
 #include "shell/ui/Screenshot.h"
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/timer.h>

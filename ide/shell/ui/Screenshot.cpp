@@ -24,6 +24,11 @@ void Screenshot_Save(wxWindow *window, const wxString &path)
         wxYield();
         wxMilliSleep(kSettleMilliseconds);
     }
+    Screenshot_Write(window, path);
+}
+
+void Screenshot_Write(wxWindow *window, const wxString &path)
+{
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.GetSize());
     wxMemoryDC memory(shot);

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -21,6 +19,7 @@
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MainToolBars.h"
+#include "shell/ui/Screenshot.h"
 
 namespace {
 
@@ -93,17 +92,6 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "box=" << line << '\n';
 }
 
-void WriteScreenshot(CMainFrame *frame, const wxString &dir)
-{
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(dir + "/mainframe.png", wxBITMAP_TYPE_PNG);
-}
-
 }  // namespace
 
 void StateReport_CaptureBoxes()
@@ -137,7 +125,7 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         frame->Raise();
         frame->Update();
         WriteState(frame, dir, splash_shown);
-        WriteScreenshot(frame, dir);
+        Screenshot_Write(frame, dir + "/mainframe.png");
         // A test may ask for the ending a SIGTERM brings instead of the user's close.
         if (wxFileExists(dir + "/close-by-sigterm"))
             std::raise(SIGTERM);
