@@ -38,8 +38,8 @@ std::string Steps()
            "\n"
            "progline 0 10\nprogline 1 20\nprogline 2 30\nprogline 3 40\n"
            "printpdf doc\n"
-           "preview preview\n"
            "pagesetup pagesetup\n"
+           "preview preview\n"
            "unmodified\n";
 }
 

@@ -124,6 +124,7 @@ void PageSetupDialog(const std::string &base)
 {
     CfgPageSetup copy = Setup();
     CPageSetupDlg dialog(copy, CMainFrame::Get());
+    dialog.CentreOnScreen();
     dialog.Show();
     Screenshot_Save(&dialog, wxString::FromUTF8(base + ".png"));
     dialog.Hide();
