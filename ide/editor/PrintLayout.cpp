@@ -14,6 +14,9 @@ int RoomOf(int line_height)
     return line_height * 5 / 2;
 }
 
+const char *const kPreferredFaces[] = {"Courier New", "Courier", "Liberation Mono",
+                                       "DejaVu Sans Mono"};
+
 bool BigEnough(const PrintRect &area)
 {
     return area.Width() > Print_MinArea && area.Height() > Print_MinArea;
@@ -64,6 +67,26 @@ PrintLayout Print_Layout(const PrintSetup &setup)
     const int spare = area.Height() - layout.lines_per_page * setup.line_height;
     layout.text = {area.left, area.top + spare / 2, area.right, area.bottom - (spare - spare / 2)};
     return layout;
+}
+
+PrintErrorBox Print_ErrorBox(PrintError error)
+{
+    if (error == PrintError::Font)
+        return {"An error occurred while setting up the printer font.\nPlease verify that you "
+                "have a Courier New\nor Courier printer font installed.",
+                "Cannot print file [2]"};
+    return {"The margin settings are invalid.\nPlease note that the minimum size\nof the "
+            "printable area is 10 x 10 cm.",
+            "Cannot print file [1]"};
+}
+
+std::string Print_FontFace(const std::function<bool(const std::string &)> &installed,
+                           const std::vector<std::string> &fixed_faces)
+{
+    for (const char *face : kPreferredFaces)
+        if (installed(face))
+            return face;
+    return fixed_faces.empty() ? std::string() : fixed_faces.front();
 }
 
 std::vector<PrintRow> Print_Rows(const std::vector<std::uint32_t> &line_columns,

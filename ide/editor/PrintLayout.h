@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,14 @@ struct PrintSetup {
     bool line_numbers = false;
 };
 
-enum class PrintError { None, Margins };
+enum class PrintError { None, Margins, Font };
+
+// The message box that ends a print job.
+struct PrintErrorBox {
+    const char *text;
+    const char *caption;
+};
+PrintErrorBox Print_ErrorBox(PrintError error);
 
 struct PrintLayout {
     PrintError error = PrintError::None;
@@ -52,6 +60,12 @@ double Print_FontPoints(int tenths);
 int Print_UnderlineWidth(double points, bool bold);
 
 PrintLayout Print_Layout(const PrintSetup &setup);
+
+// The print font's face: the first installed of the faces printers are known to carry and
+// the common fixed-pitch faces of this system, else the first of the other fixed-pitch faces;
+// empty when there is none.
+std::string Print_FontFace(const std::function<bool(const std::string &)> &installed,
+                           const std::vector<std::string> &fixed_faces);
 
 // A text row on paper: a line from a column; the first row of a line carries its number.
 struct PrintRow {

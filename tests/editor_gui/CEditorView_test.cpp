@@ -4,9 +4,8 @@
 
 #include <wx/colour.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include "KestideRun.h"
+#include "EditorProbeSuite.h"
 
 namespace {
 
@@ -82,30 +81,12 @@ struct Painted {
     int CellX(int col) const { return 16 + col * cw; }
 };
 
-class EditorViewGuiTest : public kestide_gui::ProbeSuite {
+class EditorViewGuiTest : public kestide_gui::EditorProbeSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!Prepare("editor_view"))
-            return;
-        // A text file keeps its lines as written; the probe makes it a program document for
-        // the marks, and a text document again before the caret leaves a line, which would
-        // re-list it.
-        const fs::path program = run->report / "marks.txt";
-        std::ofstream(program) << kProgram;
-        Probe(kSteps, {program.string()});
-    }
-    void SetUp() override
-    {
-        ProbeSuite::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-    }
+    // A text file keeps its lines as written; the probe makes it a program document for the
+    // marks, and a text document again before the caret leaves a line, which would re-list it.
+    static void SetUpTestSuite() { Start("editor_view", "marks.txt", kProgram, kSteps); }
     Painted Paint(const std::string &name) const { return Painted(run->report, name); }
-
-    wxInitializer m_init;
 };
 
 TEST_F(EditorViewGuiTest, GutterIsWhiteWithMarksOnlyWhereTheyBelong)

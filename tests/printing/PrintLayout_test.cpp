@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,3 +102,39 @@ TEST(PrintLayout, SelectionEndingAtColumnZeroLeavesItsLastLineOut)
 }
 
 }  // namespace
+
+namespace {
+
+struct FaceCase {
+    std::vector<std::string> installed;
+    std::vector<std::string> fixed;
+    std::string chosen;
+};
+
+}  // namespace
+
+TEST(PrintLayout, FontFallsBackToCommonThenAnyFixedPitchFace)
+{
+    const FaceCase cases[] = {
+        {{"Courier New", "DejaVu Sans Mono"}, {"DejaVu Sans Mono"}, "Courier New"},
+        {{"Courier", "Liberation Mono"}, {"Liberation Mono"}, "Courier"},
+        {{"Liberation Mono", "DejaVu Sans Mono"}, {"DejaVu Sans Mono"}, "Liberation Mono"},
+        {{"DejaVu Sans Mono"}, {"DejaVu Sans Mono"}, "DejaVu Sans Mono"},
+        {{"Noto Sans Mono"}, {"Noto Sans Mono", "Z Mono"}, "Noto Sans Mono"},
+        {{}, {}, ""},
+    };
+    for (const FaceCase &c : cases) {
+        auto installed = [&c](const std::string &face) {
+            return std::find(c.installed.begin(), c.installed.end(), face) != c.installed.end();
+        };
+        EXPECT_EQ(Print_FontFace(installed, c.fixed), c.chosen);
+    }
+}
+
+TEST(PrintLayout, FailuresNameTheirCause)
+{
+    EXPECT_STREQ(Print_ErrorBox(PrintError::Margins).caption, "Cannot print file [1]");
+    EXPECT_STREQ(Print_ErrorBox(PrintError::Font).caption, "Cannot print file [2]");
+    EXPECT_NE(std::string(Print_ErrorBox(PrintError::Margins).text).find("10 x 10 cm"),
+              std::string::npos);
+}

@@ -8,6 +8,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CLineDrawDlg.h"
+#include "editor/ui/EditorPrint.h"
 #include "editor/ui/EditorProbe.h"
 #include "shell/ui/CChildFrame.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -126,6 +127,8 @@ std::span<const int> CEditorView::Commands()
         ID_EDIT_PREV_BOOKMARK,
         ID_EDIT_CLEAR_BOOKMARKS,
         ID_EDIT_LINEDRAW,
+        ID_FILE_PRINT,
+        ID_FILE_PRINT_PREVIEW,
         ID_ATTR_INVERSE,
         ID_ATTR_BLINK,
         ID_ATTR_UNDERLINE,
@@ -357,6 +360,7 @@ void CEditorView::BindCommands()
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly() && GetTextObj().AttrMode()); },
         ID_EDIT_LINEDRAW);
+    EditorPrint_Bind(*this);
     Bind(wxEVT_MENU, &CEditorView::OnCopy, this, ID_EDIT_COPY);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(HasSelection(*m_model)); },

@@ -43,7 +43,7 @@ const Accelerator kAccelerators[] = {
     {wxMOD_CONTROL, 'L', ID_EDIT_LINEDRAW},      {wxMOD_CONTROL, '1', ID_ATTR_INVERSE},
     {wxMOD_CONTROL, '2', ID_ATTR_BLINK},         {wxMOD_CONTROL, '3', ID_ATTR_UNDERLINE},
     {wxMOD_CONTROL, '4', ID_ATTR_HALFBRIGHT},    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},
-    {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
+    {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES}, {wxMOD_CONTROL, 'P', ID_FILE_PRINT},
 };
 
 struct KeyMap {

@@ -93,6 +93,11 @@ void CLineDrawGrid::OnClick(wxMouseEvent &event)
     Pick(event.GetPosition());
 }
 
+GlyphRect CLineDrawGrid::CellRect(int column, int row) const
+{
+    return LineDraw_GridCell({0, 0}, m_cw, m_ch, column, row);
+}
+
 void CLineDrawGrid::Pick(const wxPoint &at)
 {
     CEditorView *view = CEditorView::GetLastFocused();

@@ -5,6 +5,8 @@
 
 #include <wx/dialog.h>
 
+#include "editor/LineDraw.h"
+
 class CLineDrawGrid;
 
 class CLineDrawDlg : public wxDialog {
@@ -33,6 +35,8 @@ public:
     // Inserts the code under the point (relative to the grid) into the active editor view,
     // flashing its cell; a margin or a gap inserts nothing.
     void Pick(const wxPoint &at);
+    // A cell of the grid, relative to the grid.
+    GlyphRect CellRect(int column, int row) const;
 
 private:
     void OnPaint(wxPaintEvent &event);

@@ -16,6 +16,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/PrintProbe.h"
 #include "ide_compile.h"
 #include "listctrl.h"
 #include "lister.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/COutputFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/Output.h"
+#include "shell/ui/StateReport.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Probe {
             view->Model().KeyDown(key, shift, false);
     }
     void Paint(const std::string &name) const;
-    void OutputStep(const std::string &verb, std::istringstream &args);
+    bool OutputStep(const std::string &verb, std::istringstream &args);
     double PaintTime() const;
     void Bench(const std::string &source, const std::string &result) const;
     void Run(std::istream &steps);
@@ -202,15 +204,15 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Command(ID_PROG_COMPILE);
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else {
-        OutputStep(verb, args);
+    } else if (!OutputStep(verb, args)) {
+        PrintProbe_Step(*view, dir, verb, args);
     }
     view->Window()->Sync();
 }
 
 // Steps on the Output window: its Build text, a double click on one of its lines, its
-// commands (each followed by the state they change).
-void Probe::OutputStep(const std::string &verb, std::istringstream &args)
+// commands (each followed by the state they change). False when the step is none of these.
+bool Probe::OutputStep(const std::string &verb, std::istringstream &args)
 {
     COutputFrame *frame = COutputDoc::Get() ? COutputDoc::Get()->Frame() : nullptr;
     CEditorView *output = frame ? frame->ViewOf(frame->ActiveTab()) : nullptr;
@@ -233,7 +235,10 @@ void Probe::OutputStep(const std::string &verb, std::istringstream &args)
         view = output;
         Paint(word);
         view = kept;
+    } else {
+        return false;
     }
+    return true;
 }
 
 void Probe::Run(std::istream &steps)
@@ -264,9 +269,11 @@ void EditorProbe_Arm(CEditorView *view)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
+    StateReport_Hold(true);
     // Through the window: a call still pending when the view goes is dropped with it.
     view->Window()->CallAfter([] {
         std::ifstream steps(g_probe->dir + "/steps.txt");
         g_probe->Run(steps);
+        StateReport_Hold(false);
     });
 }

@@ -24,7 +24,7 @@
 #include "server/ui/Explore.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/GuiUtil.h"
+#include "shell/ui/Screenshot.h"
 
 namespace {
 
@@ -205,8 +205,8 @@ const std::map<std::string, Step> kSteps = {
      }},
     {"shot",
      [](std::istringstream &in) {
-         GUI_Screenshot(CMainFrame::Get(),
-                        wxString::FromUTF8(ProbeDirectory() + "/" + Rest(in) + ".png"));
+         Screenshot_Save(CMainFrame::Get(),
+                         wxString::FromUTF8(ProbeDirectory() + "/" + Rest(in) + ".png"));
      }},
     {"closemain",
      [](std::istringstream &) { Write("mainclosed", CMainFrame::Get()->Close() ? "1" : "0"); }},

@@ -187,6 +187,9 @@ bool CKsApp::OnInit()
     Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
     Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
     Bind(wxEVT_MENU, &CKsApp::OnPageSetup, this, ID_FILE_PAGE_SETUP);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent &) { PageSetup_RunPrinter(CMainFrame::Get()); },
+        ID_FILE_PRINT_SETUP);
     Bind(wxEVT_MENU, &CKsApp::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &CKsApp::OnNewExplorer, this, ID_EXPLORE_NEW);

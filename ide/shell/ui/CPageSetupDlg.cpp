@@ -64,6 +64,13 @@ wxPageSetupDialogData &PageSetup_PrinterData()
     return data;
 }
 
+void PageSetup_RunPrinter(wxWindow *parent)
+{
+    wxPageSetupDialog dialog(parent, &PageSetup_PrinterData());
+    if (dialog.ShowModal() == wxID_OK)
+        PageSetup_PrinterData() = dialog.GetPageSetupDialogData();
+}
+
 int PageSetup_Run(wxWindow *parent)
 {
     CPageSetupDlg dialog(wxGetApp().MasterConfig().pageSetup, parent);
@@ -205,7 +212,5 @@ void CPageSetupDlg::OnOk(wxCommandEvent &)
 
 void CPageSetupDlg::OnPrinter(wxCommandEvent &)
 {
-    wxPageSetupDialog dialog(this, &PageSetup_PrinterData());
-    if (dialog.ShowModal() == wxID_OK)
-        PageSetup_PrinterData() = dialog.GetPageSetupDialogData();
+    PageSetup_RunPrinter(this);
 }

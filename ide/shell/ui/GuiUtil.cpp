@@ -1,10 +1,7 @@
 #include "shell/ui/GuiUtil.h"
 
-#include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "shell/Diag.h"
@@ -113,30 +110,4 @@ wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text)
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text)
 {
     return GUI_GetFontTextExtent(window, EditFont(), text);
-}
-
-void GUI_SaveWindowImage(wxWindow *window, const wxString &path)
-{
-    // Read from the window itself: a second screen capture can return the first one's pixels.
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size);
-    wxMemoryDC memory(shot);
-    wxClientDC source(window);
-    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
-}
-
-void GUI_Screenshot(wxWindow *window, const wxString &path)
-{
-    constexpr int kSettleRounds = 10;
-    constexpr int kSettleMilliseconds = 20;
-    window->Raise();
-    window->Refresh();
-    for (int round = 0; round < kSettleRounds; ++round) {
-        window->Update();
-        wxYield();
-        wxMilliSleep(kSettleMilliseconds);
-    }
-    GUI_SaveWindowImage(window, path);
 }

@@ -21,8 +21,3 @@ void GUI_GetEditCellSize(wxWindow *window, int &cell_width, int &cell_height);
 wxSize GUI_GetFontTextExtent(wxWindow *window, const wxFont &font, const wxString &text);
 wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text);
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text);
-
-// Saves what the window's client area shows as a PNG file (probes of the tests): at once, or
-// once the display has drawn it.
-void GUI_SaveWindowImage(wxWindow *window, const wxString &path);
-void GUI_Screenshot(wxWindow *window, const wxString &path);

@@ -8,5 +8,8 @@ class wxPageSetupDialogData;
 // Runs the modal dialog; returns wxID_OK or wxID_CANCEL.
 int PageSetup_Run(wxWindow *parent);
 
+// The toolkit's printer and paper set-up over the shared printer set-up.
+void PageSetup_RunPrinter(wxWindow *parent);
+
 // The printer, paper and orientation chosen with "Printer..." or Print Setup.
 wxPageSetupDialogData &PageSetup_PrinterData();

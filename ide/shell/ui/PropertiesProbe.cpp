@@ -6,9 +6,9 @@
 #include "shell/ui/CAppPropertySheet.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PropertiesSheet.h"
+#include "shell/ui/Screenshot.h"
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -63,8 +63,9 @@ void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
 {
     AfterSettling([sheet, then] {
         const int index = sheet->GetBookCtrl()->GetSelection();
-        GUI_SaveWindowImage(sheet, wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
-                                                    Caption(sheet, static_cast<size_t>(index))));
+        Screenshot_WriteClient(sheet,
+                               wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
+                                                Caption(sheet, static_cast<size_t>(index))));
         then();
     });
 }
@@ -192,7 +193,7 @@ bool PropertiesProbe_Arm(CMainFrame *frame)
         OpenSheets(frame);
         // The frame redraws what the sheets covered before its screenshot.
         AfterSettling([frame] {
-            GUI_SaveWindowImage(frame, ProbeDirectory() + "/help-tab.png");
+            Screenshot_WriteClient(frame, ProbeDirectory() + "/help-tab.png");
             frame->Close();
         });
     });

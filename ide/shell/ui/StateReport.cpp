@@ -7,8 +7,6 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -25,6 +23,7 @@
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/MainToolBars.h"
+#include "shell/ui/Screenshot.h"
 
 namespace {
 
@@ -60,6 +59,7 @@ private:
 };
 
 RecordingSink g_boxes;
+int g_holds = 0;  // probes that keep the report waiting
 
 wxString ReportDirectory()
 {
@@ -172,25 +172,17 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "box=" << line << '\n';
 }
 
-void WriteScreenshot(CMainFrame *frame, const wxString &dir)
-{
-    // At a display scale above 1 the picture keeps the display's pixels.
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot;
-    shot.CreateWithDIPSize(rect.GetSize(), frame->GetDPIScaleFactor());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(dir + "/mainframe.png", wxBITMAP_TYPE_PNG);
-}
-
 }  // namespace
 
 void StateReport_CaptureBoxes()
 {
     if (!ReportDirectory().empty())
         MsgBox_SetSink(&g_boxes);
+}
+
+void StateReport_Hold(bool hold)
+{
+    g_holds += hold ? 1 : -1;
 }
 
 void StateReport_Arm(CMainFrame *frame, bool splash_shown)
@@ -202,10 +194,7 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
-        // An editor probe still at work gets its time: the report waits for its end.
-        wxString probe;
-        if (wxGetEnv("KESTIDE_EDITOR_PROBE", &probe) && !probe.empty() &&
-            !wxFileExists(probe + "/done.txt")) {
+        if (g_holds > 0) {
             timer->StartOnce(kSettleMilliseconds);
             return;
         }
@@ -216,7 +205,7 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         frame->Raise();
         frame->Update();
         WriteState(frame, dir, splash_shown);
-        WriteScreenshot(frame, dir);
+        Screenshot_Write(frame, dir + "/mainframe.png");
         // A test may ask for the ending a SIGTERM brings instead of the user's close.
         if (wxFileExists(dir + "/close-by-sigterm"))
             std::raise(SIGTERM);

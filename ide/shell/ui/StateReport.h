@@ -12,3 +12,6 @@ class CMainFrame;
 void StateReport_CaptureBoxes();
 // Arms the report when the environment asks for it; nothing otherwise.
 void StateReport_Arm(CMainFrame *frame, bool splash_shown);
+// While a probe holds the report, it waits: a probe that lets the display draw (screenshots
+// of dialogs) must not see the main window close under it.
+void StateReport_Hold(bool hold);

@@ -1,0 +1,70 @@
+#include "editor/ui/EditorPrint.h"
+
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include "editor/ui/CEditorPrintout.h"
+#include "editor/ui/CEditorView.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/PageSetup.h"
+
+namespace {
+
+const CfgPageSetup &PageSetup()
+{
+    return wxGetApp().MasterConfig().pageSetup;
+}
+
+}  // namespace
+
+void EditorPrint_Bind(CEditorView &view)
+{
+    view.Bind(
+        wxEVT_MENU, [&view](wxCommandEvent &) { EditorPrint_Print(view); }, ID_FILE_PRINT);
+    view.Bind(
+        wxEVT_MENU, [&view](wxCommandEvent &) { EditorPrint_Preview(view); },
+        ID_FILE_PRINT_PREVIEW);
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+        view.Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent &event) { event.Enable(true); }, id);
+}
+
+void EditorPrint_Print(CEditorView &view)
+{
+    wxPrintDialogData data(PageSetup_PrinterData().GetPrintData());
+    const bool selection = view.Model().SelectionActive();
+    data.EnableSelection(selection);
+    data.SetSelection(selection);
+    wxPrinter printer(&data);
+    CEditorPrintout printout(view, PageSetup(), &printer.GetPrintDialogData());
+    if (printer.Print(CMainFrame::Get(), &printout, true))
+        PageSetup_PrinterData().SetPrintData(printer.GetPrintDialogData().GetPrintData());
+}
+
+wxPrintPreview *EditorPrint_MakePreview(CEditorView &view)
+{
+    wxPrintDialogData data(PageSetup_PrinterData().GetPrintData());
+    auto *preview = new wxPrintPreview(new CEditorPrintout(view, PageSetup(), nullptr),
+                                       new CEditorPrintout(view, PageSetup(), nullptr), &data);
+    // The preview prepares its printout only when it draws the first page; a font or margin
+    // failure shows its message here instead, and no empty preview opens.
+    auto *printout = static_cast<CEditorPrintout *>(preview->GetPrintout());
+    if (preview->IsOk())
+        printout->OnPreparePrinting();
+    if (preview->IsOk() && printout->PageCount() > 0)
+        return preview;
+    delete preview;
+    return nullptr;
+}
+
+void EditorPrint_Preview(CEditorView &view)
+{
+    wxPrintPreview *preview = EditorPrint_MakePreview(view);
+    if (!preview)
+        return;
+    auto *frame = new wxPreviewFrame(preview, CMainFrame::Get(), "Print Preview");
+    frame->Initialize();
+    frame->Show();
+}

@@ -1,0 +1,14 @@
+// Screenshots for the test probes: a window as the display shows it, written as a PNG file.
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// Raises the window, lets the display draw it, and saves what the screen shows of it.
+void Screenshot_Save(wxWindow *window, const wxString &path);
+// Saves what the screen shows of the window now, in the display's pixels.
+void Screenshot_Write(wxWindow *window, const wxString &path);
+// Saves the window's client area read from the window itself: windows shown one after the
+// other in one place (the pages of a sheet) can come back from the screen as the first one.
+void Screenshot_WriteClient(wxWindow *window, const wxString &path);
