@@ -118,6 +118,7 @@ bool DlgFileDoc::NewDocument(const std::string &explorer_name, bool read_only)
     if (!explorer_name.empty()) {
         if (m_ui.FindOtherByPath(explorer_name, true))
             return false;
+        m_path = explorer_name;
         SetPath(explorer_name, false);
         if (read_only)
             m_root.flags |= DlgRoot::F_READONLY;

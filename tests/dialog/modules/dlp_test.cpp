@@ -1,6 +1,7 @@
 // A small dialog plug-in for the document tests: a saving file type ".tdlg" and an
 // import-only ".tform". The ".tdlg" format, one statement a line:
-//   # text                      kept comment (also after a statement on its line)
+//   # text                      kept comment (also after a statement on its line); blank
+//                               lines are kept too
 //   dialog NAME CLASS [from T]  a new dialog;  child NAME CLASS [from T]  a child
 //   template NAME CLASS         a dialog that is only a template;  end  ends the object
 //   PROP = VALUE                a value: digits, "text", or a word (a constant's name, else
@@ -253,7 +254,7 @@ int ReadFile(pload *ctx, const char *file)
         start = end + 1;
         ++ctx->line;
         if (line.find_first_not_of(' ') == std::string::npos)
-            result = ctx->AddTextLine(ctx, "", 1);
+            result = ctx->AddTextLine(ctx, "", 0);
         else
             result = Statement(r, line);
     }
