@@ -123,7 +123,7 @@ bool DlgFileDoc::NewDocument(const std::string &explorer_name, bool read_only)
         if (read_only)
             m_root.flags |= DlgRoot::F_READONLY;
     } else {
-        m_ui.SetTitle("Dialog" + std::to_string(++g_new_count));
+        m_ui.SetDocTitle("Dialog" + std::to_string(++g_new_count));
     }
     m_type = m_plugin.FirstFileType();
     if (!m_type)

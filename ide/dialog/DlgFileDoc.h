@@ -42,7 +42,7 @@ public:
     virtual DlgPropWindow *PropWindow() = 0;
     // The framework's path and title; the path step also renews the document's record.
     virtual void SetPathName(const std::string &path, bool add_to_mru) = 0;
-    virtual void SetTitle(const std::string &title) = 0;
+    virtual void SetDocTitle(const std::string &title) = 0;
     virtual std::string Title() = 0;
     // Frame titles refreshed; changed tells that the modified state flipped.
     virtual void ModifiedChanged(bool changed) = 0;

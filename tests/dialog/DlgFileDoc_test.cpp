@@ -59,7 +59,7 @@ public:
         if (add_to_mru)
             recent.push_back(path);
     }
-    void SetTitle(const std::string &text) override { title = text; }
+    void SetDocTitle(const std::string &text) override { title = text; }
     std::string Title() override { return title; }
     void ModifiedChanged(bool) override {}
     bool FindOtherByPath(const std::string &path, bool activate) override
