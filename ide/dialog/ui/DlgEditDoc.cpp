@@ -13,6 +13,7 @@
 #include "dialog/DlgFileLayer.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgPluginHost.h"
+#include "dialog/ui/DlgEditProbe.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CProgDoc.h"
 #include "platform/MsgBox.h"
@@ -428,4 +429,5 @@ void DlgEdit_InstallHost()
         },
         OpenThroughTemplate);
     PluginID::SetDialogHost(g_host.get());
+    DlgEditProbe_Arm();
 }
