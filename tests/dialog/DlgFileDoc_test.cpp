@@ -136,19 +136,19 @@ protected:
 
     std::unique_ptr<DlgFileDoc> MakeDoc(FakeDocUi &with)
     {
-        auto doc = std::make_unique<DlgFileDoc>(with, metrics, dlgfake::TestPlugin(), master);
+        auto doc = std::make_unique<DlgFileDoc>(with, m_metrics, dlgfake::TestPlugin(), m_master);
         with.doc = doc.get();
         return doc;
     }
 
-    dlgfake::StubMetrics metrics;
-    Config master;
-    FakeDocUi ui;
+    dlgfake::StubMetrics m_metrics;
+    Config m_master;
+    FakeDocUi m_ui;
 };
 
 TEST_F(FileDocTest, AdjustFileNameGivesTheFileTypesExtension)
 {
-    auto doc = MakeDoc(ui);
+    auto doc = MakeDoc(m_ui);
     doc->SetPluginFileType(&dlgfake::TestType(0));
     const std::pair<const char *, const char *> cases[] = {
         {"a.tform", "a.tdlg"}, {"a", "a.tdlg"},         {"a.", "a.tdlg"},
@@ -165,40 +165,40 @@ TEST_F(FileDocTest, AdjustFileNameGivesTheFileTypesExtension)
 
 TEST_F(FileDocTest, OpenAndSaveRoundTrip)
 {
-    ui.files["/d/a.tdlg"] = kSmall;
-    auto doc = MakeDoc(ui);
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto doc = MakeDoc(m_ui);
     ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->Path(), "/d/a.tdlg");
-    EXPECT_EQ(ui.title, "a.tdlg");
-    EXPECT_EQ(ui.recent, std::vector<std::string>{"/d/a.tdlg"});
+    EXPECT_EQ(m_ui.title, "a.tdlg");
+    EXPECT_EQ(m_ui.recent, std::vector<std::string>{"/d/a.tdlg"});
     ASSERT_TRUE(doc->Root().FindObject("Main.Ok"));
     EXPECT_EQ(doc->Root().FindObject("Main")->GetRect().w, 100);
 
     doc->SetModifiedFlag(true);
     ASSERT_TRUE(doc->SaveIfModified());
-    EXPECT_EQ(ui.files["/d/a.tdlg"], kSmall) << "what was read is written back";
+    EXPECT_EQ(m_ui.files["/d/a.tdlg"], kSmall) << "what was read is written back";
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(ui.status.back(), "\"/d/a.tdlg\" saved.");
+    EXPECT_EQ(m_ui.status.back(), "\"/d/a.tdlg\" saved.");
 
-    ui.commit_ok = false;
+    m_ui.commit_ok = false;
     doc->Root().FindObject("Main.Ok")->SetName("Cancel");
     EXPECT_FALSE(doc->Save(&doc->Path()));
-    EXPECT_EQ(ui.status.back(), "\"/d/a.tdlg\": Failed to save file.");
-    EXPECT_EQ(ui.files["/d/a.tdlg"], kSmall) << "the old file stays";
+    EXPECT_EQ(m_ui.status.back(), "\"/d/a.tdlg\": Failed to save file.");
+    EXPECT_EQ(m_ui.files["/d/a.tdlg"], kSmall) << "the old file stays";
 }
 
 TEST_F(FileDocTest, ImportedFileBecomesAModifiedDocumentInTheSavingType)
 {
-    ui.files["/d/x.tform"] = "field Name 20 1\nfield City 30 1\n";
+    m_ui.files["/d/x.tform"] = "field Name 20 1\nfield City 30 1\n";
     PluginID &plugin = dlgfake::TestPlugin();
     plugin.OpenDocument(nullptr, nullptr);  // no host: only the file type is taken
-    auto doc = MakeDoc(ui);
+    auto doc = MakeDoc(m_ui);
     doc->SetPluginFileType(&dlgfake::TestType(1));
     ASSERT_TRUE(doc->Open("/d/x.tform", true));
     EXPECT_EQ(doc->Path(), "/d/x.tdlg");
-    EXPECT_EQ(ui.title, "x.tdlg");
-    EXPECT_EQ(ui.recent, std::vector<std::string>{"/d/x.tform"});
+    EXPECT_EQ(m_ui.title, "x.tdlg");
+    EXPECT_EQ(m_ui.recent, std::vector<std::string>{"/d/x.tform"});
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->FileType(), &dlgfake::TestType(0));
     EXPECT_TRUE(doc->Root().FindObject("Untitled1.City"));
@@ -206,11 +206,11 @@ TEST_F(FileDocTest, ImportedFileBecomesAModifiedDocumentInTheSavingType)
 
 TEST_F(FileDocTest, OpeningAnOpenFileActivatesIt)
 {
-    ui.files["/d/a.tdlg"] = kSmall;
-    auto first = MakeDoc(ui);
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto first = MakeDoc(m_ui);
     ASSERT_TRUE(first->Open("/d/a.tdlg", true));
     FakeDocUi other_ui;
-    other_ui.files = ui.files;
+    other_ui.files = m_ui.files;
     auto second = MakeDoc(other_ui);
     EXPECT_FALSE(second->Open("/d/a.tdlg", true));
     EXPECT_EQ(other_ui.activated, std::vector<std::string>{"/d/a.tdlg"});
@@ -220,61 +220,62 @@ TEST_F(FileDocTest, OpeningAnOpenFileActivatesIt)
 
 TEST_F(FileDocTest, TooLargeRootAsksAndNoKeepsTheFile)
 {
-    ui.files["/d/a.tdlg"] = kSmall;
-    auto doc = MakeDoc(ui);
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto doc = MakeDoc(m_ui);
     ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
     doc->Root().FindObject("Main")->SetRect(0, 0, 500, 50);
     doc->SetModifiedFlag(true);
-    ui.answer_yes = false;
+    m_ui.answer_yes = false;
     EXPECT_FALSE(doc->Save(&doc->Path()));
-    ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0], "The size of root object \"Main\"\nexceeds the maximum dimension of "
-                               "400x300.\nThis could result in run-time problems.\n\nDo you "
-                               "wish to continue saving this file?");
-    EXPECT_EQ(ui.writers, 0);
-    EXPECT_EQ(ui.files["/d/a.tdlg"], kSmall);
+    ASSERT_EQ(m_ui.questions.size(), 1u);
+    EXPECT_EQ(m_ui.questions[0],
+              "The size of root object \"Main\"\nexceeds the maximum dimension of "
+              "400x300.\nThis could result in run-time problems.\n\nDo you "
+              "wish to continue saving this file?");
+    EXPECT_EQ(m_ui.writers, 0);
+    EXPECT_EQ(m_ui.files["/d/a.tdlg"], kSmall);
     EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(FileDocTest, AutoSaveKeepsTheDocumentModifiedAndReplacesItsCopy)
 {
     TempDir dir;
-    master.general.autoSaveLocation = dir.path();
-    ui.files["/d/a.tdlg"] = kSmall;
-    auto doc = MakeDoc(ui);
+    m_master.general.autoSaveLocation = dir.path();
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto doc = MakeDoc(m_ui);
     ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
     doc->SetModifiedFlag(true);
     ASSERT_TRUE(doc->NeedsAutoSave());
-    const std::vector<int> progress = ui.progress;
+    const std::vector<int> progress = m_ui.progress;
     doc->AutoSave(0xA1);
     const std::string first = doc->AutoSaveName();
     EXPECT_EQ(first, dir.path() + "/a.tdlg.A1.AutoSave");
-    EXPECT_EQ(ui.files[first], kSmall);
+    EXPECT_EQ(m_ui.files[first], kSmall);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->NeedsAutoSave());
-    EXPECT_EQ(ui.progress, progress) << "an auto-save shows no progress";
+    EXPECT_EQ(m_ui.progress, progress) << "an auto-save shows no progress";
 
     doc->SetModifiedFlag(true);
     doc->AutoSave(0xB2);
     EXPECT_EQ(doc->AutoSaveName(), dir.path() + "/a.tdlg.B2.AutoSave");
-    EXPECT_EQ(ui.files.count(first), 0u) << "the earlier copy is deleted";
-    EXPECT_EQ(ui.files.count(doc->AutoSaveName()), 1u);
+    EXPECT_EQ(m_ui.files.count(first), 0u) << "the earlier copy is deleted";
+    EXPECT_EQ(m_ui.files.count(doc->AutoSaveName()), 1u);
     ASSERT_TRUE(doc->Save(&doc->Path()));
     EXPECT_TRUE(doc->AutoSaveName().empty());
-    EXPECT_EQ(ui.files.count(dir.path() + "/a.tdlg.B2.AutoSave"), 0u);
+    EXPECT_EQ(m_ui.files.count(dir.path() + "/a.tdlg.B2.AutoSave"), 0u);
 }
 
 TEST_F(FileDocTest, NewDocumentsAreNumberedAndStartFromTheTemplate)
 {
-    ui.files["/etc/dlp-test.tdlg"] = kSmall;
-    auto first = MakeDoc(ui);
+    m_ui.files["/etc/dlp-test.tdlg"] = kSmall;
+    auto first = MakeDoc(m_ui);
     ASSERT_TRUE(first->NewDocument("", false));
-    EXPECT_EQ(ui.title, "Dialog1");
+    EXPECT_EQ(m_ui.title, "Dialog1");
     EXPECT_TRUE(first->Path().empty());
     EXPECT_FALSE(first->IsModified());
     EXPECT_TRUE(first->Root().FindObject("Main"));
     FakeDocUi second_ui;
-    second_ui.files = ui.files;
+    second_ui.files = m_ui.files;
     auto second = MakeDoc(second_ui);
     ASSERT_TRUE(second->NewDocument("", false));
     EXPECT_EQ(second_ui.title, "Dialog2");
@@ -282,7 +283,7 @@ TEST_F(FileDocTest, NewDocumentsAreNumberedAndStartFromTheTemplate)
     EXPECT_EQ(second_ui.save_as, "/save/Dialog2.tdlg");
 
     FakeDocUi named_ui;
-    named_ui.files = ui.files;
+    named_ui.files = m_ui.files;
     auto named = MakeDoc(named_ui);
     ASSERT_TRUE(named->NewDocument("/d/chosen.tdlg", true));
     EXPECT_EQ(named_ui.title, "chosen.tdlg");
@@ -294,14 +295,14 @@ TEST_F(FileDocTest, NewDocumentsAreNumberedAndStartFromTheTemplate)
 
 TEST_F(FileDocTest, AFileWithoutObjectsOffersItsSource)
 {
-    ui.files["/d/empty.tdlg"] = "# nothing here\n";
-    ui.answer_yes = true;
-    auto doc = MakeDoc(ui);
+    m_ui.files["/d/empty.tdlg"] = "# nothing here\n";
+    m_ui.answer_yes = true;
+    auto doc = MakeDoc(m_ui);
     EXPECT_FALSE(doc->Open("/d/empty.tdlg", true));
-    ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0], "This dialog file does not contain any objects:\n"
-                               "\"/d/empty.tdlg\"\n\nDo you want to edit the source code?");
-    EXPECT_EQ(ui.edited, "/d/empty.tdlg:0");
+    ASSERT_EQ(m_ui.questions.size(), 1u);
+    EXPECT_EQ(m_ui.questions[0], "This dialog file does not contain any objects:\n"
+                                 "\"/d/empty.tdlg\"\n\nDo you want to edit the source code?");
+    EXPECT_EQ(m_ui.edited, "/d/empty.tdlg:0");
 
     FakeDocUi broken_ui;
     broken_ui.files["/d/bad.tdlg"] = "dialog Main Dialog\n  bogus\n";
@@ -317,22 +318,22 @@ TEST_F(FileDocTest, AFileWithoutObjectsOffersItsSource)
 
 TEST_F(FileDocTest, SaveQuery)
 {
-    ui.files["/d/a.tdlg"] = kSmall;
-    auto doc = MakeDoc(ui);
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto doc = MakeDoc(m_ui);
     EXPECT_TRUE(doc->SaveQuery(true)) << "not modified";
     doc->SetModifiedFlag(true);
     EXPECT_FALSE(doc->SaveQuery(true)) << "no dialog: No keeps the document open";
-    EXPECT_NE(ui.status.back().find("does not contain any dialog objects"), std::string::npos);
-    ui.answer_yes = true;
+    EXPECT_NE(m_ui.status.back().find("does not contain any dialog objects"), std::string::npos);
+    m_ui.answer_yes = true;
     EXPECT_TRUE(doc->SaveQuery(true));
     EXPECT_FALSE(doc->IsModified());
 
     ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
     doc->SetModifiedFlag(true);
-    ui.save_answer = DlgAnswer::Cancel;
+    m_ui.save_answer = DlgAnswer::Cancel;
     EXPECT_FALSE(doc->SaveQuery(true));
-    EXPECT_EQ(ui.questions.back(), "Save changes to /d/a.tdlg?");
-    ui.save_answer = DlgAnswer::No;
+    EXPECT_EQ(m_ui.questions.back(), "Save changes to /d/a.tdlg?");
+    m_ui.save_answer = DlgAnswer::No;
     EXPECT_TRUE(doc->SaveQuery(true));
     EXPECT_FALSE(doc->IsModified());
 }

@@ -95,18 +95,18 @@ class SaveWalkTest : public ::testing::Test {
 protected:
     SaveWalkTest()
     {
-        host.files["dir/main.tdlg"] = kMainFile;
-        host.files["dir/tpl.tdlg"] = kTemplateFile;
-        DlgLoadScope scope(model.root, host, true);
+        m_host.files["dir/main.tdlg"] = kMainFile;
+        m_host.files["dir/tpl.tdlg"] = kTemplateFile;
+        DlgLoadScope scope(m_model.root, m_host, true);
         pload ctx;
         DlgLoad_InitContext(ctx);
-        loaded = dlgfake::TestType(0).Load(&ctx, "dir/main.tdlg");
+        m_loaded = dlgfake::TestType(0).Load(&ctx, "dir/main.tdlg");
         g_log.clear();
         g_fail_at = -1;
         g_calls = 0;
     }
 
-    DlgObject *Find(const char *path) { return model.root.FindObject(path); }
+    DlgObject *Find(const char *path) { return m_model.root.FindObject(path); }
 
     // An object made in the editor: no source lines.
     DlgObject &AddNew(DlgObject &after, const char *name, const char *ident)
@@ -125,17 +125,17 @@ protected:
     {
         NullOutput output;
         DlgSaveContext ctx(output, true);
-        return DlgSave_Walk(model.root, kRecording, *ctx.C());
+        return DlgSave_Walk(m_model.root, kRecording, *ctx.C());
     }
 
-    Model model;
-    MemLoadHost host;
-    int loaded = -1;
+    Model m_model;
+    MemLoadHost m_host;
+    int m_loaded = -1;
 };
 
 TEST_F(SaveWalkTest, WritesObjectsValuesAndKeptLinesInPlace)
 {
-    ASSERT_EQ(loaded, 0) << (host.boxes.empty() ? "" : host.boxes[0]);
+    ASSERT_EQ(m_loaded, 0) << (m_host.boxes.empty() ? "" : m_host.boxes[0]);
     DlgObject &added = AddNew(*Find("Main.Ok"), "New", "Free");
     AddNew(added, "New2", "OkName");
     ASSERT_EQ(Walk(), 1);
@@ -166,7 +166,7 @@ TEST_F(SaveWalkTest, WritesObjectsValuesAndKeptLinesInPlace)
 
 TEST_F(SaveWalkTest, TheFirstFailingCallEndsTheWalk)
 {
-    ASSERT_EQ(loaded, 0);
+    ASSERT_EQ(m_loaded, 0);
     g_fail_at = 2;
     EXPECT_EQ(Walk(), 0);
     EXPECT_EQ(g_calls, 3);
@@ -174,7 +174,7 @@ TEST_F(SaveWalkTest, TheFirstFailingCallEndsTheWalk)
     import_only.BeginObj = nullptr;
     NullOutput output;
     DlgSaveContext ctx(output, false);
-    EXPECT_EQ(DlgSave_Walk(model.root, import_only, *ctx.C()), 0);
+    EXPECT_EQ(DlgSave_Walk(m_model.root, import_only, *ctx.C()), 0);
 }
 
 TEST(SaveContext, WriteLineAppendsWithoutLineEndAndCountsProgress)

@@ -4,10 +4,6 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -16,6 +12,7 @@
 #include "dialog/ui/DlgEditView.h"
 #include "shell/PluginID.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/StateReport.h"
 
 namespace {
 
@@ -31,17 +28,9 @@ void Report(const std::string &dir)
         }
     }
     CMainFrame *frame = CMainFrame::Get();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     frame->Raise();
     frame->Update();
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(wxString::FromUTF8(dir + "/dialog.png"), wxBITMAP_TYPE_PNG);
+    StateReport_Screenshot(frame, dir + "/dialog.png");
 }
 
 }  // namespace

@@ -92,18 +92,20 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "box=" << line << '\n';
 }
 
-void WriteScreenshot(CMainFrame *frame, const wxString &dir)
+}  // namespace
+
+void StateReport_Screenshot(CMainFrame *frame, const std::string &file)
 {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     const wxRect rect = frame->GetScreenRect();
     wxBitmap shot(rect.GetSize());
     wxMemoryDC memory(shot);
     wxScreenDC screen;
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(dir + "/mainframe.png", wxBITMAP_TYPE_PNG);
+    shot.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
 }
-
-}  // namespace
 
 void StateReport_CaptureBoxes()
 {
@@ -116,8 +118,6 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
     const wxString dir = ReportDirectory();
     if (dir.empty())
         return;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
         if (wxFileExists(dir + "/float-browse")) {
@@ -127,7 +127,7 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         frame->Raise();
         frame->Update();
         WriteState(frame, dir, splash_shown);
-        WriteScreenshot(frame, dir);
+        StateReport_Screenshot(frame, (dir + "/mainframe.png").utf8_string());
         // A test may ask for the ending a SIGTERM brings instead of the user's close.
         if (wxFileExists(dir + "/close-by-sigterm"))
             std::raise(SIGTERM);

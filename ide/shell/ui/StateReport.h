@@ -5,6 +5,8 @@
 // "float-browse" there floats the Browse bar first.
 #pragma once
 
+#include <string>
+
 class CMainFrame;
 
 // When the environment asks for a report: message boxes are answered with their default button
@@ -12,3 +14,5 @@ class CMainFrame;
 void StateReport_CaptureBoxes();
 // Arms the report when the environment asks for it; nothing otherwise.
 void StateReport_Arm(CMainFrame *frame, bool splash_shown);
+// A PNG of the main window as the screen shows it.
+void StateReport_Screenshot(CMainFrame *frame, const std::string &file);

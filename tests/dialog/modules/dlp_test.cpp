@@ -240,7 +240,9 @@ int Statement(Reader &r, const std::string &text)
     return result;
 }
 
-int ReadFile(pload *ctx, const char *file)
+// Opens the file and hands each line to the statement reader until one fails.
+template <typename ReadLine>
+int ReadLines(pload *ctx, const char *file, ReadLine read_line)
 {
     if (ctx->OpenFile(ctx, file) != 0)
         return -1;
@@ -250,16 +252,21 @@ int ReadFile(pload *ctx, const char *file)
     for (std::size_t start = 0; start < data.size() && result == 0;) {
         std::size_t end = data.find('\n', start);
         end = end == std::string::npos ? data.size() : end;
-        std::string line = data.substr(start, end - start);
-        start = end + 1;
         ++ctx->line;
-        if (line.find_first_not_of(' ') == std::string::npos)
-            result = ctx->AddTextLine(ctx, "", 0);
-        else
-            result = Statement(r, line);
+        result = read_line(r, data.substr(start, end - start));
+        start = end + 1;
     }
     ctx->CloseFile(ctx);
     return result;
+}
+
+int ReadFile(pload *ctx, const char *file)
+{
+    return ReadLines(ctx, file, [ctx](Reader &r, const std::string &line) {
+        if (line.find_first_not_of(' ') == std::string::npos)
+            return ctx->AddTextLine(ctx, "", 0);
+        return Statement(r, line);
+    });
 }
 
 int LoadDlg(pload *ctx, const char *file)
@@ -271,34 +278,33 @@ int LoadDlg(pload *ctx, const char *file)
 
 // ---- Import-only form files ----
 
+int FormField(Reader &r, const std::string &line)
+{
+    std::vector<std::string> w = Words(line);
+    if (w.size() < 4 || w[0] != "field")
+        return 0;
+    int result = r.objects.empty() ? Begin(r, {"dialog", "Untitled1", "Dialog"}, false, 0) : 0;
+    if (result == 0)
+        result = Begin(r, {"child", w[1], "Text"}, true, 0);
+    if (result == 0)
+        result = Assign(r, {"width", "=", w[2]});
+    if (result == 0)
+        result = Assign(r, {"height", "=", w[3]});
+    return result == 0 ? End(r) : result;
+}
+
+// The dialog ends with the file: its end is the last line's.
 int LoadForm(pload *ctx, const char *file)
 {
-    if (ctx->OpenFile(ctx, file) != 0)
-        return -1;
-    Reader r{ctx, {}, {}};
-    std::string data(ctx->data, std::size_t(ctx->length));
-    int result = 0;
-    for (std::size_t start = 0; start < data.size() && result == 0;) {
-        std::size_t end = data.find('\n', start);
-        end = end == std::string::npos ? data.size() : end;
-        std::vector<std::string> w = Words(data.substr(start, end - start));
-        start = end + 1;
-        if (w.size() < 4 || w[0] != "field")
-            continue;
-        if (r.objects.empty())
-            result = Begin(r, {"dialog", "Untitled1", "Dialog"}, false, 0);
-        if (result == 0)
-            result = Begin(r, {"child", w[1], "Text"}, true, 0);
-        if (result == 0)
-            result = Assign(r, {"width", "=", w[2]});
-        if (result == 0)
-            result = Assign(r, {"height", "=", w[3]});
-        if (result == 0)
-            result = End(r);
-    }
-    if (result == 0 && !r.objects.empty())
-        result = End(r);
-    ctx->CloseFile(ctx);
+    void *dialog = nullptr;
+    int result = ReadLines(ctx, file, [&dialog](Reader &r, const std::string &line) {
+        int field = FormField(r, line);
+        if (!r.objects.empty())
+            dialog = r.objects.front();
+        return field;
+    });
+    if (result == 0 && dialog)
+        result = ctx->EndObject(ctx, "Untitled1");
     return result;
 }
 
