@@ -9,6 +9,7 @@
 #include "DlgLoadFakes.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgPluginHost.h"
 #include "temp_dir.h"
 
 namespace {
@@ -336,6 +337,65 @@ TEST_F(FileDocTest, SaveQuery)
     m_ui.save_answer = DlgAnswer::No;
     EXPECT_TRUE(doc->SaveQuery(true));
     EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+const prop_def &CaptionDef()
+{
+    static prop_def def = [] {
+        prop_def found{};
+        const PluginDesc &desc = *dlgfake::TestPlugin().Plugin();
+        for (int state = desc.FirstPropDef("Button", &found);
+             state && std::string(found.name) != "caption";)
+            state = desc.NextPropDef("Button", state, &found);
+        return found;
+    }();
+    return def;
+}
+
+TEST_F(FileDocTest, PluginChangesAndHostCallbacksReachTheLiveObjects)
+{
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    auto doc = MakeDoc(m_ui);
+    ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
+    DlgObject &ok = *doc->Root().FindObject("Main.Ok");
+
+    // A change goes to the plug-in at nesting 1 and comes back through SetProperty.
+    prop_val text{VAL_STRING, {}};
+    text.value.str = const_cast<char *>("Fine");
+    EXPECT_EQ(doc->SetAttr(ok, "Main.Ok", &CaptionDef(), &text, -1), 0);
+    EXPECT_EQ(ok.props.Find("caption", -1)->Val().Str(), "Fine");
+    EXPECT_FALSE(doc->IsModified()) << "the property engine marks the change, not the plug-in";
+
+    DlgPluginHost host(nullptr, nullptr);
+    prop_val *found = host.FindProp(hndl{&ok}, &CaptionDef());
+    ASSERT_TRUE(found);
+    EXPECT_STREQ(found->value.str, "Fine");
+    EXPECT_EQ(host.FindClassProp(hndl{&ok}, &CaptionDef()), nullptr) << "no class default";
+    EXPECT_STREQ(host.GetPropValue(hndl{&ok}, &CaptionDef()), "Fine");
+    gui_info gui{};
+    std::uint32_t style = 0x40;
+    gui.setws = &style;
+    EXPECT_EQ(host.SetGuiInfo(hndl{&ok}, &gui), 0);
+    EXPECT_EQ(ok.style & 0x40, 0x40u);
+    int forged = 0;
+    EXPECT_EQ(host.FindProp(hndl{&forged}, &CaptionDef()), nullptr);
+    EXPECT_EQ(host.GetPropValue(hndl{&forged}, &CaptionDef()), nullptr);
+    EXPECT_EQ(host.SetGuiInfo(hndl{&forged}, &gui), -1);
+    EXPECT_EQ(host.SetGuiInfo(hndl{&ok}, nullptr), -1);
+    EXPECT_FALSE(host.OpenDocument(nullptr));
+
+    // Font cells go through the plug-ins' expression evaluator.
+    font_info font{};
+    font.size = -1;
+    font.spec = const_cast<char *>("9.Mono");
+    font.wexpr = "w*2+1";
+    DlgFont *defined = doc->Root().fonts.Define(font, false);
+    ASSERT_TRUE(defined);
+    EXPECT_EQ(defined->cellw, 9 * 2 + 1);
 }
 
 }  // namespace

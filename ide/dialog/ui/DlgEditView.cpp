@@ -128,6 +128,10 @@ bool CDlgEditView::OnClose(bool delete_window)
 {
     if (!wxView::OnClose(delete_window))
         return false;
+    // The next view of the dialog renders its controls again.
+    CDlgEditDoc *doc = GetDlgDoc();
+    if (m_anchor && doc && !doc->OtherView(*m_anchor, this))
+        m_anchor->DestroyCtrlWnds();
     if (m_anchor)
         m_anchor->ViewClosed(this);
     m_anchor = nullptr;
