@@ -117,8 +117,8 @@ int AddTextLine(pload *ctx, const char *text, int count_only)
         line->text = text;
         line->line = ctx->line;
         line->blanks = state.count_only;
-        line->flags = (state.text_pending ? DlgTextLine_FOLLOWS : 0) |
-                      (ctx->depth > 0 ? DlgTextLine_IN_OBJECT : 0);
+        line->flags = (state.text_pending ? DlgTextLine_FOLLOWS : 0u) |
+                      (ctx->depth > 0 ? DlgTextLine_IN_OBJECT : 0u);
         TraceBlanks(ctx->line, state.count_only);
         DlgLoad_Trace(3, "TextLine %d (add) [%s]", int(ctx->line), text);
     }
