@@ -251,6 +251,24 @@ int DlgFontList::Evaluate(const char *expression, int measured, int w, int h) co
     return int(result);
 }
 
+bool DlgFontList::KnowsFont(const void *font) const
+{
+    for (const DlgFont *known = head; known; known = known->next) {
+        if (known->font == font)
+            return true;
+    }
+    constexpr DlgStockFont kStock[] = {
+        DlgStockFont::System,    DlgStockFont::SystemFixed,   DlgStockFont::AnsiVar,
+        DlgStockFont::AnsiFixed, DlgStockFont::DeviceDefault, DlgStockFont::DefaultGui,
+        DlgStockFont::OemFixed,
+    };
+    for (DlgStockFont which : kStock) {
+        if (m_metrics.StockFont(which) == font)
+            return true;
+    }
+    return false;
+}
+
 void DlgFontList::Purge()
 {
     for (DlgFont *font = head; font;) {

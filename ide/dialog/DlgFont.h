@@ -58,6 +58,9 @@ public:
     DlgFont *Define(font_info &info, bool temporary);
     void MeasureCell(font_info &info);
     void Purge();
+    // Whether a font pointer is a stock font or one of this list's (a plug-in's record may
+    // name any pointer).
+    bool KnowsFont(const void *font) const;
 
     // The cell of the font with that id, the default font's for 0 or an unknown id.
     const DlgFont &CellFont(std::int32_t id) const;

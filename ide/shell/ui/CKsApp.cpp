@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "banner.h"
+#include "dialog/ui/DlgEditDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
@@ -179,6 +180,7 @@ bool CKsApp::OnInit()
     SetTopWindow(frame);
     PropServerPage_Register();
     PluginID::Initialize();
+    DlgEdit_InstallHost();
     frame->SetDropTarget(new FileDropTarget);
 
     SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });

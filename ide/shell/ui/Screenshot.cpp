@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -13,6 +15,13 @@ namespace {
 // The display draws a newly shown window a little later; the screenshot waits for it.
 constexpr int kSettleRounds = 10;
 constexpr int kSettleMilliseconds = 20;
+
+void SavePng(const wxBitmap &shot, const wxString &path)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
 
 }  // namespace
 
@@ -38,7 +47,7 @@ void Screenshot_Write(wxWindow *window, const wxString &path)
     wxScreenDC screen;
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    SavePng(shot, path);
 }
 
 void Screenshot_WriteClient(wxWindow *window, const wxString &path)
@@ -49,5 +58,5 @@ void Screenshot_WriteClient(wxWindow *window, const wxString &path)
     wxClientDC source(window);
     memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
     memory.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    SavePng(shot, path);
 }

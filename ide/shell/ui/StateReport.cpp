@@ -10,7 +10,6 @@
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -190,8 +189,6 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
     const wxString dir = ReportDirectory();
     if (dir.empty())
         return;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
         if (g_holds > 0) {

@@ -1,0 +1,301 @@
+// The object callbacks of the load context: creating, ending and finding objects, their
+// class records and the definition lookup.
+#include <strings.h>
+
+#include <cstring>
+
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgHost.h"
+#include "dialog/DlgLoadState.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
+
+namespace {
+
+// Deeper trees would exhaust the stack of the model's recursive walks.
+constexpr int kMaxNesting = 64;
+constexpr int kProgressWrap = 100;
+constexpr int kProgressRestart = 10;
+
+struct CreateEffect {
+    std::intptr_t flag;
+    std::uint32_t set;
+    std::uint32_t clear;
+};
+
+constexpr CreateEffect kCreateEffects[] = {
+    {CREATE_MAYBEROOT, DlgObject::F_MAYBEROOT, 0},
+    {CREATE_MUSTBEROOT, DlgObject::F_MUSTBEROOT, 0},
+    {CREATE_SECROOT, DlgObject::F_SECROOT, 0},
+    {CREATE_TEMPORARY, DlgObject::F_TEMPORARY, 0},
+    {CREATE_TEMPLATE, DlgObject::F_TEMPLATE, 0},
+    {CREATE_TEMPLATE_ONLY, DlgObject::F_TEMPLATE, DlgObject::F_REAL},
+    {CREATE_CLASSDEFAULT, DlgObject::F_CLASSDEFAULT, DlgObject::F_REAL},
+};
+
+struct GuiFlag {
+    std::uint32_t gui;
+    std::uint32_t flag;
+};
+
+constexpr GuiFlag kGuiFlags[] = {
+    {GUI_F_GREYBOX, DlgObject::F_GREYBOX},
+    {GUI_F_VCENTER, DlgObject::F_VCENTER},
+    {GUI_F_CHECK, DlgObject::F_CHECK},
+    {GUI_F_INDETERMINATE, DlgObject::F_INDETERMINATE},
+};
+
+int Depth(const DlgObject *obj)
+{
+    int depth = 0;
+    for (; obj; obj = obj->parent)
+        ++depth;
+    return depth;
+}
+
+// The object a handle member names: null when none is given, false when it names no live
+// object.
+bool OptionalObject(hndl handle, DlgObject *&obj)
+{
+    obj = nullptr;
+    if (!handle.data)
+        return true;
+    obj = DlgLoad_Object(handle, "BeginObject");
+    return obj != nullptr;
+}
+
+void CopyValues(const DlgObject &from, DlgObject &to)
+{
+    to.props.DeleteAll();
+    for (DlgProp *prop = from.props.head; prop; prop = prop->next) {
+        DlgProp *copy = to.props.NewEntry(prop->Def().Def());
+        copy->SetValue(prop->Val(), prop->Chdl());
+        copy->flags = prop->flags | DlgProp_DEFAULT;
+    }
+}
+
+void SetupPlain(DlgObject &obj, const create_info &info)
+{
+    obj.flags |= DlgObject::F_VISIBLE;
+    if (info.classrec)
+        obj.SetClassRec(static_cast<const class_rec *>(info.classrec));
+    if (info.gui.wndclass)
+        obj.SetWindowClass(info.gui.wndclass);
+    if (info.gui.setws)
+        obj.style = *info.gui.setws;
+    if (info.gui.setws_ex)
+        obj.exstyle = *info.gui.setws_ex;
+    if (info.gui.font)
+        obj.font_id = std::int32_t(info.gui.font);
+    if (info.gui.setflags) {
+        for (const GuiFlag &bit : kGuiFlags) {
+            if (*info.gui.setflags & bit.gui)
+                obj.flags |= bit.flag;
+        }
+    }
+}
+
+DlgObject *MakeObject(DlgAnchor *anchor, DlgObject *parent, DlgObject *tmpl, DlgObject *dflt,
+                      const create_info &info)
+{
+    DlgObject *obj = nullptr;
+    if (tmpl) {
+        obj = tmpl->Clone(anchor, parent, DlgObject::LINK_LAST, info.name);
+        tmpl->CloneChildren(anchor, obj);
+        obj->SetTemplate(tmpl);
+    } else if (dflt) {
+        obj = dflt->Clone(anchor, parent, DlgObject::LINK_LAST, info.name);
+        CopyValues(*dflt, *obj);
+    } else {
+        if (info.flags & CREATE_CONTAINER)
+            obj = new DlgContainer(anchor, parent, DlgObject::LINK_LAST, info.name);
+        else
+            obj = new DlgObject(anchor, parent, DlgObject::LINK_LAST, info.name);
+        SetupPlain(*obj, info);
+    }
+    return obj;
+}
+
+void ApplyCreation(DlgObject &obj, const create_info &info)
+{
+    obj.flags &= ~DlgObject::F_COORDS;
+    obj.flags |= DlgObject::F_REAL;
+    obj.ClearFlag(DlgObject::F_TEMPLATE | DlgObject::F_CLASSDEFAULT);
+    for (const CreateEffect &effect : kCreateEffects) {
+        if (info.flags & effect.flag) {
+            obj.flags |= effect.set;
+            obj.flags &= ~effect.clear;
+        }
+    }
+}
+
+void StepProgress()
+{
+    DlgLoadState &state = DlgLoad_State();
+    if (++state.progress > kProgressWrap)
+        state.progress = kProgressRestart;
+    state.host->StepProgress(state.progress);
+}
+
+void TraceObject(const char *what, const pload *ctx, const char *path)
+{
+    if (ctx->nesting == 0)
+        DlgLoad_Trace(3, "%s \"%s\", line=%d", what, path, int(ctx->line));
+    else
+        DlgLoad_Trace(3, "%s \"%s\"", what, path);
+}
+
+// The parent, template and class default of a new object, checked.
+bool CreationObjects(pload *ctx, const create_info &info, DlgObject *&parent, DlgObject *&tmpl,
+                     DlgObject *&dflt)
+{
+    if (!OptionalObject(info.parent, parent) || !OptionalObject(info.tmpl, tmpl) ||
+        !OptionalObject(info.class_default, dflt))
+        return false;
+    const char *refusal = nullptr;
+    if (parent && !parent->IsContainer())
+        refusal = "Parent object cannot contain child objects.";
+    else if (parent && Depth(parent) >= kMaxNesting)
+        refusal = "Objects are nested too deeply.";
+    else if (parent &&
+             ((tmpl && parent->IsInSubtreeOf(tmpl)) || (dflt && parent->IsInSubtreeOf(dflt))))
+        refusal = "An object cannot be made from an object that contains it.";
+    if (refusal)
+        DlgLoad_Error(ctx, "Unable to create new object:\n%s\nPath=\"%.80s\"", refusal, info.path);
+    return !refusal;
+}
+
+bool NameMatches(const DlgRoot &root, const std::string &name, const char *wanted)
+{
+    return root.Test(DlgRoot::F_CASE) ? name == wanted : strcasecmp(name.c_str(), wanted) == 0;
+}
+
+bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
+{
+    for (DlgProp *prop = obj ? obj->props.head : nullptr; prop; prop = prop->next) {
+        const prop_def &def = prop->Def().Def();
+        if ((def.flags & PDEF_LOOKUP) && def.name && obj->props.NameEquals(def.name, name)) {
+            *out = def;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
+{
+    if (!DlgLoad_Ready(ctx, "BeginObject"))
+        return nullptr;
+    if (!info || !info->path || !info->name) {
+        DlgLoad_Refuse("BeginObject", !info ? "record" : "path or name");
+        return nullptr;
+    }
+    DlgObject *parent = nullptr;
+    DlgObject *tmpl = nullptr;
+    DlgObject *dflt = nullptr;
+    if (!CreationObjects(ctx, *info, parent, tmpl, dflt))
+        return nullptr;
+    DlgRoot &root = *DlgLoad_State().root;
+    if (parent)
+        parent->CoordsFromProps(false);
+    DlgAnchor *anchor = parent ? parent->anchor : new DlgAnchor(root);
+    DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
+    ApplyCreation(*obj, *info);
+    if (ctx->nesting == 0) {
+        obj->first_line = ctx->line;
+        DlgLoad_ResetText();
+        obj->NotifyXref();
+    } else {
+        obj->flags &= ~DlgObject::F_REAL;
+    }
+    TraceObject("BeginObject", ctx, info->path);
+    StepProgress();
+    ++ctx->depth;
+    return obj;
+}
+
+int DlgLoad_EndObject(pload *ctx, const char *path)
+{
+    if (!DlgLoad_Ready(ctx, "EndObject"))
+        return -1;
+    if (!path) {
+        DlgLoad_Refuse("EndObject", "path");
+        return -1;
+    }
+    DlgObject *obj = DlgLoad_State().root->FindObject(path);
+    if (!obj)
+        return -1;
+    obj->CoordsFromProps(false);
+    if (ctx->nesting == 0 && obj->first_line > 0) {
+        obj->last_line = ctx->line;
+        DlgLoad_ResetText();
+    }
+    TraceObject("EndObject", ctx, path);
+    --ctx->depth;
+    return 0;
+}
+
+void *DlgLoad_FindObject(pload *ctx, const char *path, const hndl *parent)
+{
+    if (!DlgLoad_Ready(ctx, "FindObject"))
+        return nullptr;
+    if (!path) {
+        DlgLoad_Refuse("FindObject", "path");
+        return nullptr;
+    }
+    DlgRoot &root = *DlgLoad_State().root;
+    if (!parent)
+        return root.FindObject(path);
+    DlgObject *owner = DlgLoad_Object(*parent, "FindObject");
+    if (!owner || std::strchr(path, '.'))
+        return nullptr;
+    for (DlgObject *child = owner->GetHead(); child; child = child->next) {
+        if (NameMatches(root, child->name, path))
+            return child;
+    }
+    return nullptr;
+}
+
+const void *DlgLoad_GetClassData(pload *ctx, hndl handle)
+{
+    if (!DlgLoad_Ready(ctx, "GetClassData"))
+        return nullptr;
+    DlgObject *obj = DlgLoad_Object(handle, "GetClassData");
+    return obj ? obj->classrec : nullptr;
+}
+
+// The model keeps a class record for good: a second one is refused.
+void DlgLoad_SetClassData(pload *ctx, hndl handle, const void *classrec)
+{
+    if (!DlgLoad_Ready(ctx, "SetClassData"))
+        return;
+    DlgObject *obj = DlgLoad_Object(handle, "SetClassData");
+    if (!obj)
+        return;
+    if (!classrec || obj->classrec) {
+        DlgLoad_Refuse("SetClassData", !classrec ? "class record" : "second class record");
+        return;
+    }
+    obj->SetClassRec(static_cast<const class_rec *>(classrec));
+}
+
+int DlgLoad_GetPropertyDef(pload *ctx, hndl handle, const char *name, prop_def *out)
+{
+    if (!DlgLoad_Ready(ctx, "GetPropertyDef"))
+        return -1;
+    DlgObject *obj = DlgLoad_Object(handle, "GetPropertyDef");
+    if (!obj || !name || !out) {
+        if (obj)
+            DlgLoad_Refuse("GetPropertyDef", !name ? "name" : "definition");
+        return -1;
+    }
+    // SetProperty refuses a template that would close a loop, so the chain ends.
+    for (const DlgObject *tmpl = obj; tmpl; tmpl = tmpl->tmpl_obj) {
+        if (LookupDef(tmpl, name, out))
+            return 0;
+    }
+    std::string dflt_name = std::string("~") + obj->ClassName();
+    return LookupDef(DlgLoad_State().root->FindObject(dflt_name.c_str()), name, out) ? 0 : 1;
+}

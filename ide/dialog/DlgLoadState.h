@@ -1,0 +1,48 @@
+// The state the load context's callbacks share (one operation at a time, UI thread only).
+#pragma once
+
+#include <cstdarg>
+#include <map>
+#include <string>
+
+#include "dialog/DlgLoad.h"
+
+class DlgObject;
+
+struct DlgLoadState {
+    DlgRoot *root = nullptr;
+    DlgLoadHost *host = nullptr;
+    bool loading = false;
+    DlgSourceToEdit source;
+    bool text_pending = false;
+    int count_only = 0;
+    int progress = 0;
+    // File buffers handed out by OpenFile, with the context each was opened in.
+    std::map<char *, const pload *> buffers;
+};
+
+DlgLoadState &DlgLoad_State();
+
+// The callbacks' common argument checks: false (with a 'P' trace naming the callback) when
+// the context is null or no operation runs.
+bool DlgLoad_Ready(const pload *ctx, const char *callback, bool needs_doc = true);
+// A 'P' trace of a refused argument.
+void DlgLoad_Refuse(const char *callback, const char *what);
+// The live object of a handle, or null with a trace.
+DlgObject *DlgLoad_Object(hndl handle, const char *callback);
+void DlgLoad_ResetText();
+void DlgLoad_Trace(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+std::string DlgLoad_Format(const char *format, std::va_list args);
+// The context's Error callback, for the editor's own messages.
+void DlgLoad_Error(pload *ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// Callbacks by file (DlgLoadFile.cpp, DlgLoadObjects.cpp, DlgLoadProps.cpp).
+int DlgLoad_OpenFile(pload *ctx, const char *name);
+void DlgLoad_CloseFile(pload *ctx);
+void *DlgLoad_BeginObject(pload *ctx, const create_info *info);
+int DlgLoad_EndObject(pload *ctx, const char *path);
+void *DlgLoad_FindObject(pload *ctx, const char *path, const hndl *parent);
+const void *DlgLoad_GetClassData(pload *ctx, hndl obj);
+void DlgLoad_SetClassData(pload *ctx, hndl obj, const void *classrec);
+int DlgLoad_SetProperty(pload *ctx, const attr_info *info);
+int DlgLoad_GetPropertyDef(pload *ctx, hndl obj, const char *name, prop_def *def);

@@ -1,0 +1,433 @@
+#include "dialog/ui/DlgEditDoc.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgFileLayer.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgPluginHost.h"
+#include "dialog/ui/DlgEditProbe.h"
+#include "dialog/ui/DlgEditView.h"
+#include "editor/ui/CProgDoc.h"
+#include "platform/MsgBox.h"
+#include "platform/PathUtil.h"
+#include "platform/SysUtil.h"
+#include "shell/CfgExplore.h"
+#include "shell/Diag.h"
+#include "shell/PluginID.h"
+#include "shell/ui/CAppPropertySheet.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditDoc, wxDocument);
+
+namespace {
+
+constexpr const char *kPluginCaption = "Dialog Plug-In";
+constexpr unsigned kFilePageMask = 0x800;
+
+wxDocTemplate *g_template = nullptr;
+DlgAnchor *g_next_anchor = nullptr;
+std::unique_ptr<DlgPluginHost> g_host;
+
+PluginID &CurrentPlugin()
+{
+    PluginID *plugin = PluginID::Current() ? PluginID::Current() : PluginID::First();
+    KS_ASSERT(plugin);  // "m_Plugin": the template is reached through a plug-in only
+    return *plugin;
+}
+
+std::vector<CDlgEditDoc *> AllDocs()
+{
+    std::vector<CDlgEditDoc *> docs;
+    if (!g_template)
+        return docs;
+    for (wxDocument *doc : g_template->GetDocumentManager()->GetDocumentsVector()) {
+        if (auto *dialog = dynamic_cast<CDlgEditDoc *>(doc))
+            docs.push_back(dialog);
+    }
+    return docs;
+}
+
+void ActivateView(wxView *view)
+{
+    if (auto *frame = dynamic_cast<CDlgEditFrame *>(view->GetFrame())) {
+        frame->Raise();
+        frame->Activate();
+    }
+}
+
+bool OpenThroughTemplate(const char *path)
+{
+    wxDocTemplate *tmpl = DlgEdit_GetTemplate();
+    if (path && CDlgEditDoc::FindByPath(path, true, nullptr))
+        return true;
+    const wxString name = path ? wxString::FromUTF8(path) : wxString();
+    wxDocument *doc = tmpl->CreateDocument(name, path ? wxDOC_SILENT : wxDOC_NEW);
+    if (!doc)
+        return false;
+    const bool ok = path ? doc->OnOpenDocument(name) : doc->OnNewDocument();
+    if (!ok)
+        doc->DeleteAllViews();
+    return ok;
+}
+
+}  // namespace
+
+CDlgEditDoc::CDlgEditDoc()
+    : m_logic(std::make_unique<DlgFileDoc>(*this, m_metrics, CurrentPlugin(),
+                                           wxGetApp().MasterConfig()))
+{
+    ApplyDocConfig();
+}
+
+CDlgEditDoc::~CDlgEditDoc()
+{
+    m_logic.reset();
+}
+
+// ---- Framework operations ----
+
+bool CDlgEditDoc::OnNewDocument()
+{
+    return wxDocument::OnNewDocument() && m_logic->NewDocument("", false);
+}
+
+bool CDlgEditDoc::OnOpenDocument(const wxString &path)
+{
+    return m_logic->Open(path.utf8_string(), true);
+}
+
+bool CDlgEditDoc::OnSaveDocument(const wxString &path)
+{
+    const std::string name = path.utf8_string();
+    return m_logic->Save(name.empty() ? nullptr : &name);
+}
+
+void CDlgEditDoc::SetPathName(const std::string &path, bool add_to_mru)
+{
+    if (m_logic && (m_logic->Flags() & DlgFileDoc::F_SETTING_PATH)) {
+        CEditorDoc::SetPathName(path, add_to_mru);
+        UpdateFrameCounts();
+    }
+}
+
+void CDlgEditDoc::SetDocTitle(const std::string &title)
+{
+    wxDocument::SetTitle(wxString::FromUTF8(title));
+    UpdateFrameCounts();
+}
+
+// ---- CEditorDoc operations ----
+
+void CDlgEditDoc::SetPluginFileType(int file_type)
+{
+    const PluginDesc &desc = *m_logic->Plugin_().Plugin();
+    const bool known = file_type >= 0 && file_type < desc.nfiletypes;
+    m_logic->SetPluginFileType(known ? &desc.filetypes[file_type] : nullptr);
+}
+
+bool CDlgEditDoc::SaveDoc(bool save_as)
+{
+    return OnSaveDocument(save_as ? wxString() : wxString::FromUTF8(m_logic->Path()));
+}
+
+void CDlgEditDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)
+{
+    state.Enable(true);
+}
+
+void CDlgEditDoc::OnUpdateProperties(wxUpdateUIEvent &state)
+{
+    state.Enable(true);
+}
+
+void CDlgEditDoc::OnAutoSave()
+{
+    m_logic->AutoSave(reinterpret_cast<unsigned long>(this));
+}
+
+void CDlgEditDoc::ShowProperties()
+{
+    m_logic->FillFileInfo();
+    CAppPropertySheet sheet(CMainFrame::Get(), GetTitle(), m_logic->Settings(), kFilePageMask);
+    sheet.ShowModal();
+    ApplyDocConfig();
+}
+
+void CDlgEditDoc::ApplyDocConfig()
+{
+    wxBusyCursor wait;
+    const int minutes = m_logic->ApplySettings();
+    if (CMainFrame *frame = CMainFrame::Get())
+        frame->GetDocID(this)->SetAutoSave(minutes);
+    ForEachView([](CDlgEditView &view) { view.OnUpdate(nullptr, nullptr); });
+}
+
+// ---- Lookups, titles, views ----
+
+bool CDlgEditDoc::FindByPath(const std::string &path, bool activate, const CDlgEditDoc *except)
+{
+    for (CDlgEditDoc *doc : AllDocs()) {
+        if (doc == except || doc->m_logic->Path().empty() ||
+            !DIR_SamePath(doc->m_logic->Path(), path))
+            continue;
+        if (activate) {
+            wxGetApp().AddRecentFile(doc->m_logic->Path());
+            doc->ForEachView([](CDlgEditView &view) { ActivateView(&view); });
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CDlgEditDoc::SaveAll()
+{
+    for (CDlgEditDoc *doc : AllDocs()) {
+        if (!doc->m_logic->SaveIfModified())
+            return false;
+    }
+    return true;
+}
+
+template <typename Visit>
+void CDlgEditDoc::ForEachView(Visit visit) const
+{
+    for (wxView *view : GetViewsVector()) {
+        if (auto *dialog_view = dynamic_cast<CDlgEditView *>(view))
+            visit(*dialog_view);
+    }
+}
+
+void CDlgEditDoc::UpdateFrameCounts()
+{
+    std::map<DlgAnchor *, int> shown;
+    ForEachView([&](CDlgEditView &view) { view.window_number = ++shown[view.Anchor()]; });
+    ForEachView([&](CDlgEditView &view) {
+        if (shown[view.Anchor()] == 1)
+            view.window_number = 0;
+        if (wxWindow *frame = view.GetFrame())
+            frame->SetLabel(wxString::FromUTF8(FrameTitle(view)));
+    });
+}
+
+std::string CDlgEditDoc::FrameTitle(const CDlgEditView &view) const
+{
+    const DlgAnchor *anchor = view.Anchor();
+    std::string text = GetTitle().utf8_string() + " [" +
+                       (anchor && anchor->root_obj ? anchor->root_obj->name : "Untitled") + "]";
+    if (view.window_number > 0)
+        text += ":" + std::to_string(view.window_number);
+    return text + (m_logic->IsModified() ? " *" : "");
+}
+
+DlgAnchor *CDlgEditDoc::TakeNextAnchor()
+{
+    DlgAnchor *anchor = g_next_anchor;
+    g_next_anchor = nullptr;
+    return anchor;
+}
+
+DlgView *CDlgEditDoc::ShowAnchor(DlgAnchor &anchor, bool create)
+{
+    CDlgEditView *found = nullptr;
+    ForEachView([&](CDlgEditView &view) {
+        if (view.Anchor() == &anchor) {
+            ActivateView(&view);
+            found = &view;
+        }
+    });
+    if (found || !create)
+        return found;
+    g_next_anchor = &anchor;
+    wxView *view = DlgEdit_GetTemplate()->CreateView(this);
+    g_next_anchor = nullptr;
+    return dynamic_cast<CDlgEditView *>(view);
+}
+
+DlgView *CDlgEditDoc::OtherView(DlgAnchor &anchor, DlgView *except)
+{
+    DlgView *other = nullptr;
+    ForEachView([&](CDlgEditView &view) {
+        if (!other && &view != except && view.Anchor() == &anchor)
+            other = &view;
+    });
+    return other;
+}
+
+void CDlgEditDoc::CloseViews(DlgAnchor &anchor)
+{
+    ForEachView([&](CDlgEditView &view) {
+        if (view.Anchor() == &anchor && view.GetFrame())
+            view.GetFrame()->Close();
+    });
+}
+
+void CDlgEditDoc::UpdateOtherViews(DlgView &sender, const DlgViewUpdate &hint)
+{
+    ForEachView([&](CDlgEditView &view) {
+        if (&view != &sender && view.Anchor() == hint.anchor)
+            view.OnDialogUpdate(hint);
+    });
+}
+
+void CDlgEditDoc::Opened(DlgAnchor &first)
+{
+    ForEachView([&](CDlgEditView &view) {
+        if (!view.Anchor())
+            view.SetAnchor(&first);
+    });
+}
+
+// ---- DlgFileDocUi ----
+
+bool CDlgEditDoc::ReadFile(const std::string &path, std::string &bytes)
+{
+    return DlgFileLayer_Read(path, bytes, this);
+}
+
+// Only local files are looked for; a server is never asked on behalf of a name list.
+bool CDlgEditDoc::FileExists(const std::string &path)
+{
+    struct stat info;
+    return !DIR_IsRemotePath(path) && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+const char *CDlgEditDoc::EnvironmentValue(const std::string &name)
+{
+    return Cfg_GetEnvironmentValue(name);
+}
+
+void CDlgEditDoc::ErrorBox(const std::string &text)
+{
+    Diag_ErrorBox(kPluginCaption, "%s", text.c_str());
+}
+
+bool CDlgEditDoc::AskYesNo(const std::string &text)
+{
+    return MsgBox_Show(text.c_str(), kPluginCaption,
+                       MsgBox_YesNo | MsgBox_IconError | MsgBox_DefButton2) == MsgBox_IdYes;
+}
+
+void CDlgEditDoc::StepProgress(int) {}
+
+std::string CDlgEditDoc::Title()
+{
+    return GetTitle().utf8_string();
+}
+
+void CDlgEditDoc::ModifiedChanged(bool)
+{
+    wxDocument::Modify(m_logic->IsModified());
+    UpdateFrameCounts();
+}
+
+bool CDlgEditDoc::FindOtherByPath(const std::string &path, bool activate)
+{
+    return FindByPath(path, activate, this);
+}
+
+DlgAnswer CDlgEditDoc::AskSave(const std::string &text, bool with_cancel)
+{
+    const long style = (with_cancel ? MsgBox_YesNoCancel : MsgBox_YesNo) | MsgBox_IconQuestion;
+    const int answer = MsgBox_Show(text.c_str(), nullptr, style);
+    return answer == MsgBox_IdYes  ? DlgAnswer::Yes
+           : answer == MsgBox_IdNo ? DlgAnswer::No
+                                   : DlgAnswer::Cancel;
+}
+
+void CDlgEditDoc::Status(DlgStatus kind, const std::string &text)
+{
+    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    if (!bar)
+        return;
+    switch (kind) {
+    case DlgStatus::Info: bar->ShowMessage("%s", text.c_str()); break;
+    case DlgStatus::Warning: bar->ShowWarning("%s", text.c_str()); break;
+    case DlgStatus::Error: bar->ShowError("%s", text.c_str()); break;
+    }
+}
+
+// The status bar has no progress display yet: the message stands for it.
+void CDlgEditDoc::BeginProgress(const std::string &text, int)
+{
+    Status(DlgStatus::Info, text);
+}
+
+void CDlgEditDoc::WaitCursor(bool on)
+{
+    if (on)
+        m_busy = std::make_unique<wxBusyCursor>();
+    else
+        m_busy.reset();
+}
+
+void CDlgEditDoc::EditSource(const std::string &name, int)
+{
+    CProgDoc::OpenByPath(name.c_str(), false);
+}
+
+// Until the Save As explorer comes, a file dialog chooses the name.
+bool CDlgEditDoc::SaveAs(const std::string &suggested)
+{
+    wxFileDialog dialog(CMainFrame::Get(), "Save As", wxString::FromUTF8(DIR_GetDirPart(suggested)),
+                        wxString::FromUTF8(DIR_GetNamePart(suggested)), "All Files|*",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    std::string chosen = dialog.GetPath().utf8_string();
+    m_logic->AdjustFileName(chosen);
+    return OnSaveDocument(wxString::FromUTF8(chosen));
+}
+
+std::string CDlgEditDoc::SaveDirectory()
+{
+    return wxGetApp().ExploreSettings().GetSaveDirectory();
+}
+
+std::unique_ptr<DlgOutFile> CDlgEditDoc::OpenWriter(const std::string &path)
+{
+    return DlgFileLayer_OpenWriter(path, this);
+}
+
+int CDlgEditDoc::RemoveFile(const std::string &path)
+{
+    return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+std::string CDlgEditDoc::EtcDir()
+{
+    const char *dir = Sys_GetEtcDir();
+    return dir ? dir : "";
+}
+
+// ---- Template and host ----
+
+wxDocTemplate *DlgEdit_GetTemplate()
+{
+    if (!g_template)
+        g_template =
+            new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), "Dialog Files",
+                              "", "", "", "Dialog", "Dialog View", wxCLASSINFO(CDlgEditDoc),
+                              wxCLASSINFO(CDlgEditView), wxTEMPLATE_INVISIBLE);
+    return g_template;
+}
+
+void DlgEdit_InstallHost()
+{
+    g_host = std::make_unique<DlgPluginHost>(
+        [](const char *path, bool activate) {
+            return CDlgEditDoc::FindByPath(path, activate, nullptr);
+        },
+        OpenThroughTemplate);
+    PluginID::SetDialogHost(g_host.get());
+    DlgEditProbe_Arm();
+}
