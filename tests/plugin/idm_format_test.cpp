@@ -78,8 +78,10 @@ TEST_F(IdmFormat, NamedLikeUnnamedKeepsItsName)
 
 TEST_F(IdmFormat, FontVariantsAndCellRules)
 {
-    m_modules.SetSetting("dlp-idm", "FontVariant", 2);
     std::string dump;
+    SaveOf("font F {\n  1: \"a\";\n  2: \"b\";\n}\n", &dump);
+    EXPECT_NE(dump.find("font 1 spec=a "), std::string::npos) << "variant 1 by default\n" << dump;
+    m_modules.SetSetting("dlp-idm", "FontVariant", 2);
     const std::string file = "font F {\n  1: \"a\";\n  2: \"b\", 12, bold+italic x := * 110 % + 2 "
                              "y := * 90 % + 0;\n}\nfont Plain \"c\";\n";
     EXPECT_EQ(SaveOf(file, &dump), file);
