@@ -80,16 +80,32 @@ const PluginFileType &DlpModules::Type(const char *ident, int index) const
     return Desc(ident).filetypes[index];
 }
 
+namespace {
+
+// Calls an export of the loaded module.
+template <typename Fn>
+auto CallExport(const PluginDesc &desc, const char *name)
+{
+    void *module = dlopen(desc.modpath, RTLD_NOW | RTLD_NOLOAD);
+    Fn function = module ? reinterpret_cast<Fn>(dlsym(module, name)) : nullptr;
+    if (function)
+        function();
+    if (module)
+        dlclose(module);
+}
+
+}  // namespace
+
 void DlpModules::SetSetting(const char *ident, const char *item, int value) const
 {
     PluginDesc &desc = Desc(ident);
     desc.WriteProfileInt(&desc, "", item, value);
-    void *module = dlopen(desc.modpath, RTLD_NOW | RTLD_NOLOAD);
-    if (!module)
-        return;
-    if (auto init = reinterpret_cast<InitPluginFn>(dlsym(module, "InitPlugin")))
-        init();
-    dlclose(module);
+    CallExport<InitPluginFn>(desc, "InitPlugin");
+}
+
+void DlpModules::Setup(const char *ident) const
+{
+    CallExport<SetupPluginFn>(Desc(ident), "SetupPlugin");
 }
 
 std::string DlpModules::Write(const std::string &name, const std::string &bytes) const

@@ -19,6 +19,8 @@ public:
     const PluginFileType &Type(const char *ident, int index) const;
     // Stores an integer setting of the plug-in and runs its InitPlugin again.
     void SetSetting(const char *ident, const char *item, int value) const;
+    // Runs the plug-in's SetupPlugin.
+    void Setup(const char *ident) const;
     const std::string &Dir() const { return m_dir.path(); }
     std::string Write(const std::string &name, const std::string &bytes) const;
 
