@@ -88,8 +88,6 @@ void CAsciiSetupDlg::Build()
     m_list = new wxListCtrl(this, id_list, wxDefaultPosition, wxSize(FromDIP(320), FromDIP(120)),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     m_list->AppendColumn("File Name");
-    m_list->SetColumnWidth(0,
-                           std::max(GetTextExtent("File Name").x + 15, m_list->GetClientSize().x));
     files->Add(m_list, 1, wxEXPAND | wxALL, 4);
     auto *buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, id_add, "&Add Template File..."), 0, wxRIGHT, 6);
@@ -98,6 +96,8 @@ void CAsciiSetupDlg::Build()
     sizer->Add(files, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     Dlp_AddButtons(this, sizer);
     SetSizerAndFit(sizer);
+    const int heading = GetTextExtent("File Name").x + 15;
+    m_list->SetColumnWidth(0, std::max(heading, m_list->GetClientSize().x));
 }
 
 void CAsciiSetupDlg::FillList()
