@@ -66,7 +66,6 @@ public:
     const char *Pos() const { return m_pos; }
 
 private:
-    bool Retains() const { return m_ctx->nesting == 0; }
     int Retain(const std::string &text, bool count_only);
     const char *LineEnd() const;
     void TakeLineEnd();
@@ -98,11 +97,7 @@ int Lexer::Fail(const char *message)
 
 int Lexer::Retain(const std::string &text, bool count_only)
 {
-    if (!Retains())
-        return 0;
-    if (m_ctx->AddTextLine(m_ctx, text.c_str(), count_only) != 0)
-        return Fail("Unable to create text line");
-    return 0;
+    return Dlp_KeepLine(m_ctx, text, count_only);
 }
 
 const char *Lexer::LineEnd() const
@@ -401,13 +396,11 @@ int Reader::Value(Token &token, prop_val &value, int32_t &chdl, const char *expe
 // Kept text at level 0, so that the writer reproduces the statement.
 int Reader::Keep(const std::string &text)
 {
-    pload *ctx = Ctx();
-    if (ctx->nesting == 0 && ctx->AddTextLine(ctx, text.c_str(), 0) != 0)
-        return Fail("Unable to create text line");
-    return 0;
+    return Dlp_KeepLine(Ctx(), text, false);
 }
 
-// The save walk writes no constants, so a define is kept as text like an include.
+// The save walk writes no constants, so a define is kept as one line of text, like an
+// include.
 int Reader::Define(const Token &name)
 {
     Token token;
@@ -419,7 +412,8 @@ int Reader::Define(const Token &name)
         return -1;
     if (Ctx()->DefineSymbol(Ctx(), value.type, name.text.c_str(), &value, chdl, 0) != 0)
         return Fail(Dlp_Format("Unable to define symbolic value:\n%s", name.text.c_str()));
-    return Keep(std::string(name.start, m_files.back().lexer.Pos()));
+    const std::string value_text(token.start, m_files.back().lexer.Pos());
+    return Keep(std::string(name.start, name.text.size()) + " = " + value_text);
 }
 
 int Reader::BeginObject(const std::string &cls, const std::string &name)

@@ -259,3 +259,18 @@ std::string Dlp_ArrayName(const char *name, const prop_def &def)
     const int index = def.index >= 0 ? def.index : def.count;
     return text.substr(0, text.find('[')) + "[" + std::to_string(index) + "]";
 }
+
+int Dlp_KeepLine(pload *ctx, const std::string &text, bool count_only)
+{
+    if (ctx->nesting != 0)
+        return 0;
+    if (text.find('\0') != std::string::npos) {
+        Dlp_Report(ctx, "Unexpected token 0x00");
+        return -1;
+    }
+    if (ctx->AddTextLine(ctx, text.c_str(), count_only) != 0) {
+        Dlp_Report(ctx, "Unable to create text line");
+        return -1;
+    }
+    return 0;
+}

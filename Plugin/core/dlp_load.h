@@ -83,3 +83,7 @@ bool Dlp_NameChars(const std::string &text, const char *extra);
 // A property name for writing: for an array definition "[index]" replaces the name's
 // bracket part (index the definition's, or its count when it has none).
 std::string Dlp_ArrayName(const char *name, const prop_def &def);
+
+// Hands a kept source line to the editor when reading the dialog file itself (nesting 0);
+// a line holding a NUL byte would be cut short, so it is refused. 0, or -1 after the message.
+int Dlp_KeepLine(pload *ctx, const std::string &text, bool count_only);

@@ -185,7 +185,6 @@ public:
     pload *Ctx() const { return m_ctx; }
 
 private:
-    bool Keeps() const { return m_ctx->nesting == 0; }
     int Fail(const std::string &message);
     int Keep(const std::string &text, int32_t line);
     int SkipSpace();
@@ -223,15 +222,11 @@ int Lexer::Fail(const std::string &message)
 
 int Lexer::Keep(const std::string &text, int32_t line)
 {
-    if (!Keeps())
-        return 0;
     std::string trimmed = text;
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
         trimmed.pop_back();
     m_ctx->line = line;
-    if (m_ctx->AddTextLine(m_ctx, trimmed.c_str(), trimmed.empty()) != 0)
-        return Fail("Unable to create text line");
-    return 0;
+    return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
 }
 
 void Lexer::TakeLineEnd()
@@ -286,6 +281,8 @@ int Lexer::RetainToHere()
     }
     m_mark = end;
     m_mark_line = m_line;
+    m_token_end = end;
+    m_token_end_line = m_line_start ? 0 : m_line;
     return 0;
 }
 

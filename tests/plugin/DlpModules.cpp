@@ -8,42 +8,6 @@
 
 namespace {
 
-// The object callbacks of the host answered from the current test document.
-class TestObjects final : public PluginDialogHost {
-public:
-    prop_val *FindProp(hndl obj, const prop_def *def) override
-    {
-        auto *owner = static_cast<DlpTestHost::Object *>(obj.data);
-        for (DlpTestHost::Prop &prop : owner->props) {
-            if (prop.name == def->name && prop.def.index == def->index) {
-                m_value.type = prop.kind;
-                if (prop.kind == VAL_STRING)
-                    m_value.value.str = prop.text.data();
-                else
-                    m_value.value.num = prop.number;
-                return &m_value;
-            }
-        }
-        return nullptr;
-    }
-    prop_val *FindClassProp(hndl, const prop_def *) override { return nullptr; }
-    const char *GetPropValue(hndl obj, const prop_def *def) override
-    {
-        const prop_val *value = FindProp(obj, def);
-        if (!value)
-            return nullptr;
-        m_text = value->type == VAL_STRING ? value->value.str : std::to_string(value->value.num);
-        return m_text.c_str();
-    }
-    int SetGuiInfo(hndl, const gui_info *) override { return 0; }
-    bool FindOpenDocument(const char *, bool) override { return false; }
-    bool OpenDocument(const char *) override { return false; }
-
-private:
-    prop_val m_value{};
-    std::string m_text;
-};
-
 std::string LibDir()
 {
     return std::string(std::getenv("KEST_BINARY_DIR")) + "/lib";
@@ -57,8 +21,7 @@ DlpModules::DlpModules()
     setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
     SettingsStore::ReopenHives();
     PluginID::Initialize(LibDir().c_str());
-    m_objects = std::make_unique<TestObjects>();
-    PluginID::SetDialogHost(m_objects.get());
+    PluginID::SetDialogHost(&DlpTestHost::ObjectCallbacks());
 }
 
 DlpModules::~DlpModules()

@@ -2,7 +2,6 @@
 // settings store in a private directory, for the format tests.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "ks_plugin.h"
@@ -33,6 +32,5 @@ private:
 
     TempDir m_dir;
     Boxes m_boxes;
-    std::unique_ptr<PluginDialogHost> m_objects;
     MsgBoxSink *m_previous;
 };

@@ -4,13 +4,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <strings.h>
-
-#include "temp_dir.h"
 
 DlpTestHost *DlpTestHost::s_current = nullptr;
 
 namespace {
+
+// The whole file, or false when it cannot be read.
+bool ReadFile(const std::string &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    bytes = out.str();
+    return in.good() || in.eof();
+}
 
 DlpTestHost &Host()
 {
@@ -105,12 +116,54 @@ void FillCallbacks(pload &ctx)
     };
 }
 
+// The object callbacks of the host answered from the current test document.
+class TestObjects final : public PluginDialogHost {
+public:
+    prop_val *FindProp(hndl obj, const prop_def *def) override
+    {
+        auto *owner = static_cast<DlpTestHost::Object *>(obj.data);
+        for (DlpTestHost::Prop &prop : owner->props) {
+            if (prop.name == def->name && prop.def.index == def->index) {
+                m_value.type = prop.kind;
+                if (prop.kind == VAL_STRING)
+                    m_value.value.str = prop.text.data();
+                else
+                    m_value.value.num = prop.number;
+                return &m_value;
+            }
+        }
+        return nullptr;
+    }
+    prop_val *FindClassProp(hndl, const prop_def *) override { return nullptr; }
+    const char *GetPropValue(hndl obj, const prop_def *def) override
+    {
+        const prop_val *value = FindProp(obj, def);
+        if (!value)
+            return nullptr;
+        m_text = value->type == VAL_STRING ? value->value.str : std::to_string(value->value.num);
+        return m_text.c_str();
+    }
+    int SetGuiInfo(hndl, const gui_info *) override { return 0; }
+    bool FindOpenDocument(const char *, bool) override { return false; }
+    bool OpenDocument(const char *) override { return false; }
+
+private:
+    prop_val m_value{};
+    std::string m_text;
+};
+
 const char *Text(const char *text)
 {
     return text ? text : "";
 }
 
 }  // namespace
+
+PluginDialogHost &DlpTestHost::ObjectCallbacks()
+{
+    static TestObjects callbacks;
+    return callbacks;
+}
 
 DlpTestHost::DlpTestHost(const PluginFileType &type, std::string dir)
     : m_type(type), m_dir(std::move(dir))
@@ -132,14 +185,19 @@ int DlpTestHost::Load(const std::string &file)
 
 int DlpTestHost::OpenFile(pload *ctx, const char *name)
 {
+    const auto kept = m_files.find(name);
     std::string path = name;
-    if (!path.starts_with('/')) {
+    if (kept == m_files.end() && !path.starts_with('/')) {
         const std::string base = ctx->file_name[0] ? std::string(ctx->file_name) : m_dir + "/x";
         path = base.substr(0, base.rfind('/') + 1) + path;
     }
-    if (path.size() >= PLOAD_NAME_SIZE || !file_exists(path))
+    std::string bytes;
+    if (path.size() >= PLOAD_NAME_SIZE)
         return -1;
-    const std::string bytes = read_bytes(path);
+    if (kept != m_files.end())
+        bytes = kept->second;
+    else if (!std::filesystem::is_regular_file(path) || !ReadFile(path, bytes))
+        return -1;
     std::free(ctx->data);
     ctx->data = static_cast<char *>(std::malloc(bytes.size() + 1));
     std::memcpy(ctx->data, bytes.c_str(), bytes.size() + 1);
@@ -208,6 +266,7 @@ void *DlpTestHost::BeginObject(pload *ctx, const create_info *info)
                                                         real,
                                                         {}}));
     Object *obj = m_objects.back().get();
+    m_paths[obj->path] = obj;
     ++ctx->depth;
     if (real)
         AddEvent(ctx, EventKind::Begin, obj, 0);
@@ -227,18 +286,20 @@ int DlpTestHost::EndObject(pload *ctx, const char *path)
 
 DlpTestHost::Object *DlpTestHost::Find(const std::string &path) const
 {
-    for (const auto &obj : m_objects) {
-        if (obj->path == path)
-            return obj.get();
-    }
-    return nullptr;
+    const auto found = m_paths.find(path);
+    return found != m_paths.end() ? found->second : nullptr;
 }
 
 void DlpTestHost::Purge()
 {
     for (Symbol &symbol : m_symbols)
         symbol.live = symbol.live && !symbol.temporary;
-    std::erase_if(m_objects, [](const auto &obj) { return (obj->flags & CREATE_TEMPORARY) != 0; });
+    std::erase_if(m_objects, [this](const auto &obj) {
+        const bool temporary = (obj->flags & CREATE_TEMPORARY) != 0;
+        if (temporary)
+            m_paths.erase(obj->path);
+        return temporary;
+    });
 }
 
 int DlpTestHost::SetProperty(pload *ctx, const attr_info *info)

@@ -4,11 +4,14 @@
 // over the editor's real contexts offers the same three.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ks_plugin.h"
+#include "shell/PluginID.h"
 
 class DlpTestHost {
 public:
@@ -20,11 +23,16 @@ public:
 
     // The file type's Load over the file; its result.
     int Load(const std::string &file);
+    // A file the loads find under that name before the disk.
+    void AddFile(const std::string &name, std::string bytes) { m_files[name] = std::move(bytes); }
     // The model: objects with their properties, symbols, fonts and kept lines, one a line.
     std::string Dump() const;
     // The text the file type's save operations write for the model (empty after a failure,
     // whose message is then among the errors).
     std::string Save();
+    // The host's object callbacks (PluginID::SetDialogHost), answered from the current
+    // document.
+    static PluginDialogHost &ObjectCallbacks();
     // Every message, as "file, line N: text" (file without its directory).
     const std::vector<std::string> &Errors() const { return m_errors; }
 
@@ -94,10 +102,12 @@ private:
     const PluginFileType &m_type;
     std::string m_dir;
     std::vector<std::unique_ptr<Object>> m_objects;
+    std::unordered_map<std::string, Object *> m_paths;
     std::vector<Symbol> m_symbols;
     std::vector<std::string> m_fonts;
     std::string m_reference;
     std::vector<Event> m_events;
     std::vector<std::string> m_errors;
     int m_blanks = 0;
+    std::map<std::string, std::string> m_files;
 };

@@ -192,6 +192,7 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "/* block\n comment */\nwindow A\n{\n  !! note\n  .x 1;\n\n}\n",
         "window A\n{\n  child pushbutton B { .x := 3; }\n  .options = 4;\n}\n",
         "format Money \"9.99\";\nfunction callback Go();\nfunction void Plain();\ncursor Hand;\n",
+        "p;/*",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
