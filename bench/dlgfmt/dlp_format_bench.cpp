@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr int small = 500;
 constexpr int large = 10000;
 
