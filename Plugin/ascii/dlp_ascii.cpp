@@ -1,7 +1,9 @@
 // The ASCII dialog plug-in: dialog files in the plain text format, and the import of FORM
-// files. Its readers and writers join the file types with the dialog formats.
+// files.
 #include <initializer_list>
 
+#include "ascii_format.h"
+#include "ascii_setup.h"
 #include "dlp_core.h"
 
 namespace {
@@ -9,11 +11,12 @@ namespace {
 int g_indent = 1;
 int g_blank_lines = 1;
 
-const DlpSetting settings[] = {{"Indent", &g_indent}, {"BlankLines", &g_blank_lines}};
+const DlpSetting settings[] = {{"Indent", &g_indent, 1}, {"BlankLines", &g_blank_lines, 1}};
 
 const PluginFileType filetypes[] = {
-    {"ASCII DLG File", ".dlg", 4, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"Kestrel FORM File", ".form", 5, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"ASCII DLG File", ".dlg", 4, Ascii_Load, Ascii_BeginObj, Ascii_EndObj, Ascii_PutAttr,
+     Ascii_PutText},
+    {"Kestrel FORM File", ".form", 5, Form_Load, nullptr, nullptr, nullptr, nullptr},
 };
 
 constexpr uint32_t Natives(std::initializer_list<int> numbers)
@@ -24,7 +27,26 @@ constexpr uint32_t Natives(std::initializer_list<int> numbers)
     return bits;
 }
 
+void Setup()
+{
+    AsciiSettings values{g_indent, g_blank_lines};
+    if (Ascii_ShowSetup(values)) {
+        g_indent = values.indent;
+        g_blank_lines = values.blank_lines;
+    }
+}
+
 }  // namespace
+
+int Ascii_Indent()
+{
+    return g_indent;
+}
+
+int Ascii_BlankLines()
+{
+    return g_blank_lines;
+}
 
 const DlpTraits dlp_traits = {
     200,
@@ -39,6 +61,8 @@ const DlpTraits dlp_traits = {
     true,
     false,
     false,
+    true,
     settings,
     2,
+    Setup,
 };

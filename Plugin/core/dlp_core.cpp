@@ -185,12 +185,14 @@ DLP_EXPORT PluginDesc *GetPlugin()
 DLP_EXPORT int InitPlugin()
 {
     std::string error;
+    g_table = CfgTable{};
     if (!g_table.Load(ConfigPath(), error)) {
         HostError(error);
         return -1;
     }
     for (int i = 0; i < dlp_traits.nsettings; ++i) {
         const DlpSetting &setting = dlp_traits.settings[i];
+        *setting.value = setting.fallback;
         const int stored =
             g_desc.GetProfileInt ? g_desc.GetProfileInt(&g_desc, "", setting.key, -1) : -1;
         if (stored >= 0)
@@ -199,8 +201,11 @@ DLP_EXPORT int InitPlugin()
     return 0;
 }
 
-// The setup dialog belongs to the module's settings; there is nothing to set up yet.
-DLP_EXPORT void SetupPlugin() {}
+DLP_EXPORT void SetupPlugin()
+{
+    if (dlp_traits.setup)
+        dlp_traits.setup();
+}
 
 const CfgTable &Dlp_Table()
 {

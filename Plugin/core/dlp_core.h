@@ -9,7 +9,8 @@
 
 struct DlpSetting {
     const char *key;  // profile item, read by InitPlugin
-    int *value;       // default 1, kept when the profile has no value
+    int *value;       // the default when the profile has no value
+    int fallback;
 };
 
 struct DlpTraits {
@@ -20,12 +21,14 @@ struct DlpTraits {
     const char *type_name;
     const PluginFileType *filetypes;
     intptr_t nfiletypes;
-    uint32_t natives;        // bit n: native number n is handled
-    bool root_size_limit;    // roots are at most 80 by 24
-    bool class_defaults;     // default values come from the class default object first
-    bool strict_set_result;  // SetAttr turns any non-zero result into -1
+    uint32_t natives;         // bit n: native number n is handled
+    bool root_size_limit;     // roots are at most 80 by 24
+    bool class_defaults;      // default values come from the class default object first
+    bool strict_set_result;   // SetAttr turns any non-zero result into -1
+    bool quote_free_strings;  // the format has no escape: a text value may not hold '"'
     const DlpSetting *settings;
     int nsettings;
+    void (*setup)();  // shows the setup dialog
 };
 
 // Defined by each module.

@@ -2,6 +2,7 @@
 // Native definitions fill the record's geometry and identity members; the others run their
 // GUI modifiers first.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cfg_apply.h"
@@ -127,6 +128,12 @@ int Dlp_SetAttr(pload *ctx, hndl obj, const char *path, const prop_def *def, con
     info.path = path;
     if (!value || !TypeAccepts(*def, *value)) {
         where.Report(Format("Attribute data type mismatch:\nPath=\"%.80s\"", path));
+        return -1;
+    }
+    if (dlp_traits.quote_free_strings && value->type == VAL_STRING && value->value.str &&
+        std::strchr(value->value.str, '"')) {
+        where.Report(
+            Format("A text value cannot hold a '\"' in this file format:\nPath=\"%.80s\"", path));
         return -1;
     }
     info.def = def;

@@ -349,12 +349,18 @@ int CfgTable::Walk(const char *class_name, int phase, std::size_t position, prop
     return 0;
 }
 
-int CfgTable::FindPropDef(const CfgClass *cls, const char *name, prop_def *def,
-                          PropDefText &text) const
+const CfgEntry *CfgTable::FindPropEntry(const CfgClass *cls, const char *name) const
 {
     const CfgEntry *entry = m_attributes ? m_attributes->Find(name) : nullptr;
     if (!entry && cls)
         entry = cls->attr_section->Find(name);
+    return entry;
+}
+
+int CfgTable::FindPropDef(const CfgClass *cls, const char *name, prop_def *def,
+                          PropDefText &text) const
+{
+    const CfgEntry *entry = FindPropEntry(cls, name);
     if (!entry)
         return -1;
     return Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), def, text);

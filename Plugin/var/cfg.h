@@ -87,6 +87,8 @@ public:
     // The definition of a property name for a class: [attributes], else the class's own
     // attribute section. 0, or -1 when absent or unusable.
     int FindPropDef(const CfgClass *cls, const char *name, prop_def *def, PropDefText &text) const;
+    // The entry FindPropDef parses, or null.
+    const CfgEntry *FindPropEntry(const CfgClass *cls, const char *name) const;
 
 private:
     bool BuildClasses(const std::string &path, std::string &error);

@@ -113,12 +113,21 @@ int GetProfileInt(const PluginDesc *plugin, const char *section, const char *ite
     return value;
 }
 
+// Without a value the item goes; without an item as well, the whole sub-section (never the
+// plug-in's own section).
 int WriteProfileString(const PluginDesc *plugin, const char *section, const char *item,
                        const char *value)
 {
-    if (!ProfileArgsOk(plugin, section, item) || !value)
+    if (!item && !value && section && *section && PluginID::Knows(plugin)) {
+        Cfg_DeleteKey(PluginID_ProfileSection(plugin, section));
+        return 1;
+    }
+    if (!ProfileArgsOk(plugin, section, item))
         return 0;
-    Cfg_WriteString(PluginID_ProfileSection(plugin, section), item, value);
+    if (value)
+        Cfg_WriteString(PluginID_ProfileSection(plugin, section), item, value);
+    else
+        Cfg_DeleteValue(PluginID_ProfileSection(plugin, section), item);
     return 1;
 }
 

@@ -186,6 +186,23 @@ TEST_F(PluginHost, KeepsProfileValuesInThePluginsSection)
     EXPECT_EQ(plugin->GetProfileString(plugin, "", "x", "", nullptr, 5), nullptr);
 }
 
+TEST_F(PluginHost, RemovesProfileItemsAndSubSections)
+{
+    Install("good200", "dlp-a.so");
+    ASSERT_EQ(Loaded().size(), 1u);
+    PluginDesc *plugin = PluginID::Find("dlp-good")->Plugin();
+    plugin->WriteProfileString(plugin, "List", "1", "a.dlg");
+    plugin->WriteProfileString(plugin, "List\\a.dlg", "Key", "v");
+    plugin->WriteProfileInt(plugin, "", "Indent", 2);
+    EXPECT_EQ(plugin->WriteProfileString(plugin, "List", "1", nullptr), 1);
+    EXPECT_EQ(plugin->WriteProfileString(plugin, "List\\a.dlg", nullptr, nullptr), 1);
+    EXPECT_EQ(plugin->WriteProfileString(plugin, "", nullptr, nullptr), 0);
+    char buffer[8];
+    EXPECT_STREQ(plugin->GetProfileString(plugin, "List", "1", "none", buffer, 8), "none");
+    EXPECT_STREQ(plugin->GetProfileString(plugin, "List\\a.dlg", "Key", "none", buffer, 8), "none");
+    EXPECT_EQ(plugin->GetProfileInt(plugin, "", "Indent", -1), 2);
+}
+
 TEST_F(PluginHost, WalksFileTypesAndRefusesObjectCallsWithoutDialogs)
 {
     Install("good200", "dlp-a.so");

@@ -1,0 +1,276 @@
+#include "dlp_load.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct CreationFlag {
+    const char *key;
+    intptr_t flags;
+};
+
+const CreationFlag creation_flags[] = {
+    {"container", CREATE_CONTAINER},
+    {"root", CREATE_MAYBEROOT},
+    {"root_req", CREATE_MUSTBEROOT | CREATE_MAYBEROOT},
+};
+
+}  // namespace
+
+intptr_t Dlp_ClassFlags(const CfgClass &cls)
+{
+    intptr_t flags = 0;
+    for (const CreationFlag &flag : creation_flags) {
+        if (cls.Int(flag.key, 0) != 0)
+            flags |= flag.flags;
+    }
+    return flags;
+}
+
+namespace {
+
+const uint32_t *GuiWord(const CfgClass &cls, const char *key, uint32_t &slot)
+{
+    const CfgEntry *entry = cls.class_section->Find(key);
+    if (!entry)
+        return nullptr;
+    slot = static_cast<uint32_t>(std::strtoul(entry->value.c_str(), nullptr, 10));
+    return &slot;
+}
+
+}  // namespace
+
+void Dlp_FillClassGui(create_info &info, const CfgClass &cls, int32_t font, DlpGuiWords &words)
+{
+    const CfgEntry *wndclass = cls.class_section->Find("gui_wc");
+    if (wndclass) {
+        info.gui.wndclass = wndclass->value.c_str();
+        info.gui.setws = GuiWord(cls, "gui_setws", words.setws);
+        info.gui.setws_ex = GuiWord(cls, "gui_setws_ex", words.setws_ex);
+        info.gui.font = font;
+    }
+    info.gui.setflags = GuiWord(cls, "gui_setflags", words.setflags);
+}
+
+namespace {
+
+// Splits "a.b.c" into "a.b" and "c".
+void SplitPath(const std::string &path, std::string &parent, std::string &last)
+{
+    const std::size_t dot = path.rfind('.');
+    parent = dot == std::string::npos ? std::string() : path.substr(0, dot);
+    last = dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+}  // namespace
+
+const char *Dlp_PlacePath(pload *ctx, const std::string &path, bool class_default,
+                          DlpPlacement &place)
+{
+    std::string parent_path;
+    SplitPath(path, parent_path, place.name);
+    const std::string bare =
+        class_default && place.name.starts_with('~') ? place.name.substr(1) : place.name;
+    if (bare.empty() || !Dlp_NameChars(bare, ""))
+        return "Invalid object path";
+    if (parent_path.size() > dlp_max_path)
+        return "Object path is too long";
+    if (!parent_path.empty()) {
+        place.parent.data = ctx->FindObject(ctx, parent_path.c_str(), nullptr);
+        if (!place.parent.data)
+            return "Unable to locate parent object";
+    }
+    place.exists = place.parent.data
+                       ? ctx->FindObject(ctx, place.name.c_str(), &place.parent) != nullptr
+                       : ctx->FindObject(ctx, path.c_str(), nullptr) != nullptr;
+    return nullptr;
+}
+
+namespace {
+
+// The creation flags; the message text, or null.
+const char *CreationFlags(const DlpNewObject &object, const CfgClass &cls, bool has_parent,
+                          intptr_t &flags)
+{
+    flags = Dlp_ClassFlags(cls);
+    if ((flags & CREATE_MUSTBEROOT) && has_parent)
+        return "Object must be root";
+    flags |= object.class_default ? CREATE_CLASSDEFAULT : CREATE_TEMPLATE;
+    if (!object.class_default && !has_parent && !(flags & CREATE_MAYBEROOT))
+        return "Invalid root object";
+    return nullptr;
+}
+
+int SetInitialUnits(pload *ctx, void *obj, const std::string &path, bool container, int32_t font)
+{
+    static const int32_t raster_units = 1;
+    attr_info info{};
+    info.obj.data = obj;
+    info.path = path.c_str();
+    info.pos_units = &raster_units;
+    info.size_units = &raster_units;
+    if (container)
+        info.font = font;
+    return ctx->SetProperty(ctx, &info) == 0 ? 0 : -1;
+}
+
+struct DefaultsOptions {
+    int32_t font;
+    bool raster_units;
+};
+
+int CreateFromDefaultCreator(pload *ctx, const CfgClass &cls, const char *path, void *user)
+{
+    const auto &options = *static_cast<DefaultsOptions *>(user);
+    return Dlp_CreateObject(ctx,
+                            {cls.name.c_str(), path, options.font, true, options.raster_units});
+}
+
+}  // namespace
+
+CfgHost Dlp_Where(pload *ctx)
+{
+    return CfgHost{Dlp_Table(), Dlp_Desc(), ctx};
+}
+
+void Dlp_Report(pload *ctx, const std::string &text)
+{
+    Dlp_Where(ctx).Report(text);
+}
+
+bool Dlp_NameChars(const std::string &text, const char *extra)
+{
+    for (const char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && !std::strchr(extra, c))
+            return false;
+    }
+    return true;
+}
+
+int Dlp_SetupReferenceFont(pload *ctx, int32_t &font)
+{
+    char spec[] = "SYSTEM_FIXED_FONT";
+    font_info info{};
+    info.spec = spec;
+    info.size = -1;
+    if (ctx->CreateFont(ctx, &info, 0) != 0) {
+        Dlp_Report(ctx, "Unable to setup dialog reference font");
+        return -1;
+    }
+    font = info.id;
+    return ctx->SetReferenceFont(ctx, font, nullptr, nullptr) == 0 ? 0 : -1;
+}
+
+int Dlp_DefineConstantsAndDefaults(pload *ctx, int32_t font, bool raster_units)
+{
+    DefaultsOptions options{font, raster_units};
+    return Cfg_DefineConstantsAndDefaults(Dlp_Where(ctx), CreateFromDefaultCreator, &options);
+}
+
+int Dlp_CreationError(pload *ctx, const char *message, const std::string &path)
+{
+    Dlp_Report(ctx, Dlp_Format("%s:\nPath=\"%.80s\"", message, path.c_str()));
+    return -1;
+}
+
+int Dlp_CreateObject(pload *ctx, const DlpNewObject &object)
+{
+    const CfgClass *cls = Dlp_Table().FindClass(object.class_text);
+    hndl tmpl{nullptr};
+    if (!cls) {
+        tmpl.data = ctx->FindObject(ctx, object.class_text, nullptr);
+        if (!tmpl.data)
+            return Dlp_CreationError(ctx, "Unable to locate object", object.class_text);
+        cls = Dlp_Where(ctx).ClassOf(tmpl);
+        if (!cls)
+            return Dlp_CreationError(
+                ctx, "Internal failure, object does not have class data associated", object.path);
+    }
+    DlpPlacement place;
+    if (const char *message = Dlp_PlacePath(ctx, object.path, object.class_default, place))
+        return Dlp_CreationError(ctx, message, object.path);
+    if (place.exists)
+        return Dlp_CreationError(ctx, "Object with same name does already exist", object.path);
+    create_info info{};
+    if (const char *message = CreationFlags(object, *cls, place.parent.data != nullptr, info.flags))
+        return Dlp_CreationError(ctx, message, object.path);
+    info.name = place.name.c_str();
+    info.path = object.path.c_str();
+    info.parent = place.parent;
+    info.tmpl = tmpl;
+    info.classrec = &cls->head;
+    DlpGuiWords words{};
+    if (!tmpl.data)
+        Dlp_FillClassGui(info, *cls, object.font, words);
+    void *created = ctx->BeginObject(ctx, &info);
+    if (!created)
+        return -1;
+    if (!object.raster_units)
+        return 0;
+    return SetInitialUnits(ctx, created, object.path, info.flags & CREATE_CONTAINER, object.font);
+}
+
+int Dlp_SetAttribute(pload *ctx, const std::string &attr_path, int32_t index, const prop_val &value,
+                     int32_t chdl)
+{
+    std::string object_path;
+    std::string name;
+    SplitPath(attr_path, object_path, name);
+    if (name.empty() || object_path.empty() || !Dlp_NameChars(name, "[]"))
+        return Dlp_CreationError(ctx, "Invalid object path", attr_path);
+    if (object_path.size() > dlp_max_path)
+        return Dlp_CreationError(ctx, "Object path is too long", attr_path);
+    const hndl obj{ctx->FindObject(ctx, object_path.c_str(), nullptr)};
+    if (!obj.data)
+        return Dlp_CreationError(ctx, "Unable to locate object", attr_path);
+    const CfgClass *cls = Dlp_Where(ctx).ClassOf(obj);
+    const CfgEntry *entry = Dlp_Table().FindPropEntry(cls, name.c_str());
+    if (!entry)
+        return Dlp_CreationError(ctx, "Attribute not recognized", attr_path);
+    prop_def def;
+    PropDefText text;
+    if (Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), &def, text) != 0) {
+        Dlp_Report(ctx, Dlp_Format("Unable to obtain attribute definition:\nThe configuration "
+                                   "file seems to be inconsistent\n(entry \"%s=\" has illegal "
+                                   "format).\nPath=\"%.80s\"",
+                                   entry->key.c_str(), attr_path.c_str()));
+        return -1;
+    }
+    def.index = index;
+    return Dlp_Desc().SetAttr(ctx, obj, object_path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
+}
+
+int Dlp_EndObject(pload *ctx, const char *path)
+{
+    if (ctx->EndObject(ctx, path) != 0) {
+        Dlp_Report(ctx, Dlp_Format("Unable to locate object:\n%s", path));
+        return -1;
+    }
+    return Cfg_ApplyDefaults(Dlp_Where(ctx), path);
+}
+
+std::string Dlp_ArrayName(const char *name, const prop_def &def)
+{
+    const std::string text = name;
+    if (!(def.flags & PDEF_ARRAY))
+        return text;
+    const int index = def.index >= 0 ? def.index : def.count;
+    return text.substr(0, text.find('[')) + "[" + std::to_string(index) + "]";
+}
+
+int Dlp_KeepLine(pload *ctx, const std::string &text, bool count_only)
+{
+    if (ctx->nesting != 0)
+        return 0;
+    if (text.find('\0') != std::string::npos) {
+        Dlp_Report(ctx, "Unexpected token 0x00");
+        return -1;
+    }
+    if (ctx->AddTextLine(ctx, text.c_str(), count_only) != 0) {
+        Dlp_Report(ctx, "Unable to create text line");
+        return -1;
+    }
+    return 0;
+}

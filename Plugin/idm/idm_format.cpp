@@ -1,0 +1,1463 @@
+// The IDM dialog text. The reader understands objects, attributes, variables, class
+// defaults and the definitions attribute values name; every other statement goes to the
+// editor as kept source text, which the writer puts back at its place. IDM text is not
+// converted between character sets; the writer escapes bytes from 0x80 up.
+#include "idm_format.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dlp_load.h"
+
+namespace {
+
+constexpr int max_depth = 8;
+constexpr int max_imports = 8;
+constexpr std::size_t max_ident = 32;
+constexpr const char *unnamed_prefix = "_Unnamed_";
+
+enum Keyword {
+    kw_accelerator = 0,
+    kw_application = 1,
+    kw_bold = 2,
+    kw_callback = 3,
+    kw_child = 4,
+    kw_color = 5,
+    kw_constant = 6,
+    kw_cursor = 7,
+    kw_format = 8,
+    kw_formatfunc = 9,
+    kw_default = 10,
+    kw_dialog = 11,
+    kw_export = 12,
+    kw_font = 13,
+    kw_function = 14,
+    kw_import = 15,
+    kw_interface = 16,
+    kw_italic = 17,
+    kw_model = 18,
+    kw_module = 19,
+    kw_of = 20,
+    kw_tile = 21,
+    dt_integer = 1009,
+    dt_string = 1013,
+};
+
+struct KeywordEntry {
+    std::string_view text;
+    int id;
+};
+
+const KeywordEntry keywords[] = {
+    {"accelerator", kw_accelerator},
+    {"application", kw_application},
+    {"bold", kw_bold},
+    {"callback", kw_callback},
+    {"child", kw_child},
+    {"color", kw_color},
+    {"cursor", kw_cursor},
+    {"format", kw_format},
+    {"formatfunc", kw_formatfunc},
+    {"default", kw_default},
+    {"dialog", kw_dialog},
+    {"export", kw_export},
+    {"font", kw_font},
+    {"function", kw_function},
+    {"import", kw_import},
+    {"interface", kw_interface},
+    {"italic", kw_italic},
+    {"model", kw_model},
+    {"module", kw_module},
+    {"of", kw_of},
+    {"tile", kw_tile},
+    {"anyvalue", 1001},
+    {"attribute", 1002},
+    {"boolean", 1003},
+    {"datatype", 1004},
+    {"class", 1005},
+    {"enum", 1006},
+    {"event", 1007},
+    {"index", 1008},
+    {"integer", dt_integer},
+    {"method", 1010},
+    {"object", 1011},
+    {"pointer", 1012},
+    {"string", dt_string},
+    {"void", 1014},
+};
+
+// The resource statements: keyword, symbol group, what the name message calls it.
+struct ResourceKind {
+    int keyword;
+    int32_t group;
+    const char *what;
+};
+
+const ResourceKind resources[] = {
+    {kw_accelerator, 1, "accelerator"},
+    {kw_color, 3, "color"},
+    {kw_cursor, 4, "cursor"},
+    {kw_tile, 10, "tile"},
+};
+
+constexpr int32_t group_format = 6;
+constexpr int32_t group_callback = 7;
+constexpr int32_t group_formatfunc = 8;
+constexpr int32_t group_font = 5;
+
+enum class Tok {
+    End,
+    Ident,
+    Path,
+    Keyword,
+    DataType,
+    Class,
+    Word,
+    Int,
+    String,
+    Attr,
+    Char,
+    Assign
+};
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text;
+    int id = -1;         // keyword or data type id
+    int32_t index = -1;  // array index of an identifier or attribute
+    int32_t number = 0;
+    char ch = 0;
+    const char *start = nullptr;
+    int32_t line = 0;
+};
+
+bool IsDelimiter(char c)
+{
+    return std::strchr(";,:=\"(){}[] \t\r\n", c) != nullptr;
+}
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+
+const KeywordEntry *FindKeyword(std::string_view text)
+{
+    for (const KeywordEntry &entry : keywords) {
+        if (entry.text == text)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// One open file: scanning, the mark of text not yet accounted for, and kept text.
+class Lexer {
+public:
+    explicit Lexer(pload *ctx) : m_ctx(ctx), m_pos(ctx->data), m_end(ctx->data + ctx->length)
+    {
+        ctx->line = 1;
+        Mark();
+    }
+
+    int Next(Token &token);
+    void Push(const Token &token)
+    {
+        m_pushed = token;
+        m_has_pushed = true;
+    }
+    // Kept comments and blank lines are handed over only between statements at level 0.
+    void SetBetween(bool between) { m_between = between; }
+    void SetQuiet(int delta) { m_quiet += delta; }
+
+    void Mark();
+    void MarkAt(const Token &token);
+    // Hands the text from the mark to the scan position (and a directly following line end)
+    // to the editor; 0, or -1 after the message.
+    int RetainToHere();
+    // Skips the rest of a statement, then keeps its text.
+    int SkipAndRetain();
+    int32_t Line() const { return m_line; }
+    pload *Ctx() const { return m_ctx; }
+
+private:
+    int Fail(const std::string &message);
+    int Keep(const std::string &text, int32_t line);
+    int SkipSpace();
+    int SkipComment(bool &skipped);
+    void TakeLineEnd();
+    int Scan(Token &token);
+    int ScanWord(Token &token);
+    int ScanLower(Token &token);
+    int ScanIndex(Token &token);
+    int ScanString(Token &token);
+    int ScanAttr(Token &token);
+    void SkipOver();
+
+    pload *m_ctx;
+    const char *m_pos;
+    const char *m_end;
+    int32_t m_line = 1;
+    bool m_line_start = true;
+    const char *m_mark = nullptr;
+    int32_t m_mark_line = 1;
+    const char *m_token_end = nullptr;
+    int32_t m_token_end_line = 0;
+    bool m_between = false;
+    int m_quiet = 0;
+    Token m_pushed;
+    bool m_has_pushed = false;
+};
+
+int Lexer::Fail(const std::string &message)
+{
+    m_ctx->line = m_line;
+    Dlp_Report(m_ctx, message);
+    return -1;
+}
+
+int Lexer::Keep(const std::string &text, int32_t line)
+{
+    std::string trimmed = text;
+    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
+        trimmed.pop_back();
+    m_ctx->line = line;
+    return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
+}
+
+void Lexer::TakeLineEnd()
+{
+    const bool cr = *m_pos == '\r';
+    ++m_pos;
+    if (cr && m_pos < m_end && *m_pos == '\n')
+        ++m_pos;
+    ++m_line;
+    m_line_start = true;
+}
+
+void Lexer::Mark()
+{
+    m_mark = m_pos;
+    m_mark_line = m_line;
+}
+
+void Lexer::MarkAt(const Token &token)
+{
+    m_mark = token.start;
+    m_mark_line = token.line;
+}
+
+int Lexer::RetainToHere()
+{
+    if (m_quiet)
+        return 0;
+    const char *end = m_has_pushed ? m_pushed.start : m_pos;
+    if (!m_has_pushed) {
+        const char *after = m_pos;
+        while (after < m_end && (*after == ' ' || *after == '\t'))
+            ++after;
+        if (after < m_end && (*after == '\n' || *after == '\r')) {
+            m_pos = after;
+            TakeLineEnd();
+            end = m_pos;
+        }
+    }
+    int32_t line = m_mark_line;
+    const char *from = m_mark;
+    while (from < end) {
+        const char *stop = from;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        if (Keep(std::string(from, stop), line) != 0)
+            return -1;
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
+            ++stop;
+        from = stop + 1;
+        ++line;
+    }
+    m_mark = end;
+    m_mark_line = m_line;
+    m_token_end = end;
+    m_token_end_line = m_line_start ? 0 : m_line;
+    return 0;
+}
+
+bool BraceFollows(const char *at, const char *end)
+{
+    while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    return at < end && *at == '{';
+}
+
+// Skips characters up to the statement's end: a ';' outside braces, the '}' closing the
+// first '{', or a line end after a word character not followed by '{'.
+void Lexer::SkipOver()
+{
+    if (m_has_pushed) {
+        m_pos = m_pushed.start;
+        m_line = m_pushed.line;
+        m_has_pushed = false;
+    }
+    int braces = 0;
+    bool seen_line_end = false;
+    char last = m_pos > m_ctx->data ? m_pos[-1] : 0;
+    while (m_pos < m_end) {
+        const char c = *m_pos;
+        if (c == '\n' || c == '\r') {
+            const bool word_end = std::isalnum(static_cast<unsigned char>(last)) || last == '_';
+            if (!seen_line_end && braces == 0 && word_end && !BraceFollows(m_pos, m_end))
+                return;
+            seen_line_end = true;
+            TakeLineEnd();
+            continue;
+        }
+        bool skipped = false;
+        if (SkipComment(skipped) != 0 || skipped)
+            continue;
+        ++m_pos;
+        if (c == '"') {
+            while (m_pos < m_end && *m_pos != '"' && *m_pos != '\n') {
+                m_pos += *m_pos == '\\' && m_pos + 1 < m_end ? 2 : 1;
+            }
+            m_pos += m_pos < m_end && *m_pos == '"' ? 1 : 0;
+        } else if (c == '{') {
+            ++braces;
+        } else if (c == '}' && --braces <= 0) {
+            return;
+        } else if (c == ';' && braces == 0) {
+            return;
+        }
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            last = c;
+    }
+}
+
+int Lexer::SkipAndRetain()
+{
+    SkipOver();
+    return RetainToHere();
+}
+
+// A comment at the scan position is stepped over; one on a line of its own or after a
+// statement is kept when the lexer is between statements.
+int Lexer::SkipComment(bool &skipped)
+{
+    skipped = false;
+    if (m_pos + 1 >= m_end)
+        return 0;
+    const std::string_view two(m_pos, 2);
+    if (two != "//" && two != "!!" && two != "/*")
+        return 0;
+    skipped = true;
+    const char *start = m_pos;
+    const int32_t line = m_line;
+    if (two == "/*") {
+        const char *close = static_cast<const char *>(
+            memmem(m_pos + 2, static_cast<std::size_t>(m_end - m_pos - 2), "*/", 2));
+        const char *stop = close ? close + 2 : m_end;
+        for (; m_pos < stop; ++m_pos) {
+            const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
+            m_line += *m_pos == '\n' || lone_cr ? 1 : 0;
+        }
+    } else {
+        while (m_pos < m_end && *m_pos != '\n' && *m_pos != '\r')
+            ++m_pos;
+    }
+    if (!m_between || m_quiet)
+        return 0;
+    const bool trailing = m_token_end && m_token_end_line == line;
+    const char *line_start = start;
+    while (line_start > m_ctx->data && line_start[-1] != '\n' && line_start[-1] != '\r')
+        --line_start;
+    const std::string text(trailing ? m_token_end : line_start, m_pos);
+    const int result = Keep(text, line);
+    Mark();
+    return result;
+}
+
+int Lexer::SkipSpace()
+{
+    for (;;) {
+        if (m_pos >= m_end)
+            return 0;
+        const char c = *m_pos;
+        if (c == '\n' || c == '\r') {
+            const bool empty_line = m_line_start;
+            const int32_t line = m_line;
+            TakeLineEnd();
+            if (empty_line && m_between && !m_quiet) {
+                if (Keep("", line) != 0)
+                    return -1;
+                Mark();
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t') {
+            ++m_pos;
+            continue;
+        }
+        bool skipped = false;
+        if (SkipComment(skipped) != 0)
+            return -1;
+        if (!skipped)
+            return 0;
+        m_line_start = false;
+    }
+}
+
+int Lexer::Next(Token &token)
+{
+    if (m_has_pushed) {
+        token = m_pushed;
+        m_has_pushed = false;
+        return 0;
+    }
+    if (SkipSpace() != 0)
+        return -1;
+    token = Token{};
+    token.start = m_pos;
+    token.line = m_line;
+    m_line_start = false;
+    if (m_between && !m_quiet)
+        Mark();
+    const int result = m_pos >= m_end ? 0 : Scan(token);
+    m_token_end = m_pos;
+    m_token_end_line = m_line;
+    return result;
+}
+
+int Lexer::Scan(Token &token)
+{
+    const char c = *m_pos;
+    const bool digit_next = m_pos + 1 < m_end && std::isdigit(static_cast<unsigned char>(m_pos[1]));
+    if (std::isupper(static_cast<unsigned char>(c)) || c == '_')
+        return ScanWord(token);
+    if (std::islower(static_cast<unsigned char>(c)))
+        return ScanLower(token);
+    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && digit_next)) {
+        const char *start = m_pos++;
+        while (m_pos < m_end && std::isdigit(static_cast<unsigned char>(*m_pos)))
+            ++m_pos;
+        const long long value = std::strtoll(std::string(start, m_pos).c_str(), nullptr, 10);
+        if (value < INT32_MIN || value > INT32_MAX || m_pos - start > 11)
+            return Fail("Numeric constant is too large");
+        token.kind = Tok::Int;
+        token.number = static_cast<int32_t>(value);
+        return 0;
+    }
+    if (c == '"')
+        return ScanString(token);
+    if (c == '.')
+        return ScanAttr(token);
+    if (c == ':' && m_pos + 1 < m_end && m_pos[1] == '=') {
+        m_pos += 2;
+        token.kind = Tok::Assign;
+        return 0;
+    }
+    if (!std::strchr("%*+,-/:;{}", c))
+        return Fail(Dlp_Format("Unexpected token 0x%02x", static_cast<unsigned char>(c)));
+    ++m_pos;
+    token.kind = Tok::Char;
+    token.ch = c;
+    return 0;
+}
+
+int Lexer::ScanWord(Token &token)
+{
+    const char *start = m_pos;
+    while (m_pos < m_end && !IsDelimiter(*m_pos) && std::string_view(m_pos, 2) != "//" &&
+           std::string_view(m_pos, 2) != "/*" && std::string_view(m_pos, 2) != "!!") {
+        if (!IsWordChar(*m_pos))
+            return Fail(Dlp_Format("Identifier contains invalid character '%c'", *m_pos));
+        ++m_pos;
+    }
+    token.text.assign(start, m_pos);
+    if (token.text.find('.') != std::string::npos) {
+        token.kind = Tok::Path;
+        return token.text.size() > dlp_max_path ? Fail("Identifier is too long") : 0;
+    }
+    token.kind = Tok::Ident;
+    if (token.text.size() > max_ident)
+        return Fail("Identifier is too long");
+    return ScanIndex(token);
+}
+
+int Lexer::ScanIndex(Token &token)
+{
+    if (m_pos >= m_end || *m_pos != '[')
+        return 0;
+    const char *start = ++m_pos;
+    while (m_pos < m_end && *m_pos != ']') {
+        if (!std::isdigit(static_cast<unsigned char>(*m_pos)) || m_pos - start > 9)
+            return Fail(Dlp_Format("Unexpected character 0x%02x in array index",
+                                   static_cast<unsigned char>(*m_pos)));
+        ++m_pos;
+    }
+    if (m_pos >= m_end || m_pos == start)
+        return Fail("Unexpected character 0x5d in array index");
+    token.index = std::atoi(std::string(start, m_pos).c_str());
+    ++m_pos;
+    return 0;
+}
+
+int Lexer::ScanLower(Token &token)
+{
+    const char *start = m_pos;
+    while (m_pos < m_end && IsWordChar(*m_pos) && *m_pos != '.')
+        ++m_pos;
+    token.text.assign(start, m_pos);
+    if (const KeywordEntry *entry = FindKeyword(token.text)) {
+        token.kind = entry->id >= 1000 ? Tok::DataType : Tok::Keyword;
+        token.id = entry->id;
+        return 0;
+    }
+    for (const char *at = start; at <= m_pos && at < m_end; ++at) {
+        const bool fits = std::islower(static_cast<unsigned char>(*at)) || *at == '_';
+        if (!fits && (at < m_pos || *at == '.'))
+            return Fail(Dlp_Format("Keyword contains invalid character '%c'", *at));
+    }
+    if (token.text.size() > dlp_max_path)
+        return Fail("Identifier is too long");
+    const CfgSection *constants = Dlp_Table().File().Find("Constants");
+    if (Dlp_Table().FindClass(token.text))
+        token.kind = Tok::Class;
+    else if (constants && constants->Find(token.text)) {
+        token.kind = Tok::Keyword;
+        token.id = kw_constant;
+    } else
+        token.kind = Tok::Word;
+    return 0;
+}
+
+int Lexer::ScanString(Token &token)
+{
+    token.kind = Tok::String;
+    for (++m_pos; m_pos < m_end && *m_pos != '"'; ++m_pos) {
+        if (*m_pos == '\n' || *m_pos == '\r')
+            return Fail("Missing quote");
+        char c = *m_pos;
+        const std::string_view rest(m_pos, static_cast<std::size_t>(m_end - m_pos));
+        if (c == '\\' && rest.size() >= 4 && rest[1] >= '0' && rest[1] <= '3' && rest[2] >= '0' &&
+            rest[2] <= '7' && rest[3] >= '0' && rest[3] <= '7') {
+            c = static_cast<char>((rest[1] - '0') * 64 + (rest[2] - '0') * 8 + (rest[3] - '0'));
+            m_pos += 3;
+        } else if (c == '\\' && rest.size() >= 2 && rest[1] == '"') {
+            c = '"';
+            ++m_pos;
+        }
+        token.text += c;
+        if (token.text.size() > dlp_max_string)
+            return Fail("String is too long");
+    }
+    if (m_pos >= m_end)
+        return Fail("Missing quote");
+    ++m_pos;
+    return 0;
+}
+
+int Lexer::ScanAttr(Token &token)
+{
+    const char *start = ++m_pos;
+    while (m_pos < m_end && !IsDelimiter(*m_pos) && *m_pos != '/' && *m_pos != '!') {
+        if (!IsWordChar(*m_pos))
+            return Fail(Dlp_Format("Attribute identifier contains invalid character '%c'", *m_pos));
+        ++m_pos;
+    }
+    token.text.assign(start, m_pos);
+    if (token.text.empty() || token.text.size() > max_ident)
+        return Fail(token.text.empty() ? "Attribute expected" : "Identifier is too long");
+    token.kind = token.text == "options" ? Tok::Word : Tok::Attr;
+    return ScanIndex(token);
+}
+
+// ---- Reader ----
+
+struct Frame {
+    std::string path;
+    bool skipped;  // an existing object taken from an import
+};
+
+// The statement loop over one file; imports run a loop of their own.
+class Reader {
+public:
+    Reader(pload *ctx, int import_depth) : m_lex(ctx), m_ctx(ctx), m_import_depth(import_depth) {}
+
+    int Run();
+    int Models() const { return m_models; }
+    void SetModels(int models) { m_models = models; }
+    bool MadeTemporary() const { return m_temporary_made; }
+
+private:
+    int Fail(const std::string &message)
+    {
+        m_ctx->line = m_lex.Line();
+        Dlp_Report(m_ctx, message);
+        return -1;
+    }
+    int Next(Token &token) { return m_lex.Next(token); }
+    int Expect(char c, const char *message);
+    bool Temporary() const { return m_ctx->nesting > 0 && !m_export; }
+    // Inside an application block, a default block or a model the whole block is kept.
+    bool InBlock() const { return m_application > 0 || m_in_default || m_models > 0; }
+    int Statement(Token &token);
+    int TopStatement(Token &token);
+    int BodyStatement(Token &token);
+    int KeywordStatement(Token &token);
+    int Object(Token &token, bool child, bool model);
+    int CreateObject(const std::string &path, const Token &cls, bool model, bool &created);
+    int OpenBody(const std::string &path, bool created);
+    int CloseObject();
+    int Attribute(const Token &attr, const std::string &object_path);
+    int AttrValue(Token &token, const prop_def &def, prop_val &value, int32_t &chdl);
+    int Variable(const Token &type);
+    int Default();
+    int DialogBlock();
+    int Application();
+    int Resource(const ResourceKind &kind);
+    int Format();
+    int Function();
+    int Font();
+    int FontDefinition(font_info &font, std::string &spec, std::string &wexpr, std::string &hexpr);
+    int FontRule(std::string &wexpr, std::string &hexpr);
+    int Import();
+    int ReadImport(pload *ctx);
+    int Define(int32_t group, const std::string &name, const prop_val &value);
+    int EndBlock();
+
+    Lexer m_lex;
+    pload *m_ctx;
+    int m_import_depth;
+    std::vector<Frame> m_frames;
+    int m_unnamed = 0;
+    bool m_export = false;
+    int m_application = 0;
+    int m_models = 0;
+    bool m_in_default = false;
+    bool m_temporary_made = false;
+    std::vector<std::unique_ptr<pload>> m_contexts;
+};
+
+int Reader::Expect(char c, const char *message)
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    return token.kind == Tok::Char && token.ch == c ? 0 : Fail(message);
+}
+
+int Reader::Run()
+{
+    for (;;) {
+        m_lex.SetBetween(true);
+        Token token;
+        if (Next(token) != 0)
+            return -1;
+        m_lex.SetBetween(false);
+        if (token.kind == Tok::End)
+            break;
+        m_ctx->line = std::max(token.line, 1);
+        if (!InBlock())
+            m_lex.MarkAt(token);
+        if (Statement(token) != 0)
+            return -1;
+    }
+    if (!m_frames.empty())
+        return Fail(Dlp_Format("'}' expected, level = %d", static_cast<int>(m_frames.size())));
+    return 0;
+}
+
+int Reader::Statement(Token &token)
+{
+    const bool was_export = m_export;
+    const int result = m_frames.empty() ? TopStatement(token) : BodyStatement(token);
+    if (was_export && m_frames.empty())
+        m_export = false;
+    return result;
+}
+
+int Reader::TopStatement(Token &token)
+{
+    switch (token.kind) {
+    case Tok::Class:
+    case Tok::Ident:
+    case Tok::Path: return Object(token, false, false);
+    case Tok::Keyword: return KeywordStatement(token);
+    case Tok::Char:
+        return token.ch == '}' ? (m_application > 0 ? EndBlock() : Fail("'}' not expected"))
+                               : Fail("Class name, identifier or keyword expected");
+    case Tok::DataType: return Fail("Data type not expected outside object");
+    case Tok::Attr: return Fail("Attribute not expected outside object");
+    case Tok::Word: return m_lex.SkipAndRetain();
+    default: return Fail("Class name, identifier or keyword expected");
+    }
+}
+
+// The keywords allowed in an object body, and the message of the others.
+int Reader::BodyStatement(Token &token)
+{
+    const std::string &path = m_frames.back().path;
+    switch (token.kind) {
+    case Tok::Attr: return Attribute(token, path);
+    case Tok::DataType:
+        if (token.id == dt_integer || token.id == dt_string)
+            return Variable(token);
+        return m_lex.SkipAndRetain();
+    case Tok::Class:
+    case Tok::Ident:
+    case Tok::Path: return Object(token, true, false);
+    case Tok::Char:
+        return token.ch == '}' ? CloseObject()
+                               : Fail("Keyword, attribute, data type or '}' expected");
+    case Tok::Word: return m_lex.SkipAndRetain();
+    case Tok::Keyword: break;
+    default: return Fail("Keyword, attribute, data type or '}' expected");
+    }
+    if (token.id == kw_child) {
+        Token cls;
+        if (Next(cls) != 0)
+            return -1;
+        return Object(cls, true, false);
+    }
+    return Fail(Dlp_Format("Keyword '%s' not expected inside object", token.text.c_str()));
+}
+
+int Reader::KeywordStatement(Token &token)
+{
+    const int id = token.id;
+    const bool definition = id == kw_font || id == kw_color || id == kw_cursor ||
+                            id == kw_accelerator || id == kw_tile || id == kw_format ||
+                            id == kw_function;
+    if ((m_export || m_application > 0) && !definition && id != kw_model)
+        return Fail(Dlp_Format("Keyword '%s' not expected in this context", token.text.c_str()));
+    for (const ResourceKind &kind : resources) {
+        if (kind.keyword == id)
+            return Resource(kind);
+    }
+    switch (id) {
+    case kw_child: return Fail("Keyword 'child' not expected outside object");
+    case kw_default: return Default();
+    case kw_model: {
+        Token cls;
+        if (Next(cls) != 0)
+            return -1;
+        if (m_application > 0 || (cls.kind == Tok::Keyword && cls.id == kw_model))
+            return Fail("Keyword 'model' not expected in this context");
+        m_lex.SetQuiet(1);
+        return Object(cls, false, true);
+    }
+    case kw_dialog: return DialogBlock();
+    case kw_application: return Application();
+    case kw_format: return Format();
+    case kw_function: return Function();
+    case kw_font: return Font();
+    case kw_import: return Import();
+    case kw_export:
+        if (m_ctx->nesting == 0)
+            return Fail("Keyword 'export' outside module not expected");
+        m_export = true;
+        return 0;
+    case kw_module: return m_lex.SkipAndRetain();
+    case kw_constant: return m_lex.SkipAndRetain();
+    default: return Fail(Dlp_Format("Unexpected keyword '%s'", token.text.c_str()));
+    }
+}
+
+int Reader::Object(Token &cls, bool child, bool model)
+{
+    if (cls.kind != Tok::Class && cls.kind != Tok::Ident && cls.kind != Tok::Path)
+        return Fail(child ? "Class name or identifier expected" : "Class name expected");
+    if (model)
+        ++m_models;
+    if (m_frames.size() >= max_depth)
+        return Fail(Dlp_Format("Nesting to deep, MAX_DEPTH is %d", max_depth));
+    Token name;
+    if (Next(name) != 0)
+        return -1;
+    std::string own;
+    if (name.kind == Tok::Ident && name.index < 0)
+        own = name.text;
+    else {
+        m_lex.Push(name);
+        own = unnamed_prefix + std::to_string(++m_unnamed);
+    }
+    const std::string path = m_frames.empty() ? own : m_frames.back().path + "." + own;
+    bool created = false;
+    const int result = CreateObject(path, cls, m_models > 0, created);
+    if (result < 0)
+        return -1;
+    if (result > 0 && model) {
+        --m_models;
+        m_lex.SetQuiet(-1);
+    }
+    if (result > 0)
+        return m_lex.SkipAndRetain();
+    return OpenBody(path, created);
+}
+
+// 0 with created set (or clear for an existing object of an import), 1 when the class
+// names nothing (the statement is then kept as text), -1 after the message.
+int Reader::CreateObject(const std::string &path, const Token &cls, bool model, bool &created)
+{
+    create_info info{};
+    const CfgClass *klass = Dlp_Table().FindClass(cls.text);
+    if (klass) {
+        const std::string default_path = "~" + klass->name;
+        info.class_default.data = m_ctx->FindObject(m_ctx, default_path.c_str(), nullptr);
+        if (!info.class_default.data)
+            return Dlp_CreationError(m_ctx, "Unable to locate object", default_path);
+    } else {
+        info.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
+        if (!info.tmpl.data)
+            return 1;
+        klass = Dlp_Where(m_ctx).ClassOf(info.tmpl);
+        if (!klass)
+            return Dlp_CreationError(
+                m_ctx, "Internal failure, object does not have class data associated", path);
+    }
+    DlpPlacement place;
+    if (const char *message = Dlp_PlacePath(m_ctx, path, false, place))
+        return Dlp_CreationError(m_ctx, message, path);
+    if (place.exists) {
+        if (m_ctx->nesting == 0)
+            return Dlp_CreationError(m_ctx, "Object with same name does already exist", path);
+        ++m_ctx->depth;
+        return 0;
+    }
+    info.flags = Dlp_ClassFlags(*klass);
+    const bool root = !place.parent.data;
+    if ((info.flags & CREATE_MUSTBEROOT) && !root)
+        return Dlp_CreationError(m_ctx, "Object must be root", path);
+    const CfgSection *secondary = Dlp_Table().File().Find("SecondaryRootObjects");
+    if (root && secondary && secondary->Find(place.name))
+        info.flags |= CREATE_SECROOT;
+    if (root && !model && !(info.flags & CREATE_MAYBEROOT))
+        return Dlp_CreationError(m_ctx, "Invalid root object", path);
+    info.flags |= (model ? CREATE_TEMPLATE_ONLY : 0) | (Temporary() ? CREATE_TEMPORARY : 0);
+    m_temporary_made = m_temporary_made || Temporary();
+    info.name = place.name.c_str();
+    info.path = path.c_str();
+    info.parent = place.parent;
+    info.classrec = &klass->head;
+    if (!m_ctx->BeginObject(m_ctx, &info))
+        return -1;
+    created = true;
+    return 0;
+}
+
+int Reader::OpenBody(const std::string &path, bool created)
+{
+    if (m_models > 0 && created)
+        --m_ctx->depth;
+    m_frames.push_back({path, !created});
+    Token brace;
+    if (Next(brace) != 0)
+        return -1;
+    if (brace.kind == Tok::Char && brace.ch == '{')
+        return 0;
+    if (brace.line == m_ctx->line && brace.kind != Tok::End)
+        return Fail("'{' expected");
+    m_lex.Push(brace);
+    return CloseObject();
+}
+
+int Reader::CloseObject()
+{
+    const Frame frame = m_frames.back();
+    m_frames.pop_back();
+    if (m_models > 0 && !frame.skipped)
+        ++m_ctx->depth;
+    if (m_in_default)
+        ++m_ctx->depth;
+    if (Dlp_EndObject(m_ctx, frame.path.c_str()) != 0)
+        return -1;
+    if (!m_frames.empty())
+        return 0;
+    if (m_in_default || m_models > 0) {
+        m_in_default = false;
+        m_models = 0;
+        m_lex.SetQuiet(-1);
+        return m_lex.RetainToHere();
+    }
+    return 0;
+}
+
+// The value of an attribute or variable, looked up in the definition's group when a name.
+int Reader::AttrValue(Token &token, const prop_def &def, prop_val &value, int32_t &chdl)
+{
+    chdl = -1;
+    const bool literal = def.kind == PKIND_NATIVE && def.native == NATIVE_TEMPLATE;
+    switch (token.kind) {
+    case Tok::String:
+        value.type = VAL_STRING;
+        value.value.str = token.text.data();
+        return 0;
+    case Tok::Int:
+        value.type = VAL_INT;
+        value.value.num = token.number;
+        return 0;
+    case Tok::Ident:
+    case Tok::Path:
+    case Tok::Keyword:
+        if (token.kind == Tok::Keyword && token.id != kw_constant)
+            break;
+        if (literal || (def.category && std::strcmp(def.category, "Unknown") == 0)) {
+            value.type = VAL_STRING;
+            value.value.str = token.text.data();
+            return 0;
+        }
+        chdl = m_ctx->FindSymbol(m_ctx, def.id, token.text.c_str(), &value);
+        if (chdl < 0)
+            return Fail(Dlp_Format("Symbolic value not found:\n%s", token.text.c_str()));
+        return 0;
+    default: break;
+    }
+    return Fail("Constant or symbolic value expected");
+}
+
+int Reader::Attribute(const Token &attr, const std::string &object_path)
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind == Tok::Assign && Next(token) != 0)
+        return -1;
+    const std::string name = attr.text + (attr.index >= 0 ? "[]" : "");
+    const hndl obj{m_ctx->FindObject(m_ctx, object_path.c_str(), nullptr)};
+    if (!obj.data)
+        return Dlp_CreationError(m_ctx, "Unable to locate object", object_path);
+    prop_def def{};
+    PropDefText text;
+    const CfgEntry *entry = Dlp_Table().FindPropEntry(Dlp_Where(m_ctx).ClassOf(obj), name.c_str());
+    if (entry) {
+        if (Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), &def, text) != 0)
+            return Fail(Dlp_Format("Unable to obtain attribute definition:\nThe configuration "
+                                   "file seems to be inconsistent\n(entry \"%s=\" has illegal "
+                                   "format).\nPath=\"%.80s\"",
+                                   entry->key.c_str(), object_path.c_str()));
+    } else if (m_ctx->GetPropertyDef(m_ctx, obj, name.c_str(), &def) == 0) {
+        def.flags &= ~PDEF_LOOKUP;
+    } else {
+        def =
+            prop_def{name.c_str(), "Unknown", PKIND_ATTR, PTYPE_ANY, PDEF_PLUS | PDEF_LOOKUP, 0, 0,
+                     nullptr,      0,         -1,         nullptr};
+    }
+    def.index = attr.index;
+    prop_val value{};
+    int32_t chdl = -1;
+    if (AttrValue(token, def, value, chdl) != 0)
+        return -1;
+    if (Dlp_Desc().SetAttr(m_ctx, obj, object_path.c_str(), &def, &value, chdl) != 0)
+        return -1;
+    return Expect(';', "';' expected");
+}
+
+int Reader::Variable(const Token &type)
+{
+    Token name;
+    if (Next(name) != 0)
+        return -1;
+    if (name.kind != Tok::Ident)
+        return Fail("Identifier expected: variable name");
+    const std::string &path = m_frames.back().path;
+    const hndl obj{m_ctx->FindObject(m_ctx, path.c_str(), nullptr)};
+    if (!obj.data)
+        return Dlp_CreationError(m_ctx, "Unable to locate object", path);
+    prop_def def{name.text.c_str(),
+                 "Variables",
+                 PKIND_ATTR,
+                 type.id == dt_integer ? PTYPE_INT : PTYPE_STRING,
+                 PDEF_PLUS | PDEF_LOOKUP | PDEF_ASSIGN,
+                 0,
+                 0,
+                 nullptr,
+                 0,
+                 -1,
+                 nullptr};
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    prop_val value{};
+    int32_t chdl = -1;
+    if (token.kind == Tok::Assign) {
+        if (name.index >= 0)
+            return Fail("Array subscript not expected in this context");
+        if (Next(token) != 0 || AttrValue(token, def, value, chdl) != 0)
+            return -1;
+        if (Next(token) != 0)
+            return -1;
+    } else if (name.index >= 0) {
+        def.flags |= PDEF_ARRAY;
+        def.count = name.index;
+    }
+    if (token.kind != Tok::Char || token.ch != ';')
+        return Fail("';' expected");
+    return Dlp_Desc().SetAttr(m_ctx, obj, path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
+}
+
+int Reader::Default()
+{
+    Token cls;
+    if (Next(cls) != 0)
+        return -1;
+    if (cls.kind != Tok::Class)
+        return Fail("Class name expected");
+    const CfgClass *klass = Dlp_Table().FindClass(cls.text);
+    const std::string path = "~" + klass->name;
+    if (!m_ctx->FindObject(m_ctx, path.c_str(), nullptr))
+        return Dlp_CreationError(m_ctx, "Unable to locate object", path);
+    if (Expect('{', "'{' expected") != 0)
+        return -1;
+    m_in_default = true;
+    m_lex.SetQuiet(1);
+    m_frames.push_back({path, true});
+    return 0;
+}
+
+int Reader::DialogBlock()
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind == Tok::Ident && Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::Char || token.ch != '{')
+        return Fail("'{' expected");
+    const CfgSection *section = Dlp_Table().File().Find("RootAttributes");
+    for (;;) {
+        if (Next(token) != 0)
+            return -1;
+        if (token.kind == Tok::Char && token.ch == '}')
+            break;
+        if (token.kind != Tok::Attr)
+            return Fail("Attribute or '}' expected");
+        const CfgEntry *entry = section ? section->Find(token.text) : nullptr;
+        Token value;
+        if (Next(value) != 0 || (value.kind == Tok::Assign && Next(value) != 0))
+            return -1;
+        if (entry) {
+            prop_def def;
+            PropDefText text;
+            if (Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), &def, text) != 0)
+                return Fail(Dlp_Format("Unable to obtain attribute definition:\nThe "
+                                       "configuration file seems to be inconsistent\n(entry "
+                                       "\"%s=\" in section [%s] has illegal format).\n",
+                                       entry->key.c_str(), "RootAttributes"));
+            const bool raster = def.kind == PKIND_NATIVE &&
+                                (def.native == NATIVE_RASTERX || def.native == NATIVE_RASTERY);
+            if (raster) {
+                prop_val number{};
+                int32_t chdl = -1;
+                if (AttrValue(value, def, number, chdl) != 0)
+                    return -1;
+                if (number.type != VAL_INT)
+                    return Fail("Data type mismatch");
+                const bool x = def.native == NATIVE_RASTERX;
+                m_ctx->SetReferenceFont(m_ctx, 0, x ? &number.value.num : nullptr,
+                                        x ? nullptr : &number.value.num);
+            }
+        }
+        if (Expect(';', "';' expected") != 0)
+            return -1;
+    }
+    return m_lex.RetainToHere();
+}
+
+int Reader::Application()
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind == Tok::Ident && Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::Char || token.ch != '{')
+        return Fail("'{' expected");
+    ++m_application;
+    m_lex.SetQuiet(1);
+    return 0;
+}
+
+int Reader::EndBlock()
+{
+    --m_application;
+    m_lex.SetQuiet(-1);
+    return m_lex.RetainToHere();
+}
+
+// Symbols defined while reading an import without "export" go again at its end.
+int Reader::Define(int32_t group, const std::string &name, const prop_val &value)
+{
+    const bool temporary = Temporary();
+    m_temporary_made = m_temporary_made || temporary;
+    if (m_ctx->DefineSymbol(m_ctx, group, name.c_str(), &value, -1, temporary) != 0)
+        return Fail(Dlp_Format("Unable to define symbolic value:\n%s", name.c_str()));
+    return 0;
+}
+
+int Reader::Resource(const ResourceKind &kind)
+{
+    Token name;
+    if (Next(name) != 0)
+        return -1;
+    if (name.kind != Tok::Ident)
+        return Fail(Dlp_Format("Identifier expected: %s name", kind.what));
+    prop_val value{VAL_STRING, {}};
+    value.value.str = name.text.data();
+    if (Define(kind.group, name.text, value) != 0)
+        return -1;
+    return m_lex.SkipAndRetain();
+}
+
+int Reader::Format()
+{
+    Token name;
+    if (Next(name) != 0)
+        return -1;
+    if (name.kind != Tok::Ident && name.kind != Tok::String)
+        return Fail("Identifier or string constant expected: format name or format string");
+    prop_val value{VAL_STRING, {}};
+    value.value.str = name.text.data();
+    if (Define(group_format, name.text, value) != 0)
+        return -1;
+    return m_lex.SkipAndRetain();
+}
+
+int Reader::Function()
+{
+    Token kind;
+    if (Next(kind) != 0)
+        return -1;
+    const bool named =
+        kind.kind == Tok::Keyword && (kind.id == kw_callback || kind.id == kw_formatfunc);
+    if (named) {
+        Token name;
+        if (Next(name) != 0)
+            return -1;
+        if (name.kind != Tok::Ident)
+            return Fail("Identifier expected: function name");
+        prop_val value{VAL_STRING, {}};
+        value.value.str = name.text.data();
+        if (Define(kind.id == kw_callback ? group_callback : group_formatfunc, name.text, value) !=
+            0)
+            return -1;
+    } else {
+        m_lex.Push(kind);
+    }
+    return m_lex.SkipAndRetain();
+}
+
+// "x" or "y", ":=", "*", factor, "%", "+", offset: the cell size expression.
+int Reader::FontRule(std::string &wexpr, std::string &hexpr)
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    const bool x = token.text == "x";
+    if (token.kind != Tok::Word || (!x && token.text != "y"))
+        return Fail("'x' or 'y' expected");
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::Assign)
+        return Fail("':=' expected");
+    int32_t factor = 0;
+    int32_t offset = 0;
+    if (Expect('*', "'*' expected") != 0 || Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::Int)
+        return Fail("Numeric constant expected: font size factor");
+    factor = token.number;
+    if (Expect('%', "'%' expected") != 0 || Expect('+', "'+' expected") != 0 || Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::Int)
+        return Fail("Numeric constant expected: font size offset");
+    offset = token.number;
+    (x ? wexpr : hexpr) = Dlp_Format(x ? "(w*%d)/100+%d" : "(h*%d)/100+%d", factor, offset);
+    return 0;
+}
+
+// A string, optionally ',' size, optionally ',' style ('+' style)..., cell rules, ';'.
+int Reader::FontDefinition(font_info &font, std::string &spec, std::string &wexpr,
+                           std::string &hexpr)
+{
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind != Tok::String)
+        return Fail("String constant expected");
+    spec = token.text;
+    font.size = -1;
+    if (Next(token) != 0)
+        return -1;
+    if (token.kind == Tok::Char && token.ch == ',') {
+        if (Next(token) != 0)
+            return -1;
+        if (token.kind != Tok::Int)
+            return Fail("Numeric constant expected: font size");
+        font.size = token.number;
+        if (Next(token) != 0)
+            return -1;
+    }
+    for (char separator = ','; token.kind == Tok::Char && token.ch == separator; separator = '+') {
+        Token style;
+        if (Next(style) != 0)
+            return -1;
+        if (style.kind != Tok::Keyword || (style.id != kw_bold && style.id != kw_italic))
+            return Fail("Keyword expected: 'bold' or 'italic'");
+        font.style |= style.id == kw_bold ? FONT_BOLD : FONT_ITALIC;
+        if (Next(token) != 0)
+            return -1;
+    }
+    while (token.kind == Tok::Word) {
+        m_lex.Push(token);
+        if (FontRule(wexpr, hexpr) != 0 || Next(token) != 0)
+            return -1;
+    }
+    if (token.kind != Tok::Char || token.ch != ';')
+        return Fail(font.style ? "'+' or ';' expected" : "',' or ';' expected");
+    return 0;
+}
+
+int Reader::Font()
+{
+    Token name;
+    if (Next(name) != 0)
+        return -1;
+    if (name.kind != Tok::Ident)
+        return Fail("Identifier expected: font name");
+    font_info chosen{};
+    std::string spec;
+    std::string wexpr;
+    std::string hexpr;
+    Token token;
+    if (Next(token) != 0)
+        return -1;
+    const int variant = Idm_FontVariant();
+    if (token.kind == Tok::Char && token.ch == '{') {
+        for (;;) {
+            if (Next(token) != 0)
+                return -1;
+            if (token.kind == Tok::Char && token.ch == '}')
+                break;
+            if (token.kind != Tok::Int)
+                return Fail("Numeric constant expected");
+            const bool used = token.number == variant;
+            if (Expect(':', "':' expected") != 0)
+                return -1;
+            font_info entry{};
+            std::string entry_spec;
+            std::string entry_w;
+            std::string entry_h;
+            if (FontDefinition(entry, entry_spec, entry_w, entry_h) != 0)
+                return -1;
+            if (used) {
+                chosen = entry;
+                spec = entry_spec;
+                wexpr = entry_w;
+                hexpr = entry_h;
+            }
+        }
+    } else {
+        m_lex.Push(token);
+        font_info plain{};
+        std::string plain_spec;
+        std::string plain_w;
+        std::string plain_h;
+        if (FontDefinition(plain, plain_spec, plain_w, plain_h) != 0)
+            return -1;
+        if (variant == 0) {
+            chosen = plain;
+            spec = plain_spec;
+            wexpr = plain_w;
+            hexpr = plain_h;
+        }
+    }
+    chosen.spec = spec.empty() ? nullptr : spec.data();
+    chosen.sample = "X";
+    chosen.wexpr = wexpr.empty() ? nullptr : wexpr.c_str();
+    chosen.hexpr = hexpr.empty() ? nullptr : hexpr.c_str();
+    if (spec.empty())
+        chosen.size = -1;
+    const bool temporary = Temporary();
+    if (m_ctx->CreateFont(m_ctx, &chosen, temporary) != 0)
+        return Fail(spec.empty()
+                        ? Dlp_Format("Unable to create font:\nIdentifier=\"%s\"", name.text.c_str())
+                        : Dlp_Format("Unable to create font:\n%s", spec.c_str()));
+    prop_val value{VAL_INT, {}};
+    value.value.num = chosen.id;
+    if (Define(group_font, name.text, value) != 0)
+        return -1;
+    return m_lex.RetainToHere();
+}
+
+int Reader::Import()
+{
+    Token name;
+    Token file;
+    if (Next(name) != 0)
+        return -1;
+    if (name.kind != Tok::Ident)
+        return Fail("Identifier expected: module name");
+    if (Next(file) != 0)
+        return -1;
+    if (file.kind != Tok::String)
+        return Fail("String constant expected:\nmodule interface file name");
+    if (Expect(';', "';' expected") != 0)
+        return -1;
+    if (m_import_depth >= max_imports)
+        return Fail("import: File nesting too deep");
+    pload iface = *m_ctx;
+    iface.data = nullptr;
+    iface.length = 0;
+    iface.nesting = m_ctx->nesting + 1;
+    if (iface.OpenFile(&iface, file.text.c_str()) != 0)
+        return Fail(Dlp_Format("Unable to open interface file:\n%s", file.text.c_str()));
+    std::string module_file;
+    {
+        Lexer lex(&iface);
+        Token parts[5];
+        bool ok = true;
+        for (Token &part : parts)
+            ok = ok && lex.Next(part) == 0;
+        ok = ok && parts[0].id == kw_interface && parts[1].id == kw_of &&
+             parts[2].id == kw_module && parts[3].kind == Tok::Ident &&
+             parts[4].kind == Tok::String;
+        iface.CloseFile(&iface);
+        if (!ok)
+            return Fail(Dlp_Format("Unable to open module file:\n%s\nSyntax error in interface "
+                                   "file.",
+                                   file.text.c_str()));
+        module_file = parts[4].text;
+    }
+    auto module = std::make_unique<pload>(*m_ctx);
+    module->data = nullptr;
+    module->length = 0;
+    module->nesting = m_ctx->nesting + 1;
+    if (module->OpenFile(module.get(), module_file.c_str()) != 0)
+        return Fail(Dlp_Format("Unable to open module file:\n%s", module_file.c_str()));
+    const int result = ReadImport(module.get());
+    if (result != 0)
+        return -1;
+    return m_lex.RetainToHere();
+}
+
+int Reader::ReadImport(pload *ctx)
+{
+    int result = 0;
+    {
+        Reader inner(ctx, m_import_depth + 1);
+        inner.SetModels(m_models);
+        result = inner.Run();
+        ctx->CloseFile(ctx);
+        if (inner.MadeTemporary())
+            ctx->Purge(ctx);
+        m_models = inner.Models();
+    }
+    m_ctx->depth = ctx->depth;
+    return result;
+}
+
+}  // namespace
+
+int Idm_Load(pload *ctx, const char *file)
+{
+    if (!ctx || !file)
+        return -1;
+    ctx->capabilities =
+        CAP_CASE_NAMES | CAP_REDEFINE_CONST | CAP_ALL_DIALOGS | CAP_RECORDED | CAP_ATTACHMENTS;
+    ctx->load_word = 1;
+    if (ctx->OpenFile(ctx, file) != 0)
+        return -1;
+    int result = Dlp_DefineConstantsAndDefaults(ctx, 0, false);
+    if (result == 0) {
+        Reader reader(ctx, 0);
+        result = reader.Run();
+    }
+    ctx->CloseFile(ctx);
+    return result;
+}
+
+// ---- Writer ----
+
+namespace {
+
+std::string Indentation(const psave *ctx)
+{
+    return std::string(static_cast<std::size_t>(ctx->level > 0 ? 2 * ctx->level : 0), ' ');
+}
+
+int Write(psave *ctx, const std::string &line)
+{
+    return ctx->WriteLine(ctx, line.c_str());
+}
+
+bool IsUnnamed(const char *name)
+{
+    const std::string_view text = name;
+    if (!text.starts_with(unnamed_prefix) || text.size() == std::strlen(unnamed_prefix))
+        return false;
+    for (const char c : text.substr(std::strlen(unnamed_prefix))) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// A string's value text with bytes from 0x80 up, and an inner '"' or '\', as octal escapes.
+std::string Escaped(const std::string &text)
+{
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const bool inner = quoted && at > 0 && at + 1 < text.size();
+        if (c >= 0x80 || (inner && (c == '"' || c == '\\')))
+            out += Dlp_Format("\\%03o", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+int Idm_BeginObj(psave *ctx, const char *path, const char *name, const char *class_name,
+                 const char *tmpl_path, const char *header)
+{
+    std::string line = Indentation(ctx) + (std::strchr(path, '.') ? "child " : "") +
+                       (tmpl_path ? tmpl_path : class_name);
+    if (!IsUnnamed(name))
+        line += std::string(" ") + name;
+    if (const int result = Write(ctx, line + (header ? header : "") + "\n"))
+        return result;
+    return Write(ctx, Indentation(ctx) + "{\n");
+}
+
+int Idm_EndObj(psave *ctx, const char *, const char *closing)
+{
+    return Write(ctx, Indentation(ctx) + "}" + (closing ? closing : "") + "\n");
+}
+
+int Idm_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const prop_val *value,
+                const char *value_text, const char *header)
+{
+    if (def->kind == PKIND_NATIVE && def->native == NATIVE_NAME)
+        return 0;
+    const bool variable = (def->flags & PDEF_LOOKUP) && !(def->flags & PDEF_CLASSCOORD) &&
+                          (def->type == PTYPE_STRING || def->type == PTYPE_INT);
+    const char *prefix = !variable ? "." : def->type == PTYPE_STRING ? "string " : "integer ";
+    std::string line = Indentation(ctx) + prefix + Dlp_ArrayName(prop_name, *def);
+    if (value && value->type != VAL_NONE) {
+        const std::string text = value_text ? value_text : "";
+        line += (def->flags & PDEF_ASSIGN ? " := " : " ") +
+                (value->type == VAL_STRING ? Escaped(text) : text);
+    }
+    return Write(ctx, line + ";" + (header ? header : "") + "\n");
+}
+
+int Idm_PutText(psave *ctx, const char *text)
+{
+    return Write(ctx, std::string(text) + "\n");
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DlpModules.h"
+#include "DlpTestHost.h"
+
+namespace {
+
+class IdmFormat : public ::testing::Test {
+protected:
+    const PluginFileType &Type() const { return m_modules.Type("dlp-idm", 0); }
+
+    std::string SaveOf(const std::string &text, std::string *dump = nullptr)
+    {
+        DlpTestHost host(Type(), m_modules.Dir());
+        EXPECT_EQ(host.Load(m_modules.Write("main.idm", text)), 0) << text;
+        EXPECT_EQ(host.Errors(), std::vector<std::string>{});
+        if (dump)
+            *dump = host.Dump();
+        return host.Save();
+    }
+
+    std::vector<std::string> ErrorsOf(const std::string &text)
+    {
+        DlpTestHost host(Type(), m_modules.Dir());
+        EXPECT_EQ(host.Load(m_modules.Write("main.idm", text)), -1) << text;
+        return host.Errors();
+    }
+
+    DlpModules m_modules;
+};
+
+const char *const canonical = R"(// Dialog of the tests
+application App
+{
+  color Red "red";
+  color Blue "blue";
+}
+window Main
+{
+  .x 1;
+  .text "Hi";
+  integer Count := 5;
+  string Label;
+  child pushbutton Ok
+  {
+    .fgc Red; // the warning colour
+  }
+  child statictext
+  {
+    .text "caf\351 \042q\042 \134";
+  }
+}
+)";
+
+TEST_F(IdmFormat, CanonicalFileSavesAsRead)
+{
+    std::string dump;
+    EXPECT_EQ(SaveOf(canonical, &dump), canonical);
+    const char *const parts[] = {
+        "object Main class=window\n  x = 1\n  text = \"Hi\"\n  Count = 5\n  Label = \n",
+        "object Main.Ok class=pushbutton\n  fgc = Red (const)\n",
+        "object Main._Unnamed_1 class=statictext\n  text = \"caf\xE9 \"q\" \\\"\n",
+        "symbol 3 Red = Red\nsymbol 3 Blue = Blue\n",
+        "text 1+0 [// Dialog of the tests]\ntext 2+0 [application App]\n",
+    };
+    for (const char *part : parts)
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n---\n" << dump;
+}
+
+TEST_F(IdmFormat, NamedLikeUnnamedKeepsItsName)
+{
+    EXPECT_EQ(SaveOf("window _Unnamed_1x\n{\n}\nwindow\n{\n}\n"),
+              "window _Unnamed_1x\n{\n}\nwindow\n{\n}\n");
+}
+
+TEST_F(IdmFormat, FontVariantsAndCellRules)
+{
+    std::string dump;
+    SaveOf("font F {\n  1: \"a\";\n  2: \"b\";\n}\n", &dump);
+    EXPECT_NE(dump.find("font 1 spec=a "), std::string::npos) << "variant 1 by default\n" << dump;
+    m_modules.SetSetting("dlp-idm", "FontVariant", 2);
+    const std::string file = "font F {\n  1: \"a\";\n  2: \"b\", 12, bold+italic x := * 110 % + 2 "
+                             "y := * 90 % + 0;\n}\nfont Plain \"c\";\n";
+    EXPECT_EQ(SaveOf(file, &dump), file);
+    EXPECT_NE(dump.find("font 1 spec=b size=12 style=3 sample=X w=(w*110)/100+2 h=(h*90)/100+0\n"
+                        "font 2 spec= size=-1 style=0 sample=X w= h=\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("symbol 5 F = 1\nsymbol 5 Plain = 2\n"), std::string::npos) << dump;
+}
+
+TEST_F(IdmFormat, ImportedObjectsAndDefinitions)
+{
+    m_modules.Write("lib.if", "interface of module Lib \"lib.mod\"\n");
+    m_modules.Write("lib.mod", "color Temp \"t\";\nexport color Kept \"k\";\n"
+                               "window Main\n{\n  .x 2;\n}\n");
+    std::string dump;
+    const std::string file = "import Lib \"lib.if\";\nwindow Main\n{\n  .fgc Kept;\n}\n"
+                             "import Again \"lib.if\";\n";
+    EXPECT_EQ(SaveOf(file, &dump), file);
+    EXPECT_NE(dump.find("symbol 3 Kept = Kept"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Temp"), std::string::npos) << dump;
+}
+
+TEST_F(IdmFormat, UnlistedStatementsAndBlocksAreKept)
+{
+    const std::string file = "module Thing;\n\nrule void Go\n{\n  x = 1;\n}\n"
+                             "dialog D\n{\n  .xraster 8;\n}\n"
+                             "default pushbutton\n{\n  .fgc 3;\n}\n"
+                             "model window Shape\n{\n  .x 4;\n}\n";
+    std::string dump;
+    EXPECT_EQ(SaveOf(file, &dump), file);
+    EXPECT_NE(dump.find("reference font 0 x=8"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("object Shape"), std::string::npos) << dump;
+}
+
+TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
+{
+    const struct {
+        std::string text;
+        const char *error;
+    } cases[] = {
+        {"}", "main.idm, line 1: '}' not expected"},
+        {"window Main\n{\n", "main.idm, line 3: '}' expected, level = 1"},
+        {"\n.x 1;", "main.idm, line 2: Attribute not expected outside object"},
+        {"integer X;", "main.idm, line 1: Data type not expected outside object"},
+        {"window Main\n{\n  .fgc Nope;\n}", "main.idm, line 3: Symbolic value not found:\nNope"},
+        {"window Main\n{\n  .x 1\n}", "main.idm, line 4: ';' expected"},
+        {"window Main\n{\n  import X \"y\";\n}",
+         "main.idm, line 3: Keyword 'import' not expected inside object"},
+        {"child window A", "main.idm, line 1: Keyword 'child' not expected outside object"},
+        {"export color X;", "main.idm, line 1: Keyword 'export' outside module not expected"},
+        {"model model window A", "main.idm, line 1: Keyword 'model' not expected in this context"},
+        {"bold", "main.idm, line 1: Unexpected keyword 'bold'"},
+        {"Abc$", "main.idm, line 1: Identifier contains invalid character '$'"},
+        {"abC", "main.idm, line 1: Keyword contains invalid character 'C'"},
+        {"A[x]", "main.idm, line 1: Unexpected character 0x78 in array index"},
+        {"@", "main.idm, line 1: Unexpected token 0x40"},
+        {"color 5;", "main.idm, line 1: Identifier expected: color name"},
+        {"font F 5;", "main.idm, line 1: String constant expected"},
+        {"font F \"a\", x;", "main.idm, line 1: Numeric constant expected: font size"},
+        {"font F \"a\", 5, red;", "main.idm, line 1: Keyword expected: 'bold' or 'italic'"},
+        {"font F \"a\" x * 1;", "main.idm, line 1: ':=' expected"},
+        {"font F { 1 \"a\"; }", "main.idm, line 1: ':' expected"},
+        {"import L \"none.if\";", "main.idm, line 1: Unable to open interface file:\nnone.if"},
+        {"window A\n{\n  integer N[2] := 1;\n}",
+         "main.idm, line 3: Array subscript not expected in this context"},
+        {"pushbutton B\n{\n}", "main.idm, line 1: Invalid root object:\nPath=\"B\""},
+        {"window A\n{\n}\nwindow A\n{\n}",
+         "main.idm, line 4: Object with same name does already exist:\nPath=\"A\""},
+        {"format \"" + std::string(1024, 'a') + "\";", "main.idm, line 1: String is too long"},
+        {std::string(33, 'A'), "main.idm, line 1: Identifier is too long"},
+        {"window A\n{\n  .text \"open\n}", "main.idm, line 3: Missing quote"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorsOf(c.text), std::vector<std::string>{c.error}) << c.text;
+}
+
+TEST_F(IdmFormat, WriterEscapesAndPrefixes)
+{
+    std::string out;
+    struct Out {
+        psave ctx;
+        std::string *text;
+    } save{{1,
+            [](psave *ctx, const char *line) {
+                *reinterpret_cast<Out *>(ctx)->text += line;
+                return 0;
+            },
+            nullptr},
+           &out};
+    prop_def variable{
+        "Count", "Variables", PKIND_ATTR, PTYPE_INT, PDEF_PLUS | PDEF_LOOKUP | PDEF_ASSIGN, 0, 0,
+        nullptr, 0,           -1,         nullptr};
+    prop_val number{VAL_INT, {}};
+    number.value.num = 5;
+    EXPECT_EQ(Type().PutAttr(&save.ctx, "Count", &variable, &number, "5", nullptr), 0);
+    variable.flags |= PDEF_CLASSCOORD;
+    EXPECT_EQ(Type().PutAttr(&save.ctx, "Count", &variable, &number, "5", " // c"), 0);
+    EXPECT_EQ(out, "  integer Count := 5;\n  .Count := 5; // c\n");
+}
+
+// Files that load: the save of a save equals the first save.
+TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
+{
+    const char *const files[] = {
+        canonical,
+        "window A { .x 1; .y 2; }\r\n",
+        "/* block\n comment */\nwindow A\n{\n  !! note\n  .x 1;\n\n}\n",
+        "window A\n{\n  child pushbutton B { .x := 3; }\n  .options = 4;\n}\n",
+        "format Money \"9.99\";\nfunction callback Go();\nfunction void Plain();\ncursor Hand;\n",
+        "p;/*",
+    };
+    for (const char *file : files) {
+        const std::string first = SaveOf(file);
+        EXPECT_EQ(SaveOf(first), first) << file;
+    }
+}
+
+}  // namespace
