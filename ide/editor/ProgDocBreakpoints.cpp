@@ -29,7 +29,7 @@ const ProgSegment *ProgDocCore::SegmentOf(unsigned prog_line) const
 
 void ProgDocCore::CollectBreakpoints(CfgBreakpoints &list)
 {
-    if (!IsProgramMode(m_mode) || m_path.empty())
+    if (!CfgFileMode_IsProgram(m_mode) || m_path.empty())
         return;
     for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next()) {
         if (!line->TestFlag(TextLine_BREAKPOINT))
@@ -54,7 +54,7 @@ void ProgDocCore::CollectBreakpoints(CfgBreakpoints &list)
 
 void ProgDocCore::ApplyBreakpoints(CfgBreakpoints &list)
 {
-    if (!IsProgramMode(m_mode) || m_path.empty())
+    if (!CfgFileMode_IsProgram(m_mode) || m_path.empty())
         return;
     for (const CfgBreakpoint &record : list.Items()) {
         if (record.FileName() != m_path)

@@ -100,7 +100,7 @@ ProgDocCore::ProgDocCore(ProgDocHost &host) : m_host(host) {}
 
 std::string ProgDocCore::NewTitle(int mode)
 {
-    return (IsProgramMode(mode) ? "Prog" : "Text") + std::to_string(++title_counter);
+    return (CfgFileMode_IsProgram(mode) ? "Prog" : "Text") + std::to_string(++title_counter);
 }
 
 void ProgDocCore::ResetTitleCounter()
@@ -115,7 +115,7 @@ int ProgDocCore::ModeForName(const std::string &path)
 
 void ProgDocCore::AdjustFileName(std::string &path, int mode)
 {
-    if (!IsProgramMode(mode) || EndsWithNoCase(path, PROG_EXTENSION))
+    if (!CfgFileMode_IsProgram(mode) || EndsWithNoCase(path, PROG_EXTENSION))
         return;
     path += path.empty() || path.back() != '.' ? PROG_EXTENSION : PROG_EXTENSION + 1;
 }
@@ -164,7 +164,7 @@ bool ProgDocCore::Decode(FileReader &reader, int tab_size)
     m_text.Clear();
     m_text.SetFlag(TextObj_NO_UNDO);
     bool done = true;
-    if (IsProgramMode(m_mode)) {
+    if (CfgFileMode_IsProgram(m_mode)) {
         unsigned char *data = nullptr;
         std::uint32_t size = 0;
         reader.GetData(data, size);
@@ -252,7 +252,7 @@ bool ProgDocCore::Compile(bool keep)
     const std::string name = m_path.empty() ? "untitled" : m_path;
     m_host.ClearBuild(name);
     m_host.BuildLine("Compiling " + name, 0);
-    if (!IsProgramMode(m_mode)) {
+    if (!CfgFileMode_IsProgram(m_mode)) {
         m_host.BuildLine("Error: Invalid file mode.", 0);
         return false;
     }
@@ -361,7 +361,7 @@ KsProgram &ProgDocCore::Program()
 
 bool ProgDocCore::EndLineEdit(TextLine *line)
 {
-    if (!IsProgramMode(m_mode) || !settings.syntax_check)
+    if (!CfgFileMode_IsProgram(m_mode) || !settings.syntax_check)
         return false;
     std::string plain = PlainLineText(*line);
     std::string listing;
@@ -396,14 +396,14 @@ bool ProgDocCore::EndLineEdit(TextLine *line)
 
 bool ProgDocCore::Save(const std::string &path)
 {
-    if (IsProgramMode(m_mode) && !Compile(true)) {
+    if (CfgFileMode_IsProgram(m_mode) && !Compile(true)) {
         m_host.BuildLine("\nUnable to save file.", 0);
         return false;
     }
     std::unique_ptr<FileWriter> writer = FileWriter::Open(path, this);
     bool saved = writer != nullptr;
     try {
-        if (saved && IsProgramMode(m_mode))
+        if (saved && CfgFileMode_IsProgram(m_mode))
             saved = WriteProgram(*writer);
         else if (saved)
             WriteText(*writer);

@@ -16,11 +16,6 @@
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
 
-inline bool IsProgramMode(int mode)
-{
-    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
-}
-
 // What the document core asks of its surroundings.
 class ProgDocHost : public KsReporter {
 public:

@@ -121,7 +121,8 @@ void FileAccess_SetLocal(FileAccessLocal *local);
 // The local half over this machine's file system.
 FileAccessLocal &FileAccess_Disk();
 
-// Whether a file of exactly that name (byte for byte) exists, local or remote.
+// Whether a file of that name exists: a local name matches byte for byte, a remote one without
+// regard to case (the server decides case).
 bool DIR_FileExists(const std::string &path, const void *context);
 
 // For a remote path: a transaction on a connection to its server, and path is replaced by

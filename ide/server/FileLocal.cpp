@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -281,7 +282,8 @@ FileAccessLocal &FileAccess_Disk()
 }
 
 // A local name is asked of the file system directly, since a hidden name never shows in a
-// listing; a remote one is looked for in its directory's listing.
+// listing, and must match byte for byte; a server's file system decides case itself, so there
+// the name is looked for in its directory's listing without regard to case.
 bool DIR_FileExists(const std::string &path, const void *context)
 {
     const std::string name = DIR_GetNamePart(path);
@@ -292,9 +294,9 @@ bool DIR_FileExists(const std::string &path, const void *context)
         return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
     }
     std::unique_ptr<DirList> list =
-        DirList::Open(DIR_GetDirPart(path), "", DirListMode_Files, context);
+        DirList::Open(DIR_GetDirPart(path), name, DirListMode_Files, context);
     bool found = false;
     while (std::unique_ptr<DirEntry> entry = list ? list->Next() : nullptr)
-        found = found || entry->name == name;
+        found = found || strcasecmp(entry->name.c_str(), name.c_str()) == 0;
     return found;
 }

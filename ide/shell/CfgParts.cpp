@@ -107,11 +107,6 @@ void LoadBounded(std::string_view section, std::string_view name, int low, int h
         target = value;
 }
 
-bool IsModeOfProgram(int mode)
-{
-    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
-}
-
 bool IsDirectory(const std::string &path)
 {
     struct stat info;
@@ -212,7 +207,7 @@ bool CfgGeneral::Differs(const CfgGeneral &other) const
 
 bool CfgGeneral::IsProgramMode() const
 {
-    return IsModeOfProgram(newFileMode);
+    return CfgFileMode_IsProgram(newFileMode);
 }
 
 std::string CfgGeneral::GetAutoSaveFileName(const std::string &document_path,
@@ -250,7 +245,7 @@ void CfgFile::InitFromGeneral(const CfgGeneral &general)
 
 bool CfgFile::IsProgramMode() const
 {
-    return IsModeOfProgram(mode);
+    return CfgFileMode_IsProgram(mode);
 }
 
 bool CfgFile::ToDisplayCharset(char *dst, const char *src, size_t length) const

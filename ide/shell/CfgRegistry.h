@@ -80,6 +80,12 @@ enum CfgFileMode : int {
     CfgFileMode_PlugIn = 100,
 };
 
+// The modes that store a program (the binary formats), as against text and plug-in files.
+constexpr bool CfgFileMode_IsProgram(int mode)
+{
+    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
+}
+
 enum CfgCodepage : int {
     CfgCodepage_Roman8 = 0,
     CfgCodepage_ISO8859_1 = 1,

@@ -36,11 +36,6 @@ size_t OrderOf(unsigned bit)
     return PAGES.size();
 }
 
-bool IsProgramMode(int file_mode)
-{
-    return file_mode >= CfgFileMode_BinaryPROG && file_mode <= CfgFileMode_BinaryPROGv6;
-}
-
 }  // namespace
 
 std::vector<AppPropPageInfo> PropPages_InOrder(unsigned mask)
@@ -62,12 +57,12 @@ size_t PropPages_InsertPosition(const std::vector<unsigned> &shown, unsigned bit
 
 unsigned PropPages_DocumentMask(int file_mode)
 {
-    return IsProgramMode(file_mode) ? kAppPropMaskProgram : kAppPropMaskText;
+    return CfgFileMode_IsProgram(file_mode) ? kAppPropMaskProgram : kAppPropMaskText;
 }
 
 int PropPages_EditCategory(int file_mode)
 {
-    return IsProgramMode(file_mode) ? 0 : 1;
+    return CfgFileMode_IsProgram(file_mode) ? 0 : 1;
 }
 
 size_t PropPages_FirstShown(const std::vector<unsigned> &shown)

@@ -26,7 +26,9 @@ std::string Steps()
         std::snprintf(hex, sizeof hex, "%02X", ch);
         long_hex += hex;
     }
-    return "modes\n"
+    // Line numbers print for a program document only.
+    return "filemode 3\n"
+           "modes\n"
            "linenumbers\n"
            "header &F&Rpage &P\n"
            "fill 150\n"

@@ -15,7 +15,7 @@ TEST(LineDrawDlgGuiTest, FirstCellInsertsItsCodeAndAGapNothing)
     if (EnvOr("DISPLAY", "").empty())
         GTEST_SKIP() << "no display (run under xvfb-run)";
     KestideRun run("linedraw_dialog");
-    const fs::path program = run.report / "draw.prog";
+    const fs::path program = run.report / "draw.txt";
     std::ofstream(program) << "A = 1\nB = 2\n";
     std::ofstream(run.report / "steps.txt") << "modes\ncaret 1 0\nlinedraw linedraw\n"
                                                "line 1 line1.txt\nunmodified\n";

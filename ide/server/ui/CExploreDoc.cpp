@@ -8,7 +8,6 @@
 #include "platform/PathUtil.h"
 #include "platform/UserException.h"
 #include "server/ExploreRequest.h"
-#include "server/FileExists.h"
 #include "server/SrvConn.h"
 #include "server/ui/CDriveView.h"
 #include "server/ui/CExploreBars.h"
@@ -28,11 +27,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CExploreView, wxView);
 namespace {
 
 constexpr const char *kSaveAsCaption = "Save As";
-
-bool IsProgramMode(int mode)
-{
-    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
-}
 
 // Brings the document's window to the front; false when it has none.
 bool ActivateDoc(wxDocument *doc)
@@ -232,7 +226,7 @@ void CExploreDoc::OpenNew(std::string name)
 {
     const int mode = ExploreOpenRequest.open_mode;
     if (mode == ExploreOpen_Program ||
-        (mode == ExploreOpen_Auto && IsProgramMode(wxGetApp().NewFileMode())))
+        (mode == ExploreOpen_Auto && CfgFileMode_IsProgram(wxGetApp().NewFileMode())))
         DIR_AddProgExtension(name);
     if (CProgDoc *open = CProgDoc::FindByName(name); open && ActivateDoc(open))
         return;

@@ -59,11 +59,6 @@ std::vector<CProgDoc *> OpenProgDocs()
     return docs;
 }
 
-bool IsProgramMode(int mode)
-{
-    return mode >= CfgFileMode_BinaryPROG && mode <= CfgFileMode_BinaryPROGv6;
-}
-
 CProgDoc *ActiveProgDoc()
 {
     wxDocManager *manager = wxDocManager::GetDocumentManager();
@@ -120,7 +115,7 @@ public:
         CProgDoc *doc = ActiveProgDoc();
         if (!doc)
             return {};
-        return {true, IsProgramMode(doc->GetFileMode()), doc->GetFilename().utf8_string()};
+        return {true, CfgFileMode_IsProgram(doc->GetFileMode()), doc->GetFilename().utf8_string()};
     }
 
     bool SaveActiveProgram() override
