@@ -8,6 +8,7 @@
 #include "dialog/DlgObject.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditView, wxView);
 
@@ -73,6 +74,7 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
 {
     auto *frame =
         new CDlgEditFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
+    frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogEditor));
     m_canvas = new wxScrolledWindow(frame);
     m_canvas->SetBackgroundColour(*wxWHITE);
     m_canvas->SetScrollRate(10, 10);

@@ -14,6 +14,7 @@
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/MainMenu.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ CExploreFrame::CExploreFrame(CExploreDoc *doc, wxView *view, int mode, CEditorDo
 {
     if (mode != ExploreMode_Open && mode != ExploreMode_SaveAs)
         Sys_AssertFailed("!\"CExploreFrame::OnCreate() invalid ExploreMode\"", __FILE__, __LINE__);
+    SetMenuBar(MainMenu_CreateMenuBar(MenuKind::Explorer));
     m_pDoc = attached;
     if (attached)
         attached->m_pExploreFrame = this;

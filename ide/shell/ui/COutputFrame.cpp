@@ -7,6 +7,7 @@
 #include "editor/ui/CEditorView.h"
 #include "shell/OutputTabs.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/MainMenu.h"
 
 int COutputFrame::s_lastTab = 0;
 
@@ -23,6 +24,7 @@ COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
+    SetMenuBar(MainMenu_CreateMenuBar(MenuKind::Output));
     Bind(wxEVT_CLOSE_WINDOW, &COutputFrame::OnClose, this);
 }
 
