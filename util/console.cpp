@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <unistd.h>
+
 std::FILE *console_errors()
 {
     std::fflush(stdout);
@@ -41,4 +43,9 @@ bool console_parse_long(const char *text, long low, long high, long *value)
         return false;
     *value = parsed;
     return true;
+}
+
+bool console_is_terminal(std::FILE *stream)
+{
+    return isatty(fileno(stream)) != 0;
 }

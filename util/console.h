@@ -19,5 +19,8 @@ void console_check_output(const char *who);
 // console_message, then the end of the run with exit code 2: the command line was wrong.
 [[noreturn]] void console_usage_error(const char *who, const char *text);
 
+// Whether the stream is a terminal: someone types its input a line at a time.
+bool console_is_terminal(std::FILE *stream);
+
 // A whole text that is a decimal integer from low to high into value; false otherwise.
 bool console_parse_long(const char *text, long low, long high, long *value);

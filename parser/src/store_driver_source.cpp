@@ -29,7 +29,8 @@ enum class Read { Line, End, Failed };
 class LineReader {
 public:
     explicit LineReader(std::FILE *in)
-        : m_in(in), m_block(std::make_unique_for_overwrite<char[]>(BLOCK_SIZE))
+        : m_in(in), m_block(std::make_unique_for_overwrite<char[]>(BLOCK_SIZE)),
+          m_typed(console_is_terminal(in))
     {
     }
 
@@ -90,12 +91,23 @@ private:
     void fill()
     {
         const std::size_t room = BLOCK_SIZE - m_filled;
-        const std::size_t got = std::fread(m_block.get() + m_filled, 1, room, m_in);
+        char *to = m_block.get() + m_filled;
+        const std::size_t got = m_typed ? read_typed_line(to, room) : std::fread(to, 1, room, m_in);
         m_filled += got;
-        if (got < room) {
+        if (std::feof(m_in) || std::ferror(m_in)) {
             m_end_of_input = true;
             m_failed = std::ferror(m_in) != 0;
         }
+    }
+
+    // Typed input goes on line by line, so that each line is echoed and checked as it is
+    // typed rather than once a block is full.
+    std::size_t read_typed_line(char *to, std::size_t room)
+    {
+        std::size_t got = 0;
+        for (int ch = 0; got < room && ch != '\n' && (ch = std::getc(m_in)) != EOF;)
+            to[got++] = char(ch);
+        return got;
     }
 
     // The last line without a newline: it counts as too long.
@@ -110,6 +122,7 @@ private:
     std::unique_ptr<char[]> m_block;  // BLOCK_SIZE characters, written before read
     std::size_t m_start = 0;          // first character of the next line
     std::size_t m_filled = 0;         // characters read into the block
+    bool m_typed;                     // the input is a terminal
     bool m_end_of_input = false;
     bool m_failed = false;
 };

@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <regex>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -726,3 +728,66 @@ TEST_F(StoreCli, PasswordArgumentIsWiped)
 }
 
 }  // namespace
+
+// ---- Typed input -----------------------------------------------------------------------------
+
+namespace {
+
+// What the terminal's other end reads within the time, or until the text is seen.
+std::string read_terminal(int master, const std::string &until, int timeout_ms)
+{
+    std::string seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (seen.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        seen.append(buffer, std::size_t(got));
+    }
+    return seen;
+}
+
+}  // namespace
+
+// Source typed at a terminal is echoed line by line as it is typed, not once a block is full.
+TEST_F(StoreCli, TypedSourceIsEchoedLineByLine)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios modes{};
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    modes.c_lflag &= ~tcflag_t(ECHO);  // only store's own echo comes back
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
+    const std::string program = tool_path("store");
+    const std::string dir = m_dir.path();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (chdir(dir.c_str()) == 0)
+            execl(program.c_str(), program.c_str(), "-n", "-v", "-", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    close(slave);
+    const std::string first = "10 PRINT 1\n";
+    ASSERT_EQ(write(master, first.data(), first.size()), ssize_t(first.size()));
+    const std::string echoed = read_terminal(master, "10 PRINT 1", 10000);
+    EXPECT_NE(echoed.find("10 PRINT 1"), std::string::npos) << echoed;
+    const char end_of_input = 4;  // Ctrl+D
+    ASSERT_EQ(write(master, &end_of_input, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(master);
+}
