@@ -512,22 +512,10 @@ int ReadTemplates(pload *ctx, int32_t font)
 
 int Ascii_Load(pload *ctx, const char *file)
 {
-    if (!ctx || !file)
-        return -1;
-    ctx->capabilities = CAP_FIRST_CONST_WINS | CAP_REDEFINE_CONST | CAP_RECORDED;
-    ctx->load_word = 1;
-    if (ctx->OpenFile(ctx, file) != 0)
-        return -1;
-    int32_t font = 0;
-    int result = Dlp_SetupReferenceFont(ctx, font);
-    if (result == 0)
-        result = Dlp_DefineConstantsAndDefaults(ctx, font, true);
-    if (result == 0)
-        result = ReadTemplates(ctx, font);
-    if (result == 0)
-        result = ReadFile(ctx, font);
-    ctx->CloseFile(ctx);
-    return result;
+    return Dlp_LoadRasterFile(ctx, file, [](pload *opened, int32_t font) {
+        const int result = ReadTemplates(opened, font);
+        return result == 0 ? ReadFile(opened, font) : result;
+    });
 }
 
 // ---- Writer ----

@@ -274,3 +274,21 @@ int Dlp_KeepLine(pload *ctx, const std::string &text, bool count_only)
     }
     return 0;
 }
+
+int Dlp_LoadRasterFile(pload *ctx, const char *file, int (*read)(pload *ctx, int32_t font))
+{
+    if (!ctx || !file)
+        return -1;
+    ctx->capabilities = CAP_FIRST_CONST_WINS | CAP_REDEFINE_CONST | CAP_RECORDED;
+    ctx->load_word = 1;
+    if (ctx->OpenFile(ctx, file) != 0)
+        return -1;
+    int32_t font = 0;
+    int result = Dlp_SetupReferenceFont(ctx, font);
+    if (result == 0)
+        result = Dlp_DefineConstantsAndDefaults(ctx, font, true);
+    if (result == 0)
+        result = read(ctx, font);
+    ctx->CloseFile(ctx);
+    return result;
+}

@@ -40,6 +40,10 @@ struct DlpNewObject {
 // Defines the [Constants] and creates the class default objects with the reference font.
 int Dlp_DefineConstantsAndDefaults(pload *ctx, int32_t font, bool raster_units);
 
+// Loads a file of a format placed in raster units on a fixed-pitch reference font: opens it,
+// sets up the font, the constants and the class defaults, then runs the format's reader.
+int Dlp_LoadRasterFile(pload *ctx, const char *file, int (*read)(pload *ctx, int32_t font));
+
 // Where a new object goes: its name, its parent, whether one of that name exists.
 struct DlpPlacement {
     std::string name;
