@@ -369,6 +369,21 @@ void EditorViewModel::RegisterLine(std::uint32_t line_idx)
     text.edit_line = line_idx;
 }
 
+bool EditorViewModel::SingleLine(std::uint32_t &line_idx)
+{
+    TextObj &text = Text();
+    if (text.TestFlag(TextObj_EDIT_PENDING)) {
+        line_idx = text.edit_line;
+        return true;
+    }
+    const EditorPos start = SelStart();
+    const EditorPos end = SelEnd();
+    if (!m_selActive || (end.line != start.line && (end.line != start.line + 1 || end.col != 0)))
+        return false;
+    line_idx = start.line;
+    return true;
+}
+
 void EditorViewModel::DropRegistration()
 {
     Text().ClearFlag(TextObj_EDIT_PENDING);

@@ -130,6 +130,9 @@ public:
     EditorPos SelEnd() const { return std::max(m_anchor, m_selEnd); }
     bool MultiLineSelection() const { return m_selActive && m_anchor.line != m_selEnd.line; }
     void CancelSelection();
+    // The one line the breakpoint and run-to-cursor commands act on: the registered caret
+    // line, else a selection within one line or over one whole line. False without one.
+    bool SingleLine(std::uint32_t &line_idx);
     void ScrollTo(std::uint32_t top_row, std::uint32_t left_col);
     void ScrollRows(std::int64_t delta);
     void ScrollCols(std::int64_t delta);

@@ -21,3 +21,7 @@ struct ExploreOpenRequestData {
 };
 
 extern ExploreOpenRequestData ExploreOpenRequest;
+
+// The file mode a program document takes from the request: the "Open as:" program or text
+// choice; Auto (the name decides) without an active request or with Auto or a plug-in.
+int ExploreRequest_FileMode(const ExploreOpenRequestData &request);

@@ -80,6 +80,37 @@ TEST(EditorViewMouse, GutterClickSelectsWholeLine)
     EXPECT_EQ(f.view.SelEnd(), (EditorPos{2, 5}));
 }
 
+// The breakpoint command's line: the registered caret line, or in a read-only text a
+// selection on one line or over one whole line.
+TEST(EditorViewSingleLine, RegisteredLineElseASelectionOnOneLine)
+{
+    ViewFixture f({"one", "two", "three"});
+    std::uint32_t line = 99;
+    f.view.LeftDown(f.X(1), f.Y(1), false);
+    f.view.LeftUp();
+    ASSERT_TRUE(f.view.SingleLine(line));
+    EXPECT_EQ(line, 1u);
+
+    ViewFixture ro({"one", "two", "three"});
+    ro.doc.text.SetFlag(TextObj_READONLY);
+    ro.doc.text.ClearFlag(TextObj_EDIT_PENDING);  // read-only from the start: none registered
+    EXPECT_FALSE(ro.view.SingleLine(line)) << "no registration, no selection";
+    const struct {
+        std::uint32_t row;
+        std::uint32_t line;
+    } whole_lines[] = {{1, 1}, {2, 2}};  // up to the next line's start; the last to its end
+    for (const auto &c : whole_lines) {
+        ro.view.LeftDown(3, ro.Y(c.row), false);
+        ro.view.LeftUp();
+        ASSERT_TRUE(ro.view.SingleLine(line)) << c.row;
+        EXPECT_EQ(line, c.line);
+    }
+    ro.view.LeftDown(ro.X(1), ro.Y(0), false);
+    ro.view.MouseMove(ro.X(2), ro.Y(2));
+    ro.view.LeftUp();
+    EXPECT_FALSE(ro.view.SingleLine(line)) << "a selection over three lines";
+}
+
 TEST(EditorViewMouse, ClickRoundsToNearerCellEdge)
 {
     ViewFixture f({"abcdef"});

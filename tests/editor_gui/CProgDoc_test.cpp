@@ -38,6 +38,15 @@ std::string Steps()
           << "output-command " << ID_VIEW_LINE_WRAP << " wrap.txt\n"
           << "output-command " << ID_VIEW_AUTO_SCROLL << " scroll.txt\n"
           << "output-command " << ID_VIEW_CLEAR_OUTPUT << " clear.txt\n"
+          << "accel-out " << ID_DEBUG_TOGGLE_BREAKPOINT << " accel.txt\n"
+          << "caret 0 0\n"
+          << "toggle-break\n"
+          << "breaks-out set.txt\n"
+          << "toggle-break\n"
+          << "breaks-out cleared.txt\n"
+          << "caret 9 0\n"  // the empty line after the program
+          << "toggle-break\n"
+          << "breaks-out unnumbered.txt\n"
           << "unmodified\n";
     return steps.str();
 }
@@ -93,6 +102,14 @@ TEST_F(ProgDocGuiTest, OutputCommandsSwitchWrapAndScrollAndClear)
     clear >> wrap >> scroll >> lines;
     EXPECT_EQ(lines, 1) << "one empty line left";
     EXPECT_EQ(scroll, 0) << "clearing keeps the user's auto-scroll choice";
+}
+
+TEST_F(ProgDocGuiTest, F9TogglesABreakpointOnANumberedLineOnly)
+{
+    EXPECT_EQ(Report("accel.txt"), "F9\n");
+    EXPECT_EQ(Report("set.txt"), "0 \n");
+    EXPECT_EQ(Report("cleared.txt"), "\n");
+    EXPECT_EQ(Report("unnumbered.txt"), "\n");
 }
 
 }  // namespace

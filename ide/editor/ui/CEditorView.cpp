@@ -405,6 +405,14 @@ void CEditorView::BindDocumentCommands()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanCompile()); },
         ID_PROG_COMPILE);
+    Bind(wxEVT_MENU, &CEditorView::OnToggleBreakpoint, this, ID_DEBUG_TOGGLE_BREAKPOINT);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            std::uint32_t line = 0;
+            e.Enable(m_model->SingleLine(line) && GetEditorDoc()->GetBreakLine(line));
+        },
+        ID_DEBUG_TOGGLE_BREAKPOINT);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent &) {
@@ -437,6 +445,14 @@ void CEditorView::BindDocumentCommands()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
         ID_VIEW_CLEAR_OUTPUT);
+}
+
+// The document repaints the gutters of its views when the mark changed.
+void CEditorView::OnToggleBreakpoint(wxCommandEvent &)
+{
+    std::uint32_t line = 0;
+    if (!m_model->SingleLine(line) || !GetEditorDoc()->ToggleBreakpoint(line))
+        Beep();
 }
 
 void CEditorView::OnCopy(wxCommandEvent &)

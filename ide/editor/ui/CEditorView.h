@@ -79,6 +79,7 @@ private:
     void CreateWindow(wxWindow *parent, wxWindow *frame);
     void BindCommands();
     void BindDocumentCommands();
+    void OnToggleBreakpoint(wxCommandEvent &event);
     void OnCopy(wxCommandEvent &event);
     void OnCut(wxCommandEvent &event);
     void OnPaste(wxCommandEvent &event);

@@ -3,12 +3,13 @@
 #include <climits>
 #include <cstdlib>
 
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 
 #include "editor/ui/CEditorView.h"
 #include "platform/MsgBox.h"
+#include "server/ExploreRequest.h"
+#include "server/ui/Explore.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
@@ -147,32 +148,61 @@ void CProgDoc::ApplyTextModes()
 
 // --- open, save, close ---------------------------------------------------------------------
 
+// A file the explorer asked to create is named at once; one already open is brought forward
+// instead.
 bool CProgDoc::OnNewDocument()
 {
+    const ExploreOpenRequestData request = ExploreOpenRequest;
+    const bool named = request.active && !request.file_name.empty();
+    if (named)
+        if (CProgDoc *open = FindByName(request.file_name); open && open != this) {
+            open->GoToProgLine(0, 0, false, true);
+            return false;
+        }
     if (!wxDocument::OnNewDocument())
         return false;
-    m_config.file.mode = wxGetApp().NewFileMode();
+    const int requested = ExploreRequest_FileMode(request);
+    m_config.file.mode = !named ? wxGetApp().NewFileMode()
+                         : requested == CfgFileMode_Auto
+                             ? ProgDocCore::ModeForName(request.file_name)
+                             : requested;
     ToCore();
     m_core.New(m_config.file.mode);
     FromCore();
-    SetTitle(wxString::FromUTF8(ProgDocCore::NewTitle(m_config.file.mode)));
+    if (named)
+        SetPathName(request.file_name, false);
+    else
+        SetTitle(wxString::FromUTF8(ProgDocCore::NewTitle(m_config.file.mode)));
+    ApplyReadOnly(request);
     return true;
 }
 
 bool CProgDoc::OnOpenDocument(const wxString &filename)
 {
+    const ExploreOpenRequestData request = ExploreOpenRequest;
     const std::string path = RealPath(filename.utf8_string());
     ToCore();
     wxBusyCursor wait;
-    if (!m_core.Open(path, CfgFileMode_Auto, m_config.edit.GetItemFor(m_config.file).tabSize))
+    if (!m_core.Open(path, ExploreRequest_FileMode(request),
+                     m_config.edit.GetItemFor(m_config.file).tabSize))
         return false;
     FromCore();
     m_core.ApplyBreakpoints(wxGetApp().Breakpoints());
     SetDocumentSaved(true);
     SetPathName(path, true);
     Modify(false);
+    ApplyReadOnly(request);
     UpdateAllViews();
     return true;
+}
+
+// The explorer's "Read-only" box.
+void CProgDoc::ApplyReadOnly(const ExploreOpenRequestData &request)
+{
+    if (!request.active || !request.read_only)
+        return;
+    m_core.Text().SetFlag(TextObj_READONLY);
+    m_config.file.flags |= CfgFile::ReadOnly;
 }
 
 bool CProgDoc::OnCloseDocument()
@@ -202,15 +232,13 @@ bool CProgDoc::DoSaveDocument(const wxString &filename)
     return saved;
 }
 
-bool CProgDoc::AskSavePath(std::string &path)
+// An untitled document proposes its title with the mode's extension, in the explorer's save
+// directory; a named one its path.
+std::string CProgDoc::SaveAsProposal()
 {
-    const wxString chosen = wxFileSelector("Save As", wxEmptyString, GetTitle(), wxEmptyString, "*",
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, CMainFrame::Get());
-    if (chosen.empty())
-        return false;
-    path = chosen.utf8_string();
-    AdjustFileName(path);
-    return true;
+    if (!GetPathName().empty())
+        return GetPathName();
+    return GetTitle().utf8_string() + (m_config.file.IsProgramMode() ? ".PROG" : ".txt");
 }
 
 bool CProgDoc::KeepsProtection()
@@ -222,21 +250,31 @@ bool CProgDoc::KeepsProtection()
                        "Save File", MsgBox_YesNo | MsgBox_IconQuestion) == MsgBox_IdYes;
 }
 
-bool CProgDoc::SaveDoc(bool save_as)
+// The Save As explorer saves through this too.
+bool CProgDoc::OnSaveDocument(const wxString &filename)
 {
-    std::string path = GetPathName();
-    if ((save_as || path.empty()) && !AskSavePath(path))
-        return false;
-    if (!KeepsProtection() || !DoSaveDocument(wxString::FromUTF8(path)))
+    if (!KeepsProtection() || !DoSaveDocument(filename))
         return false;
     if (ModeDropsProtection(m_config.file.mode))
         m_config.file.password.clear();
     m_config.file.flags &= ~(CfgFile::Changed | CfgFile::ReadOnly);
-    SetPathName(RealPath(path), true);
+    SetPathName(filename.utf8_string(), true);
     SetDocumentSaved(true);
     Modify(false);
     StoreBreakpoints();
     return true;
+}
+
+bool CProgDoc::SaveDoc(bool save_as)
+{
+    if (save_as || GetPathName().empty())
+        return Explore_SaveAs(this, SaveAsProposal(), false, 0);
+    return OnSaveDocument(wxString::FromUTF8(GetPathName()));
+}
+
+void CProgDoc::SetPathName(const std::string &path, bool add_to_mru)
+{
+    CEditorDoc::SetPathName(RealPath(path), add_to_mru);
 }
 
 void CProgDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)

@@ -11,6 +11,7 @@
 #include "shell/Config.h"
 
 class CEditorView;
+struct ExploreOpenRequestData;
 
 class CProgDoc : public CEditorDoc, private ProgDocHost {
 public:
@@ -32,9 +33,12 @@ public:
     bool OnOpenDocument(const wxString &filename) override;
     bool OnCloseDocument() override;
     bool DoSaveDocument(const wxString &filename) override;
+    bool OnSaveDocument(const wxString &filename) override;
     bool Save() override { return SaveDoc(false); }
     bool SaveAs() override { return SaveDoc(true); }
 
+    // Paths are kept resolved (links, "." and ".."), so that they compare byte for byte.
+    void SetPathName(const std::string &path, bool add_to_mru = true) override;
     void SetDocModified(bool modified) override;
     void SetFileMode(int mode) override;
     int GetFileMode() override;
@@ -68,7 +72,8 @@ private:
     void ToCore();
     void FromCore();
     void ApplyTextModes();
-    bool AskSavePath(std::string &path);
+    std::string SaveAsProposal();
+    void ApplyReadOnly(const ExploreOpenRequestData &request);
     bool KeepsProtection();
     void StoreBreakpoints();
     CEditorView *FirstView();

@@ -11,6 +11,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "editor/ui/CEditorDoc.h"
@@ -21,6 +22,7 @@
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/OutputTabs.h"
+#include "shell/ui/CMainFrame.h"
 #include "shell/ui/COutputDoc.h"
 #include "shell/ui/COutputFrame.h"
 #include "shell/ui/KsIds.h"
@@ -202,6 +204,17 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         view = views.at(a);
     } else if (verb == "compile") {
         Command(ID_PROG_COMPILE);
+    } else if (verb == "toggle-break") {
+        Command(ID_DEBUG_TOGGLE_BREAKPOINT);
+    } else if (verb == "breaks-out" && args >> word) {
+        std::ofstream out = Out(word);
+        for (TextLine *line = text.FirstLine(); line; line = line->Next())
+            if (line->TestFlag(TextLine_BREAKPOINT))
+                out << line->Index() << ' ';
+        out << '\n';
+    } else if (verb == "accel-out" && args >> a >> word) {
+        const wxMenuItem *item = CMainFrame::Get()->GetMenuBar()->FindItem(int(a));
+        Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
     } else if (!OutputStep(verb, args)) {

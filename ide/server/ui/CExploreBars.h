@@ -24,6 +24,7 @@ public:
     CFileFilterCB *Filter() const { return m_filter; }
     CFileOpenAsCB *OpenAs() const { return m_openAs; }
     CFileSaveAsCB *SaveAs() const { return m_saveAs; }
+    CFileReadOnlyBN *ReadOnly() const { return m_readOnly; }
 
 private:
     void AddLabel(const char *text);

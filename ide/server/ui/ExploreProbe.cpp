@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CProgDoc.h"
 #include "platform/MsgBox.h"
@@ -24,6 +25,7 @@
 #include "server/ui/Explore.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/FileCombos.h"
 #include "shell/ui/Screenshot.h"
 
 namespace {
@@ -115,6 +117,16 @@ std::string Rows()
 
 CEditorDoc *g_saveAsDoc = nullptr;
 
+CProgDoc *LastProgDoc()
+{
+    CProgDoc *last = nullptr;
+    for (wxDocument *open :
+         wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(open))
+            last = prog;
+    return last;
+}
+
 // The Save As explorer waits in its loop once it has disabled its document's window.
 bool SaveAsWaiting()
 {
@@ -124,21 +136,38 @@ bool SaveAsWaiting()
     return view && view->GetFrame() && !view->GetFrame()->IsEnabled();
 }
 
-// Saves a new program document through a Save As explorer that starts at the path.
+// Saves a new program document through a Save As explorer: one that starts at the path, or,
+// without a path, the one the document's own Save As opens.
 void SaveAs(const std::string &path)
 {
     CProgDoc::OpenByPath(nullptr, false);
-    CEditorDoc *doc = nullptr;
-    for (wxDocument *open :
-         wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
-        if (auto *prog = dynamic_cast<CProgDoc *>(open))
-            doc = prog;
+    CProgDoc *doc = LastProgDoc();
     if (!g_saveAsDoc)
         g_saveAsDoc = doc;
-    const bool saved = doc && Explore_SaveAs(doc, path, false, 0);
+    const bool saved = doc && (path.empty() ? doc->SaveAs() : Explore_SaveAs(doc, path, false, 0));
     if (g_saveAsDoc == doc && !SaveAsWaiting())
         g_saveAsDoc = nullptr;
     Write("saveas", saved ? "1" : "0");
+}
+
+// The last program document's title, file mode and read-only state.
+void DocState()
+{
+    CProgDoc *doc = LastProgDoc();
+    if (!doc)
+        return;
+    Write("doc", doc->GetTitle().utf8_string() + " " + std::to_string(doc->GetFileMode()) + " " +
+                     (doc->GetTextObj().TestFlag(TextObj_READONLY) ? "1" : "0"));
+}
+
+void CheckReadOnly(bool checked)
+{
+    CFileReadOnlyBN *box = Current()->TopBar()->ReadOnly();
+    box->SetValue(checked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(checked ? 1 : 0);
+    box->ProcessWindowEvent(event);
 }
 
 using Step = std::function<void(std::istringstream &)>;
@@ -198,6 +227,25 @@ const std::map<std::string, Step> kSteps = {
          Write("report-view", frame->GetFileView()->InReportView() ? "1" : "0");
      }},
     {"docs", [](std::istringstream &) { Write("docs", DocumentNames()); }},
+    {"doc", [](std::istringstream &) { DocState(); }},
+    {"openas",
+     [](std::istringstream &in) {
+         int row = 0;
+         in >> row;
+         Current()->TopBar()->OpenAs()->SetSelection(row);
+     }},
+    {"savemode",
+     [](std::istringstream &in) {
+         int row = 0;
+         in >> row;
+         Current()->TopBar()->SaveAs()->SetSelection(row);
+     }},
+    {"readonly",
+     [](std::istringstream &in) {
+         int checked = 0;
+         in >> checked;
+         CheckReadOnly(checked != 0);
+     }},
     {"remove",
      [](std::istringstream &in) {
          std::error_code ignored;
@@ -213,8 +261,8 @@ const std::map<std::string, Step> kSteps = {
 };
 
 // The steps that need no explorer window.
-const std::set<std::string> kNoExplorerSteps = {"open", "saveas", "answer",   "report",
-                                                "docs", "shot",   "closemain"};
+const std::set<std::string> kNoExplorerSteps = {"open", "saveas", "answer", "report",
+                                                "docs", "doc",    "shot",   "closemain"};
 
 // Runs one step after another, each when the display has settled and the step before has
 // ended. Only a Save As that waits in its own event loop lets the following steps run.

@@ -185,6 +185,51 @@ TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
     EXPECT_TRUE(fs::exists(m_probe / "saveas-explorer.png"));
 }
 
+TEST_F(ExploreGui, ADocumentsSaveAsRunsTheExplorerWithItsProposedName)
+{
+    const fs::path saved = m_run->home / "saved.txt";
+    const auto out = Run("saveas\n"
+                         "report\n"
+                         "savemode 3\n"
+                         "type " +
+                         saved.string() +
+                         "\n"
+                         "ok\n"
+                         "doc\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto names = Values(out, "names");
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(names[0].rfind("Prog", 0), 0U) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 5), ".PROG") << "title and the mode's extension";
+    EXPECT_EQ(Values(out, "saveas"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(Values(out, "doc"), std::vector<std::string>{"saved.txt 4 0"})
+        << "named after the file, in the mode chosen in the explorer";
+}
+
+// Each "doc" line: title, file mode, read-only.
+TEST_F(ExploreGui, OpenAsAndReadOnlyReachTheOpenedAndTheCreatedDocument)
+{
+    const auto out = Run("open\n"
+                         "openas 2\n"
+                         "readonly 1\n"
+                         "select a.prog\n"
+                         "ok\n"
+                         "doc\n"
+                         "openas 0\n"
+                         "readonly 0\n"
+                         "type newprog\n"
+                         "answer 6\n"
+                         "ok\n"
+                         "doc\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(out, "doc"), (std::vector<std::string>{"a.prog 5 1", "newprog.PROG 1 0"}))
+        << "a.prog holds LF-ended text: opened as text (mode 5 by its separator) and read-only; "
+           "the new file is named and takes its mode from the name";
+    const std::string log = m_fake->Log();
+    EXPECT_NE(log.find("op 70"), std::string::npos) << log;
+}
+
 TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
 {
     const auto out = Run("open\n"
