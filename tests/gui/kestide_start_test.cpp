@@ -64,6 +64,8 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "ctrl_n"), "File New");
     EXPECT_EQ(KestideRun::Get(state, "splash_margin_ink"), "0");
     EXPECT_EQ(KestideRun::Get(state, "run_pane"), "");
+    // The frame shows RUN at idle while a debug session exists, and blanks it after.
+    EXPECT_EQ(KestideRun::Get(state, "run_pane_session"), "RUN|");
     EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);

@@ -17,6 +17,8 @@
 
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
+#include "server/Debugger.h"
+#include "server/SrvQueue.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -133,6 +135,22 @@ bool CtrlNReachesFileNew(CMainFrame *frame)
     return reached;
 }
 
+// The RUN pane while a debug session exists and after it ended, as the frame shows it at idle
+// from the debugger's session queue (lent for the moment, with no connection).
+std::string RunPaneDuringSession(CMainFrame *frame)
+{
+    auto pane_after_idle = [frame] {
+        for (int round = 0; round < kTypingRounds; ++round)
+            wxYield();
+        return frame->GetStatusBar()->GetStatusText(kRunPane).utf8_string();
+    };
+    SrvQueue session(nullptr);
+    DebugQueue = &session;
+    const std::string during = pane_after_idle();
+    DebugQueue = nullptr;
+    return during + "|" + pane_after_idle();
+}
+
 void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 {
     std::ofstream out((dir + "/state.txt").fn_str());
@@ -164,6 +182,7 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';
     out << "run_pane=" << frame->GetStatusBar()->GetStatusText(kRunPane).utf8_str() << '\n';
     out << "ctrl_n=" << (CtrlNReachesFileNew(frame) ? "File New" : "nothing") << '\n';
+    out << "run_pane_session=" << RunPaneDuringSession(frame) << '\n';
     menus->UpdateMenus();  // as when the user opens the menus
     out << "remove_breakpoints="
         << (menus->IsEnabled(ID_DEBUG_REMOVE_BREAKPOINTS) ? "enabled" : "disabled") << '\n';
