@@ -66,6 +66,8 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "run_pane"), "");
     // The frame shows RUN at idle while a debug session exists, and blanks it after.
     EXPECT_EQ(KestideRun::Get(state, "run_pane_session"), "RUN|");
+    // A right-click on a tool bar opens its menu at the mouse: the first item lies next to it.
+    EXPECT_EQ(KestideRun::Get(state, "tool_bar_menu_first"), "File");
     EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
