@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -220,6 +221,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "icons=" << frame->GetIcons().GetIconCount() << '\n';
     const char *bin = Sys_GetBinDir();
     out << "bindir=" << (bin ? bin : "(none)") << '\n';
+    const bool whole = wxDisplay(frame).GetGeometry().Contains(frame->GetScreenRect());
+    out << "on_screen=" << (whole ? "whole" : "clipped") << '\n';
     out << "splash=" << (splash_shown ? "shown" : "none") << '\n';
     for (const ToolBarDef &def : kMainToolBars)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
