@@ -50,6 +50,7 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     const auto state = run.State();
     EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE");
     EXPECT_EQ(KestideRun::Get(state, "splash"), "shown");
+    EXPECT_EQ(KestideRun::Get(state, "on_screen"), "whole");
     for (const char *bar : kToolBars)
         EXPECT_EQ(KestideRun::Get(state, std::string("pane.") + bar), "shown") << bar;
     EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
@@ -64,6 +65,10 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "ctrl_n"), "File New");
     EXPECT_EQ(KestideRun::Get(state, "splash_margin_ink"), "0");
     EXPECT_EQ(KestideRun::Get(state, "run_pane"), "");
+    // The frame shows RUN at idle while a debug session exists, and blanks it after.
+    EXPECT_EQ(KestideRun::Get(state, "run_pane_session"), "RUN|");
+    // A right-click on a tool bar opens its menu at the mouse: the first item lies next to it.
+    EXPECT_EQ(KestideRun::Get(state, "tool_bar_menu_first"), "File");
     EXPECT_EQ(state.count("box"), 0u);
     EXPECT_TRUE(fs::exists(run.report / "mainframe.png"));
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
@@ -170,13 +175,22 @@ TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
 }
 
 // At 200 % the frame and its tool-bar pictures are drawn for the scale; mainframe.png keeps
-// the display's pixels (the part of the frame the test display shows).
+// the display's pixels. The stored window size lets the whole frame fit the test display.
 TEST_F(KestideStartTest, ScaleTwoDrawsEveryToolBarPicture)
 {
     KestideRun run("scale2");
     run.extra_env.push_back("GDK_SCALE=2");
+    ASSERT_EQ(run.Run({}), 0);  // a first start writes a current profile
+    CfgPlacement placement;
+    placement.normalPosition = {10, 10, 610, 490};
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString(kWindowPositions, "MainFrame", Cfg_FormatPlacement(placement)),
+                  SettingsStatus::Ok);
+    }
     ASSERT_EQ(run.Run({}), 0);
     const auto state = run.State();
+    EXPECT_EQ(KestideRun::Get(state, "on_screen"), "whole");
     EXPECT_EQ(KestideRun::Get(state, "tool_pictures"), "40/40");
     EXPECT_GT(fs::file_size(run.report / "mainframe.png"), 1000u);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -17,6 +18,8 @@
 
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
+#include "server/Debugger.h"
+#include "server/SrvQueue.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -30,6 +33,9 @@ constexpr int kSettleMilliseconds = 800;
 constexpr int kTypingRounds = 50;
 constexpr int kTypingMilliseconds = 20;
 constexpr int kRunPane = 4;  // the status bar's last pane
+constexpr int kMenuSettleMilliseconds = 300;
+constexpr int kMenuGiveUpMilliseconds = 3000;
+const wxPoint kFirstMenuItemOffset(24, 10);  // below-right of the mouse: a menu opened there
 
 class RecordingSink final : public MsgBoxSink {
 public:
@@ -133,6 +139,81 @@ bool CtrlNReachesFileNew(CMainFrame *frame)
     return reached;
 }
 
+// Catches the tool-bar menu the frame opens on a right-click and clicks just below-right of
+// the mouse, where that menu's first item lies when it opens at the mouse; a menu opened
+// anywhere else is dismissed by that click. The command the click gave is kept, not run.
+class ToolBarMenuClicker : public wxEvtHandler {
+public:
+    ToolBarMenuClicker()
+    {
+        Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
+            if (event.IsPopup() && !m_opened) {
+                m_opened = true;
+                m_click.StartOnce(kMenuSettleMilliseconds);
+            }
+            event.Skip();
+        });
+        Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent &event) {
+            closed = m_opened;
+            event.Skip();
+        });
+        Bind(wxEVT_MENU, [this](wxCommandEvent &event) { command = event.GetId(); });
+        // Timers run inside the menu's own loop, where the report's code waits.
+        m_click.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(wxGetMousePosition() + kFirstMenuItemOffset);
+            mouse.MouseClick();
+            m_giveUp.StartOnce(kMenuGiveUpMilliseconds);
+        });
+        m_giveUp.Bind(wxEVT_TIMER, [](wxTimerEvent &) { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    }
+    bool closed = false;
+    int command = 0;
+
+private:
+    bool m_opened = false;
+    wxTimer m_click, m_giveUp;
+};
+
+// The bar the first item of the Edit bar's right-click menu toggled, as the user reaches it
+// next to the mouse; "nothing" when the click missed the menu.
+std::string ToolBarMenuFirstItem(CMainFrame *frame)
+{
+    auto *bar = static_cast<wxAuiToolBar *>(frame->Panes().GetPane("Edit").window);
+    const wxRect tool = bar->GetToolRect(ID_EDIT_TOGGLE_BOOKMARK);
+    auto *clicker = new ToolBarMenuClicker;
+    frame->PushEventHandler(clicker);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int round = 0; round < kTypingRounds && !clicker->closed; ++round) {
+        wxYield();
+        wxMilliSleep(kTypingMilliseconds);
+    }
+    const int command = clicker->command;
+    frame->PopEventHandler(true);
+    for (const ToolBarDef &def : kMainToolBars)
+        if (def.id == command)
+            return def.title;
+    return "nothing";
+}
+
+// The RUN pane while a debug session exists and after it ended, as the frame shows it at idle
+// from the debugger's session queue (lent for the moment, with no connection).
+std::string RunPaneDuringSession(CMainFrame *frame)
+{
+    auto pane_after_idle = [frame] {
+        for (int round = 0; round < kTypingRounds; ++round)
+            wxYield();
+        return frame->GetStatusBar()->GetStatusText(kRunPane).utf8_string();
+    };
+    SrvQueue session(nullptr);
+    DebugQueue = &session;
+    const std::string during = pane_after_idle();
+    DebugQueue = nullptr;
+    return during + "|" + pane_after_idle();
+}
+
 void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
 {
     std::ofstream out((dir + "/state.txt").fn_str());
@@ -140,6 +221,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "icons=" << frame->GetIcons().GetIconCount() << '\n';
     const char *bin = Sys_GetBinDir();
     out << "bindir=" << (bin ? bin : "(none)") << '\n';
+    const bool whole = wxDisplay(frame).GetGeometry().Contains(frame->GetScreenRect());
+    out << "on_screen=" << (whole ? "whole" : "clipped") << '\n';
     out << "splash=" << (splash_shown ? "shown" : "none") << '\n';
     for (const ToolBarDef &def : kMainToolBars)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
@@ -164,6 +247,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';
     out << "run_pane=" << frame->GetStatusBar()->GetStatusText(kRunPane).utf8_str() << '\n';
     out << "ctrl_n=" << (CtrlNReachesFileNew(frame) ? "File New" : "nothing") << '\n';
+    out << "run_pane_session=" << RunPaneDuringSession(frame) << '\n';
+    out << "tool_bar_menu_first=" << ToolBarMenuFirstItem(frame) << '\n';
     menus->UpdateMenus();  // as when the user opens the menus
     out << "remove_breakpoints="
         << (menus->IsEnabled(ID_DEBUG_REMOVE_BREAKPOINTS) ? "enabled" : "disabled") << '\n';

@@ -1,6 +1,7 @@
 // A test hook: with KESTIDE_STATE_REPORT naming a directory, kestide writes a short report
 // of its main window (title, panes shown, splash, open documents, recent-file menu items, the
-// message boxes raised) and a screenshot there once it has started, then closes as a user would
+// message boxes raised, the RUN pane through a lent debug session, a right-click on a tool bar)
+// and a screenshot there once it has started, then closes as a user would
 // (or, when the directory holds a file "close-by-sigterm", by raising SIGTERM). A file
 // "float-browse" there floats the Browse bar first.
 #pragma once
