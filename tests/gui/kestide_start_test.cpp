@@ -154,6 +154,7 @@ TEST_F(KestideStartTest, SigtermKeepsRecentFilesAndWindowState)
 TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
 {
     KestideRun run("maximised");
+    ASSERT_EQ(run.Run({}), 0);  // a first start writes a current profile, which keeps placements
     CfgPlacement placement;
     placement.showCmd = CfgPlacement::ShowMaximized;
     placement.normalPosition = {60, 40, 860, 640};
@@ -169,8 +170,8 @@ TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
         std::string_view text = stored;
         CfgPlacement kept;
         ASSERT_TRUE(Cfg_ParsePlacement(text, kept)) << stored;
-        EXPECT_GE(kept.normalPosition.right - kept.normalPosition.left, 700) << stored;
-        EXPECT_GE(kept.normalPosition.bottom - kept.normalPosition.top, 500) << stored;
+        EXPECT_EQ(kept.normalPosition.right - kept.normalPosition.left, 800) << stored;
+        EXPECT_EQ(kept.normalPosition.bottom - kept.normalPosition.top, 600) << stored;
     }
 }
 
