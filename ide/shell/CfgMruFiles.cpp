@@ -2,6 +2,7 @@
 
 #include "shell/CfgRegistry.h"
 #include "shell/Diag.h"
+#include "shell/RecentList.h"
 
 namespace {
 
@@ -24,25 +25,13 @@ void CfgMruFiles::RemoveAll()
     m_modified = false;
 }
 
-void CfgMruFiles::Remove(size_t index)
-{
-    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
-    m_modified = true;
-}
-
 bool CfgMruFiles::AddItem(std::unique_ptr<CfgMruItem> item, bool at_tail)
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->FileName() == item->FileName()) {
-            if (i == 0)
-                return false;
-            Remove(i);
-            break;
-        }
-    }
-    while (Count() >= m_maximum && !m_items.empty())
-        Remove(m_items.size() - 1);
-    m_items.insert(at_tail ? m_items.end() : m_items.begin(), std::move(item));
+    auto name_of = [](const std::unique_ptr<CfgMruItem> &entry) -> const std::string & {
+        return entry->FileName();
+    };
+    if (!RecentList_Add(m_items, std::move(item), at_tail, static_cast<size_t>(m_maximum), name_of))
+        return false;
     m_modified = true;
     return true;
 }

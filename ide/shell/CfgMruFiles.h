@@ -44,8 +44,6 @@ public:
     void Save();
 
 private:
-    void Remove(size_t index);
-
     std::vector<std::unique_ptr<CfgMruItem>> m_items;  // most recent first
     bool m_modified = false;
     int m_maximum = kDefaultMaximum;

@@ -2,6 +2,7 @@
 #include "shell/CfgExplore.h"
 #include "shell/CfgMruFiles.h"
 #include "shell/CfgRegistry.h"
+#include "shell/HistoryList.h"
 
 #include "cfgtestprofile.h"
 
@@ -109,6 +110,43 @@ TEST_F(CfgListsTest, MenuTextIsMadeOnce)
     int measured = calls;
     EXPECT_EQ(list.GetItem(0).GetMenuText(measure), text);
     EXPECT_EQ(calls, measured);
+}
+
+TEST_F(CfgListsTest, SearchHistory)
+{
+    using Texts = std::vector<std::string>;
+    HistoryList history("FindHistory");
+    EXPECT_TRUE(history.AddItem("abc"));
+    history.Save();
+    EXPECT_FALSE(history.AddItem("abc"));  // already the newest: nothing changes
+    EXPECT_FALSE(history.IsModified());
+    EXPECT_TRUE(history.AddItem("Abc"));  // case matters
+    EXPECT_TRUE(history.AddItem("x"));
+    EXPECT_TRUE(history.AddItem("abc"));  // an old entry moves up
+    EXPECT_EQ(history.Texts(), (Texts{"abc", "x", "Abc"}));
+
+    for (int n = 0; n < 13; ++n)
+        history.AddItem("t" + std::to_string(n));
+    EXPECT_EQ(history.Count(), 15);
+    history.AddItem("sixteenth");  // the oldest goes
+    EXPECT_EQ(history.Count(), 15);
+    EXPECT_EQ(history.Texts().front(), "sixteenth");
+    EXPECT_EQ(history.Texts().back(), "x");
+
+    Texts stored;
+    for (int n = 0; n < 17; ++n)
+        stored.push_back("s" + std::to_string(n));
+    Cfg_WriteList("ReplaceHistory", stored);
+    HistoryList loaded("ReplaceHistory");
+    loaded.Load();
+    Texts expected(stored.begin(), stored.begin() + 14);
+    expected.push_back(stored.back());
+    EXPECT_EQ(loaded.Texts(), expected);
+    EXPECT_FALSE(loaded.IsModified());
+    loaded.AddItem("new");
+    loaded.Save();
+    EXPECT_EQ(StoredList("ReplaceHistory").front(), "new");
+    EXPECT_EQ(StoredList("ReplaceHistory").size(), 15U);
 }
 
 struct Point {

@@ -26,6 +26,7 @@
 #include "shell/ClipboardKeys.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
+#include "shell/HistoryList.h"
 #include "shell/ui/AppHelp.h"
 #include "shell/ui/AppIcon.h"
 #include "shell/ui/CMainFrame.h"
@@ -139,6 +140,8 @@ struct CKsApp::Settings {
     CfgMruFiles recent;
     CfgBreakpoints breakpoints;
     CfgExplore explore;
+    HistoryList findHistory{"FindHistory"};
+    HistoryList replaceHistory{"ReplaceHistory"};
 };
 
 CKsApp::CKsApp() : m_settings(std::make_unique<Settings>())
@@ -252,6 +255,8 @@ void CKsApp::LoadSettings()
     m_settings->recent.Load();
     m_settings->breakpoints.Load();
     m_settings->explore.Load();
+    m_settings->findHistory.Load();
+    m_settings->replaceHistory.Load();
 }
 
 void CKsApp::CreateProgramTemplate()
@@ -281,6 +286,8 @@ void CKsApp::SaveSettings()
         m_settings->recent.Save();
         m_settings->breakpoints.Save();
         m_settings->explore.Save();
+        m_settings->findHistory.Save();
+        m_settings->replaceHistory.Save();
     }
     Config_ReportLockedProfile();
 }
@@ -339,6 +346,16 @@ int CKsApp::FilterEvent(wxEvent &event)
 Config &CKsApp::MasterConfig()
 {
     return m_settings->master;
+}
+
+HistoryList &CKsApp::FindHistory()
+{
+    return m_settings->findHistory;
+}
+
+HistoryList &CKsApp::ReplaceHistory()
+{
+    return m_settings->replaceHistory;
 }
 
 CfgMruFiles &CKsApp::RecentFiles()

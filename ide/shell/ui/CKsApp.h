@@ -15,6 +15,7 @@ class Config;
 class CfgBreakpoints;
 class CfgExplore;
 class CfgMruFiles;
+class HistoryList;
 
 class wxDocManager;
 class wxDocTemplate;
@@ -44,6 +45,8 @@ public:
     // The master settings and the lists the application keeps.
     Config &MasterConfig();
     CfgMruFiles &RecentFiles();
+    HistoryList &FindHistory();
+    HistoryList &ReplaceHistory();
     CfgBreakpoints &Breakpoints();
     CfgExplore &ExploreSettings();
 
