@@ -125,7 +125,7 @@ TEST_F(CfgListsTest, SearchHistory)
     EXPECT_TRUE(history.AddItem("abc"));  // an old entry moves up
     EXPECT_EQ(history.Texts(), (Texts{"abc", "x", "Abc"}));
 
-    for (int n = 0; n < 13; ++n)
+    for (int n = 0; n < 12; ++n)
         history.AddItem("t" + std::to_string(n));
     EXPECT_EQ(history.Count(), 15);
     history.AddItem("sixteenth");  // the oldest goes
