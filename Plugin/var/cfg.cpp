@@ -143,7 +143,7 @@ const CfgEntry *CfgSection::Find(std::string_view key) const
     return nullptr;
 }
 
-bool CfgFile::Read(const std::string &path, std::string &error)
+bool PluginCfg::Read(const std::string &path, std::string &error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -155,7 +155,7 @@ bool CfgFile::Read(const std::string &path, std::string &error)
     return Parse(text.str(), path, error);
 }
 
-bool CfgFile::Parse(std::string_view text, const std::string &path, std::string &error)
+bool PluginCfg::Parse(std::string_view text, const std::string &path, std::string &error)
 {
     int number = 0;
     while (!text.empty()) {
@@ -174,7 +174,7 @@ bool CfgFile::Parse(std::string_view text, const std::string &path, std::string 
     return true;
 }
 
-bool CfgFile::ParseLine(std::string_view line)
+bool PluginCfg::ParseLine(std::string_view line)
 {
     const std::size_t equal = line.find('=');
     if (equal != std::string_view::npos) {
@@ -203,7 +203,7 @@ bool CfgFile::ParseLine(std::string_view line)
     return true;
 }
 
-const CfgSection *CfgFile::Find(std::string_view name) const
+const CfgSection *PluginCfg::Find(std::string_view name) const
 {
     for (const CfgSection &section : m_sections) {
         if (SameName(section.name, name))

@@ -26,7 +26,7 @@ struct CfgSection {
 // Longest line of the format, without its line end.
 inline constexpr std::size_t cfg_max_line = 255;
 
-class CfgFile {
+class PluginCfg {
 public:
     // Reads the file; false with the message in error.
     bool Read(const std::string &path, std::string &error);
@@ -72,7 +72,7 @@ public:
     // The same over a text already read (tests, fuzzing).
     bool LoadText(std::string_view text, const std::string &path, std::string &error);
 
-    const CfgFile &File() const { return m_file; }
+    const PluginCfg &File() const { return m_file; }
     const std::vector<CfgClass> &Classes() const { return m_classes; }
     const CfgClass *FindClass(std::string_view name) const;
 
@@ -95,7 +95,7 @@ private:
     int Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
              PropDefText &text, std::string &error) const;
 
-    CfgFile m_file;
+    PluginCfg m_file;
     std::vector<CfgClass> m_classes;
     const CfgSection *m_attributes = nullptr;
 };

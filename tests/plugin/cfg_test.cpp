@@ -21,9 +21,9 @@ const char *const base_text = "[classes]\n"
                               "[Styles]\n"
                               "gui_setws = style+1\n";
 
-TEST(CfgFile, MergesSectionsAndComparesNamesWithoutCase)
+TEST(PluginCfg, MergesSectionsAndComparesNamesWithoutCase)
 {
-    CfgFile file;
+    PluginCfg file;
     std::string error;
     ASSERT_TRUE(file.Parse("[Buttons]\na=1\n[classes]\n  # note = 5\n\n[BUTTONS]\nb = 2 \n",
                            "x.cfg", error))
@@ -38,15 +38,15 @@ TEST(CfgFile, MergesSectionsAndComparesNamesWithoutCase)
     EXPECT_TRUE(file.Find("CLASSES")->entries.empty());
 }
 
-TEST(CfgFile, FindsTheFirstOfDuplicateKeys)
+TEST(PluginCfg, FindsTheFirstOfDuplicateKeys)
 {
-    CfgFile file;
+    PluginCfg file;
     std::string error;
     ASSERT_TRUE(file.Parse("[s]\nwidth=1\nWidth=2\n", "x.cfg", error));
     EXPECT_EQ(file.Find("s")->Find("Width")->value, "1");
 }
 
-TEST(CfgFile, ReportsSyntaxErrorsWithTheirLine)
+TEST(PluginCfg, ReportsSyntaxErrorsWithTheirLine)
 {
     const std::string long_line = "[s]\nkey=" + std::string(252, 'v') + "\n";
     const struct {
@@ -59,19 +59,19 @@ TEST(CfgFile, ReportsSyntaxErrorsWithTheirLine)
         {long_line, "Syntax error in configuration file:\nx.cfg, line 2"},
     };
     for (const auto &c : cases) {
-        CfgFile file;
+        PluginCfg file;
         std::string error;
         EXPECT_FALSE(file.Parse(c.text, "x.cfg", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
-    CfgFile file;
+    PluginCfg file;
     std::string error;
     EXPECT_TRUE(file.Parse("[s]\nkey=" + std::string(251, 'v') + "\r\n", "x.cfg", error));
 }
 
-TEST(CfgFile, ReportsAMissingFile)
+TEST(PluginCfg, ReportsAMissingFile)
 {
-    CfgFile file;
+    PluginCfg file;
     std::string error;
     EXPECT_FALSE(file.Read("/nonexistent/dlp-x.cfg", error));
     EXPECT_EQ(error, "Plug-In configuration file not found:\n/nonexistent/dlp-x.cfg");

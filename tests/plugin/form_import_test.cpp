@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DlgDocHost.h"
 #include "DlpModules.h"
 #include "DlpTestHost.h"
 
@@ -138,6 +139,22 @@ TEST_F(FormImport, TwoLineScreenBuildsTheDialog)
                                             "  maxchars = 10\n"
                                             "  fgc = 1\n");
     EXPECT_TRUE(m_errors.empty());
+}
+
+// Through the editor's load context the import is a new, modified document that saves as
+// an ASCII file.
+TEST_F(FormImport, ImportInTheEditorGivesAModifiedAsciiDocument)
+{
+    DlgDocHost host(*PluginID::Find("dlp-ascii"), 1);
+    host.AddFile("/d/screen.form", NameScreen().Bytes());
+    ASSERT_TRUE(host.Open("/d/screen.form"));
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{});
+    EXPECT_TRUE(host.Doc().IsModified());
+    EXPECT_EQ(host.Doc().FileType(), &m_modules.Type("dlp-ascii", 0));
+    const std::string dump = host.Dump();
+    for (const char *object :
+         {"  Untitled1 class=Dialog", "    St_2 class=StaticText", "    If_1 class=EditText"})
+        EXPECT_NE(dump.find(object), std::string::npos) << object << "\n" << dump;
 }
 
 TEST_F(FormImport, CellsBecomeText)

@@ -1,0 +1,45 @@
+#include "DlgDocHost.h"
+
+#include "DlgDump.h"
+
+DlgDocHost::DlgDocHost(PluginID &plugin, int type_index)
+    : m_host([](const char *path, bool) { return DlgFileDoc_FindByPath(path, nullptr) != nullptr; },
+             [](const char *) { return false; }),
+      m_doc(std::make_unique<DlgFileDoc>(m_ui, m_metrics, plugin, m_master))
+{
+    m_ui.doc = m_doc.get();
+    m_doc->SetPluginFileType(&plugin.Plugin()->filetypes[type_index]);
+    PluginID::SetDialogHost(&m_host);
+}
+
+DlgDocHost::~DlgDocHost()
+{
+    m_doc.reset();
+    PluginID::SetDialogHost(nullptr);
+}
+
+bool DlgDocHost::Open(const std::string &path)
+{
+    return m_doc->Open(path, true);
+}
+
+std::string DlgDocHost::Dump() const
+{
+    return DlgDump(m_doc->Root());
+}
+
+std::string DlgDocHost::Save()
+{
+    const std::string path = m_doc->Path();
+    m_ui.files.erase(path);
+    if (!m_doc->Save(&path))
+        return "";
+    return m_ui.files[path];
+}
+
+std::vector<std::string> DlgDocHost::Messages() const
+{
+    std::vector<std::string> messages = m_ui.questions;  // located errors offer the source
+    messages.insert(messages.end(), m_ui.boxes.begin(), m_ui.boxes.end());
+    return messages;
+}

@@ -1,0 +1,126 @@
+// The format plug-ins through the editor's real load context, save walk and plug-in
+// callbacks: what a user opens and saves in the dialog editor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DlgDocHost.h"
+#include "DlpModules.h"
+
+namespace {
+
+struct FormatCase {
+    const char *ident;
+    const char *name;
+    const char *text;
+    bool canonical;  // saves byte for byte as read
+};
+
+const FormatCase kCases[] = {
+    {"dlp-ascii", "/d/canonical.dlg", R"(
+Dialog Main {
+ .text = "Hi"
+ #__IDE__# .gridsize = 8
+
+ Button Ok {
+  .text = "OK"
+ }
+ # a comment inside
+
+ List Pick {
+  .items[2] = "two"
+ } # trailing
+}
+)",
+     true},
+    {"dlp-ascii", "/d/roman8.dlg", "\nDialog Main {\n .text = \"Caf\xC5\"\n}\n", true},
+    {"dlp-ascii", "/d/loose.dlg", "Dialog Main{.x=1 Button Ok{.text=\"OK\"}}", false},
+    {"dlp-idm", "/d/canonical.idm", R"(// Dialog of the tests
+application App
+{
+  color Red "red";
+  color Blue "blue";
+}
+window Main
+{
+  .x 1;
+  .text "Hi";
+  integer Count := 5;
+  string Label;
+  child pushbutton Ok
+  {
+    .fgc Red; // the warning colour
+  }
+  child statictext
+  {
+    .text "caf\351 \042q\042 \134";
+  }
+}
+)",
+     true},
+    {"dlp-idm", "/d/loose.idm", "window Main { .x 1; child pushbutton Ok { .text \"OK\"; } }",
+     false},
+};
+
+class FormatContexts : public ::testing::TestWithParam<FormatCase> {
+protected:
+    PluginID &Plugin() const { return *PluginID::Find(GetParam().ident); }
+
+    // Opens the bytes under the case's name; the dump, the bytes saved and the messages.
+    struct Pass {
+        std::string dump, saved;
+        std::vector<std::string> messages;
+    };
+    Pass RoundTrip(const std::string &bytes) const
+    {
+        DlgDocHost host(Plugin(), 0);
+        host.AddFile(GetParam().name, bytes);
+        EXPECT_TRUE(host.Open(GetParam().name)) << bytes;
+        Pass pass{host.Dump(), host.Save(), host.Messages()};
+        return pass;
+    }
+
+    DlpModules m_modules;
+};
+
+// A canonical file saves as read; any loadable file saves the same from the second save on,
+// and what it saves loads into the same model (source line numbers aside, which a loose
+// file's layout changes).
+TEST_P(FormatContexts, LoadSaveLoadKeepsTheModelAndTheBytes)
+{
+    const Pass first = RoundTrip(GetParam().text);
+    EXPECT_EQ(first.messages, std::vector<std::string>{});
+    ASSERT_FALSE(first.saved.empty());
+    if (GetParam().canonical)
+        EXPECT_EQ(first.saved, GetParam().text);
+    const Pass second = RoundTrip(first.saved);
+    const Pass third = RoundTrip(second.saved);
+    EXPECT_EQ(second.saved, first.saved);
+    EXPECT_EQ(third.dump, second.dump);
+    if (GetParam().canonical)
+        EXPECT_EQ(second.dump, first.dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FormatContexts, ::testing::ValuesIn(kCases), [](const auto &info) {
+    std::string name = info.param.name + 3;
+    for (char &ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+TEST(FormatContextErrors, AReaderErrorNamesItsLineAndTheOpenFails)
+{
+    DlpModules modules;
+    DlgDocHost host(*PluginID::Find("dlp-ascii"), 0);
+    host.AddFile("/d/bad.dlg", "Dialog Main {\n .x = \n}\n");
+    EXPECT_FALSE(host.Open("/d/bad.dlg"));
+    const std::vector<std::string> messages = host.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().rfind("/d/bad.dlg, line 3:\nConstant or symbolic value expected", 0),
+              0U)
+        << messages.front();
+    EXPECT_EQ(messages.size(), 1U);  // one located error, no second box
+}
+
+}  // namespace
