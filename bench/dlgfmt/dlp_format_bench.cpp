@@ -1,6 +1,7 @@
 // Times loading and saving generated dialog files of 500 and of 10,000 objects in the ASCII
-// and the IDM format, through the plug-ins the host loads from this build tree, and checks
-// that the time per object stays flat and that a load costs at most five saves.
+// and the IDM format, through the plug-ins the host loads from this build tree and the
+// editor's own load context and save walk, and checks that the time per object stays flat
+// and that a load costs at most five saves.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "DlpTestHost.h"
+#include "DlgDocHost.h"
 #include "platform/SettingsStore.h"
 #include "shell/PluginID.h"
 
@@ -66,21 +67,21 @@ struct Times {
     double save;
 };
 
-Times Measure(const PluginFileType &type, const std::string &bytes)
+Times Measure(PluginID &plugin, const std::string &bytes)
 {
     Times times{};
     times.load = Best([&] {
-        DlpTestHost host(type, "/nonexistent");
-        host.AddFile("input", bytes);
-        if (host.Load("input") != 0) {
-            std::fprintf(stderr, "load failed: %s\n",
-                         host.Errors().empty() ? "" : host.Errors()[0].c_str());
+        DlgDocHost host(plugin, 0);
+        host.AddFile("/bench/input", bytes);
+        if (!host.Open("/bench/input")) {
+            const auto messages = host.Messages();
+            std::fprintf(stderr, "load failed: %s\n", messages.empty() ? "" : messages[0].c_str());
             std::exit(1);
         }
     });
-    DlpTestHost host(type, "/nonexistent");
-    host.AddFile("input", bytes);
-    host.Load("input");
+    DlgDocHost host(plugin, 0);
+    host.AddFile("/bench/input", bytes);
+    host.Open("/bench/input");
     times.save = Best([&] { host.Save(); });
     return times;
 }
@@ -88,9 +89,9 @@ Times Measure(const PluginFileType &type, const std::string &bytes)
 // One format; false when a goal is missed.
 bool Run(const Format &format)
 {
-    const PluginFileType &type = PluginID::Find(format.ident)->Plugin()->filetypes[0];
-    const Times few = Measure(type, format.generate(small));
-    const Times many = Measure(type, format.generate(large));
+    PluginID &plugin = *PluginID::Find(format.ident);
+    const Times few = Measure(plugin, format.generate(small));
+    const Times many = Measure(plugin, format.generate(large));
     const double growth = (many.load / large) / (few.load / small);
     const double load_to_save = many.load / many.save;
     std::printf("%s: load %d objects %.4f s, %d objects %.4f s, per-object ratio %.2f (goal <= "
@@ -113,7 +114,6 @@ int main()
     SettingsStore::ReopenHives();
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
     PluginID::Initialize((exe.parent_path().parent_path() / "lib").c_str());
-    PluginID::SetDialogHost(&DlpTestHost::ObjectCallbacks());
     bool met = true;
     for (const Format &format : formats) {
         if (!PluginID::Find(format.ident)) {
@@ -122,7 +122,6 @@ int main()
         }
         met = Run(format) && met;
     }
-    PluginID::SetDialogHost(nullptr);
     PluginID::UnloadAll();
     std::filesystem::remove_all(root);
     return met ? 0 : 1;

@@ -18,17 +18,6 @@ namespace {
 constexpr std::size_t kMessageSize = 8192;
 constexpr const char *kEditQuestion = "\n\nDo you want to edit the source code?";
 
-DlgObject *FindLive(DlgObject *obj, const void *handle)
-{
-    for (; obj; obj = obj->next) {
-        if (obj == handle)
-            return obj;
-        if (DlgObject *found = FindLive(obj->GetHead(), handle))
-            return found;
-    }
-    return nullptr;
-}
-
 // The context's file name; a name the plug-in left without its terminator is cut.
 const char *ContextName(pload *ctx)
 {
@@ -129,8 +118,10 @@ int AddTextLine(pload *ctx, const char *text, int count_only)
 
 void Purge(pload *ctx)
 {
-    if (DlgLoad_Ready(ctx, "Purge"))
-        DlgLoad_State().root->Purge();
+    if (!DlgLoad_Ready(ctx, "Purge"))
+        return;
+    DlgLoad_State().root->Purge();
+    DlgLoad_State().children.clear();
 }
 
 void TraceConstant(const pload *ctx, const char *name, const DlgConst &constant, int32_t group)
@@ -229,6 +220,8 @@ DlgLoadScope::~DlgLoadScope()
         for (auto &[buffer, owner] : state.buffers)
             std::free(buffer);
         state.buffers.clear();
+        state.paths.clear();
+        state.children.clear();
     }
     state.root = m_prev_root;
     state.host = m_prev_host;
@@ -286,11 +279,18 @@ void DlgLoad_SetSourceToEdit(const std::string &name, int line)
 
 DlgObject *DlgLoad_LiveObject(const DlgRoot &root, const void *handle)
 {
-    if (!handle)
+    DlgObject *obj = DlgObject::FromLiveHandle(handle);
+    if (!obj || !obj->anchor || &obj->anchor->Root() != &root)
         return nullptr;
-    for (DlgAnchor *anchor = root.head; anchor; anchor = anchor->next) {
-        if (DlgObject *found = FindLive(anchor->root_obj, handle))
-            return found;
+    // In a tree of the root: linked up to its dialog's root object, whose dialog is listed.
+    const DlgObject *top = obj;
+    while (top->parent)
+        top = top->parent;
+    if (top != obj->anchor->root_obj)
+        return nullptr;
+    for (const DlgAnchor *anchor = root.head; anchor; anchor = anchor->next) {
+        if (anchor == obj->anchor)
+            return obj;
     }
     return nullptr;
 }

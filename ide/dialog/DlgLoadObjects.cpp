@@ -2,7 +2,9 @@
 // class records and the definition lookup.
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgHost.h"
@@ -170,6 +172,89 @@ bool NameMatches(const DlgRoot &root, const std::string &name, const char *wante
     return root.Test(DlgRoot::F_CASE) ? name == wanted : strcasecmp(name.c_str(), wanted) == 0;
 }
 
+// Whether the names from the object up to its dialog's root object spell the path.
+bool SpellsPath(const DlgObject &obj, std::string_view path)
+{
+    for (const DlgObject *at = &obj; at; at = at->parent) {
+        const std::size_t dot = path.rfind('.');
+        const std::string_view last = dot == std::string_view::npos ? path : path.substr(dot + 1);
+        if (!at->NameEquals(last.data(), last.size(), at->name.c_str()))
+            return false;
+        if (dot == std::string_view::npos)
+            return !at->parent;
+        path = path.substr(0, dot);
+    }
+    return false;
+}
+
+// The object of a full path. A plug-in names the same objects again and again while it
+// loads (ends, properties, templates), so the answers are remembered; a remembered object
+// counts only while it is alive, in the root and still at that path.
+DlgObject *FindByPath(const char *path)
+{
+    DlgLoadState &state = DlgLoad_State();
+    DlgRoot &root = *state.root;
+    const auto known = state.paths.find(path);
+    if (known != state.paths.end()) {
+        DlgObject *obj = DlgLoad_LiveObject(root, known->second);
+        if (obj && SpellsPath(*obj, path))
+            return obj;
+    }
+    DlgObject *obj = root.FindObject(path);
+    if (obj)
+        state.paths[path] = obj;
+    return obj;
+}
+
+std::string NameKey(const DlgRoot &root, std::string_view name)
+{
+    std::string key(name);
+    if (!root.Test(DlgRoot::F_CASE)) {
+        for (char &ch : key)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return key;
+}
+
+// The owner's children by name, made on first use. The load appends children through
+// BeginObject, which adds them here; a list whose ends moved otherwise is made again.
+DlgChildNames &ChildNames(const DlgRoot &root, const DlgObject &owner)
+{
+    DlgChildNames &names = DlgLoad_State().children[&owner];
+    if (names.head == owner.GetHead() && names.tail == owner.GetTail())
+        return names;
+    names = DlgChildNames{owner.GetHead(), owner.GetTail(), {}};
+    for (DlgObject *child = owner.GetHead(); child; child = child->next)
+        names.objects.emplace(NameKey(root, child->name), child);
+    return names;
+}
+
+void AddChildName(const DlgRoot &root, const DlgObject &owner, DlgObject &child)
+{
+    auto known = DlgLoad_State().children.find(&owner);
+    if (known == DlgLoad_State().children.end() || known->second.tail != child.prev)
+        return;  // made again on its next use
+    known->second.tail = &child;
+    known->second.objects.emplace(NameKey(root, child.name), &child);
+}
+
+// A child of the owner by name: each of the plug-in's uniqueness checks would otherwise
+// walk every sibling.
+DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *name)
+{
+    DlgChildNames &names = ChildNames(root, owner);
+    const auto known = names.objects.find(NameKey(root, name));
+    if (known == names.objects.end())
+        return nullptr;
+    DlgObject *child = DlgLoad_LiveObject(root, known->second);
+    if (child && child->parent == &owner && NameMatches(root, child->name, name))
+        return child;
+    DlgLoad_State().children.erase(&owner);  // out of date: look once more over a new list
+    const DlgChildNames &fresh = ChildNames(root, owner);
+    const auto again = fresh.objects.find(NameKey(root, name));
+    return again == fresh.objects.end() ? nullptr : DlgLoad_LiveObject(root, again->second);
+}
+
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
 {
     for (DlgProp *prop = obj ? obj->props.head : nullptr; prop; prop = prop->next) {
@@ -210,6 +295,9 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     } else {
         obj->flags &= ~DlgObject::F_REAL;
     }
+    DlgLoad_State().paths[info->path] = obj;
+    if (parent)
+        AddChildName(root, *parent, *obj);
     TraceObject("BeginObject", ctx, info->path);
     StepProgress();
     ++ctx->depth;
@@ -224,7 +312,7 @@ int DlgLoad_EndObject(pload *ctx, const char *path)
         DlgLoad_Refuse("EndObject", "path");
         return -1;
     }
-    DlgObject *obj = DlgLoad_State().root->FindObject(path);
+    DlgObject *obj = FindByPath(path);
     if (!obj)
         return -1;
     obj->CoordsFromProps(false);
@@ -247,15 +335,11 @@ void *DlgLoad_FindObject(pload *ctx, const char *path, const hndl *parent)
     }
     DlgRoot &root = *DlgLoad_State().root;
     if (!parent)
-        return root.FindObject(path);
+        return FindByPath(path);
     DlgObject *owner = DlgLoad_Object(*parent, "FindObject");
     if (!owner || std::strchr(path, '.'))
         return nullptr;
-    for (DlgObject *child = owner->GetHead(); child; child = child->next) {
-        if (NameMatches(root, child->name, path))
-            return child;
-    }
-    return nullptr;
+    return FindChild(root, *owner, path);
 }
 
 const void *DlgLoad_GetClassData(pload *ctx, hndl handle)
@@ -297,5 +381,5 @@ int DlgLoad_GetPropertyDef(pload *ctx, hndl handle, const char *name, prop_def *
             return 0;
     }
     std::string dflt_name = std::string("~") + obj->ClassName();
-    return LookupDef(DlgLoad_State().root->FindObject(dflt_name.c_str()), name, out) ? 0 : 1;
+    return LookupDef(FindByPath(dflt_name.c_str()), name, out) ? 0 : 1;
 }

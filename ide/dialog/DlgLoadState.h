@@ -4,10 +4,19 @@
 #include <cstdarg>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "dialog/DlgLoad.h"
 
 class DlgObject;
+
+// A container's children by name during a load (see DlgLoadObjects.cpp): hints, checked
+// before use, kept while the container's first and last child stay the ones seen.
+struct DlgChildNames {
+    const DlgObject *head = nullptr;
+    const DlgObject *tail = nullptr;
+    std::unordered_map<std::string, const void *> objects;
+};
 
 struct DlgLoadState {
     DlgRoot *root = nullptr;
@@ -19,6 +28,9 @@ struct DlgLoadState {
     int progress = 0;
     // File buffers handed out by OpenFile, with the context each was opened in.
     std::map<char *, const pload *> buffers;
+    // Objects found by path: hints only, checked against the live objects before use.
+    std::unordered_map<std::string, const void *> paths;
+    std::unordered_map<const void *, DlgChildNames> children;
 };
 
 DlgLoadState &DlgLoad_State();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <strings.h>
+#include <unordered_set>
 
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgHost.h"
@@ -12,6 +13,13 @@
 namespace {
 
 std::uint32_t g_next_object_id = 1;  // unique while the program runs, never reused
+
+// Every object alive, so that a handle from a plug-in is checked without walking the trees.
+std::unordered_set<const void *> &LiveObjects()
+{
+    static std::unordered_set<const void *> live;
+    return live;
+}
 
 struct GuiFlag {
     std::uint32_t gui;
@@ -52,6 +60,7 @@ DlgObject::DlgObject(DlgAnchor *anchor, DlgObject *target, int mode, const char 
     KS_ASSERT(name);
     this->name = name;
     Link(target, mode);
+    LiveObjects().insert(this);
 }
 
 DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *target, int mode,
@@ -64,6 +73,7 @@ DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *
     KS_ASSERT(new_name);
     name = new_name;
     Link(target, mode);
+    LiveObjects().insert(this);
     DlgCoords units = source.GetRect();
     SetRect(units.x, units.y, units.w, units.h);
 }
@@ -71,11 +81,20 @@ DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *
 // An object that an undo record holds unlinked has no anchor; it tells nobody.
 DlgObject::~DlgObject()
 {
+    LiveObjects().erase(this);
     if (anchor && anchor->Root().doc && anchor->Root().doc->PropWindow())
         anchor->Root().doc->PropWindow()->Forget(*this);
     if (sel && anchor)
         anchor->RemoveSelection(sel);
     Unlink();
+}
+
+DlgObject *DlgObject::FromLiveHandle(const void *handle)
+{
+    if (!LiveObjects().count(handle))
+        return nullptr;
+    // Only the set's own pointers are turned back into objects.
+    return const_cast<DlgObject *>(static_cast<const DlgObject *>(handle));
 }
 
 DlgContainer::~DlgContainer()

@@ -124,6 +124,8 @@ public:
     bool IsInSubtreeOf(const DlgObject *top) const;
     DlgRoot &Root() const;
     bool IsRootObject() const;
+    // The object a plug-in's handle names while it is alive; null for anything else.
+    static DlgObject *FromLiveHandle(const void *handle);
 
     // Identity and contents.
     std::string GetPath() const;

@@ -300,6 +300,28 @@ TEST_F(LoadTest, FindObjectAndPropertyDefinitions)
     EXPECT_EQ(m_ctx.GetPropertyDef(&m_ctx, hndl{nullptr}, "caption", &out), -1);
 }
 
+// Lookups are remembered during a load; an answer never outlives its object or misses a
+// child linked some other way.
+TEST_F(LoadTest, RememberedLookupsFollowTheTree)
+{
+    DlgObject *dlg = Begin("Dlg");
+    hndl parent{dlg};
+    auto find = [&](const char *path, const hndl *owner) {
+        return m_ctx.FindObject(&m_ctx, path, owner);
+    };
+    EXPECT_EQ(find("A", &parent), nullptr);
+    DlgObject *a = Begin("Dlg.A", dlg);
+    EXPECT_EQ(find("a", &parent), a);
+    EXPECT_EQ(find("Dlg.A", nullptr), a);
+    delete a;
+    EXPECT_EQ(find("a", &parent), nullptr);
+    EXPECT_EQ(find("Dlg.A", nullptr), nullptr);
+    EXPECT_EQ(m_ctx.GetClassData(&m_ctx, hndl{a}), nullptr) << "a freed handle is refused";
+    auto *b = new DlgObject(dlg->anchor, dlg, DlgObject::LINK_FIRST, "B");
+    EXPECT_EQ(find("b", &parent), b);
+    EXPECT_EQ(find("Dlg.B", nullptr), b);
+}
+
 TEST_F(LoadTest, ConstantsAndFonts)
 {
     m_model.root.consts.flags = DlgConstTable_REDEFINE;
