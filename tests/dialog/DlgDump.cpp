@@ -101,7 +101,9 @@ private:
         if (id == 0)
             return "-";
         const DlgFont *font = m_root.fonts.FindById(id);
-        return font ? "\"" + font->key + "\"" : "?" + std::to_string(id);
+        if (!font)
+            return std::string("?").append(std::to_string(id));
+        return "\"" + font->key + "\"";
     }
 
     std::string ChdlText(std::int32_t chdl) const
