@@ -143,11 +143,11 @@ int compare_name(const t_XREF &a, const t_XREF &b)
 // different symbols may have the same text.
 std::vector<std::uint32_t> name_ranks(const std::vector<std::uint32_t> &text_numbers)
 {
-    constexpr std::uint32_t UNSEEN = UINT32_MAX;
-    std::vector<std::uint32_t> rank_of(lt.texts.size(), UNSEEN);
+    constexpr std::uint32_t unseen = UINT32_MAX;
+    std::vector<std::uint32_t> rank_of(lt.texts.size(), unseen);
     std::vector<std::uint32_t> used;  // the text numbers the entries name, each once
     for (const std::uint32_t number : text_numbers)
-        if (std::exchange(rank_of[number], 0) == UNSEEN)
+        if (std::exchange(rank_of[number], 0) == unseen)
             used.push_back(number);
     const auto text = [](std::uint32_t number) { return std::string_view(lt.texts[number].text); };
     std::sort(used.begin(), used.end(),
@@ -185,24 +185,24 @@ struct Ordered {
 // over the digits in which all keys agree (a table holds many occurrences of few symbols).
 void sort_by_key(std::vector<Ordered> &order)
 {
-    constexpr int DIGIT_BITS = 8;
-    constexpr std::uint64_t DIGIT_MASK = (1u << DIGIT_BITS) - 1;
+    constexpr int digit_bits = 8;
+    constexpr std::uint64_t digit_mask = (1u << digit_bits) - 1;
     std::uint64_t any = 0, all = ~std::uint64_t(0);
     for (const Ordered &item : order) {
         any |= item.key;
         all &= item.key;
     }
     std::vector<Ordered> sorted(order.size());
-    std::vector<std::uint32_t> starts(DIGIT_MASK + 2);
-    for (int shift = 0; shift < 64; shift += DIGIT_BITS) {
-        if (((any ^ all) >> shift & DIGIT_MASK) == 0)
+    std::vector<std::uint32_t> starts(digit_mask + 2);
+    for (int shift = 0; shift < 64; shift += digit_bits) {
+        if (((any ^ all) >> shift & digit_mask) == 0)
             continue;
         std::fill(starts.begin(), starts.end(), 0);
         for (const Ordered &item : order)
-            ++starts[(item.key >> shift & DIGIT_MASK) + 1];
+            ++starts[(item.key >> shift & digit_mask) + 1];
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
         for (const Ordered &item : order)
-            sorted[starts[item.key >> shift & DIGIT_MASK]++] = item;
+            sorted[starts[item.key >> shift & digit_mask]++] = item;
         order.swap(sorted);
     }
 }
