@@ -6,7 +6,7 @@ Usage: list_bench.py STORE LIST
 The programs come from the generator of the store benchmark (bench/store/store_bench.py): a
 main segment and SUB segments of 1,000 lines each, up to the line-number limit. Each is
 stored in the tagged format, then listed plainly and with the cross-reference of every
-class. Prints the best wall time of several runs, the ratios to store's time, the time per
+class. The three commands run in turn in one loop; prints the median wall time of each, the ratios to store's time, the time per
 line and list's peak resident memory; where valgrind is installed, also the ratios of the
 instructions executed (callgrind).
 """
@@ -16,7 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "store"))
 # The store benchmark's program generator and timers.
-from store_bench import RUNS, SIZES, best, instruction_ratio, peak_memory, program  # noqa: E402
+from store_bench import RUNS, SIZES, instruction_ratio, paired, peak_memory, program  # noqa: E402
 
 
 def main():
@@ -24,7 +24,7 @@ def main():
         sys.exit(__doc__)
     store, lister = (os.path.abspath(p) for p in sys.argv[1:3])
     with tempfile.TemporaryDirectory(prefix="kest-list-bench-") as work:
-        print(f"list against store on the same program, best of {RUNS} runs")
+        print(f"list against store on the same program, medians of {RUNS} runs in turn")
         print(f"{'lines':>6} {'segs':>4} {'store -r 2':>10} {'list':>8} {'list -x':>8} "
               f"{'list/store':>10} {'-x/store':>8} {'Ir list':>7} {'Ir -x':>6} {'us/line':>8} "
               f"{'-x peak KiB':>11}")
@@ -32,11 +32,9 @@ def main():
             basic, _, segments = program(size)
             with open(os.path.join(work, "prog.src"), "w") as f:
                 f.write(basic)
-            stored = best([store, "-r", "2", "-o", "prog", "prog.src"], work)
-            listed = best([lister, "prog"], work)
-            xref = best([lister, "-x", "prog"], work)
-            peak = peak_memory([lister, "-x", "prog"], work)
             storing = [store, "-r", "2", "-o", "prog", "prog.src"]
+            stored, listed, xref = paired([storing, [lister, "prog"], [lister, "-x", "prog"]], work)
+            peak = peak_memory([lister, "-x", "prog"], work)
             ir_list = instruction_ratio([lister, "prog"], storing, work)
             ir_xref = instruction_ratio([lister, "-x", "prog"], storing, work)
             print(f"{size:>6} {segments:>4} {stored * 1000:>8.1f}ms {listed * 1000:>6.1f}ms "

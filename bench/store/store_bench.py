@@ -6,15 +6,17 @@ Usage: store_bench.py STORE [LUAC]
 The BASIC program is a main segment and SUB segments of 1,000 lines each (assignments with
 expressions, IF/THEN, FOR/NEXT, PRINT lists with strings, GOSUB, CALL, DIM, string
 concatenation), numbered automatically, for 3,000, 10,000 and 30,000 lines. The Lua file
-has one similar statement per BASIC line, each SUB a function. Prints the best wall time of several runs, with and without each tool's start-up
-time, the time per line, the peak resident memory of store and the size of the program
-image. Needs GNU time for the memory figures. Where valgrind is installed it also prints the
+has one similar statement per BASIC line, each SUB a function. The tools compared run in
+turn in one loop and each one's median wall time counts, so that the machine's load falls on
+both alike. Prints those times, with and without each tool's start-up time, their ratio, the
+time per line, the peak resident memory of store and the size of the program image. Needs GNU time for the memory figures. Where valgrind is installed it also prints the
 ratio of the instructions each tool executes (callgrind), which a loaded machine does not
 blur.
 """
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -118,6 +120,15 @@ def best(command, cwd):
     return min(run(command, cwd) for _ in range(RUNS))
 
 
+def paired(commands, cwd):
+    """Median wall times of the commands, run in turn RUNS times in one loop."""
+    times = [[] for _ in commands]
+    for _ in range(RUNS):
+        for command, taken in zip(commands, times):
+            taken.append(run(command, cwd))
+    return [statistics.median(taken) for taken in times]
+
+
 def peak_memory(command, cwd):
     """Peak resident memory in KiB, measured by GNU time (a child of this process would
     count this process's own memory too)."""
@@ -156,11 +167,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="kest-store-bench-") as work:
         write(os.path.join(work, "one.src"), "10 A=1\n")
         write(os.path.join(work, "one.lua"), "a = 1\n")
-        store_start = best([store, "-n", "one.src"], work)
-        luac_start = best([luac, "-p", "one.lua"], work)
+        store_start, luac_start = paired([[store, "-n", "one.src"], [luac, "-p", "one.lua"]], work)
         baseline = peak_memory([store, "-n", "one.src"], work)
         one_ir = instruction_ratio([store, "-n", "one.src"], [luac, "-p", "one.lua"], work)
-        print(f"store against {luac} -p, best of {RUNS} runs. One-line program: store "
+        print(f"store against {luac} -p, medians of {RUNS} runs in turn. One-line program: store "
               f"{store_start * 1000:.1f} ms, {baseline} KiB; luac {luac_start * 1000:.1f} ms; "
               f"ratio {store_start / luac_start:.2f}, instructions {one_ir}")
         print(f"{'lines':>6} {'segs':>4} {'store -n':>9} {'store -r 2':>10} {'luac -p':>8} {'ratio':>6} "
@@ -170,9 +180,8 @@ def main():
             basic, lua, segments = program(size)
             write(os.path.join(work, "prog.src"), basic)
             write(os.path.join(work, "prog.lua"), lua)
-            store_n = best([store, "-n", "prog.src"], work)
+            store_n, luac_p = paired([[store, "-n", "prog.src"], [luac, "-p", "prog.lua"]], work)
             store_r2 = best([store, "-r", "2", "-o", "prog", "prog.src"], work)
-            luac_p = best([luac, "-p", "prog.lua"], work)
             peak = peak_memory([store, "-r", "2", "-o", "prog", "prog.src"], work)
             image = os.path.getsize(os.path.join(work, "prog.PROG"))
             ir = instruction_ratio([store, "-n", "prog.src"], [luac, "-p", "prog.lua"], work)

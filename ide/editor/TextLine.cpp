@@ -59,6 +59,7 @@ void TextLine::Link(TextLine *before, TextLine *after)
     (before ? before->m_next : tobj->m_head) = this;
     (after ? after->m_prev : tobj->m_tail) = this;
     ++tobj->m_num_lines;
+    tobj->ForgetFinger();
     tobj->MarkChanged();
 }
 
@@ -82,6 +83,7 @@ TextLine::~TextLine()
         tobj->m_tail = m_prev;
     }
     --tobj->m_num_lines;
+    tobj->ForgetFinger();
     tobj->MarkChanged();
 }
 

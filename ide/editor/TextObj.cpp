@@ -105,35 +105,55 @@ TextLine *TextObj::LastLine()
     return m_tail;
 }
 
-// Walks from the nearer end; with a wrap width from the head, so that the display row of
-// every line passed can be set.
+// Walks from the nearest of the two ends and the finger; with a wrap width from the head, so
+// that the display row of every line passed can be set.
 TextLine *TextObj::Line(std::uint32_t line_idx, std::uint32_t wrap)
 {
     if (line_idx >= m_num_lines)
         return nullptr;
     TextLine *tline = nullptr;
-    if (wrap || line_idx < m_num_lines / 2) {
+    if (wrap) {
         std::int32_t row = 0;
         std::uint32_t i = 0;
         for (tline = m_head; tline; tline = tline->m_next, ++i) {
             tline->m_index = i;
-            if (wrap) {
-                tline->m_row = row;
-                row += std::int32_t(RowsOf(tline, wrap));
-            }
+            tline->m_row = row;
+            row += std::int32_t(RowsOf(tline, wrap));
             if (i == line_idx)
                 break;
         }
     } else {
-        std::uint32_t i = m_num_lines - 1;
-        for (tline = m_tail; tline; tline = tline->m_prev, --i) {
-            tline->m_index = i;
-            if (i == line_idx)
-                break;
+        const auto distance = [](std::uint32_t a, std::uint32_t b) {
+            return a > b ? a - b : b - a;
+        };
+        TextLine *from = line_idx < m_num_lines / 2 ? m_head : m_tail;
+        std::uint32_t from_idx = from == m_head ? 0 : m_num_lines - 1;
+        if (m_finger && distance(m_finger_idx, line_idx) < distance(from_idx, line_idx)) {
+            from = m_finger;
+            from_idx = m_finger_idx;
         }
+        tline = WalkTo(from, from_idx, line_idx);
     }
     if (!tline)
         KS_ASSERT(!"TextObj::Line() line_idx out of range");
+    m_finger = tline;
+    m_finger_idx = line_idx;
+    return tline;
+}
+
+// The line at line_idx, reached from a line whose index is known; sets the index of every
+// line passed.
+TextLine *TextObj::WalkTo(TextLine *from, std::uint32_t from_idx, std::uint32_t line_idx)
+{
+    TextLine *tline = from;
+    std::uint32_t i = from_idx;
+    while (tline) {
+        tline->m_index = i;
+        if (i == line_idx)
+            break;
+        tline = i < line_idx ? tline->m_next : tline->m_prev;
+        i = i < line_idx ? i + 1 : i - 1;
+    }
     return tline;
 }
 

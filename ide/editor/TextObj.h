@@ -136,8 +136,15 @@ private:
     std::vector<TextLineIdentity> AreaIdentities(std::uint32_t first_line, std::uint32_t last_line);
     void RestoreIdentities(std::uint32_t first_line, const std::vector<TextLineIdentity> &ids);
 
+    TextLine *WalkTo(TextLine *from, std::uint32_t from_idx, std::uint32_t line_idx);
+    void ForgetFinger() { m_finger = nullptr; }
+
     TextLine *m_head = nullptr;
     TextLine *m_tail = nullptr;
+    // The line last found by index while no line has come or gone since: a walk starts
+    // there when it is nearer than either end, as editing keeps to a few neighbouring lines.
+    TextLine *m_finger = nullptr;
+    std::uint32_t m_finger_idx = 0;
     std::uint32_t m_num_lines = 0;
     std::uint32_t m_widest = 0;
     std::uint32_t m_flags = 0;

@@ -11,7 +11,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -43,7 +43,8 @@ public:
         m_texts.clear();
     }
 
-    const SymbolText &of(const Segment *seg, unsigned id)
+    // The number of the symbol's text: texts are numbered in the order first asked for.
+    std::uint32_t number_of(const Segment *seg, unsigned id)
     {
         std::int32_t &slot = m_slot[std::size_t(symtab_offset(id))];
         if (slot == NONE) {
@@ -52,8 +53,11 @@ public:
             append(m_texts, made, "symbol_texts");
             slot = std::int32_t(m_texts.size() - 1);
         }
-        return m_texts[std::size_t(slot)];
+        return std::uint32_t(slot);
     }
+
+    const SymbolText &operator[](std::uint32_t number) const { return m_texts[number]; }
+    std::size_t size() const { return m_texts.size(); }
 
 private:
     static constexpr std::int32_t NONE = -1;
@@ -67,8 +71,9 @@ struct ListTool {
     int cur_line = 0;         // number of the line being listed
     bool collecting = false;  // the cross-reference pass is running
     XrefOptions xref;
-    std::vector<t_XREF> xref_syms;  // occurrences in the segment being collected
-    std::vector<word_t> ref_lines;  // sorted, without repeats
+    std::vector<t_XREF> xref_syms;          // occurrences in the segment being collected
+    std::vector<std::uint32_t> xref_texts;  // the number of each occurrence's symbol text
+    std::vector<word_t> ref_lines;          // sorted, without repeats
 };
 
 ListTool lt;
@@ -101,8 +106,9 @@ unsigned class_of(int kind, int subkind)
     }
 }
 
-void record(const Segment *seg, unsigned id, const char *text)
+void record(const Segment *seg, unsigned id, std::uint32_t text_number)
 {
+    const char *text = lt.texts[text_number].text;
     const word_t *entry = seg_symbol(seg, id);
     if (entry == nullptr)
         return;
@@ -114,6 +120,7 @@ void record(const Segment *seg, unsigned id, const char *text)
             std::uint32_t(kind) << 18 | std::uint32_t(subkind) << 22;
     std::memcpy(x.name, text, std::strlen(text) + 1);
     append(lt.xref_syms, x, "xref_syms");
+    append(lt.xref_texts, text_number, "xref_syms");
 }
 
 // ---- Sort order -----------------------------------------------------------------------------
@@ -132,28 +139,29 @@ int compare_name(const t_XREF &a, const t_XREF &b)
 }
 
 // The rank of every entry's name among the distinct names of the table (byte-wise order),
-// so that sorting compares numbers rather than texts.
-std::vector<std::uint32_t> name_ranks(const std::vector<t_XREF> &entries)
+// so that sorting compares numbers rather than texts. Entries name their texts by number;
+// different symbols may have the same text.
+std::vector<std::uint32_t> name_ranks(const std::vector<std::uint32_t> &text_numbers)
 {
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    std::vector<std::string_view> names;  // distinct, in the order first met
-    std::vector<std::uint32_t> ranks;     // first the id of each entry's name
-    ranks.reserve(entries.size());
-    for (const t_XREF &x : entries) {
-        const auto [at, fresh] = ids.try_emplace(x.name, std::uint32_t(names.size()));
-        if (fresh)
-            names.push_back(at->first);
-        ranks.push_back(at->second);
+    constexpr std::uint32_t unseen = UINT32_MAX;
+    std::vector<std::uint32_t> rank_of(lt.texts.size(), unseen);
+    std::vector<std::uint32_t> used;  // the text numbers the entries name, each once
+    for (const std::uint32_t number : text_numbers)
+        if (std::exchange(rank_of[number], 0) == unseen)
+            used.push_back(number);
+    const auto text = [](std::uint32_t number) { return std::string_view(lt.texts[number].text); };
+    std::sort(used.begin(), used.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); });
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (i > 0 && text(used[i]) != text(used[i - 1]))
+            ++rank;
+        rank_of[used[i]] = rank;
     }
-    std::vector<std::uint32_t> by_text(names.size());
-    std::iota(by_text.begin(), by_text.end(), 0u);
-    std::sort(by_text.begin(), by_text.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
-    std::vector<std::uint32_t> rank_of(names.size());
-    for (std::uint32_t r = 0; r < by_text.size(); ++r)
-        rank_of[by_text[r]] = r;
-    for (std::uint32_t &rank : ranks)
-        rank = rank_of[rank];
+    std::vector<std::uint32_t> ranks;
+    ranks.reserve(text_numbers.size());
+    for (const std::uint32_t number : text_numbers)
+        ranks.push_back(rank_of[number]);
     return ranks;
 }
 
@@ -167,18 +175,50 @@ std::uint64_t order_key(const t_XREF &x, std::uint64_t rank, bool by_name)
     return by_name ? (rank << 25 | cls << 18 | occurrence) : (cls << 50 | rank << 18 | occurrence);
 }
 
+// An entry's sort key and its place in the table.
+struct Ordered {
+    std::uint64_t key;
+    std::uint32_t at;
+};
+
+// Sorts by key, entries of equal keys in table order: a radix sort by 8-bit digits, passing
+// over the digits in which all keys agree (a table holds many occurrences of few symbols).
+void sort_by_key(std::vector<Ordered> &order)
+{
+    constexpr int digit_bits = 8;
+    constexpr std::uint64_t digit_mask = (1u << digit_bits) - 1;
+    std::uint64_t any = 0, all = ~std::uint64_t(0);
+    for (const Ordered &item : order) {
+        any |= item.key;
+        all &= item.key;
+    }
+    std::vector<Ordered> sorted(order.size());
+    std::vector<std::uint32_t> starts(digit_mask + 2);
+    for (int shift = 0; shift < 64; shift += digit_bits) {
+        if (((any ^ all) >> shift & digit_mask) == 0)
+            continue;
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const Ordered &item : order)
+            ++starts[(item.key >> shift & digit_mask) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const Ordered &item : order)
+            sorted[starts[item.key >> shift & digit_mask]++] = item;
+        order.swap(sorted);
+    }
+}
+
 void sort_entries(std::vector<t_XREF> &entries, bool by_name)
 {
-    const std::vector<std::uint32_t> ranks = name_ranks(entries);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    const std::vector<std::uint32_t> ranks = name_ranks(lt.xref_texts);
+    std::vector<Ordered> order;
     order.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        order.emplace_back(order_key(entries[i], ranks[i], by_name), std::uint32_t(i));
-    std::sort(order.begin(), order.end());
+        order.push_back({order_key(entries[i], ranks[i], by_name), std::uint32_t(i)});
+    sort_by_key(order);
     std::vector<t_XREF> sorted;
     sorted.reserve(entries.size());
-    for (const auto &item : order)
-        sorted.push_back(entries[item.second]);
+    for (const Ordered &item : order)
+        sorted.push_back(entries[item.at]);
     entries.swap(sorted);
 }
 
@@ -306,10 +346,11 @@ int list_tool_symbol_name(const Segment *seg, unsigned id, char *buf)
     assert(is_symtab_id(id));
     if (symtab_offset(id) >= seg->symsz)
         return prog_symbol_text(seg, id, buf);  // no entry there: -1
-    const SymbolText &known = lt.texts.of(seg, id);
+    const std::uint32_t number = lt.texts.number_of(seg, id);
+    const SymbolText &known = lt.texts[number];
     std::memcpy(buf, known.text, sizeof known.text);
     if (known.result >= 0 && lt.collecting)
-        record(seg, id, known.text);
+        record(seg, id, number);
     return known.result;
 }
 
@@ -372,6 +413,7 @@ const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt)
     if (lt.xref.classes == 0)
         lt.xref.classes = XREF_ALL;
     lt.xref_syms.clear();
+    lt.xref_texts.clear();
     list_tool_set_segment(seg);
     lt.collecting = true;
     seg_for_each_line(collect_line, nullptr, seg);

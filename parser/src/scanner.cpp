@@ -29,7 +29,7 @@ struct Scanner {
     const char *token_start = nullptr;  // the default error position
     ScanTextMode text_mode = SCAN_TOKENS;
     int context = SCAN_NO_CONTEXT;
-    ScanValue value{};  // of the token being scanned
+    ScanValue *value = nullptr;  // of the token being scanned: the caller's, filled in place
     const t_PKEYWORD *keyword = nullptr;
     bool space_dependent = false;
 };
@@ -97,6 +97,45 @@ struct WordIndex {
 constexpr WordIndex operator_index{operators};
 constexpr WordIndex type_word_index{type_words};
 constexpr WordIndex delimiter_word_index{delimiter_words};
+
+// Whether any word the token scan tries outside a context (the lists above and the function
+// words) may start at a place with a given lead, worked out when the lead is first met and
+// kept. Most places are names, operands and punctuation that start no word, and pass over all
+// the lists at once.
+class WordLeads {
+public:
+    bool may_start(KeywordLead lead)
+    {
+        std::uint8_t &cell = m_cells[static_cast<unsigned char>(lead.first) * LEAD_CHARS +
+                                     static_cast<unsigned char>(lead.second)];
+        if (cell == UNKNOWN)
+            cell = any_word_may_start(lead) ? YES : NO;
+        return cell == YES;
+    }
+
+private:
+    static constexpr std::size_t LEAD_CHARS = 256;
+    static constexpr std::uint8_t UNKNOWN = 0, NO = 1, YES = 2;
+
+    static bool any_word_may_start(KeywordLead lead)
+    {
+        const auto listed = [&](const WordTerminal &word) {
+            return keyword_may_start(word.text, lead);
+        };
+        if (std::any_of(std::begin(operators), std::end(operators), listed) ||
+            std::any_of(std::begin(type_words), std::end(type_words), listed) ||
+            std::any_of(std::begin(delimiter_words), std::end(delimiter_words), listed))
+            return true;
+        for (const t_SKEYWORD *sk = skeywd[SK_FUNCTIONS]; sk->token != 0; ++sk)
+            if (keyword_may_start(sk->text, lead))
+                return true;
+        return false;
+    }
+
+    std::array<std::uint8_t, LEAD_CHARS * LEAD_CHARS> m_cells{};
+};
+
+WordLeads word_leads;
 
 // ---- Characters -----------------------------------------------------------------------------
 
@@ -234,13 +273,14 @@ SymbolText read_symbol(const char *p)
         return s;
     s.name[s.count++] = to_upper(*p++);
     for (;;) {
+        for (; p < sc.end && continues_symbol(*p); ++p, ++s.count)
+            if (s.count < MAX_SYMBOL_NAME)
+                s.name[s.count] = to_lower(*p);
+        // Blanks inside a name are skipped in the default mode.
         const char *q = sc.space_dependent ? p : next_nonblank(p);
-        if (q == sc.end || !continues_symbol(*q))
+        if (q == p || q == sc.end || !continues_symbol(*q))
             break;
-        if (s.count < MAX_SYMBOL_NAME)
-            s.name[s.count] = to_lower(*q);
-        ++s.count;
-        p = q + 1;
+        p = q;
     }
     s.end = p;
     return s;
@@ -265,7 +305,7 @@ int scan_symbol()
     const SymbolText s = read_symbol(sc.pos);
     if (s.count > MAX_SYMBOL_NAME)
         scan_error(nullptr, "SYMBOL TOO LONG");
-    std::memcpy(sc.value.name, s.name, sizeof s.name);
+    std::memcpy(sc.value->name, s.name, sizeof s.name);
     sc.pos = s.end;
     if (cg_trace())
         std::printf("symbol: '%s'\n", s.name);
@@ -384,10 +424,10 @@ const char *string_end(const char *p)
 int scan_string()
 {
     const char *close = string_end(sc.pos);
-    sc.value.text = sc.pos + 1;
-    sc.value.length = int(close - sc.pos - 2);
+    sc.value->text = sc.pos + 1;
+    sc.value->length = int(close - sc.pos - 2);
     sc.pos = close;
-    trace_text("string", sc.value.text, sc.value.length);
+    trace_text("string", sc.value->text, sc.value->length);
     return T_STRING;
 }
 
@@ -451,7 +491,7 @@ int scan_decimal()
     decnum value;
     if (dec_from_text(text.data(), text.size(), &value) != DEC_OK ||
         dec_round(&value, DEC_SCAN_DECIMALS) != DEC_OK ||
-        dec_pack(&value, sc.value.packed, PACKED_CONST_BYTES) != DEC_OK)
+        dec_pack(&value, sc.value->packed, PACKED_CONST_BYTES) != DEC_OK)
         scan_error(nullptr, "IMPROPER NUMBER");
     sc.pos = stop;
     if (cg_trace()) {
@@ -471,7 +511,7 @@ int scan_number()
     const bool decimal = at(next, '.') || at(next, 'E') || at(next, 'e');
     if (p == sc.pos || number > MAX_ICONST || decimal)
         return scan_decimal();
-    sc.value.number = number;
+    sc.value->number = number;
     sc.pos = p;
     if (cg_trace())
         std::printf("iconst: %ld\n", number);
@@ -548,6 +588,9 @@ WordMatch find_word()
 // space-dependent mode, a word that ends inside a longer name).
 int scan_word()
 {
+    if (sc.context == SCAN_NO_CONTEXT &&
+        !word_leads.may_start(keyword_lead(sc.pos, sc.end, sc.space_dependent)))
+        return 0;
     const char *symbol_end = symbol_end_for_keywords(sc.pos);
     const WordMatch m = find_word();
     if (m.terminal == 0 || m.end < symbol_end)
@@ -560,12 +603,12 @@ int scan_word()
     trace_keyword("Secondary", m.secondary->token, m.secondary->text);
     if (m.terminal < 0)
         scan_error(nullptr, keyword_unsupported(m.text).c_str());
-    sc.value.token = m.secondary->token;
-    sc.value.ptoken = m.secondary->ptoken;
+    sc.value->token = m.secondary->token;
+    sc.value->ptoken = m.secondary->ptoken;
     sc.pos = m.end;
     if (!m.function)
         return m.terminal;
-    push(m.terminal, sc.value);
+    push(m.terminal, *sc.value);
     return T_SEC;
 }
 
@@ -606,10 +649,10 @@ int scan_item()
             ++stop;
         stop = start + trimmed_length(start, stop);
     }
-    sc.value.text = start;
-    sc.value.length = int(stop - start);
+    sc.value->text = start;
+    sc.value->length = int(stop - start);
     sc.pos = stop;
-    trace_text("any", start, sc.value.length);
+    trace_text("any", start, sc.value->length);
     return T_ANY;
 }
 
@@ -638,7 +681,7 @@ int scan_format()
         if (p == sc.end || !is_repeatable(*p)) {
             if (number > MAX_ICONST)
                 scan_error(nullptr, "IMPROPER NUMBER");
-            sc.value.number = number;
+            sc.value->number = number;
             sc.pos = p;
             return T_ICONST;
         }
@@ -664,7 +707,7 @@ int scan_next()
     for (;;) {
         skip_blanks();
         sc.token_start = sc.pos;
-        sc.value = ScanValue{};
+        *sc.value = ScanValue{};
         if (sc.pos == sc.end)
             return T_EOL;
         if (*sc.pos == '!')
@@ -731,9 +774,8 @@ int scan_token(ScanValue *value)
         *value = top.value;
         return top.token;
     }
-    const int terminal = scan_next();
-    *value = sc.value;
-    return terminal;
+    sc.value = value;
+    return scan_next();
 }
 
 void scan_push(int token, const ScanValue *value)

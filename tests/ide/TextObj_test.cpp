@@ -956,6 +956,30 @@ TEST(TextObjLines, IndexesFollowRemovalOfThePreviousLine)
     EXPECT_EQ(Lines(tobj), (std::vector<std::string>{"a", "", "c"}));
 }
 
+// Lookups by index walk from the line found last; lines that come or go before or after it
+// must not leave that walk off by one.
+TEST(TextObjLines, LookupsNearTheLastLineFoundFollowLinesThatComeAndGo)
+{
+    TextObj tobj;
+    Load(tobj, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    tobj.SetFlag(TextObj_NO_UNDO);
+    const auto data = [&](std::uint32_t line_idx) {
+        return std::string(tobj.Line(line_idx)->Data());
+    };
+    EXPECT_EQ(data(5), "5");
+    delete tobj.Line(3);
+    EXPECT_EQ(data(6), "7") << "a line removed before the last one found";
+    (new TextLine(tobj.Line(2), TextLineInsert_AFTER))->InsertNative(0, "new", 3);
+    EXPECT_EQ(data(6), "6") << "a line inserted before the last one found";
+    EXPECT_EQ(data(3), "new");
+    delete tobj.Line(8);
+    EXPECT_EQ(data(7), "7") << "a line removed after the last one found";
+    EXPECT_EQ(data(8), "9");
+    EXPECT_EQ(data(6), "6") << "walking back from the last one found";
+    EXPECT_EQ(tobj.Line(6)->Index(), 6u);
+    EXPECT_EQ(tobj.Line(9), nullptr);
+}
+
 TEST(TextObjLines, ModesRecountColumns)
 {
     TextObj tobj;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -367,25 +368,29 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, in
         const EditorPos pos{line_idx, col};
         return selecting && sel_start <= pos && pos < sel_end;
     };
+    // A run's bytes are converted to the display character set and to a string once, when
+    // the run is drawn.
     struct Piece {
         std::uint32_t first = 0;
-        wxString text;
+        std::string bytes;
         TextLook look{};
         bool open = false;
     } piece;
     auto flush = [&] {
         if (!piece.open)
             return;
+        config.file.ToDisplayCharset(piece.bytes.data(), piece.bytes.data(), piece.bytes.size());
+        const wxString text(piece.bytes.data(), wxConvISO8859_1, piece.bytes.size());
         const int x = kGutter + int(piece.first - from) * cw;
-        const int width = int(piece.text.length()) * cw;
+        const int width = int(text.length()) * cw;
         const wxColour fg = ToColour(piece.look.fg);
         FillCell(dc, ToColour(piece.look.bg), x, y, width, lh);
         dc.SetTextForeground(fg);
         if (m_exactCells) {
-            dc.DrawText(piece.text, x, y);
+            dc.DrawText(text, x, y);
         } else {
-            for (std::size_t i = 0; i < piece.text.length(); ++i)
-                dc.DrawText(wxString(piece.text[i]), x + int(i) * cw, y);
+            for (std::size_t i = 0; i < text.length(); ++i)
+                dc.DrawText(wxString(text[i]), x + int(i) * cw, y);
         }
         if (piece.look.underline) {
             dc.SetPen(wxPen(fg));
@@ -413,11 +418,12 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, in
             }
             if (!piece.open || !SameLook(look, piece.look)) {
                 flush();
-                piece = Piece{col, wxString(), look, true};
+                piece.first = col;
+                piece.bytes.clear();
+                piece.look = look;
+                piece.open = true;
             }
-            char ch = run[k];
-            config.file.ToDisplayCharset(&ch, &ch, 1);
-            piece.text += wxUniChar(static_cast<unsigned char>(ch));
+            piece.bytes += run[k];
         }
     }
     flush();

@@ -49,7 +49,7 @@ struct Probe {
     }
     void Paint(const std::string &name) const;
     bool OutputStep(const std::string &verb, std::istringstream &args);
-    double PaintTime() const;
+    double PaintTime(wxBitmap &bitmap) const;
     void Bench(const std::string &source, const std::string &result) const;
     void Run(std::istream &steps);
     void Step(const std::string &verb, std::istringstream &args);
@@ -105,13 +105,13 @@ std::string ListedLine(const std::string &source)
     return list_line(&seg, seg.code, LIST_NO_NUMBER);
 }
 
-double Probe::PaintTime() const
+// The paint of the visible rows into a bitmap of the window's size, made beforehand as the
+// window's own paint buffer is.
+double Probe::PaintTime(wxBitmap &bitmap) const
 {
     const auto start = std::chrono::steady_clock::now();
-    CEditorWnd *wnd = view->Window();
-    wxBitmap bitmap(wnd->GetClientSize());
     wxMemoryDC dc(bitmap);
-    wnd->PaintVisible(dc);
+    view->Window()->PaintVisible(dc);
     return Seconds(start);
 }
 
@@ -121,6 +121,7 @@ void Probe::Bench(const std::string &source, const std::string &result) const
 {
     EditorViewModel &model = view->Model();
     TextObj &text = view->GetTextObj();
+    wxBitmap bitmap(view->Window()->GetClientSize());
     auto start = std::chrono::steady_clock::now();
     list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
     text.Clear();
@@ -133,19 +134,19 @@ void Probe::Bench(const std::string &source, const std::string &result) const
     }
     text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
     model.OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
-    const double fill = Seconds(start) + PaintTime();
+    const double fill = Seconds(start) + PaintTime(bitmap);
     start = std::chrono::steady_clock::now();
     model.SetLineWrap(true);
     model.KeyDown(EditorKey::End, false, true);
-    const double ctrl_end = Seconds(start) + PaintTime();
+    const double ctrl_end = Seconds(start) + PaintTime(bitmap);
     model.SetLineWrap(false);
     const std::uint32_t state[4] = {text.NumLines() / 2, 0, 0, 0};
     model.RestoreViewState(state);
-    PaintTime();
+    PaintTime(bitmap);
     start = std::chrono::steady_clock::now();
     model.Char('x');
     model.Undo();
-    const double typed = Seconds(start) + PaintTime();
+    const double typed = Seconds(start) + PaintTime(bitmap);
     std::ofstream(result) << fill << ' ' << ctrl_end << ' ' << typed << '\n';
 }
 
