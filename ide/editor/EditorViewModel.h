@@ -58,6 +58,19 @@ struct EditorCell {
 
 // Rows to repaint since the last TakeDamage (last_row kToEnd means to the bottom), and how
 // far the view scrolled meanwhile, so that the window can move what it shows.
+// The view's search options; the Find and Replace dialogs write them.
+struct SearchOptions {
+    bool forward = true;
+    bool whole_word = false;
+    bool ignore_case = true;
+};
+
+// What a search command leaves on the status bar; empty when nothing.
+struct SearchStatus {
+    std::string text;
+    bool error = false;
+};
+
 struct EditorDamage {
     static constexpr std::uint32_t kToEnd = UINT32_MAX;
     bool all = false;
@@ -197,6 +210,16 @@ public:
     // The word under the caret, empty when none (keyword help).
     std::string WordAtCaret();
 
+    // --- search and replace (EditorSearch.cpp); texts are display bytes ---
+    SearchOptions &SearchFlags() { return m_search; }
+    // Selects the next match of `find`; an empty text beeps.
+    SearchStatus SearchStep(std::string_view find, bool replacing = false);
+    SearchStatus Replace(std::string_view find, std::string_view replacement);
+    SearchStatus ReplaceAll(std::string_view find, std::string_view replacement);
+    // The text to preset in the Find and Replace dialogs: a selection within one line, else
+    // the word at the caret.
+    std::string SearchPreset();
+
 private:
     // geometry and protocol helpers
     TextObj &Text() { return m_host.GetTextObj(); }
@@ -242,6 +265,11 @@ private:
     void ShiftLines(bool indent);
     void Replay(bool undo);
 
+    // search helpers
+    std::string DocumentBytes(std::string_view display);
+    std::string InsertBytes(std::string_view display);
+    std::uint32_t ReplaceAt(EditorPos at, std::uint32_t columns, const std::string &bytes);
+
     EditorViewHost &m_host;
     bool m_initialized = false;
     bool m_wrap = false;
@@ -270,4 +298,5 @@ private:
     unsigned m_dragDirs = 0;  // 1 up, 2 down, 4 left, 8 right
     int m_dragInterval = 0;
     EditorDamage m_damage;
+    SearchOptions m_search;
 };

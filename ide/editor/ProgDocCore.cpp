@@ -214,12 +214,12 @@ bool ProgDocCore::Authorise()
         }
     }
     for (int attempt = 1; attempt <= MAX_PASSWORD_TRIES; ++attempt) {
-        const std::optional<std::string> password = m_host.AskPassword();
-        if (!password)
+        const std::optional<std::string> digest = m_host.AskPassword();
+        if (!digest)
             return false;
-        const std::string digest = GetPswdMD5(*password);
-        if (m_program->CheckPassword(digest.c_str())) {
-            m_digest = digest;
+        if (m_program->CheckPassword(digest->c_str())) {
+            m_digest = *digest;
+            m_host.PasswordAccepted(m_digest);
             return true;
         }
         if (attempt < MAX_PASSWORD_TRIES)

@@ -19,8 +19,11 @@
 // What the document core asks of its surroundings.
 class ProgDocHost : public KsReporter {
 public:
-    // The password of a protected program, or none when the user cancels.
+    // The digest of the password the user gives for a protected program, or none when the
+    // user cancels.
     virtual std::optional<std::string> AskPassword() = 0;
+    // A digest that AskPassword gave opened the program.
+    virtual void PasswordAccepted(const std::string &digest) { (void)digest; }
     // The digests of the saved passwords, tried before asking.
     virtual std::vector<std::string> SavedDigests() = 0;
     // A box with a title (invalid password and the like).

@@ -21,21 +21,32 @@ void DebugDispatch::SetCommand(int kind, int mode)
     m_command_mode = mode;
 }
 
-void DebugDispatch::SendContinue(int mode)
+// shown_mode is the command in progress as the menus show it.
+void DebugDispatch::SendContinue(int mode, int shown_mode)
 {
-    SetCommand(DebugKind_Continue, mode);
+    SetCommand(DebugKind_Continue, shown_mode);
     if (!m_backend.Continue(mode))
         m_backend.CheckSession();
 }
 
 void DebugDispatch::Run()
 {
+    RunAs(DebugMode_Run);
+}
+
+void DebugDispatch::RunToCursor()
+{
+    RunAs(DebugMode_RunToCursor);
+}
+
+void DebugDispatch::RunAs(int shown_mode)
+{
     if (!CanDebugCommand())
         return;
     m_issuing = true;
     EnsureDebugSession(false);
     if (m_backend.SessionExists())
-        SendContinue(DebugMode_Run);
+        SendContinue(DebugMode_Run, shown_mode);
     m_issuing = false;
 }
 
@@ -47,7 +58,7 @@ void DebugDispatch::Step(int mode)
     m_issuing = true;
     // A session started by a step stops at its first statement by itself.
     if (EnsureDebugSession(true))
-        SendContinue(mode);
+        SendContinue(mode, mode);
     m_issuing = false;
 }
 

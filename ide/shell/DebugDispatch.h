@@ -25,6 +25,7 @@ enum : int {
     DebugMode_StepInto = 1,
     DebugMode_StepOver = 2,
     DebugMode_StepOut = 3,
+    DebugMode_RunToCursor = 1001,  // shown while a run to the cursor is in progress
 };
 
 struct DebugCmdState {
@@ -40,7 +41,9 @@ public:
     // TRUE when a session existed; otherwise starts one and returns FALSE.
     bool EnsureDebugSession(bool step);
 
-    void Run();           // 0x717
+    void Run();  // 0x717
+    // A run that stops at the line the caller marked (0x71E).
+    void RunToCursor();
     void Step(int mode);  // 0x71B-0x71D, mode 1 to 3
     void Halt();          // 0x718
     void Stop();          // 0x719
@@ -68,7 +71,8 @@ public:
     void ToggleTrace() { m_trace = !m_trace; }
 
 private:
-    void SendContinue(int mode);
+    void RunAs(int shown_mode);
+    void SendContinue(int mode, int shown_mode);
 
     DebugBackend &m_backend;
     bool m_issuing = false;

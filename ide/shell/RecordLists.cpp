@@ -1,5 +1,6 @@
 #include "shell/RecordLists.h"
 
+#include "editor/KsProgram.h"
 #include "shell/CfgRegistry.h"
 #include "shell/DebugArgs.h"
 
@@ -10,6 +11,7 @@ namespace {
 constexpr const char *DEBUG_LIST = "Debug";
 constexpr const char *ENV_LIST = "Environment";
 constexpr const char *SERVER_LIST = "Server";
+constexpr const char *PASSWD_LIST = "Passwords";
 
 bool EqualNoCase(const std::string &a, const std::string &b)
 {
@@ -70,6 +72,34 @@ std::optional<RecordProblem> Env_CheckEntry(const std::vector<EnvINFO> &rows, co
     return std::nullopt;
 }
 
+std::optional<RecordProblem> Passwd_CheckEntry(const std::vector<PasswdINFO> &rows,
+                                               const PasswdEntry &entry, int edited_row)
+{
+    if (NameInUse(rows, entry.description, edited_row,
+                  [](const PasswdINFO &r) { return r.description; }))
+        return RecordProblem{"The password titled \"" + entry.description +
+                                 "\" is already in use.\nPlease choose a different password "
+                                 "description.",
+                             "Duplicate Password Description"};
+    if (entry.description.empty())
+        return MissingEntry("Description");
+    if (entry.password.empty())
+        return MissingEntry("Password");
+    if (entry.password != entry.confirm)
+        return RecordProblem{"Your password could not be verified.\nPlease enter your password "
+                             "twice,\nfirst in the field named \"Password\"\nand second in the "
+                             "field named \"Confirm Password\".",
+                             "Invalid Password"};
+    return std::nullopt;
+}
+
+void Passwd_ApplyEntry(PasswdINFO &row, const PasswdEntry &entry)
+{
+    row.description = entry.description;
+    if (entry.password != row.pswdMD5)
+        row.pswdMD5 = GetPswdMD5(entry.password);
+}
+
 std::vector<DebugINFO> Debug_LoadSessions()
 {
     std::vector<DebugINFO> rows;
@@ -128,6 +158,40 @@ void Env_SaveVariables(const std::vector<EnvINFO> &rows)
         if (!key.empty())
             Cfg_WriteString(key, "Value", row.value);
     }
+}
+
+std::vector<PasswdINFO> Passwd_LoadList()
+{
+    std::vector<PasswdINFO> rows;
+    int count = Cfg_GetListCount(PASSWD_LIST);
+    for (int index = 0; index < count; ++index) {
+        std::string key = Cfg_GetListItemKey(PASSWD_LIST, index);
+        rows.push_back({Cfg_ListItemName(key), Cfg_GetString(key, "PswdMD5")});
+    }
+    return rows;
+}
+
+void Passwd_SaveList(const std::vector<PasswdINFO> &rows)
+{
+    CfgWriteBatch batch;
+    Cfg_ClearList(PASSWD_LIST);
+    for (const PasswdINFO &row : rows) {
+        std::string key = Cfg_AppendListEntry(PASSWD_LIST, row.description);
+        if (!key.empty())
+            Cfg_WriteString(key, "PswdMD5", row.pswdMD5);
+    }
+}
+
+std::optional<RecordProblem> Passwd_AddToList(const std::string &description,
+                                              const std::string &digest)
+{
+    std::vector<PasswdINFO> rows = Passwd_LoadList();
+    // The digest stands in both password fields: only the description is checked.
+    if (auto problem = Passwd_CheckEntry(rows, {description, digest, digest}, -1))
+        return problem;
+    rows.push_back({description, digest});
+    Passwd_SaveList(rows);
+    return std::nullopt;
 }
 
 std::vector<std::string> Debug_ServerChoices()

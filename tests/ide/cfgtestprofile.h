@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/SettingsStore.h"
+#include "shell/CfgRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,17 @@ private:
 
 // The profile root as it appears in the key lines of the hive file.
 inline const std::string kProfileKey = "Software\\Vandrell\\Kestrel Development Environment";
+
+// A private profile holding a password key table of the tests' own.
+class KeyTableProfileTest : public CfgProfileTest {
+protected:
+    void SetUp() override
+    {
+        CfgProfileTest::SetUp();
+        Cfg_WriteString("Security", "PswdKeyTable",
+                        "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123");
+    }
+};
 
 // A hive text written with "[~" for the profile root in its key lines, as the store writes it.
 inline std::string UnderProfile(const std::string &text)

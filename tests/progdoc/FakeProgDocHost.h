@@ -18,8 +18,9 @@ public:
             return std::nullopt;
         std::string answer = answers.front();
         answers.pop_front();
-        return answer;
+        return GetPswdMD5(answer);
     }
+    void PasswordAccepted(const std::string &digest) override { accepted.push_back(digest); }
     std::vector<std::string> SavedDigests() override { return saved_digests; }
     void Message(const std::string &text, const std::string &) override { boxes.push_back(text); }
     void ClearBuild(const std::string &) override { build.clear(); }
@@ -30,7 +31,8 @@ public:
     }
     void Status(const std::string &text) override { status.push_back(text); }
 
-    std::deque<std::string> answers;
+    std::deque<std::string> answers;  // typed passwords; their digests are answered
+    std::vector<std::string> accepted;
     std::vector<std::string> saved_digests;
     int asked = 0;
     std::vector<std::string> boxes;

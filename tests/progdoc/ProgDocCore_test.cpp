@@ -233,6 +233,8 @@ TEST_F(PasswordTest, RightPasswordOnTheSecondTry)
     ProgDocCore doc(m_host);
     EXPECT_TRUE(doc.Open(m_path, CfgFileMode_Auto, 8));
     EXPECT_EQ(m_host.asked, 2);
+    // Only a typed password is offered for the password list.
+    EXPECT_EQ(m_host.accepted, std::vector<std::string>{GetPswdMD5("secret")});
 }
 
 TEST_F(ProgDocCoreTest, DamagedProgramFailsWithTheReadersBox)

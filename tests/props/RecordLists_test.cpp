@@ -1,5 +1,7 @@
 #include "shell/RecordLists.h"
 
+#include "editor/KsProgram.h"
+
 #include "shell/CfgParts.h"
 #include "shell/CfgRegistry.h"
 
@@ -112,6 +114,76 @@ TEST_F(RecordListsTest, ServerChoicesFollowLocalSystem)
     Cfg_WriteString(key, "Title", "Test host");
     EXPECT_EQ(Debug_ServerChoices(),
               (std::vector<std::string>{"Local System", "server1 (Test host)"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordLists, PasswordEntryChecksInOrder)
+{
+    const std::vector<PasswdINFO> rows = {{"foo", GetPswdMD5("x")}, {"Bar", GetPswdMD5("y")}};
+    struct Case {
+        PasswdEntry entry;
+        int edited;
+        const char *caption;  // null when accepted
+    } cases[] = {
+        {{"New", "pw", "pw"}, -1, nullptr},
+        // A duplicate is reported before anything else, in any case of letters.
+        {{"Foo", "", "other"}, -1, "Duplicate Password Description"},
+        {{"foo", "pw", "pw"}, 1, "Duplicate Password Description"},
+        {{"foo", "pw", "pw"}, 0, nullptr},
+        {{"", "", "other"}, -1, "Missing Entry"},
+        {{"New", "", "other"}, -1, "Missing Entry"},
+        {{"New", "pw", "pW"}, -1, "Invalid Password"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry.description + "/" + c.entry.password);
+        auto problem = Passwd_CheckEntry(rows, c.entry, c.edited);
+        if (!c.caption) {
+            EXPECT_FALSE(problem);
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->caption, c.caption);
+    }
+    EXPECT_EQ(Passwd_CheckEntry(rows, {"", "", ""}, -1)->message,
+              "An entry in the field named \"Description\" is required.");
+    EXPECT_EQ(Passwd_CheckEntry(rows, {"New", "", ""}, -1)->message,
+              "An entry in the field named \"Password\" is required.");
+}
+
+// The Edit dialog shows the digest in both password fields: confirming them untouched keeps
+// the password, typing a new one replaces the digest.
+TEST(RecordLists, PasswordEditKeepsTheDigestUnlessTyped)
+{
+    PasswdINFO row{"old", GetPswdMD5("secret")};
+    const std::string kept = row.pswdMD5;
+    Passwd_ApplyEntry(row, {"renamed", kept, kept});
+    EXPECT_EQ(row.description, "renamed");
+    EXPECT_EQ(row.pswdMD5, kept);
+    Passwd_ApplyEntry(row, {"renamed", "fresh", "fresh"});
+    EXPECT_EQ(row.pswdMD5, GetPswdMD5("fresh"));
+}
+
+TEST_F(RecordListsTest, PasswordsAddAndRoundTrip)
+{
+    const std::string digest = GetPswdMD5("secret");
+    EXPECT_FALSE(Passwd_AddToList("foo", digest));
+    auto duplicate = Passwd_AddToList("Foo", GetPswdMD5("other"));
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->message, "The password titled \"Foo\" is already in use.\nPlease choose "
+                                  "a different password description.");
+    EXPECT_TRUE(Passwd_AddToList("", digest));
+    EXPECT_FALSE(Passwd_AddToList("bar", GetPswdMD5("b")));
+    std::vector<PasswdINFO> rows = Passwd_LoadList();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].description, "foo");
+    EXPECT_EQ(rows[0].pswdMD5, digest);
+    Passwd_SaveList({rows[1]});
+    rows = Passwd_LoadList();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].description, "bar");
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)
     ASSERT_EQ(run.Run({}), 0);
     auto pages = ReadPages(run.report / "pages.txt");
     EXPECT_EQ(Values(pages, "run1.open"), (std::vector<std::string>{"General"}));
-    const std::vector<std::string> order = {"General",     "Server", "Edit",    "Program", "Debug",
-                                            "Environment", "Colors", "Plug-In", "Help"};
+    const std::vector<std::string> order = {"General", "Server",    "Edit",        "Program",
+                                            "Debug",   "Passwords", "Environment", "Colors",
+                                            "Plug-In", "Help"};
     EXPECT_EQ(Values(pages, "run1.page"), order);
     EXPECT_EQ(Values(pages, "run2.open"), (std::vector<std::string>{"Colors"}));
     // Each page's screenshot shows that page: no two are alike.

@@ -8,16 +8,8 @@
 
 namespace {
 
-constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
-
-class ServerInfoTest : public CfgProfileTest {
+class ServerInfoTest : public KeyTableProfileTest {
 protected:
-    void SetUp() override
-    {
-        CfgProfileTest::SetUp();
-        Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
-    }
-
     static ServerSetupFields Valid(const std::string &name)
     {
         return ServerSetupFields{"Test host", name, "kestsd", "alice", "pw", "pw"};

@@ -354,8 +354,7 @@ void CEditorView::BindCommands()
         Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateAttribute, this, command.id);
     }
     Bind(
-        wxEVT_MENU, [](wxCommandEvent &) { CLineDrawDlg::Open(CMainFrame::Get()); },
-        ID_EDIT_LINEDRAW);
+        wxEVT_MENU, [](wxCommandEvent &) { CLineDrawDlg::Open(); }, ID_EDIT_LINEDRAW);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly() && GetTextObj().AttrMode()); },
@@ -395,24 +394,7 @@ void CEditorView::BindCommands()
 // Commands whose state the document decides.
 void CEditorView::BindDocumentCommands()
 {
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            GetEditorDoc()->Compile();
-            Sync();
-        },
-        ID_PROG_COMPILE);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanCompile()); },
-        ID_PROG_COMPILE);
-    Bind(wxEVT_MENU, &CEditorView::OnToggleBreakpoint, this, ID_DEBUG_TOGGLE_BREAKPOINT);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            std::uint32_t line = 0;
-            e.Enable(m_model->SingleLine(line) && GetEditorDoc()->GetBreakLine(line));
-        },
-        ID_DEBUG_TOGGLE_BREAKPOINT);
+    BindSearchCommands();
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent &) {
@@ -445,14 +427,6 @@ void CEditorView::BindDocumentCommands()
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
         ID_VIEW_CLEAR_OUTPUT);
-}
-
-// The document repaints the gutters of its views when the mark changed.
-void CEditorView::OnToggleBreakpoint(wxCommandEvent &)
-{
-    std::uint32_t line = 0;
-    if (!m_model->SingleLine(line) || !GetEditorDoc()->ToggleBreakpoint(line))
-        Beep();
 }
 
 void CEditorView::OnCopy(wxCommandEvent &)

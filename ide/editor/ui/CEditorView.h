@@ -57,6 +57,13 @@ public:
     EditorCell LineToRow(EditorPos pos) { return m_model->LineToRow(pos); }
     wxFont SelectEditFont(wxDC &dc);
 
+    // The search commands. The text searched for is the Edit tool bar's find box's; texts
+    // are UTF-8. FindNext searches forward (the find box's Enter and F3).
+    void FindNext();
+    void Find(bool forward, bool ignore_case, bool whole_word);
+    void Replace(const std::string &replacement, bool forward, bool ignore_case, bool whole_word);
+    void ReplaceAll(const std::string &replacement, bool ignore_case, bool whole_word);
+
     // Clipboard text as the clipboard carries it: the bytes as ISO 8859-1 characters.
     static bool SetClipboardBytes(const std::string &bytes);
     static bool GetClipboardBytes(std::string &bytes);
@@ -79,6 +86,14 @@ private:
     void CreateWindow(wxWindow *parent, wxWindow *frame);
     void BindCommands();
     void BindDocumentCommands();
+    // Search, compile, breakpoint and run-to-cursor commands (EditorViewSearch.cpp).
+    void BindSearchCommands();
+    void OpenSearchDialog(bool replace);
+    std::string TakeFindText();
+    void ShowSearchStatus(const SearchStatus &status);
+    void Compile();
+    TextLine *RunToLine();
+    void OnRunToCursor();
     void OnToggleBreakpoint(wxCommandEvent &event);
     void OnCopy(wxCommandEvent &event);
     void OnCut(wxCommandEvent &event);

@@ -8,10 +8,8 @@
 #include "editor/LineDraw.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/LineDrawDC.h"
+#include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
-#include "shell/ui/WindowPlacement.h"
-
-CLineDrawDlg *CLineDrawDlg::s_open = nullptr;
 
 namespace {
 
@@ -31,17 +29,19 @@ wxSize CharCell(wxWindow *window)
 
 }  // namespace
 
-CLineDrawDlg *CLineDrawDlg::Open(wxWindow *owner)
+CLineDrawDlg *CLineDrawDlg::Open()
 {
-    if (!s_open)
-        s_open = new CLineDrawDlg(owner);
-    s_open->Raise();
-    return s_open;
+    CMainFrame *frame = CMainFrame::Get();
+    if (!frame)
+        return nullptr;
+    wxWindow *&link = frame->LineDrawDialogLink();
+    if (auto *open = Front<CLineDrawDlg>(link))
+        return open;
+    return new CLineDrawDlg(frame, link);
 }
 
-CLineDrawDlg::CLineDrawDlg(wxWindow *owner)
-    : wxDialog(owner, wxID_ANY, "Line Draw Characters", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+CLineDrawDlg::CLineDrawDlg(wxWindow *owner, wxWindow *&link)
+    : CModelessDlg(owner, link, CfgWindow_LinedrawDialog, "Line Draw Characters")
 {
     const wxSize cell = CharCell(this);
     auto *frame = new wxStaticBoxSizer(wxVERTICAL, this);
@@ -50,20 +50,7 @@ CLineDrawDlg::CLineDrawDlg(wxWindow *owner)
     auto *top = new wxBoxSizer(wxVERTICAL);
     top->Add(frame, 0, wxALL, 8);
     SetSizerAndFit(top);
-    Bind(wxEVT_CLOSE_WINDOW, &CLineDrawDlg::OnClose, this);
-    if (!WindowPlacement_Apply(this, CfgWindow_LinedrawDialog, true))
-        Show();
-}
-
-CLineDrawDlg::~CLineDrawDlg()
-{
-    s_open = nullptr;
-}
-
-void CLineDrawDlg::OnClose(wxCloseEvent &)
-{
-    WindowPlacement_Capture(this, GetRect(), CfgWindow_LinedrawDialog);
-    Destroy();
+    ShowPlaced();
 }
 
 CLineDrawGrid::CLineDrawGrid(wxWindow *parent, int cw, int ch)

@@ -3,28 +3,22 @@
 // time; asking for it again brings the open one to the front.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "editor/LineDraw.h"
+#include "editor/ui/CModelessDlg.h"
 
 class CLineDrawGrid;
 
-class CLineDrawDlg : public wxDialog {
+class CLineDrawDlg : public CModelessDlg {
 public:
-    // Shows the palette, creating it when none is open.
-    static CLineDrawDlg *Open(wxWindow *owner);
-    // The open palette, or null.
-    static CLineDrawDlg *Get() { return s_open; }
+    // Shows the palette of the main frame, creating it when none is open.
+    static CLineDrawDlg *Open();
 
     CLineDrawGrid *Grid() const { return m_grid; }
 
 private:
-    explicit CLineDrawDlg(wxWindow *owner);
-    ~CLineDrawDlg() override;
-    void OnClose(wxCloseEvent &event);
+    CLineDrawDlg(wxWindow *owner, wxWindow *&link);
 
     CLineDrawGrid *m_grid = nullptr;
-    static CLineDrawDlg *s_open;
 };
 
 // The 4 by 16 glyph grid; a click picks the cell under the mouse.

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include <wx/menu.h>
-#include <wx/textdlg.h>
 
 #include "editor/ui/CEditorView.h"
+#include "editor/ui/CPasswdDlg.h"
 #include "platform/MsgBox.h"
 #include "server/ExploreRequest.h"
 #include "server/ui/Explore.h"
@@ -183,6 +183,7 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     const std::string path = RealPath(filename.utf8_string());
     ToCore();
     wxBusyCursor wait;
+    m_openingPath = path;
     if (!m_core.Open(path, ExploreRequest_FileMode(request),
                      m_config.edit.GetItemFor(m_config.file).tabSize))
         return false;
@@ -368,6 +369,12 @@ TextLine *CProgDoc::GetBreakLine(std::uint32_t line_idx)
     return m_config.file.IsProgramMode() && line && line->prog_line != 0 ? line : nullptr;
 }
 
+// A run stops where a breakpoint could: on a line with a program line number.
+TextLine *CProgDoc::GetRunToLine(std::uint32_t line_idx)
+{
+    return GetBreakLine(line_idx);
+}
+
 bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
 {
     TextLine *line = GetBreakLine(line_idx);
@@ -405,20 +412,29 @@ void CProgDoc::ShowBox(const std::string &text, Icon icon)
                 MsgBox_Ok | (icon == Icon::Stop ? MsgBox_IconError : MsgBox_IconWarning));
 }
 
-// A masked prompt until the password dialog exists.
 std::optional<std::string> CProgDoc::AskPassword()
 {
-    wxPasswordEntryDialog dialog(CMainFrame::Get(), "Password:", "Enter Password");
-    if (dialog.ShowModal() != wxID_OK)
+    std::string digest;
+    if (!AskProgramPassword(m_openingPath, digest, m_addPasswordToList))
         return std::nullopt;
-    return dialog.GetValue().ToStdString(wxConvISO8859_1);
+    return digest;
 }
 
+void CProgDoc::PasswordAccepted(const std::string &digest)
+{
+    if (m_addPasswordToList)
+        AddToPasswordList(digest);
+}
+
+// The document's own digest (a reopened program), then the password list in its order.
 std::vector<std::string> CProgDoc::SavedDigests()
 {
-    if (m_config.file.password.empty())
-        return {};
-    return {m_config.file.password};
+    std::vector<std::string> digests;
+    if (!m_config.file.password.empty())
+        digests.push_back(m_config.file.password);
+    for (const PasswdINFO &row : Passwd_LoadList())
+        digests.push_back(row.pswdMD5);
+    return digests;
 }
 
 void CProgDoc::Message(const std::string &text, const std::string &title)

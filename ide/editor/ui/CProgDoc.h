@@ -57,12 +57,14 @@ public:
     bool GetExecLine(std::uint16_t &prog_line) override;
     bool OnUpdateProgLine(wxUpdateUIEvent &state) override;
     TextLine *GetBreakLine(std::uint32_t line_idx) override;
+    TextLine *GetRunToLine(std::uint32_t line_idx) override;
     bool ToggleBreakpoint(std::uint32_t line_idx) override;
 
 private:
     // ProgDocHost
     void ShowBox(const std::string &text, Icon icon) override;
     std::optional<std::string> AskPassword() override;
+    void PasswordAccepted(const std::string &digest) override;
     std::vector<std::string> SavedDigests() override;
     void Message(const std::string &text, const std::string &title) override;
     void ClearBuild(const std::string &source_name) override;
@@ -80,6 +82,9 @@ private:
     void RepaintViews();
 
     Config m_config;
+    // The file being opened and the password dialog's check, for the password prompt.
+    std::string m_openingPath;
+    bool m_addPasswordToList = false;
     ProgDocCore m_core;
     std::uint16_t m_execLine = 0;
     wxDECLARE_DYNAMIC_CLASS(CProgDoc);

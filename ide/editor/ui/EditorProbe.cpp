@@ -18,6 +18,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/PrintProbe.h"
+#include "editor/ui/SearchProbe.h"
 #include "ide_compile.h"
 #include "listctrl.h"
 #include "lister.h"
@@ -218,8 +219,8 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args)) {
-        PrintProbe_Step(*view, dir, verb, args);
+    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args)) {
+        SearchProbe_Step(*view, dir, verb, args);
     }
     view->Window()->Sync();
 }

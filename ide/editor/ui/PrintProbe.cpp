@@ -135,7 +135,7 @@ void PageSetupDialog(const std::string &base)
 void LineDrawDialog(CEditorView &view, const std::string &base)
 {
     view.GotFocus();
-    CLineDrawDlg *dialog = CLineDrawDlg::Open(CMainFrame::Get());
+    CLineDrawDlg *dialog = CLineDrawDlg::Open();
     Screenshot_Save(dialog, wxString::FromUTF8(base + ".png"));
     const GlyphRect first = dialog->Grid()->CellRect(0, 0);
     dialog->Grid()->Pick({(first.left + first.right) / 2, (first.top + first.bottom) / 2});

@@ -55,6 +55,11 @@ public:
     // Whether the pane of that name (a tool bar's title, "Browse") is shown.
     bool IsPaneShown(const char *name);
     wxAuiManager &Panes() { return m_aui; }
+    // The links to the open Find, Replace and Line Draw tool windows; each window sets and
+    // clears its own.
+    wxWindow *&FindDialogLink() { return m_findDialog; }
+    wxWindow *&ReplaceDialogLink() { return m_replaceDialog; }
+    wxWindow *&LineDrawDialogLink() { return m_lineDrawDialog; }
 
 private:
     class FrameDebugBackend;

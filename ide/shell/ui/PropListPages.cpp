@@ -1,6 +1,7 @@
-// The list pages of the properties sheet: debug sessions, environment variables and the
-// loaded plug-ins. The lists are worked on in copies; nothing reaches the profile before
-// Apply.
+// The list pages of the properties sheet: debug sessions, environment variables, saved
+// program passwords and the loaded plug-ins. The lists are worked on in copies; nothing reaches the
+// profile before Apply.
+#include "editor/ui/CPasswdDlg.h"
 #include "platform/MsgBox.h"
 #include "shell/Config.h"
 #include "shell/PropPages.h"
@@ -39,6 +40,8 @@ constexpr ListButtons DEBUG_BUTTONS = {"&New Session...", "Remove Session",
                                        "Are you sure you want to remove the session named "};
 constexpr ListButtons ENV_BUTTONS = {"&New Variable...", "Remove Environment Variable",
                                      "Are you sure you want to remove variable "};
+constexpr ListButtons PASSWD_BUTTONS = {"&New Password...", "Remove Password",
+                                        "Are you sure you want to remove the password titled "};
 
 // A dialog of labelled fields that runs until its entry passes the check or is cancelled.
 class RecordDialog : public wxDialog {
@@ -136,6 +139,24 @@ bool EditVariable(wxWindow *parent, const std::vector<EnvINFO> &rows, EnvINFO &i
     if (confirmed)
         info = entry;
     return confirmed;
+}
+
+// The dialog shows the stored digest in both password fields, so that confirming it untouched
+// keeps the password.
+bool EditPassword(wxWindow *parent, const std::vector<PasswdINFO> &rows, PasswdINFO &info, int row)
+{
+    CPasswdSetupDlg dialog(parent, {info.description, info.pswdMD5, info.pswdMD5});
+    while (dialog.ShowModal() == wxID_OK) {
+        const PasswdEntry entry = dialog.Entry();
+        std::optional<RecordProblem> problem = Passwd_CheckEntry(rows, entry, row);
+        if (!problem) {
+            Passwd_ApplyEntry(info, entry);
+            return true;
+        }
+        MsgBox_Show(problem->message.c_str(), problem->caption.c_str(),
+                    MsgBox_Ok | MsgBox_IconWarning);
+    }
+    return false;
 }
 
 // A page with a report list of records and New, Edit and Remove buttons.
@@ -358,6 +379,29 @@ private:
     std::string NameOf(const EnvINFO &record) const override { return record.name; }
 };
 
+class PasswordsPage : public RecordListPage<PasswdINFO> {
+public:
+    PasswordsPage(wxWindow *parent, CAppPropertySheet *sheet, Config &)
+        : RecordListPage(parent, sheet, AppPropPage_Passwords, PASSWD_BUTTONS, EditPassword,
+                         Passwd_LoadList())
+    {
+        m_list->InsertColumn(0, "Description", wxLIST_FORMAT_LEFT, 240);
+        Fill();
+    }
+
+    void Apply() override
+    {
+        if (m_modified)
+            Passwd_SaveList(m_rows);
+        m_modified = false;
+    }
+
+private:
+    void ShowRow(long row) override { m_list->SetItem(row, 0, Text(m_rows[row].description)); }
+
+    std::string NameOf(const PasswdINFO &record) const override { return record.description; }
+};
+
 // The descriptor's texts of one plug-in, all read-only, with an OK button only.
 class PluginInfoDialog : public wxDialog {
 public:
@@ -455,5 +499,6 @@ void PropListPages_Add(std::map<unsigned, CAppPropertySheet::PageFactory> &facto
 {
     factories[AppPropPage_Debug] = PropPages_FactoryOf<DebugPage>();
     factories[AppPropPage_Environment] = PropPages_FactoryOf<EnvironmentPage>();
+    factories[AppPropPage_Passwords] = PropPages_FactoryOf<PasswordsPage>();
     factories[AppPropPage_PlugIn] = PropPages_FactoryOf<PlugInPage>();
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/PropSettingsPages.h"
 
+#include "editor/ui/CPasswdDlg.h"
 #include "platform/MsgBox.h"
 #include "platform/PathUtil.h"
 #include "shell/Config.h"
@@ -7,6 +8,7 @@
 #include "shell/ui/CBrowseBar.h"
 #include "shell/ui/GuiUtil.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
@@ -251,15 +253,20 @@ public:
         m_codepage = PropForm_AddChoice(this, form, "&Codepage:", CODEPAGE_NAMES.data(),
                                         CODEPAGE_NAMES.size());
         form->AddSpacer(0);
+        m_password = new wxButton(this, wxID_ANY, "");
+        form->Add(m_password);
+        form->AddSpacer(0);
         m_autoSave = PropForm_AddCheck(this, form, "Enable &Auto-Save");
         form->AddSpacer(0);
         m_readOnly = PropForm_AddCheck(this, form, "&Read-Only");
         SetPageSizer(this, form);
+        m_password->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ChangePassword(); });
         m_mode->SetSelection(m_work.mode - 1);
         m_codepage->SetSelection(m_work.codepage);
         m_autoSave->SetValue((m_work.flags & CfgFile::AutoSave) != 0);
         m_readOnly->SetValue((m_work.flags & CfgFile::ReadOnly) != 0);
         m_readOnly->Enable((m_work.flags & CfgFile::Locked) == 0);
+        UpdatePasswordButton();
         m_mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent &event) {
             event.Skip();
             Store(false);
@@ -278,6 +285,7 @@ public:
         m_work.codepage = m_codepage->GetSelection();
         bool changed = m_work.mode != m_target.mode || m_work.codepage != m_target.codepage;
         SetFlag(m_work.flags, CfgFile::Changed, changed || (m_target.flags & CfgFile::Changed));
+        UpdatePasswordButton();
         return true;
     }
 
@@ -289,8 +297,26 @@ private:
         PropForm_AddText(this, form, label, wxTE_READONLY)->ChangeValue(wxString::FromUTF8(text));
     }
 
+    // Only the newest program format stores a password.
+    void UpdatePasswordButton()
+    {
+        m_password->SetLabel(m_work.password.empty() ? "Set &Password..." : "Change &Password...");
+        m_password->Enable(m_work.mode == CfgFileMode_BinaryPROGv6 &&
+                           (m_work.flags & CfgFile::Locked) == 0);
+    }
+
+    void ChangePassword()
+    {
+        if (!DoChangePassword(m_work.password))
+            return;
+        m_work.flags |= CfgFile::Changed;
+        UpdatePasswordButton();
+        Changed();
+    }
+
     wxChoice *m_mode;
     wxChoice *m_codepage;
+    wxButton *m_password;
     wxCheckBox *m_autoSave;
     wxCheckBox *m_readOnly;
 };

@@ -1,0 +1,197 @@
+// The editor view's search commands and its program commands: Compile (F7), Insert/Remove
+// Breakpoint (F9) and Run to cursor (Ctrl+F10).
+#include <wx/utils.h>
+
+#include "editor/RunToCursor.h"
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "editor/ui/CFindDlg.h"
+#include "editor/ui/CReplaceDlg.h"
+#include "shell/HistoryList.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/FindBox.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+// Editor text is bytes shown as ISO 8859-1 characters; the toolkit's texts are UTF-8.
+std::string DisplayBytes(const std::string &utf8)
+{
+    std::string bytes;
+    for (wxUniChar ch : wxString::FromUTF8(utf8))
+        bytes += ch.GetValue() <= 0xFF ? char(ch.GetValue()) : '?';
+    return bytes;
+}
+
+std::string Utf8(const std::string &bytes)
+{
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size()).utf8_string();
+}
+
+}  // namespace
+
+void CEditorView::BindSearchCommands()
+{
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { OpenSearchDialog(false); }, ID_EDIT_FIND);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_FIND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { OpenSearchDialog(true); }, ID_EDIT_REPLACE);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly()); },
+        ID_EDIT_REPLACE);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent &) {
+            if (m_wnd)
+                m_wnd->SetFocus();
+            FindNext();
+        },
+        ID_EDIT_FIND_NEXT);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_FIND_NEXT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { Compile(); }, ID_PROG_COMPILE);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            e.Enable(GetDocConfig().file.IsProgramMode() && GetEditorDoc()->CanCompile());
+        },
+        ID_PROG_COMPILE);
+    Bind(wxEVT_MENU, &CEditorView::OnToggleBreakpoint, this, ID_DEBUG_TOGGLE_BREAKPOINT);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            std::uint32_t line = 0;
+            e.Enable(m_model->SingleLine(line) && GetEditorDoc()->GetBreakLine(line));
+        },
+        ID_DEBUG_TOGGLE_BREAKPOINT);
+    // The command runs once the menu has gone, as a message the view posts to itself.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { CallAfter(&CEditorView::OnRunToCursor); },
+        ID_DEBUG_RUN_TO_CURSOR);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            CMainFrame *frame = CMainFrame::Get();
+            if (!frame || !RunToLine()) {
+                e.Enable(false);
+                return;
+            }
+            frame->UpdateDebugCmdUI(e, DebugKind_Continue, DebugMode_RunToCursor);
+        },
+        ID_DEBUG_RUN_TO_CURSOR);
+}
+
+// --- search ------------------------------------------------------------------------------
+
+void CEditorView::OpenSearchDialog(bool replace)
+{
+    GetTextObj().EndAction();
+    const SearchOptions &options = m_model->SearchFlags();
+    const SearchDlgFields fields{Utf8(m_model->SearchPreset()), !options.ignore_case,
+                                 options.forward ? 1 : 0, options.whole_word};
+    if (replace)
+        CReplaceDlg::Open(fields);
+    else
+        CFindDlg::Open(fields);
+}
+
+// The find box's text, recorded in the find history.
+std::string CEditorView::TakeFindText()
+{
+    const std::string text = FindBox_GetText();
+    if (!text.empty() && wxGetApp().FindHistory().AddItem(text))
+        FindBox_Reload();
+    return DisplayBytes(text);
+}
+
+void CEditorView::ShowSearchStatus(const SearchStatus &status)
+{
+    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    if (!bar || status.text.empty())
+        return;
+    const std::string shown = Utf8(status.text);
+    if (status.error)
+        bar->ShowError("%s", shown.c_str());
+    else
+        bar->ShowMessage("%s", shown.c_str());
+}
+
+void CEditorView::FindNext()
+{
+    Find(true, m_model->SearchFlags().ignore_case, m_model->SearchFlags().whole_word);
+}
+
+void CEditorView::Find(bool forward, bool ignore_case, bool whole_word)
+{
+    m_model->SearchFlags() = {forward, whole_word, ignore_case};
+    ShowSearchStatus(m_model->SearchStep(TakeFindText()));
+    Sync();
+}
+
+void CEditorView::Replace(const std::string &replacement, bool forward, bool ignore_case,
+                          bool whole_word)
+{
+    m_model->SearchFlags() = {forward, whole_word, ignore_case};
+    ShowSearchStatus(m_model->Replace(TakeFindText(), DisplayBytes(replacement)));
+    Sync();
+}
+
+void CEditorView::ReplaceAll(const std::string &replacement, bool ignore_case, bool whole_word)
+{
+    SearchOptions &options = m_model->SearchFlags();
+    options.ignore_case = ignore_case;
+    options.whole_word = whole_word;
+    wxBusyCursor wait;
+    ShowSearchStatus(m_model->ReplaceAll(TakeFindText(), DisplayBytes(replacement)));
+    Sync();
+}
+
+// --- program commands --------------------------------------------------------------------
+
+void CEditorView::Compile()
+{
+    m_model->DropRegistration();
+    wxBusyCursor wait;
+    UpdateOtherViews(EditorHint_CANCEL_SELECTION, 0, EditorViewModel::kToEnd);
+    m_model->CancelSelection();
+    const bool changed = GetEditorDoc()->Compile();
+    m_model->RegisterLine(m_model->Caret().line);
+    if (changed) {
+        m_model->OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
+        UpdateOtherViews(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
+    }
+    Sync();
+}
+
+// The document repaints the gutters of its views when the mark changed.
+void CEditorView::OnToggleBreakpoint(wxCommandEvent &)
+{
+    std::uint32_t line = 0;
+    if (!m_model->SingleLine(line) || !GetEditorDoc()->ToggleBreakpoint(line))
+        Beep();
+}
+
+// The line a run to the cursor stops at; null when the command cannot run.
+TextLine *CEditorView::RunToLine()
+{
+    CEditorDoc *doc = GetEditorDoc();
+    std::uint32_t line = 0;
+    if (!GetDocConfig().file.IsProgramMode() || !doc->CanCompile() || !m_model->SingleLine(line))
+        return nullptr;
+    return doc->GetRunToLine(line);
+}
+
+void CEditorView::OnRunToCursor()
+{
+    CMainFrame *frame = CMainFrame::Get();
+    TextLine *line = RunToLine();
+    if (!frame || !line || !frame->CanDebugCommand())
+        return;
+    RunToCursor(frame->Debugger(), wxGetApp().Breakpoints(), *line);
+}
