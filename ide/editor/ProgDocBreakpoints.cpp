@@ -35,7 +35,8 @@ bool ProgDocCore::CollectBreakpoints(CfgBreakpoints &list, bool temp_stops)
 {
     if (!CfgFileMode_IsProgram(m_mode) || m_path.empty())
         return false;
-    const std::uint32_t marks = TextLine_BREAKPOINT | (temp_stops ? TextLine_TEMPSTOP : 0);
+    const std::uint32_t marks =
+        TextLine_BREAKPOINT | (temp_stops ? std::uint32_t{TextLine_TEMPSTOP} : 0u);
     bool changed = false;
     for (TextLine *line = m_text.FirstLine(); line != nullptr; line = line->Next()) {
         if (!line->TestFlag(marks))

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -236,6 +237,16 @@ void Command(int id)
 }
 
 using Step = std::function<void(std::istringstream &)>;
+
+// A step that reads one number and hands it on.
+Step NumberStep(std::function<void(int)> act)
+{
+    return [act = std::move(act)](std::istringstream &in) {
+        int number = 0;
+        in >> number;
+        act(number);
+    };
+}
 const std::map<std::string, Step> kSteps = {
     {"open", [](std::istringstream &) { Explore_Open(); }},
     {"saveas", [](std::istringstream &in) { SaveAs(Rest(in)); }},
@@ -299,32 +310,12 @@ const std::map<std::string, Step> kSteps = {
      }},
     {"focused", [](std::istringstream &) { Write("focused", FocusedPane()); }},
     {"key", [](std::istringstream &in) { PressKey(Rest(in)); }},
-    {"sort",
-     [](std::istringstream &in) {
-         int column = 0;
-         in >> column;
-         ClickColumn(column);
-     }},
+    {"sort", NumberStep(ClickColumn)},
     {"context", [](std::istringstream &) { ContextMenu(); }},
-    {"command",
-     [](std::istringstream &in) {
-         int id = 0;
-         in >> id;
-         Command(id);
-     }},
+    {"command", NumberStep(Command)},
     {"doc", [](std::istringstream &) { DocState(); }},
-    {"openas",
-     [](std::istringstream &in) {
-         int row = 0;
-         in >> row;
-         Current()->TopBar()->OpenAs()->SetSelection(row);
-     }},
-    {"savemode",
-     [](std::istringstream &in) {
-         int row = 0;
-         in >> row;
-         Current()->TopBar()->SaveAs()->SetSelection(row);
-     }},
+    {"openas", NumberStep([](int row) { Current()->TopBar()->OpenAs()->SetSelection(row); })},
+    {"savemode", NumberStep([](int row) { Current()->TopBar()->SaveAs()->SetSelection(row); })},
     {"readonly",
      [](std::istringstream &in) {
          int checked = 0;
