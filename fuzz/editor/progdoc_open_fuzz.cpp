@@ -18,6 +18,7 @@ public:
     void ClearBuild(const std::string &) override {}
     void BuildLine(const std::string &, std::uint32_t) override {}
     void Status(const std::string &) override {}
+    bool Confirm(const std::string &) override { return false; }
 };
 
 class QuietBoxes : public MsgBoxSink {

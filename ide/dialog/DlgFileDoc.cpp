@@ -346,6 +346,22 @@ void DlgFileDoc::DeleteAutoSaveFile()
 // ---- Save query, settings, texts ----
 
 // A document without dialogs cannot be saved; its changes go only when the user agrees.
+void DlgFileDoc::RemoveDialog(DlgAnchor &anchor)
+{
+    if (m_root.PrepareAction() && m_root.BeginAction()) {
+        if (anchor.root_obj) {
+            const DlgPoint origin{};
+            DlgContextScope scope(anchor, &origin);
+            new DlgUndoItem_OBJECT(m_root, *anchor.root_obj, true);
+        }
+        new DlgUndoItem_ANCHOR(m_root, anchor, true);
+        m_root.EndAction();
+    } else {
+        delete &anchor;
+    }
+    SetModifiedFlag(true);
+}
+
 bool DlgFileDoc::SaveQuery(bool with_cancel)
 {
     if (!m_modified)

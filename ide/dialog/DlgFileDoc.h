@@ -91,6 +91,10 @@ public:
     bool NeedsAutoSave() const { return m_modified && !(m_flags & F_AUTOSAVED); }
     // The save query; false stops the close.
     bool SaveQuery(bool with_cancel);
+    // A dialog deleted in the editor, once its last view has let go of it: removed in one
+    // undo action (none while the root is read-only or an undo or redo runs); the document
+    // is modified either way.
+    void RemoveDialog(DlgAnchor &anchor);
     bool SaveIfModified() { return !m_modified || Save(&m_path); }
     void AdjustFileName(std::string &path) const;
     void SetPluginFileType(const PluginFileType *type);

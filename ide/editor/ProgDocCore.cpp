@@ -62,6 +62,8 @@ bool IsoToRoman8(std::string &text)
     return true;
 }
 
+constexpr char TEXT_AS_PROG_QUESTION[] = "Are you sure you want to save a text file\n"
+                                         "with a file name having a .PROG extension?";
 constexpr char NO_ROMAN8_CODE[] = "CHARACTER WITHOUT A PROGRAM CHARACTER SET CODE";
 constexpr char IDLE_STATUS[] = "For Help, press F1";
 
@@ -174,6 +176,16 @@ bool ProgDocCore::Decode(FileReader &reader, int tab_size)
     }
     m_text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
     return done;
+}
+
+bool ProgDocCore::OpenDebugCopy(FileReader &reader)
+{
+    SetFileMode(CfgFileMode_BinaryPROG);
+    m_path.clear();
+    if (!Decode(reader, 0))
+        return false;
+    m_text.SetFlag(TextObj_READONLY);
+    return true;
 }
 
 bool ProgDocCore::DecodeProgram(const char *data, std::size_t size)
@@ -400,6 +412,9 @@ bool ProgDocCore::Save(const std::string &path)
         m_host.BuildLine("\nUnable to save file.", 0);
         return false;
     }
+    if (!CfgFileMode_IsProgram(m_mode) && EndsWithNoCase(path, PROG_EXTENSION) &&
+        !m_host.Confirm(TEXT_AS_PROG_QUESTION))
+        return false;
     std::unique_ptr<FileWriter> writer = FileWriter::Open(path, this);
     bool saved = writer != nullptr;
     try {

@@ -32,6 +32,8 @@ public:
     virtual void ClearBuild(const std::string &source_name) = 0;
     virtual void BuildLine(const std::string &text, std::uint32_t ident) = 0;
     virtual void Status(const std::string &text) = 0;
+    // A Yes/No question whose default is No; true for Yes.
+    virtual bool Confirm(const std::string &question) = 0;
 };
 
 // A segment of the compiled or read program: its name, its index (the root is 1) and the
@@ -71,6 +73,9 @@ public:
     bool Open(const std::string &path, int mode, int tab_size);
     // Reads what a reader delivers in the document's mode (the open without the file).
     bool Decode(FileReader &reader, int tab_size);
+    // The runtime's copy of a program, delivered by a debug session: read-only, without a
+    // path of its own. False after the failure was shown.
+    bool OpenDebugCopy(FileReader &reader);
     // The check when the caret leaves a line of a program document: an error marks the line
     // and shows it in the status bar; a valid line is replaced by its listing in one undo
     // action. Whether the line must be repainted.
@@ -89,9 +94,14 @@ public:
 
     // The program's segments as of the last compile or open.
     const std::vector<ProgSegment> &Segments() const { return m_segments; }
-    // Breakpoint marks to records of the list; a mark on a line without a program line or
-    // outside every segment is dropped.
-    void CollectBreakpoints(CfgBreakpoints &list);
+    // Breakpoint marks (with temp_stops also the temporary stops, which are then cleared) to
+    // records of the list; a mark on a line without a program line or outside every segment
+    // is dropped. Whether a mark was dropped or cleared.
+    bool CollectBreakpoints(CfgBreakpoints &list, bool temp_stops = false);
+    // The list's records of this file give way to the records of the marks, keeping the
+    // runtime's name of the file; the list is marked modified (and for resending) only when
+    // its records of this file changed. Whether a mark was dropped or cleared.
+    bool StoreBreakpoints(CfgBreakpoints &list, bool temp_stops);
     // The list's records of this file to marks.
     void ApplyBreakpoints(CfgBreakpoints &list);
 

@@ -234,6 +234,32 @@ TEST_F(FileDocTest, SaveQuery)
     EXPECT_FALSE(doc->IsModified());
 }
 
+// A dialog deleted in the editor goes as one undo action holding its root object and the
+// dialog itself; in a read-only document it goes without one.
+TEST_F(FileDocTest, ARemovedDialogGoesAsOneUndoAction)
+{
+    m_ui.files["/d/a.tdlg"] = kSmall;
+    for (bool read_only : {false, true}) {
+        auto doc = MakeDoc(m_ui);
+        ASSERT_TRUE(doc->Open("/d/a.tdlg", true, read_only));
+        doc->Root().head->flags |= DlgAnchor::F_REMOVING;
+        doc->RemoveDialog(*doc->Root().head);
+        EXPECT_EQ(doc->Root().head, nullptr);
+        EXPECT_EQ(doc->Root().FindObject("Main"), nullptr);
+        EXPECT_TRUE(doc->IsModified());
+        std::vector<std::string> records;
+        for (DlgUndoItem *item = doc->Root().undo_list.head; item; item = item->newer)
+            records.push_back(item->IsAction()                           ? "ACTION"
+                              : dynamic_cast<DlgUndoItem_OBJECT *>(item) ? "OBJECT"
+                              : dynamic_cast<DlgUndoItem_ANCHOR *>(item) ? "ANCHOR"
+                                                                         : "?");
+        const std::vector<std::string> expected =
+            read_only ? std::vector<std::string>{}
+                      : std::vector<std::string>{"OBJECT", "ANCHOR", "ACTION"};
+        EXPECT_EQ(records, expected);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "KestideRun.h"
 #include "run_tool.h"
+#include "shell/CfgRegistry.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -98,10 +99,20 @@ TEST_F(ProgDocGuiTest, OutputCommandsSwitchWrapAndScrollAndClear)
     EXPECT_EQ(Report("wrap.txt").substr(0, 4), "1 1 ");
     EXPECT_EQ(Report("scroll.txt").substr(0, 4), "1 0 ");
     std::istringstream clear(Report("clear.txt"));
-    int wrap = 0, scroll = 0, lines = 0;
-    clear >> wrap >> scroll >> lines;
+    int wrap = 0, scroll = 0, lines = 0, empty = 0;
+    clear >> wrap >> scroll >> lines >> empty;
     EXPECT_EQ(lines, 1) << "one empty line left";
     EXPECT_EQ(scroll, 0) << "clearing keeps the user's auto-scroll choice";
+    EXPECT_EQ(empty, 1) << "the tab's record is cleared with its text";
+}
+
+TEST_F(ProgDocGuiTest, TheOutputWindowLeavesItsPlaceInTheProfile)
+{
+    const std::string stored =
+        run->UserStore()
+            .GetString(std::string(Cfg_ProfileRoot) + "\\WindowPositions", "OutputWindow")
+            .value_or("");
+    EXPECT_FALSE(stored.empty()) << "the window was open when kestide closed";
 }
 
 TEST_F(ProgDocGuiTest, F9TogglesABreakpointOnANumberedLineOnly)

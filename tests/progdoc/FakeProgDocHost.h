@@ -30,6 +30,11 @@ public:
         links.push_back(ident);
     }
     void Status(const std::string &text) override { status.push_back(text); }
+    bool Confirm(const std::string &question) override
+    {
+        questions.push_back(question);
+        return confirm;
+    }
 
     std::deque<std::string> answers;  // typed passwords; their digests are answered
     std::vector<std::string> accepted;
@@ -39,6 +44,8 @@ public:
     std::vector<std::string> build;
     std::vector<std::uint32_t> links;
     std::vector<std::string> status;
+    std::vector<std::string> questions;
+    bool confirm = false;
 };
 
 // The document's lines without colour codes.

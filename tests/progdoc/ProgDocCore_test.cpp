@@ -195,6 +195,113 @@ TEST_F(ProgDocCoreTest, BreakpointBecomesARecordAndReturnsOnReopening)
     EXPECT_EQ(marked, (Lines{"C=2"}));
 }
 
+// A program with segments, saved, its lines marked: the records the marks give.
+class BreakpointStoreTest : public ProgDocCoreTest {
+protected:
+    void SetUp() override
+    {
+        SetLines(m_doc, CfgFileMode_BinaryPROGv6,
+                 {"A=1", "CALL Calc", "SUB Calc", "", "B=1", "C=2", "SUBEND"});
+        ASSERT_TRUE(m_doc.Save(m_path)) << m_host.build.back();
+        m_doc.Text().Line(5)->SetFlag(TextLine_BREAKPOINT);  // C=2: segment 2, ordinal 2
+        m_doc.StoreBreakpoints(m_list, false);
+        m_list.ClearResend();
+    }
+    std::vector<std::string> Records() const
+    {
+        std::vector<std::string> texts;
+        for (const CfgBreakpoint &record : m_list.Items())
+            texts.push_back(record.ToText() + " " + record.ResolvedPath().value_or("-"));
+        return texts;
+    }
+
+    ProgDocCore m_doc{m_host};
+    std::string m_path = m_dir / "s.prog";
+    CfgBreakpoints m_list;
+};
+
+TEST_F(BreakpointStoreTest, UnchangedMarksNeedNoResendAndKeepTheRuntimeName)
+{
+    m_list.Items().front().SetResolvedPath("/srv/s.prog");
+    m_doc.StoreBreakpoints(m_list, false);
+    EXPECT_FALSE(m_list.NeedsResend()) << "the same records are not sent again";
+    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
+
+    m_doc.Text().Line(4)->SetFlag(TextLine_BREAKPOINT);
+    m_doc.StoreBreakpoints(m_list, false);
+    EXPECT_TRUE(m_list.NeedsResend());
+    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x1 /srv/s.prog",
+                                m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
+}
+
+TEST_F(BreakpointStoreTest, TemporaryStopIsSentOnceThenLeavesTheList)
+{
+    m_list.Add("other.prog", 1, 0);
+    m_doc.Text().Line(1)->SetFlag(TextLine_TEMPSTOP);  // CALL Calc
+    EXPECT_TRUE(m_doc.StoreBreakpoints(m_list, true));
+    EXPECT_FALSE(m_doc.Text().Line(1)->TestFlag(TextLine_TEMPSTOP));
+    EXPECT_EQ(Records(), (Lines{m_path + ";main;0x1,0x1 -", m_path + ";SUB Calc;0x2,0x2 -",
+                                "other.prog;0x1,0x0 -"}));
+
+    m_list.ClearResend();
+    m_doc.StoreBreakpoints(m_list, false);
+    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x2 -", "other.prog;0x1,0x0 -"}));
+    EXPECT_TRUE(m_list.NeedsResend()) << "the runtime still holds the temporary stop";
+}
+
+TEST_F(ProgDocCoreTest, DebugCopyOpensReadOnlyWithoutAPath)
+{
+    ProgDocCore saved(m_host);
+    SetLines(saved, CfgFileMode_BinaryPROGv6, {"A=1", "PRINT A"});
+    ASSERT_TRUE(saved.Save(m_dir / "d.prog"));
+    class BytesReader : public FileReader {
+    public:
+        explicit BytesReader(std::string bytes) : m_bytes(std::move(bytes))
+        {
+            Attach(reinterpret_cast<unsigned char *>(m_bytes.data()),
+                   std::uint32_t(m_bytes.size() - 1));
+        }
+
+    private:
+        std::string m_bytes;
+    };
+    BytesReader reader(read_bytes(m_dir / "d.prog") + '\0');
+    ProgDocCore copy(m_host);
+    ASSERT_TRUE(copy.OpenDebugCopy(reader));
+    EXPECT_EQ(PlainLines(copy.Text()), (Lines{"A=1", "PRINT A", ""}));
+    EXPECT_TRUE(copy.Text().TestFlag(TextObj_READONLY));
+    EXPECT_TRUE(copy.Path().empty());
+    EXPECT_EQ(copy.FileMode(), CfgFileMode_BinaryPROGv6);
+
+    BytesReader damaged(std::string("KS.PROG\0\r\n\x05", 11) + '\0');
+    ProgDocCore bad(m_host);
+    m_host.boxes.clear();
+    EXPECT_FALSE(bad.OpenDebugCopy(damaged));
+    EXPECT_FALSE(m_host.boxes.empty());
+}
+
+// A text document under a ".PROG" name is saved only when the user says Yes.
+TEST_F(ProgDocCoreTest, TextUnderAProgNameAsksFirst)
+{
+    for (bool yes : {false, true}) {
+        const std::string path = m_dir / (yes ? "yes.Prog" : "no.PROG");
+        ProgDocCore doc(m_host);
+        SetLines(doc, CfgFileMode_Text_LF, {"plain"});
+        m_host.questions.clear();
+        m_host.confirm = yes;
+        EXPECT_EQ(doc.Save(path), yes);
+        EXPECT_EQ(file_exists(path), yes);
+        ASSERT_EQ(m_host.questions.size(), 1u);
+        EXPECT_EQ(m_host.questions[0], "Are you sure you want to save a text file\n"
+                                       "with a file name having a .PROG extension?");
+    }
+    ProgDocCore program(m_host);
+    SetLines(program, CfgFileMode_BinaryPROGv6, {"A=1"});
+    m_host.questions.clear();
+    EXPECT_TRUE(program.Save(m_dir / "p.PROG"));
+    EXPECT_TRUE(m_host.questions.empty());
+}
+
 class PasswordTest : public ProgDocCoreTest {
 protected:
     void SetUp() override

@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/PathUtil.h"
 #include "platform/SysUtil.h"
+#include "server/ExploreRequest.h"
 #include "shell/CfgExplore.h"
 #include "shell/Diag.h"
 #include "shell/PluginID.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr const char *kPluginCaption = "Dialog Plug-In";
 constexpr unsigned kFilePageMask = 0x800;
+constexpr const char *kLocalClipFormat = "KS.DLGOBJ.LOCAL";
 
 wxDocTemplate *g_template = nullptr;
 DlgAnchor *g_next_anchor = nullptr;
@@ -86,7 +88,18 @@ CDlgEditDoc::CDlgEditDoc()
     : m_logic(std::make_unique<DlgFileDoc>(*this, m_metrics, CurrentPlugin(),
                                            wxGetApp().MasterConfig()))
 {
+    LocalClipFormat();
     ApplyDocConfig();
+}
+
+const wxDataFormat &CDlgEditDoc::LocalClipFormat()
+{
+    static const wxDataFormat format(kLocalClipFormat);
+    if (format.GetType() == wxDF_INVALID)
+        Sys_AssertFailed(
+            "!\"CDlgEditDoc::CDlgEditDoc() failed to register local clipboard format\"", __FILE__,
+            __LINE__);
+    return format;
 }
 
 CDlgEditDoc::~CDlgEditDoc()
@@ -96,14 +109,39 @@ CDlgEditDoc::~CDlgEditDoc()
 
 // ---- Framework operations ----
 
+// A document the explorer asked to create takes the name and read-only state chosen there.
 bool CDlgEditDoc::OnNewDocument()
 {
-    return wxDocument::OnNewDocument() && m_logic->NewDocument("", false);
+    const ExploreOpenRequestData request = ExploreOpenRequest;
+    return wxDocument::OnNewDocument() &&
+           m_logic->NewDocument(request.active ? request.file_name : std::string(),
+                                request.active && request.read_only);
 }
 
 bool CDlgEditDoc::OnOpenDocument(const wxString &path)
 {
-    return m_logic->Open(path.utf8_string(), true);
+    const ExploreOpenRequestData request = ExploreOpenRequest;
+    return m_logic->Open(path.utf8_string(), true, request.active && request.read_only);
+}
+
+bool CDlgEditDoc::CanCloseFrame(CDlgEditView &closing)
+{
+    bool other_frames = false;
+    bool only_view = true;
+    ForEachView([&](CDlgEditView &view) {
+        if (&view == &closing)
+            return;
+        other_frames = other_frames || view.GetFrame() != closing.GetFrame();
+        only_view = only_view && view.Anchor() != closing.Anchor();
+    });
+    DlgAnchor *anchor = closing.Anchor();
+    bool with_cancel = anchor != nullptr;
+    if (anchor && only_view && (anchor->flags & DlgAnchor::F_REMOVING)) {
+        closing.SetAnchor(nullptr);
+        m_logic->RemoveDialog(*anchor);
+        with_cancel = false;
+    }
+    return other_frames || (m_logic->SaveQuery(with_cancel) && OnCloseDocument());
 }
 
 bool CDlgEditDoc::OnSaveDocument(const wxString &path)

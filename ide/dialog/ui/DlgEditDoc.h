@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/dataobj.h>
+
 #include "dialog/DlgFileDoc.h"
 #include "dialog/ui/ScreenFontMetrics.h"
 #include "editor/ui/CEditorDoc.h"
@@ -30,6 +32,9 @@ public:
     bool Save() override { return SaveDoc(false); }
     bool SaveAs() override { return SaveDoc(true); }
     bool OnSaveModified() override { return m_logic->SaveQuery(true); }
+    // Closing one frame: only the last frame of the document asks to save, and a dialog
+    // deleted in the editor goes with its last view.
+    bool CanCloseFrame(CDlgEditView &closing);
     void Modify(bool modified) override { m_logic->SetModifiedFlag(modified); }
     // Path changes from elsewhere are ignored; the document sets its path itself.
     void SetPathName(const std::string &path, bool add_to_mru = true) override;
@@ -56,6 +61,8 @@ public:
     // The dialog a view created next shows.
     static DlgAnchor *TakeNextAnchor();
     DlgFileDoc &Logic() { return *m_logic; }
+    // The clipboard format of template objects dragged inside one document.
+    static const wxDataFormat &LocalClipFormat();
 
     // DlgFileDocUi.
     bool ReadFile(const std::string &path, std::string &bytes) override;

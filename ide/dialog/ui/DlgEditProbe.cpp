@@ -27,6 +27,7 @@ void Report(const std::string &dir)
                 out << "frame=" << view->GetFrame()->GetLabel().utf8_string() << '\n';
         }
     }
+    out << "clipformat=" << CDlgEditDoc::LocalClipFormat().GetId().utf8_string() << '\n';
     CMainFrame *frame = CMainFrame::Get();
     frame->Raise();
     frame->Update();

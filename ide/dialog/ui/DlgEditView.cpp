@@ -128,10 +128,10 @@ void CDlgEditView::OnUpdate(wxView *, wxObject *)
 
 bool CDlgEditView::OnClose(bool delete_window)
 {
-    if (!wxView::OnClose(delete_window))
+    CDlgEditDoc *doc = GetDlgDoc();
+    if (doc ? !doc->CanCloseFrame(*this) : !wxView::OnClose(delete_window))
         return false;
     // The next view of the dialog renders its controls again.
-    CDlgEditDoc *doc = GetDlgDoc();
     if (m_anchor && doc && !doc->OtherView(*m_anchor, this))
         m_anchor->DestroyCtrlWnds();
     if (m_anchor)

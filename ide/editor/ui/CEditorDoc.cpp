@@ -8,6 +8,7 @@
 
 #include "editor/EditorDocPath.h"
 #include "editor/TextObj.h"
+#include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
 #include "shell/Config.h"
 #include "shell/Diag.h"
@@ -194,6 +195,11 @@ void CEditorDoc::OnUpdateAutoScroll(wxUpdateUIEvent &state)
 void CEditorDoc::OnUpdateClearOutput(wxUpdateUIEvent &state)
 {
     state.Enable(false);
+}
+
+void CEditorDoc::OnClearOutput(CEditorView *view)
+{
+    view->ClearText();
 }
 
 TextObj &CEditorDoc::GetTextObj()

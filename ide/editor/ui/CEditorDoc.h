@@ -62,6 +62,8 @@ public:
     virtual bool OnUpdateProgLine(wxUpdateUIEvent &state);
     virtual void OnUpdateAutoScroll(wxUpdateUIEvent &state);
     virtual void OnUpdateClearOutput(wxUpdateUIEvent &state);
+    // Clear Output Window on one of the document's views: its text.
+    virtual void OnClearOutput(CEditorView *view);
     virtual TextObj &GetTextObj();
     // The text a view shows: the document's, unless it keeps one per view.
     virtual TextObj &GetViewTextObj(CEditorView *view);

@@ -423,7 +423,8 @@ void CEditorView::BindDocumentCommands()
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateAutoScroll(e); },
         ID_VIEW_AUTO_SCROLL);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { ClearText(); }, ID_VIEW_CLEAR_OUTPUT);
+        wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->OnClearOutput(this); },
+        ID_VIEW_CLEAR_OUTPUT);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
         ID_VIEW_CLEAR_OUTPUT);

@@ -5,6 +5,7 @@
 
 #include <wx/menu.h>
 
+#include "editor/EditorDocPath.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CPasswdDlg.h"
 #include "platform/MsgBox.h"
@@ -52,20 +53,25 @@ bool CProgDoc::OpenByPath(const char *path, bool)
     wxDocTemplate *program = wxGetApp().GetProgTemplate();
     if (!program)
         return false;
-    wxDocManager *manager = program->GetDocumentManager();
-    if (!path) {
-        wxDocument *doc = program->CreateDocument(wxEmptyString, wxDOC_NEW);
-        if (doc && !doc->OnNewDocument()) {
-            doc->DeleteAllViews();
-            return false;
-        }
-        return doc != nullptr;
-    }
+    if (!path)
+        return CreateNew() != nullptr;
     if (CProgDoc *open = FindByName(RealPath(path))) {
         open->GoToProgLine(0, 0, false, true);
         return true;
     }
-    return manager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) != nullptr;
+    return program->GetDocumentManager()->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT) !=
+           nullptr;
+}
+
+CProgDoc *CProgDoc::CreateNew()
+{
+    wxDocTemplate *program = wxGetApp().GetProgTemplate();
+    wxDocument *doc = program ? program->CreateDocument(wxEmptyString, wxDOC_NEW) : nullptr;
+    if (doc && !doc->OnNewDocument()) {
+        doc->DeleteAllViews();
+        return nullptr;
+    }
+    return dynamic_cast<CProgDoc *>(doc);
 }
 
 // Paths are compared byte for byte, both resolved.
@@ -197,6 +203,21 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     return true;
 }
 
+bool CProgDoc::OpenDebugFile(const std::string &runtime_name, FileReader &reader)
+{
+    ToCore();
+    wxBusyCursor wait;
+    if (!m_core.OpenDebugCopy(reader))
+        return false;
+    FromCore();
+    m_config.file.flags |= CfgFile::Locked | CfgFile::ReadOnly;
+    m_debugCopy = true;
+    SetTitle(wxString::FromUTF8(EditorDoc_TitleOf(runtime_name)));
+    Modify(false);
+    UpdateAllViews();
+    return true;
+}
+
 // The explorer's "Read-only" box.
 void CProgDoc::ApplyReadOnly(const ExploreOpenRequestData &request)
 {
@@ -213,15 +234,10 @@ bool CProgDoc::OnCloseDocument()
     return wxDocument::OnCloseDocument();
 }
 
-// The document's records in the global list are replaced by its marks.
-void CProgDoc::StoreBreakpoints()
+void CProgDoc::StoreBreakpoints(bool temp_stops)
 {
-    if (GetPathName().empty())
-        return;
-    CfgBreakpoints &list = wxGetApp().Breakpoints();
-    std::erase_if(list.Items(),
-                  [&](const CfgBreakpoint &record) { return record.FileName() == GetPathName(); });
-    m_core.CollectBreakpoints(list);
+    if (m_core.StoreBreakpoints(wxGetApp().Breakpoints(), temp_stops))
+        RepaintViews();
 }
 
 bool CProgDoc::DoSaveDocument(const wxString &filename)
@@ -234,11 +250,13 @@ bool CProgDoc::DoSaveDocument(const wxString &filename)
 }
 
 // An untitled document proposes its title with the mode's extension, in the explorer's save
-// directory; a named one its path.
+// directory (a debug copy's title is the runtime's file name); a named one its path.
 std::string CProgDoc::SaveAsProposal()
 {
     if (!GetPathName().empty())
         return GetPathName();
+    if (m_debugCopy)
+        return GetTitle().utf8_string();
     return GetTitle().utf8_string() + (m_config.file.IsProgramMode() ? ".PROG" : ".txt");
 }
 
@@ -258,7 +276,8 @@ bool CProgDoc::OnSaveDocument(const wxString &filename)
         return false;
     if (ModeDropsProtection(m_config.file.mode))
         m_config.file.password.clear();
-    m_config.file.flags &= ~(CfgFile::Changed | CfgFile::ReadOnly);
+    m_config.file.flags &= ~(CfgFile::Changed | CfgFile::ReadOnly | CfgFile::Locked);
+    m_debugCopy = false;
     SetPathName(filename.utf8_string(), true);
     SetDocumentSaved(true);
     Modify(false);
@@ -384,6 +403,7 @@ bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
         line->ClearFlag(TextLine_BREAKPOINT);
     else
         line->SetFlag(TextLine_BREAKPOINT);
+    line->ClearFlag(TextLine_TEMPSTOP);
     StoreBreakpoints();
     RepaintViews();
     return true;
@@ -452,6 +472,12 @@ void CProgDoc::ClearBuild(const std::string &source_name)
 void CProgDoc::BuildLine(const std::string &text, std::uint32_t ident)
 {
     Output_AppendText(kBuildTab, text.c_str(), ident);
+}
+
+bool CProgDoc::Confirm(const std::string &question)
+{
+    return MsgBox_Show(question.c_str(), nullptr,
+                       MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2) == MsgBox_IdYes;
 }
 
 void CProgDoc::Status(const std::string &text)

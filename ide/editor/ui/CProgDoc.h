@@ -22,6 +22,15 @@ public:
     static bool OpenByPath(const char *path, bool allow_plugin);
     // The open program document of that file, null when none.
     static CProgDoc *FindByName(const std::string &name);
+    // A new untitled document through the program template; null when none could be made.
+    static CProgDoc *CreateNew();
+
+    // Loads the runtime's copy of the program a debug session delivers, read-only; the
+    // document is named after the runtime's file and has no path until it is saved.
+    bool OpenDebugFile(const std::string &runtime_name, FileReader &reader);
+    // The document's breakpoint records in the global list are replaced by its marks (with
+    // temp_stops also its temporary stops, which are cleared).
+    void StoreBreakpoints(bool temp_stops = false);
 
     // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
@@ -70,6 +79,7 @@ private:
     void ClearBuild(const std::string &source_name) override;
     void BuildLine(const std::string &text, std::uint32_t ident) override;
     void Status(const std::string &text) override;
+    bool Confirm(const std::string &question) override;
 
     void ToCore();
     void FromCore();
@@ -77,7 +87,6 @@ private:
     std::string SaveAsProposal();
     void ApplyReadOnly(const ExploreOpenRequestData &request);
     bool KeepsProtection();
-    void StoreBreakpoints();
     CEditorView *FirstView();
     void RepaintViews();
 
@@ -87,5 +96,6 @@ private:
     bool m_addPasswordToList = false;
     ProgDocCore m_core;
     std::uint16_t m_execLine = 0;
+    bool m_debugCopy = false;
     wxDECLARE_DYNAMIC_CLASS(CProgDoc);
 };

@@ -197,9 +197,9 @@ void CExploreDoc::SaveAttached(int count)
     } catch (const UserException &) {
         saved = false;  // the writer has shown why
     }
+    // The document took the name itself, with its recent-file entry.
     if (!saved)
         return;
-    doc->SetPathName(name);
     wxGetApp().ExploreSettings().SetSaveDirectory(name, true);
     m_saved = true;
     frame->Close();

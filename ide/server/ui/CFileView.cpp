@@ -292,10 +292,15 @@ void CFileView::OnContextMenu(wxContextMenuEvent &event)
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxPoint(kContextMenuOffset, kContextMenuOffset)
                                  : ScreenToClient(at);
-    wxMenu menu;
-    menu.AppendCheckItem(ID_EXPLORE_LARGE_ICONS, "Lar&ge Icons");
-    menu.AppendCheckItem(ID_EXPLORE_SMALL_ICONS, "S&mall Icons");
-    menu.AppendCheckItem(ID_EXPLORE_LIST, "&List");
-    menu.AppendCheckItem(ID_EXPLORE_DETAILS, "&Details");
-    PopupMenu(&menu, at);
+    PopupMenu(CreateContextMenu().get(), at);
+}
+
+std::unique_ptr<wxMenu> CFileView::CreateContextMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(ID_EXPLORE_LARGE_ICONS, "Lar&ge Icons");
+    menu->AppendCheckItem(ID_EXPLORE_SMALL_ICONS, "S&mall Icons");
+    menu->AppendCheckItem(ID_EXPLORE_LIST, "&List");
+    menu->AppendCheckItem(ID_EXPLORE_DETAILS, "&Details");
+    return menu;
 }

@@ -12,6 +12,7 @@
 #include "server/FileAccess.h"
 
 class CExploreFrame;
+class wxMenu;
 
 class CFileView : public wxListCtrl {
 public:
@@ -29,6 +30,8 @@ public:
     // 0 large icons, 1 details, 2 small icons, 3 list.
     void SetDisplayStyle(unsigned style);
     unsigned DisplayStyle() const { return m_style; }
+    // The context menu (the four display styles), its checks left to the frame's updates.
+    static std::unique_ptr<wxMenu> CreateContextMenu();
 
 private:
     void MakeColumns();

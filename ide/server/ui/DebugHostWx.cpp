@@ -91,9 +91,18 @@ public:
         return CProgDoc::OpenByPath(path.c_str(), false) ? FindByPath(path) : nullptr;
     }
 
-    // The program document cannot yet load a text it is given; the stop is then shown in
-    // the call stack window.
-    DebugDoc *OpenDebugCopy(const std::string &, FileReader &) override { return nullptr; }
+    // A new document for the runtime's copy; closed again when the copy cannot be read.
+    DebugDoc *OpenDebugCopy(const std::string &runtime_name, FileReader &reader) override
+    {
+        CProgDoc *doc = CProgDoc::CreateNew();
+        if (!doc)
+            return nullptr;
+        if (!doc->OpenDebugFile(runtime_name, reader)) {
+            doc->DeleteAllViews();
+            return nullptr;
+        }
+        return Adapter(doc);
+    }
 
     void ClearExecLineAll() override
     {
@@ -106,9 +115,19 @@ public:
         }
     }
 
-    // The breakpoints of the open documents are kept in the list itself.
-    void CollectBreakpointsAll() override {}
-    void DropBreakpointRecordsAll() override {}
+    // The open documents' marks, with their temporary stops, become the records to send.
+    void CollectBreakpointsAll() override
+    {
+        for (CProgDoc *doc : OpenProgDocs())
+            doc->StoreBreakpoints(true);
+    }
+    // Once sent, the temporary stops leave the list: the open documents' records are their
+    // lasting marks again.
+    void DropBreakpointRecordsAll() override
+    {
+        for (CProgDoc *doc : OpenProgDocs())
+            doc->StoreBreakpoints(false);
+    }
 
     DebugActiveProgram ActiveProgram() override
     {

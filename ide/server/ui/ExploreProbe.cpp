@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -170,7 +172,81 @@ void CheckReadOnly(bool checked)
     box->ProcessWindowEvent(event);
 }
 
+// The explorer's panes by the names the steps use.
+wxWindow *Pane(const std::string &name)
+{
+    CExploreFrame *frame = Current();
+    if (name == "tree")
+        return frame->GetDriveView();
+    if (name == "list")
+        return frame->GetFileView();
+    return name == "name" ? frame->BottomBar()->GetWndFileName() : nullptr;
+}
+
+std::string FocusedPane()
+{
+    const wxWindow *focus = wxWindow::FindFocus();
+    for (const char *name : {"tree", "list", "name"})
+        if (focus && focus == Pane(name))
+            return name;
+    return "other";
+}
+
+// A key pressed in the explorer, as the frame sees it before its panes.
+void PressKey(const std::string &name)
+{
+    const std::map<std::string, int> codes = {
+        {"tab", WXK_TAB}, {"enter", WXK_RETURN}, {"escape", WXK_ESCAPE}};
+    const auto code = codes.find(name);
+    if (code == codes.end())
+        return;
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = code->second;
+    key.SetEventObject(Current());
+    Current()->ProcessWindowEvent(key);
+}
+
+void ClickColumn(int column)
+{
+    CFileView *list = Current()->GetFileView();
+    wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
+    click.m_col = column;
+    click.SetEventObject(list);
+    list->ProcessWindowEvent(click);
+}
+
+// The context menu's entries with their checks, as the explorer updates them.
+void ContextMenu()
+{
+    std::unique_ptr<wxMenu> menu = CFileView::CreateContextMenu();
+    menu->UpdateUI(Current());
+    std::string items;
+    for (const wxMenuItem *item : menu->GetMenuItems())
+        items += (items.empty() ? "" : ",") + item->GetItemLabelText().utf8_string() +
+                 (item->IsChecked() ? "*" : "");
+    Write("context", items);
+}
+
+// A menu command chosen in the file list.
+void Command(int id)
+{
+    CFileView *list = Current()->GetFileView();
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(list);
+    list->ProcessWindowEvent(command);
+}
+
 using Step = std::function<void(std::istringstream &)>;
+
+// A step that reads one number and hands it on.
+Step NumberStep(std::function<void(int)> act)
+{
+    return [act = std::move(act)](std::istringstream &in) {
+        int number = 0;
+        in >> number;
+        act(number);
+    };
+}
 const std::map<std::string, Step> kSteps = {
     {"open", [](std::istringstream &) { Explore_Open(); }},
     {"saveas", [](std::istringstream &in) { SaveAs(Rest(in)); }},
@@ -227,19 +303,19 @@ const std::map<std::string, Step> kSteps = {
          Write("report-view", frame->GetFileView()->InReportView() ? "1" : "0");
      }},
     {"docs", [](std::istringstream &) { Write("docs", DocumentNames()); }},
+    {"focus",
+     [](std::istringstream &in) {
+         if (wxWindow *pane = Pane(Rest(in)))
+             pane->SetFocus();
+     }},
+    {"focused", [](std::istringstream &) { Write("focused", FocusedPane()); }},
+    {"key", [](std::istringstream &in) { PressKey(Rest(in)); }},
+    {"sort", NumberStep(ClickColumn)},
+    {"context", [](std::istringstream &) { ContextMenu(); }},
+    {"command", NumberStep(Command)},
     {"doc", [](std::istringstream &) { DocState(); }},
-    {"openas",
-     [](std::istringstream &in) {
-         int row = 0;
-         in >> row;
-         Current()->TopBar()->OpenAs()->SetSelection(row);
-     }},
-    {"savemode",
-     [](std::istringstream &in) {
-         int row = 0;
-         in >> row;
-         Current()->TopBar()->SaveAs()->SetSelection(row);
-     }},
+    {"openas", NumberStep([](int row) { Current()->TopBar()->OpenAs()->SetSelection(row); })},
+    {"savemode", NumberStep([](int row) { Current()->TopBar()->SaveAs()->SetSelection(row); })},
     {"readonly",
      [](std::istringstream &in) {
          int checked = 0;

@@ -105,6 +105,16 @@ void COutputDoc::OnUpdateClearOutput(wxUpdateUIEvent &state)
     state.Enable(true);
 }
 
+// The tab's links go with its text: a new line must not jump to an old line's source.
+void COutputDoc::OnClearOutput(CEditorView *view)
+{
+    view->ClearText();
+    if (OutputTab *tab = Output_Tab(m_frame ? m_frame->TabOf(view) : -1)) {
+        tab->links.Clear();
+        tab->empty = true;
+    }
+}
+
 bool COutputDoc::OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled)
 {
     bool highlight = false;

@@ -27,6 +27,7 @@ public:
     void OnViewInitialUpdate(CEditorView *view) override;
     void OnUpdateAutoScroll(wxUpdateUIEvent &state) override;
     void OnUpdateClearOutput(wxUpdateUIEvent &state) override;
+    void OnClearOutput(CEditorView *view) override;
     bool OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled) override;
 
 private:

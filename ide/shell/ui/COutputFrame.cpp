@@ -8,6 +8,7 @@
 #include "shell/OutputTabs.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/MainMenu.h"
+#include "shell/ui/WindowPlacement.h"
 
 int COutputFrame::s_lastTab = 0;
 
@@ -26,6 +27,13 @@ COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
     SetSizer(sizer);
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::Output));
     Bind(wxEVT_CLOSE_WINDOW, &COutputFrame::OnClose, this);
+}
+
+// The window is a tab of the main window's notebook, which places it: its slot is kept for
+// the profile but has nothing to move when the window opens again.
+COutputFrame::~COutputFrame()
+{
+    WindowPlacement_Capture(this, GetRect(), CfgWindow_OutputWindow);
 }
 
 void COutputFrame::CreateViews(CEditorView *views[], int count)

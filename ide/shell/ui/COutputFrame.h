@@ -12,6 +12,7 @@ class wxBookCtrlEvent;
 class COutputFrame : public CChildFrame {
 public:
     COutputFrame(wxDocument *doc, CEditorView *first_view);
+    ~COutputFrame() override;
     // One view per tab, shown in the tab's page.
     void CreateViews(CEditorView *views[], int count);
 

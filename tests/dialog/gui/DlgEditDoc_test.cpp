@@ -58,6 +58,8 @@ TEST(DialogGui, FileNewShowsDialog1InItsFrame)
     std::string line;
     std::getline(frames, line);
     EXPECT_EQ(line, "frame=Dialog1 [Main]");
+    std::getline(frames, line);
+    EXPECT_EQ(line, "clipformat=KS.DLGOBJ.LOCAL");
     EXPECT_GT(fs::file_size(run.report / "dialog.png"), 1000u);
     const auto state = run.State();
     EXPECT_EQ(state.count("box"), 0u) << KestideRun::Get(state, "box");

@@ -13,6 +13,7 @@
 #include "KestideRun.h"
 #include "editor/PswdCipher.h"
 #include "shell/CfgRegistry.h"
+#include "shell/ui/KsIds.h"
 
 namespace {
 
@@ -266,6 +267,63 @@ TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
     EXPECT_GE(Count(log, "op 61 path=usr pattern= mode=0\n"), 2)
         << "collapse then expand lists the directory again\n"
         << log;
+}
+
+// Tab walks tree, file list and name field and round again; Enter acts on the name field;
+// Escape closes the explorer.
+TEST_F(ExploreGui, KeysMoveTheFocusActAndClose)
+{
+    const auto out = Run("open\n"
+                         "focus tree\n"
+                         "key tab\n"
+                         "focused\n"
+                         "key tab\n"
+                         "focused\n"
+                         "key tab\n"
+                         "focused\n"
+                         "type notes.txt\n"
+                         "key enter\n"
+                         "docs\n"
+                         "report\n"
+                         "key escape\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(out, "focused"), (std::vector<std::string>{"list", "name", "tree"}));
+    EXPECT_EQ(Values(out, "docs"), std::vector<std::string>{"notes.txt"});
+    const auto explorers = Values(out, "explorers");
+    ASSERT_EQ(explorers.size(), 2U);
+    EXPECT_EQ(std::stoi(explorers[1]), std::stoi(explorers[0]) - 1) << "Escape closed it";
+}
+
+// Size sorts directories first, then files by size; Name sorts back; the context menu checks
+// the current style and switches it.
+TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
+{
+    const std::string dir = m_fake->Root() + "/usr/prog/";
+    std::ofstream(dir + "b.prog") << std::string(40, 'x');
+    std::ofstream(dir + "c.prog") << "1";
+    const auto out = Run("open\n"
+                         "sort 1\n"
+                         "report\n"
+                         "sort 0\n"
+                         "report\n"
+                         "context\n"
+                         "command " +
+                         std::to_string(ID_EXPLORE_LIST) +
+                         "\n"
+                         "context\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto rows = Values(out, "rows");
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_TRUE(rows[0] == "deep,sub,c.prog,a.prog,b.prog" ||
+                rows[0] == "sub,deep,c.prog,a.prog,b.prog")
+        << rows[0];
+    EXPECT_EQ(rows[1], "deep,sub,a.prog,b.prog,c.prog");
+    EXPECT_EQ(Values(out, "context"),
+              (std::vector<std::string>{"Large Icons,Small Icons,List,Details*",
+                                        "Large Icons,Small Icons,List*,Details"}));
+    EXPECT_EQ(Values(out, "report-view")[2], "0");
 }
 
 // The server refuses its first top-level listing.
