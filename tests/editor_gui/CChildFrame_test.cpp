@@ -7,8 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "KestideRun.h"
-#include "run_tool.h"
+#include "StoredProgramSuite.h"
 
 namespace {
 
@@ -44,34 +43,9 @@ const char *const kSteps = "xref-out opened.txt\n"
                            "split-out unsplit.txt\n"
                            "unmodified\n";
 
-std::string ReadAll(const fs::path &path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ChildFrameGuiTest : public kestide_gui::ProbeSuite {
+class ChildFrameGuiTest : public kestide_gui::StoredProgramSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!Prepare("child_frame"))
-            return;
-        std::ofstream(run->home / "calc.src") << kSource;
-        stored = run_tool("store", {"-f", "10", "-i", "10", "calc.src"}, run->home.string());
-        Probe(kSteps, {(run->home / "calc.PROG").string()});
-    }
-    void SetUp() override
-    {
-        ProbeSuite::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_EQ(stored.exit_code, 0) << stored.err;
-    }
-    std::string Report(const char *name) const { return ReadAll(run->report / name); }
-
-    static inline ToolRun stored;
+    static void SetUpTestSuite() { Start("child_frame", "calc", kSource, kSteps); }
 };
 
 TEST_F(ChildFrameGuiTest, OpenedProgramListsItsSegmentsUnderItsNode)
