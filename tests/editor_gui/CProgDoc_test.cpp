@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "KestideRun.h"
-#include "run_tool.h"
+#include "StoredProgramSuite.h"
 #include "shell/CfgRegistry.h"
 #include "shell/ui/KsIds.h"
 
@@ -52,34 +51,9 @@ std::string Steps()
     return steps.str();
 }
 
-std::string ReadAll(const fs::path &path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ProgDocGuiTest : public kestide_gui::ProbeSuite {
+class ProgDocGuiTest : public kestide_gui::StoredProgramSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!Prepare("prog_doc"))
-            return;
-        std::ofstream(run->home / "fix.src") << kSource;
-        stored = run_tool("store", {"-f", "10", "-i", "10", "fix.src"}, run->home.string());
-        Probe(Steps(), {(run->home / "fix.PROG").string()});
-    }
-    void SetUp() override
-    {
-        ProbeSuite::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_EQ(stored.exit_code, 0) << stored.err;
-    }
-    std::string Report(const char *name) const { return ReadAll(run->report / name); }
-
-    static inline ToolRun stored;
+    static void SetUpTestSuite() { Start("prog_doc", "fix", kSource, Steps()); }
 };
 
 TEST_F(ProgDocGuiTest, F7GivesALinkedBuildErrorWhoseDoubleClickJumpsBack)

@@ -15,9 +15,9 @@
 
 class CDlgEditView;
 
-class CDlgEditFrame : public CChildFrame {
+class CDlgEditFrame : public CDocChildFrame {
 public:
-    using CChildFrame::CChildFrame;
+    using CDocChildFrame::CDocChildFrame;
 };
 
 class CDlgEditDoc : public CEditorDoc, public DlgFileDocUi {

@@ -17,6 +17,7 @@
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PropertiesSheet.h"
+#include "shell/ui/Xref.h"
 
 namespace {
 
@@ -99,8 +100,18 @@ void CEditorDoc::SetPathName(const std::string &path, bool add_to_mru)
     KS_ASSERT(!m_pathName.empty());
     SetFilename(wxString::FromUTF8(path), false);
     SetTitle(wxString::FromUTF8(EditorDoc_TitleOf(path)));
+    Xref_AddDoc(this);
     if (add_to_mru)
         wxGetApp().AddRecentFile(path);
+}
+
+// The browse tree's node shows the modified mark.
+void CEditorDoc::Modify(bool modified)
+{
+    const bool changed = modified != IsModified();
+    wxDocument::Modify(modified);
+    if (changed)
+        Xref_RedrawDoc(this);
 }
 
 bool CEditorDoc::SaveAll()

@@ -35,6 +35,7 @@ public:
     // and, when asked, puts the path at the head of the IDE's recent-file list.
     virtual void SetPathName(const std::string &path, bool add_to_mru = true);
     const std::string &GetPathName() const { return m_pathName; }
+    void Modify(bool modified) override;
 
     // Saves every modified program document; only when all of them were saved, every other
     // modified editor document. True when everything was saved.

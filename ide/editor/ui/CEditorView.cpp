@@ -164,10 +164,9 @@ CEditorDoc *CEditorView::GetEditorDoc() const
 
 bool CEditorView::OnCreate(wxDocument *doc, long)
 {
-    auto *frame =
-        new CChildFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
+    auto *frame = new CChildFrame(doc, this, doc->GetUserReadableName());
     frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::ProgramEditor));
-    CreateWindow(frame, frame);
+    CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();
     EditorProbe_Arm(this);

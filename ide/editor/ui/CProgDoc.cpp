@@ -11,11 +11,13 @@
 #include "platform/MsgBox.h"
 #include "server/ExploreRequest.h"
 #include "server/ui/Explore.h"
+#include "shell/ui/CBrowseBar.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/Output.h"
+#include "shell/ui/Xref.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CProgDoc, wxDocument);
 
@@ -179,6 +181,8 @@ bool CProgDoc::OnNewDocument()
         SetPathName(request.file_name, false);
     else
         SetTitle(wxString::FromUTF8(ProgDocCore::NewTitle(m_config.file.mode)));
+    Xref_AddDoc(this);
+    CBrowseBar::ActivateTab(CBrowseBar::TabFiles);
     ApplyReadOnly(request);
     return true;
 }
@@ -198,6 +202,8 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     SetDocumentSaved(true);
     SetPathName(path, true);
     Modify(false);
+    Xref_ShowSegments(this, m_core.Segments());
+    CBrowseBar::ActivateTab(CBrowseBar::TabFiles);
     ApplyReadOnly(request);
     UpdateAllViews();
     return true;
@@ -314,6 +320,11 @@ bool CProgDoc::NeedsAutoSave()
            text.TestFlag(TextObj_MODIFIED) && !text.TestFlag(TextObj_AUTOSAVED);
 }
 
+wxString CProgDoc::MarkTitleModified() const
+{
+    return IsModified() ? GetTitle() + " *" : GetTitle();
+}
+
 // The copy is named after the document and its address, unique while it is open.
 void CProgDoc::OnAutoSave()
 {
@@ -358,6 +369,7 @@ bool CProgDoc::Compile()
     ToCore();
     wxBusyCursor wait;
     const bool compiled = m_core.Compile(false);
+    Xref_ShowSegments(this, m_core.Segments());
     RepaintViews();
     return compiled;
 }

@@ -35,6 +35,9 @@ public:
     // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
     void ClearBreakpoints();
+    // The title with " *" while the document is modified, as the main window's caption
+    // shows it.
+    wxString MarkTitleModified() const;
     // The compiled or read program's segments (browse tree, breakpoints).
     const std::vector<ProgSegment> &Segments() const { return m_core.Segments(); }
 

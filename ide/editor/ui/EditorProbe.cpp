@@ -23,6 +23,7 @@
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/OutputTabs.h"
+#include "shell/ui/BrowseProbe.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/COutputDoc.h"
 #include "shell/ui/COutputFrame.h"
@@ -219,8 +220,9 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args)) {
-        SearchProbe_Step(*view, dir, verb, args);
+    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args) &&
+               !SearchProbe_Step(*view, dir, verb, args)) {
+        BrowseProbe_Step(*view, dir, verb, args);
     }
     view->Window()->Sync();
 }

@@ -55,7 +55,7 @@ void EnableEditorFrame(wxView *view, bool enable)
 }  // namespace
 
 CExploreFrame::CExploreFrame(CExploreDoc *doc, wxView *view, int mode, CEditorDoc *attached)
-    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, doc->GetTitle()), m_mode(mode)
+    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, doc->GetTitle()), m_mode(mode)
 {
     if (mode != ExploreMode_Open && mode != ExploreMode_SaveAs)
         Sys_AssertFailed("!\"CExploreFrame::OnCreate() invalid ExploreMode\"", __FILE__, __LINE__);

@@ -16,7 +16,7 @@ class CExploreTopBar;
 class CFileView;
 
 // As the back link of the document it saves, it learns when that document goes first.
-class CExploreFrame : public CChildFrame, public ExploreDocLink {
+class CExploreFrame : public CDocChildFrame, public ExploreDocLink {
 public:
     CExploreFrame(CExploreDoc *doc, wxView *view, int mode, CEditorDoc *attached);
     ~CExploreFrame() override;

@@ -2,10 +2,9 @@
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/treectrl.h>
 
 #include "shell/ui/CContentWnd.h"
-#include "shell/ui/KsIds.h"
+#include "shell/ui/CXrefWnd.h"
 
 CBrowseBar *CBrowseBar::s_bar = nullptr;
 
@@ -24,7 +23,7 @@ bool CBrowseBar::Create(wxWindow *parent)
     if (!wxPanel::Create(parent, wxID_ANY))
         return false;
     m_tabs = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
-    m_tabs->AddPage(new wxTreeCtrl(m_tabs, ID_XREF_TREE), "Files");
+    m_tabs->AddPage(new CXrefWnd(m_tabs), "Files");
     m_contents = new CContentWnd(m_tabs);
     m_tabs->AddPage(m_contents, "Help", true);
     auto *sizer = new wxBoxSizer(wxVERTICAL);

@@ -412,7 +412,10 @@ void CMainFrame::UpdateRecentFileMenu()
 void CMainFrame::UpdateCaption()
 {
     wxString caption = m_productTitle;
-    if (wxDocument *doc = GetDocumentManager()->GetCurrentDocument())
+    wxDocument *doc = GetDocumentManager()->GetCurrentDocument();
+    if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+        caption += " - " + prog->MarkTitleModified();
+    else if (doc)
         caption += " - " + doc->GetUserReadableName();
     if (GetTitle() != caption)
         SetTitle(caption);

@@ -19,7 +19,7 @@ const char *const kTabTitles[kOutputTabCount] = {"Build", "Debug", "Find in File
 }  // namespace
 
 COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
-    : CChildFrame(doc, first_view, CMainFrame::Get(), wxID_ANY, "Output"),
+    : CDocChildFrame(doc, first_view, CMainFrame::Get(), wxID_ANY, "Output"),
       m_tabs(new wxNotebook(this, wxID_ANY))
 {
     auto *sizer = new wxBoxSizer(wxVERTICAL);
@@ -92,11 +92,11 @@ void COutputFrame::SelectTab(int tab)
 // The frame's view gets the commands first, and the frame closes with it.
 void COutputFrame::MakeFrameView(CEditorView *view)
 {
-    if (CChildFrame::GetView() == view)
+    if (CDocChildFrame::GetView() == view)
         return;
-    if (CChildFrame::GetView())
-        CChildFrame::GetView()->SetDocChildFrame(nullptr);
-    CChildFrame::SetView(view);
+    if (CDocChildFrame::GetView())
+        CDocChildFrame::GetView()->SetDocChildFrame(nullptr);
+    CDocChildFrame::SetView(view);
     view->SetDocChildFrame(this);
 }
 
@@ -123,11 +123,11 @@ void COutputFrame::OnClose(wxCloseEvent &event)
 {
     SaveActiveState();
     for (CEditorView *&view : m_views) {
-        if (view && view != CChildFrame::GetView()) {
+        if (view && view != CDocChildFrame::GetView()) {
             view->Activate(false);
             delete view;
         }
-        if (view != CChildFrame::GetView())
+        if (view != CDocChildFrame::GetView())
             view = nullptr;
     }
     event.Skip();

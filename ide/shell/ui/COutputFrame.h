@@ -9,7 +9,7 @@ class CEditorView;
 class wxNotebook;
 class wxBookCtrlEvent;
 
-class COutputFrame : public CChildFrame {
+class COutputFrame : public CDocChildFrame {
 public:
     COutputFrame(wxDocument *doc, CEditorView *first_view);
     ~COutputFrame() override;

@@ -1,6 +1,9 @@
 #include "shell/ui/GuiUtil.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
+#include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -110,4 +113,22 @@ wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text)
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text)
 {
     return GUI_GetFontTextExtent(window, EditFont(), text);
+}
+
+void GUI_ExtendWindowHeight(wxWindow *window, int cell_height, int rows)
+{
+    KS_ASSERT(window);
+    const wxSize size = window->GetSize();
+    // The toolkit may not know the edge (-1).
+    const int edge = std::max(wxSystemSettings::GetMetric(wxSYS_EDGE_Y, window), 0);
+    window->SetSize(size.x, size.y + rows * cell_height + edge);
+}
+
+void GUI_FitListColumn(wxListCtrl *list, int column, const wxRect *rect)
+{
+    int width = rect ? rect->width : list->GetClientSize().x;
+    for (int other = 0; other < list->GetColumnCount(); ++other)
+        if (other != column)
+            width -= list->GetColumnWidth(other);
+    list->SetColumnWidth(column, std::max(width, 0));
 }

@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxListCtrl;
 class wxWindow;
 
 // Each returns the font and, given a window, sets it on the window.
@@ -21,3 +22,10 @@ void GUI_GetEditCellSize(wxWindow *window, int &cell_width, int &cell_height);
 wxSize GUI_GetFontTextExtent(wxWindow *window, const wxFont &font, const wxString &text);
 wxSize GUI_GetStandardTextExtent(wxWindow *window, const wxString &text);
 wxSize GUI_GetEditTextExtent(wxWindow *window, const wxString &text);
+
+// Grows the window by rows cells plus the height of a 3-D edge, keeping its position.
+void GUI_ExtendWindowHeight(wxWindow *window, int cell_height, int rows);
+
+// Sets the column to the width (the rectangle's, else the client width) less the widths of
+// the other columns, at least 0.
+void GUI_FitListColumn(wxListCtrl *list, int column, const wxRect *rect);

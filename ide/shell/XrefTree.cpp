@@ -1,0 +1,361 @@
+#include "shell/XrefTree.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "editor/ProgDocCore.h"
+
+namespace {
+
+struct SegmentPrefix {
+    const char *library;  // as the program library names the segment
+    const char *shown;    // as GetName gives it back
+    int image;
+};
+
+constexpr SegmentPrefix kSegmentPrefixes[] = {
+    {"SUB ", "SUB ", XrefSegment::ImageSub},
+    {"FN  ", "FN ", XrefSegment::ImageFn},
+    {"FN$ ", "FN$ ", XrefSegment::ImageFnString},
+};
+constexpr std::size_t kPrefixLength = 4;
+
+const SegmentPrefix *PrefixOf(const std::string &name)
+{
+    if (name.size() < kPrefixLength)
+        return nullptr;
+    for (const SegmentPrefix &prefix : kSegmentPrefixes)
+        if (std::equal(name.begin(), name.begin() + kPrefixLength, prefix.library,
+                       [](char a, char b) { return std::toupper((unsigned char)a) == b; }))
+            return &prefix;
+    return nullptr;
+}
+
+const SegmentPrefix *PrefixOfImage(int image)
+{
+    for (const SegmentPrefix &prefix : kSegmentPrefixes)
+        if (prefix.image == image)
+            return &prefix;
+    return nullptr;
+}
+
+std::string Folded(std::string text)
+{
+    for (char &c : text)
+        c = char(std::tolower((unsigned char)c));
+    return text;
+}
+
+// Document titles sort without regard to case; equal ones by their bytes.
+bool SortsAfter(const std::string &a, const std::string &b)
+{
+    const std::string folded_a = Folded(a);
+    const std::string folded_b = Folded(b);
+    return folded_a != folded_b ? folded_a > folded_b : a > b;
+}
+
+enum BaseCommand { CmdActivate = 0, CmdExpand = 1, CmdClose = 2, kBaseCommands = 3 };
+
+}  // namespace
+
+// --- nodes -------------------------------------------------------------------------------
+
+XrefHandle XrefItem::GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const
+{
+    const std::vector<XrefHandle> siblings = tree.ChildrenOf(parent);
+    return siblings.empty() ? nullptr : siblings.back();
+}
+
+void XrefItem::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry> &menu,
+                          int &first_id) const
+{
+    menu.push_back({first_id + CmdActivate, GetActivateText()});
+    if (!tree.ChildrenOf(m_item).empty())
+        menu.push_back(
+            {first_id + CmdExpand, tree.IsOpen(m_item) ? "Collaps&e\tSpace" : "&Expand\tSpace"});
+    if (tree.ParentOf(m_item) == nullptr) {
+        menu.push_back({});
+        menu.push_back({first_id + CmdClose, "Close"});
+    }
+    first_id += kBaseCommands;
+}
+
+bool XrefItem::OnMenuCommand(XrefTreeCtrl &tree, int id, int &first_id)
+{
+    const int command = id - first_id;
+    first_id += kBaseCommands;
+    switch (command) {
+    case CmdActivate: Activate(); return true;
+    case CmdExpand: tree.Open(m_item, !tree.IsOpen(m_item)); return true;
+    case CmdClose: m_doc->XrefClose(); return true;
+    default: return false;
+    }
+}
+
+std::string XrefDoc::GetText() const
+{
+    return Document()->XrefTitle() + (Document()->XrefModified() ? " *" : "");
+}
+
+XrefHandle XrefDoc::GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const
+{
+    const std::string text = GetText();
+    XrefHandle after = nullptr;
+    for (XrefHandle sibling : tree.ChildrenOf(parent)) {
+        const XrefItem *node = tree.GetNode(sibling);
+        if (node && SortsAfter(node->GetText(), text))
+            break;
+        after = sibling;
+    }
+    return after;
+}
+
+XrefSegment::XrefSegment(XrefDocument *doc, const std::string &name, int index,
+                         std::uint16_t first_line)
+    : XrefItem(doc, PrefixOf(name) ? PrefixOf(name)->image : ImageMain),
+      m_name(PrefixOf(name) ? name.substr(kPrefixLength) : name), m_index(index),
+      m_first_line(first_line)
+{
+}
+
+std::string XrefSegment::GetName() const
+{
+    const SegmentPrefix *prefix = PrefixOfImage(GetImage());
+    return prefix ? prefix->shown + m_name : m_name;
+}
+
+// --- operations --------------------------------------------------------------------------
+
+XrefHandle XrefBrowser::FindDoc(const XrefDocument *doc) const
+{
+    for (XrefHandle item : m_tree.ChildrenOf(nullptr))
+        if (const XrefItem *node = m_tree.GetNode(item); node && node->Document() == doc)
+            return item;
+    return nullptr;
+}
+
+XrefHandle XrefBrowser::Insert(XrefHandle parent, std::unique_ptr<XrefItem> node)
+{
+    const XrefHandle after = node->GetInsertPosition(m_tree, parent);
+    XrefItem *record = node.get();
+    const XrefHandle item = m_tree.InsertNode(parent, after, std::move(node));
+    record->SetHandle(item);
+    return item;
+}
+
+// Every child of from, recursively, goes under to with its own node and expansion.
+void XrefBrowser::MoveChildren(XrefHandle from, XrefHandle to)
+{
+    for (XrefHandle child : m_tree.ChildrenOf(from)) {
+        const bool expanded = m_tree.IsOpen(child);
+        std::unique_ptr<XrefItem> node = m_tree.TakeNode(child);
+        if (!node)
+            continue;
+        const XrefHandle moved = Insert(to, std::move(node));
+        MoveChildren(child, moved);
+        if (expanded)
+            m_tree.Open(moved, true);
+    }
+}
+
+void XrefBrowser::DeleteNode(XrefHandle item)
+{
+    m_tree.Open(item, false);
+    for (XrefHandle child : m_tree.ChildrenOf(item))
+        DeleteNode(child);
+    if (std::unique_ptr<XrefItem> node = m_tree.TakeNode(item))
+        node->SetHandle(nullptr);
+    m_tree.RemoveItem(item);
+}
+
+void XrefBrowser::DeleteAll()
+{
+    for (XrefHandle item : m_tree.ChildrenOf(nullptr))
+        DeleteNode(item);
+}
+
+void XrefBrowser::AddDoc(XrefDocument *doc)
+{
+    if (doc->XrefTitle().empty())
+        return;
+    const XrefHandle old = FindDoc(doc);
+    const XrefHandle item = Insert(nullptr, std::make_unique<XrefDoc>(doc));
+    if (old) {
+        const bool expanded = m_tree.IsOpen(old);
+        MoveChildren(old, item);
+        DeleteNode(old);
+        if (expanded)
+            m_tree.Open(item, true);
+    }
+    m_tree.Select(item);
+}
+
+void XrefBrowser::RemoveDoc(XrefDocument *doc)
+{
+    if (const XrefHandle item = FindDoc(doc))
+        DeleteNode(item);
+}
+
+XrefDoc *XrefBrowser::SelectDoc(XrefDocument *doc)
+{
+    const XrefHandle item = FindDoc(doc);
+    if (!item)
+        return nullptr;
+    const XrefHandle selected = m_tree.Selected();
+    m_tree.Select(selected && m_tree.ParentOf(selected) == item ? selected : item);
+    return static_cast<XrefDoc *>(m_tree.GetNode(item));
+}
+
+void XrefBrowser::ExpandDoc(XrefDocument *doc)
+{
+    if (const XrefHandle item = FindDoc(doc))
+        m_tree.Open(item, !m_tree.ChildrenOf(item).empty());
+}
+
+void XrefBrowser::RedrawDoc(XrefDocument *doc)
+{
+    if (const XrefHandle item = FindDoc(doc))
+        m_tree.Repaint(item);
+}
+
+XrefHandle XrefBrowser::AddSegment(XrefDocument *doc, const std::string &name, int index,
+                                   std::uint16_t first_line)
+{
+    const XrefHandle parent = FindDoc(doc);
+    if (!parent)
+        return nullptr;
+    return Insert(parent, std::make_unique<XrefSegment>(doc, name, index, first_line));
+}
+
+void XrefBrowser::ClearSegments(XrefDocument *doc)
+{
+    const XrefHandle item = FindDoc(doc);
+    if (!item)
+        return;
+    m_tree.Open(item, false);
+    for (XrefHandle child : m_tree.ChildrenOf(item))
+        DeleteNode(child);
+}
+
+void XrefBrowser::ShowSegments(XrefDocument *doc, const std::vector<ProgSegment> &segments)
+{
+    ClearSegments(doc);
+    for (const ProgSegment &segment : segments)
+        AddSegment(doc, segment.name, segment.index, std::uint16_t(segment.first_line));
+    ExpandDoc(doc);
+}
+
+XrefSegment *XrefBrowser::FindSegment(XrefDocument *doc, int index) const
+{
+    const XrefHandle parent = FindDoc(doc);
+    if (!parent)
+        return nullptr;
+    for (XrefHandle child : m_tree.ChildrenOf(parent)) {
+        XrefItem *node = m_tree.GetNode(child);
+        if (node && node->Identify() == XrefItem::KindSegment &&
+            static_cast<XrefSegment *>(node)->SegmentIndex() == index)
+            return static_cast<XrefSegment *>(node);
+    }
+    return nullptr;
+}
+
+XrefSegment *XrefBrowser::FindSegmentByLine(XrefDocument *doc, unsigned line) const
+{
+    const XrefHandle parent = FindDoc(doc);
+    if (!parent)
+        return nullptr;
+    XrefSegment *found = nullptr;
+    for (XrefHandle child : m_tree.ChildrenOf(parent)) {
+        XrefItem *node = m_tree.GetNode(child);
+        if (!node || node->Identify() != XrefItem::KindSegment)
+            continue;
+        auto *segment = static_cast<XrefSegment *>(node);
+        if (segment->FirstProgLine() > line)
+            break;
+        found = segment;
+    }
+    return found;
+}
+
+void XrefBrowser::ShowAndSelect(XrefHandle item)
+{
+    for (XrefHandle up = m_tree.ParentOf(item); up; up = m_tree.ParentOf(up))
+        m_tree.Open(up, true);
+    m_tree.Select(item);
+}
+
+XrefSegment *XrefBrowser::SelectSegment(XrefDocument *doc, int index)
+{
+    XrefSegment *segment = FindSegment(doc, index);
+    if (segment)
+        ShowAndSelect(segment->Handle());
+    return segment;
+}
+
+int XrefBrowser::GetSelectedIndex(XrefDocument *doc) const
+{
+    const XrefHandle parent = FindDoc(doc);
+    const XrefHandle selected = m_tree.Selected();
+    if (!parent || !selected)
+        return -1;
+    const std::vector<XrefHandle> children = m_tree.ChildrenOf(parent);
+    const auto at = std::find(children.begin(), children.end(), selected);
+    return at == children.end() ? -1 : int(at - children.begin());
+}
+
+// --- keys, mouse and menus ---------------------------------------------------------------
+
+void XrefBrowser::Activate(XrefHandle item)
+{
+    if (XrefItem *node = m_tree.GetNode(item)) {
+        node->Activate();
+        // Activating may close or replace the item; repaint only one that is still there.
+        if (m_tree.GetNode(item) == node)
+            m_tree.Repaint(item);
+    }
+}
+
+void XrefBrowser::ToggleExpand(XrefHandle item)
+{
+    if (!m_tree.ChildrenOf(item).empty())
+        m_tree.Open(item, !m_tree.IsOpen(item));
+}
+
+std::vector<XrefMenuEntry> XrefBrowser::ContextMenu(XrefHandle item) const
+{
+    std::vector<XrefMenuEntry> menu;
+    int first_id = kXrefFirstMenuId;
+    if (const XrefItem *node = m_tree.GetNode(item))
+        node->AppendMenu(m_tree, menu, first_id);
+    return menu;
+}
+
+void XrefBrowser::MenuCommand(XrefHandle item, int id)
+{
+    XrefItem *node = m_tree.GetNode(item);
+    if (!node)
+        return;
+    int first_id = kXrefFirstMenuId;
+    node->OnMenuCommand(m_tree, id, first_id);
+    if (m_tree.GetNode(item) == node)
+        m_tree.Repaint(item);
+}
+
+bool XrefBrowser::CanDrop(XrefHandle source, XrefHandle target) const
+{
+    const XrefItem *from = m_tree.GetNode(source);
+    const XrefItem *onto = m_tree.GetNode(target);
+    if (!from || !onto || !from->CanDrag())
+        return false;
+    for (XrefHandle up = target; up; up = m_tree.ParentOf(up))
+        if (up == source)
+            return false;
+    return onto->CanDrop(*from);
+}
+
+void XrefBrowser::Drop(XrefHandle source, XrefHandle target)
+{
+    if (CanDrop(source, target))
+        m_tree.GetNode(target)->Drop(*m_tree.GetNode(source));
+}
