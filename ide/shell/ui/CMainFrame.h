@@ -55,6 +55,8 @@ public:
     // Whether the pane of that name (a tool bar's title, "Browse") is shown.
     bool IsPaneShown(const char *name);
     wxAuiManager &Panes() { return m_aui; }
+    // Menu prompts go to the status bar's message pane.
+    void DoGiveHelp(const wxString &text, bool show) override;
 
 private:
     class FrameDebugBackend;
