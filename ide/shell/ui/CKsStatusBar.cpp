@@ -11,6 +11,7 @@
 
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "editor/ui/CEditorView.h"
 #include "server/SrvConn.h"
 #include "shell/Diag.h"
 #include "shell/ui/CIndicatorPos.h"
@@ -273,6 +274,11 @@ void CKsStatusBar::ShowMessagePane()
     Update();
 }
 
+bool CKsStatusBar::ShowsColouredMessage() const
+{
+    return m_messageWnd->IsShown();
+}
+
 void CKsStatusBar::SetProgress(const char *text, std::int64_t lower, std::int64_t upper)
 {
     KS_ASSERT(lower <= upper);
@@ -498,6 +504,10 @@ void CKsStatusBar::UpdateIndicators()
 void CKsStatusBar::OnIdle(wxIdleEvent &event)
 {
     event.Skip();
+    if (!CEditorView::GetLastFocused()) {  // no view claims the caret panes
+        ShowLinePanes(false);
+        ShowProgLinePanes(false);
+    }
     UpdateIndicators();
     UpdateNetworkStatus();
 }

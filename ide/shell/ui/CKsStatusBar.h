@@ -54,6 +54,7 @@ public:
     // What a slot shows: its pane text; for the indicators, the text only while on.
     wxString PaneText(int slot) const;
     MessageKind GetMessageKind() const { return m_message.Kind(); }
+    bool ShowsColouredMessage() const;
     CPositionField *Field(PositionField field) const { return m_fields[field]; }
     // Go To Line and the like: the keyboard focus into a shown field.
     void FocusField(PositionField field);
