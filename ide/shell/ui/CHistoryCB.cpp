@@ -3,7 +3,6 @@
 #include <wx/utils.h>
 
 #include "editor/ui/CEditorView.h"
-#include "editor/ui/CEditorWnd.h"
 #include "shell/Diag.h"
 #include "shell/HistoryList.h"
 #include "shell/ui/CKsApp.h"
@@ -12,14 +11,6 @@
 namespace {
 
 constexpr long kKeptStyles = wxWANTS_CHARS | wxTAB_TRAVERSAL;
-
-CEditorView *FocusLastEditor()
-{
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (view && view->Window())
-        view->Window()->SetFocus();
-    return view;
-}
 
 }  // namespace
 
@@ -57,7 +48,7 @@ void CHistoryCB::OnApply()
         wxBell();
         return;
     }
-    if (CEditorView *view = FocusLastEditor())
+    if (CEditorView *view = Indicator_FocusLastEditor())
         OnExecute(view);
     else
         wxBell();
@@ -65,7 +56,7 @@ void CHistoryCB::OnApply()
 
 void CHistoryCB::OnCancel()
 {
-    if (!FocusLastEditor())
+    if (!Indicator_FocusLastEditor())
         wxBell();
 }
 

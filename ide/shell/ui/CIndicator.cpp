@@ -1,7 +1,11 @@
 #include "shell/ui/CIndicator.h"
 
+#include <functional>
+
 #include <wx/utils.h>
 
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
 #include "shell/ui/GuiUtil.h"
 
 namespace {
@@ -9,6 +13,28 @@ namespace {
 bool IsEnter(int key)
 {
     return key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+}
+
+// Enter applies, Escape cancels; other keys go on to the control.
+void DispatchKey(wxKeyEvent &event, const std::function<void()> &apply,
+                 const std::function<void()> &cancel)
+{
+    if (IsEnter(event.GetKeyCode()))
+        apply();
+    else if (event.GetKeyCode() == WXK_ESCAPE)
+        cancel();
+    else
+        event.Skip();
+}
+
+// A refused character is dropped with a beep.
+void FilterChar(wxKeyEvent &event, const std::function<bool(int)> &accept)
+{
+    if (Indicator_IsTypedChar(event) && !accept(event.GetUnicodeKey())) {
+        wxBell();
+        return;
+    }
+    event.Skip();
 }
 
 int CentredTop(const wxRect &rect, int height)
@@ -23,6 +49,14 @@ bool Indicator_IsTypedChar(const wxKeyEvent &event)
     const wxChar ch = event.GetUnicodeKey();
     return ch != WXK_NONE && ch >= ' ' && ch != WXK_DELETE && !event.ControlDown() &&
            !event.AltDown();
+}
+
+CEditorView *Indicator_FocusLastEditor()
+{
+    CEditorView *view = CEditorView::GetLastFocused();
+    if (view && view->Window())
+        view->Window()->SetFocus();
+    return view;
 }
 
 bool CIndicatorEdit::Create(wxWindow *parent, wxWindowID id, const wxRect &rect, long style)
@@ -60,21 +94,13 @@ void CIndicatorEdit::SelectAllText()
 
 void CIndicatorEdit::OnKeyDown(wxKeyEvent &event)
 {
-    if (IsEnter(event.GetKeyCode()))
-        OnApply(GetValue());
-    else if (event.GetKeyCode() == WXK_ESCAPE)
-        OnCancel();
-    else
-        event.Skip();
+    DispatchKey(
+        event, [this] { OnApply(GetValue()); }, [this] { OnCancel(); });
 }
 
 void CIndicatorEdit::OnChar(wxKeyEvent &event)
 {
-    if (Indicator_IsTypedChar(event) && !AcceptChar(event.GetUnicodeKey())) {
-        wxBell();
-        return;
-    }
-    event.Skip();
+    FilterChar(event, [this](int ch) { return AcceptChar(ch); });
 }
 
 // The toolkit places the caret after a focus change, so the selection comes after it.
@@ -107,21 +133,13 @@ bool CIndicatorCB::Create(wxWindow *parent, wxWindowID id, const wxRect &rect, l
 
 void CIndicatorCB::OnKeyDown(wxKeyEvent &event)
 {
-    if (IsEnter(event.GetKeyCode()))
-        OnApply();
-    else if (event.GetKeyCode() == WXK_ESCAPE)
-        OnCancel();
-    else
-        event.Skip();
+    DispatchKey(
+        event, [this] { OnApply(); }, [this] { OnCancel(); });
 }
 
 void CIndicatorCB::OnChar(wxKeyEvent &event)
 {
-    if (Indicator_IsTypedChar(event) && !AcceptChar(event.GetUnicodeKey())) {
-        wxBell();
-        return;
-    }
-    event.Skip();
+    FilterChar(event, [this](int ch) { return AcceptChar(ch); });
 }
 
 void CIndicatorCB::OnSelected(wxCommandEvent &event)

@@ -4,22 +4,8 @@
 
 #include "dialog/DlgHost.h"
 #include "editor/ui/CEditorView.h"
-#include "editor/ui/CEditorWnd.h"
 #include "shell/Diag.h"
 #include "shell/ui/GuiUtil.h"
-
-namespace {
-
-// The editor view to act on, with the focus given to it.
-CEditorView *FocusLastEditor()
-{
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (view && view->Window())
-        view->Window()->SetFocus();
-    return view;
-}
-
-}  // namespace
 
 bool CPositionField::Create(wxWindow *parent)
 {
@@ -45,37 +31,32 @@ bool CPositionField::AcceptChar(int ch)
 
 void CEditorPosField::OnCancel()
 {
-    FocusLastEditor();
+    Indicator_FocusLastEditor();
 }
 
-bool CLinePos::Go(std::int64_t value)
+bool CEditorPosField::Go(std::int64_t value)
 {
     CEditorView *view = CEditorView::GetLastFocused();
     if (!view)
         return false;
-    view->GoToLine(static_cast<std::uint32_t>(value - 1));
-    FocusLastEditor();
+    MoveCaret(*view, value);
+    Indicator_FocusLastEditor();
     return true;
 }
 
-bool CColPos::Go(std::int64_t value)
+void CLinePos::MoveCaret(CEditorView &view, std::int64_t value)
 {
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (!view)
-        return false;
-    view->GoToColumn(static_cast<std::uint32_t>(value - 1));
-    FocusLastEditor();
-    return true;
+    view.GoToLine(static_cast<std::uint32_t>(value - 1));
 }
 
-bool CProgLinePos::Go(std::int64_t value)
+void CColPos::MoveCaret(CEditorView &view, std::int64_t value)
 {
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (!view)
-        return false;
-    view->GoToProgLine(static_cast<std::uint16_t>(value), 0, false);
-    FocusLastEditor();
-    return true;
+    view.GoToColumn(static_cast<std::uint32_t>(value - 1));
+}
+
+void CProgLinePos::MoveCaret(CEditorView &view, std::int64_t value)
+{
+    view.GoToProgLine(static_cast<std::uint16_t>(value), 0, false);
 }
 
 void CDlgPosField::OnCancel()

@@ -8,6 +8,7 @@
 #include "shell/StatusPanes.h"
 #include "shell/ui/CIndicator.h"
 
+class CEditorView;
 class DlgObject;
 class DlgView;
 
@@ -35,6 +36,8 @@ public:
 
 protected:
     void OnCancel() override;
+    bool Go(std::int64_t value) final;
+    virtual void MoveCaret(CEditorView &view, std::int64_t value) = 0;
 };
 
 class CLinePos : public CEditorPosField {
@@ -43,7 +46,7 @@ public:
 
 protected:
     explicit CLinePos(PositionField field) : CEditorPosField(field) {}
-    bool Go(std::int64_t value) override;
+    void MoveCaret(CEditorView &view, std::int64_t value) override;
 };
 
 class CColPos : public CEditorPosField {
@@ -51,7 +54,7 @@ public:
     CColPos() : CEditorPosField(Field_Col) {}
 
 protected:
-    bool Go(std::int64_t value) override;
+    void MoveCaret(CEditorView &view, std::int64_t value) override;
 };
 
 class CProgLinePos : public CLinePos {
@@ -59,7 +62,7 @@ public:
     CProgLinePos() : CLinePos(Field_ProgLine) {}
 
 protected:
-    bool Go(std::int64_t value) override;
+    void MoveCaret(CEditorView &view, std::int64_t value) override;
 };
 
 // The dialog view the geometry fields act on, the window that takes the focus back and the
