@@ -59,7 +59,7 @@ bool SendKey(wxWindow *window, wxEventType type, int code)
 {
     wxKeyEvent key(type);
     key.m_keyCode = code;
-    key.m_uniChar = code < WXK_START ? wxChar(code) : WXK_NONE;
+    key.m_uniChar = code < WXK_START ? wxChar(code) : wxChar(WXK_NONE);
     key.SetEventObject(window);
     return window->ProcessWindowEvent(key);
 }
