@@ -271,7 +271,7 @@ void CKsStatusBar::ShowMessagePane()
         m_messageWnd->SetSize(rect.Deflate(1));
     }
     m_messageWnd->Show(coloured);
-    Update();
+    Refresh();
 }
 
 bool CKsStatusBar::ShowsColouredMessage() const
@@ -299,6 +299,7 @@ void CKsStatusBar::SetProgress(const char *text, std::int64_t lower, std::int64_
         UpdatePaneInfo();
         m_progress.Start(lower, upper);
         StepProgress(lower);
+        Update();  // shows at once, before the long work begins
     } else if (m_panes.IsActive(Slot_ProgressBar)) {
         m_styles[Slot_Message] = kStatusPanes[Slot_Message].style;
         m_widths[Slot_Message] = kStatusPanes[Slot_Message].width;
@@ -308,7 +309,6 @@ void CKsStatusBar::SetProgress(const char *text, std::int64_t lower, std::int64_
         m_message.EndProgress();
         ShowMessagePane();
     }
-    Update();
 }
 
 void CKsStatusBar::StepProgress(std::int64_t position)
