@@ -385,9 +385,16 @@ void CEditorView::BindCommands()
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
     BindDocumentCommands();
-    // Go To Line waits for the status bar's line field.
+    // Go To Line is the status bar's line field.
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(false); }, ID_EDIT_GOTO_LINE);
+        wxEVT_MENU,
+        [](wxCommandEvent &) {
+            if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+                status->FocusField(Field_Line);
+        },
+        ID_EDIT_GOTO_LINE);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_GOTO_LINE);
 }
 
 // Commands whose state the document decides.

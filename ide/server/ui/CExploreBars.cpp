@@ -17,7 +17,6 @@ namespace {
 constexpr int kFilterWidth = 144;
 constexpr int kOpenAsWidth = 160;
 constexpr int kSaveAsWidth = 208;
-constexpr int kSaveAsFilter = 2;
 
 struct StyleTool {
     int id;
@@ -78,7 +77,7 @@ CExploreTopBar::CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached)
         m_saveAs = new CFileSaveAsCB;
         m_saveAs->Create(this, ID_EXPLORE_SAVE_AS, kSaveAsWidth);
         AddControl(m_saveAs);
-        m_filter->SetFilter(kSaveAsFilter);
+        m_filter->SelectAllFiles();
         m_saveAs->SetMode(attached->GetFileMode());
         break;
     default:

@@ -39,6 +39,7 @@
 #include "shell/ui/PropServerPage.h"
 #include "shell/ui/PropertiesProbe.h"
 #include "shell/ui/StateReport.h"
+#include "shell/ui/StatusProbe.h"
 
 wxIMPLEMENT_APP(CKsApp);
 
@@ -207,7 +208,7 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame))
+    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame) && !StatusProbe_Arm(frame))
         StateReport_Arm(frame, m_splashShown);
     return true;
 }

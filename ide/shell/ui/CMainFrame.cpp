@@ -485,6 +485,12 @@ void CMainFrame::OnSaveAll(wxCommandEvent &)
     CEditorDoc::SaveAll();
 }
 
+void CMainFrame::DoGiveHelp(const wxString &text, bool show)
+{
+    if (m_statusBar)
+        m_statusBar->GiveHelp(text, show);
+}
+
 void CMainFrame::OnFindBox(wxCommandEvent &)
 {
     if (wxWindow *find = m_editBar ? m_editBar->FindWindow(ID_EDIT_FIND_BOX) : nullptr)

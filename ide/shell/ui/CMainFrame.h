@@ -60,6 +60,8 @@ public:
     wxWindow *&FindDialogLink() { return m_findDialog; }
     wxWindow *&ReplaceDialogLink() { return m_replaceDialog; }
     wxWindow *&LineDrawDialogLink() { return m_lineDrawDialog; }
+    // Menu prompts go to the status bar's message pane.
+    void DoGiveHelp(const wxString &text, bool show) override;
 
 private:
     class FrameDebugBackend;

@@ -1,18 +1,15 @@
 #include "shell/ui/FindBox.h"
 
-#include <wx/combobox.h>
-
-#include "shell/HistoryList.h"
-#include "shell/ui/CKsApp.h"
+#include "shell/ui/CHistoryCB.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
 
-wxComboBox *FindBox()
+CFindCB *FindBox()
 {
     CMainFrame *frame = CMainFrame::Get();
-    return frame ? wxDynamicCast(wxWindow::FindWindowById(ID_EDIT_FIND_BOX, frame), wxComboBox)
+    return frame ? dynamic_cast<CFindCB *>(wxWindow::FindWindowById(ID_EDIT_FIND_BOX, frame))
                  : nullptr;
 }
 
@@ -20,24 +17,19 @@ wxComboBox *FindBox()
 
 std::string FindBox_GetText()
 {
-    wxComboBox *box = FindBox();
-    return box ? std::string(box->GetValue().utf8_str()) : std::string();
+    CFindCB *box = FindBox();
+    return box ? box->GetText().utf8_string() : std::string();
 }
 
 void FindBox_Reload()
 {
-    wxComboBox *box = FindBox();
-    if (!box)
-        return;
-    box->Clear();
-    for (const std::string &text : wxGetApp().FindHistory().Texts())
-        box->Append(wxString::FromUTF8(text));
-    FindBox_SelectFirst();
+    if (CFindCB *box = FindBox())
+        box->Reload();
 }
 
 void FindBox_SelectFirst()
 {
-    wxComboBox *box = FindBox();
-    if (box && box->GetCount() > 0)
+    CFindCB *box = FindBox();
+    if (box && !box->IsListEmpty())
         box->SetSelection(0);
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include <wx/artprov.h>
-#include <wx/combobox.h>
 
 #include "ToolPicturesSvg.h"
+#include "shell/ui/CHistoryCB.h"
 #include "shell/ui/KsIds.h"
 
 const ToolBarDef kMainToolBars[6] = {
@@ -120,24 +120,10 @@ wxBitmapBundle ToolPicture(const ToolDef &tool)
     return OwnPicture(tool.picture);
 }
 
-void AddFindBox(wxAuiToolBar *bar)
+void AddTools(wxAuiToolBar *bar, int bar_id)
 {
-    auto *find = new wxComboBox(bar, ID_EDIT_FIND_BOX, wxEmptyString, wxDefaultPosition,
-                                wxSize(kFindBoxWidth, -1));
-    find->SetToolTip("Find the specified text");
-    bar->AddControl(find, "Find");
-}
-
-}  // namespace
-
-wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def)
-{
-    auto *bar = new wxAuiToolBar(parent, def.id, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
-    if (def.id == ID_TOOLBAR_EDIT)
-        AddFindBox(bar);
     for (const ToolDef &tool : kTools) {
-        if (tool.bar != def.id)
+        if (tool.bar != bar_id)
             continue;
         if (tool.id == 0) {
             bar->AddSeparator();
@@ -147,8 +133,81 @@ wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def)
                      IsCheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL);
         bar->SetToolLongHelp(tool.id, tool.tip);
     }
+}
+
+const ToolDef kFindButton = {ID_TOOLBAR_EDIT, ID_EDIT_FIND, "Find", wxART_FIND, nullptr};
+
+// The Edit bar's first item: the find box, or the Find button while the bar docks on a side.
+void AddFindItem(wxAuiToolBar *bar, wxControl *find_box, bool find_button)
+{
+    if (find_button) {
+        bar->AddTool(kFindButton.id, kFindButton.tip, ToolPicture(kFindButton), kFindButton.tip);
+        bar->SetToolLongHelp(kFindButton.id, kFindButton.tip);
+    } else {
+        bar->AddControl(find_box, "Find");
+    }
+    find_box->Show(!find_button);
+}
+
+CFindCB *CreateFindBox(wxAuiToolBar *bar)
+{
+    auto *find = new CFindCB;
+    find->Create(0, wxRect(0, 0, kFindBoxWidth, -1), bar, ID_EDIT_FIND_BOX);
+    find->SetToolTip("Find the specified text");
+    return find;
+}
+
+void SetFindMode(wxAuiToolBar *bar, bool find_button)
+{
+    auto *find_box = dynamic_cast<wxControl *>(bar->FindWindow(ID_EDIT_FIND_BOX));
+    bar->ClearTools();
+    AddFindItem(bar, find_box, find_button);
+    AddTools(bar, ID_TOOLBAR_EDIT);
+    bar->Realize();
+}
+
+bool DocksOnASide(const wxAuiPaneInfo &pane)
+{
+    return pane.IsDocked() &&
+           (pane.dock_direction == wxAUI_DOCK_LEFT || pane.dock_direction == wxAUI_DOCK_RIGHT);
+}
+
+// The bar turns vertical in its own idle handler, which runs after this one.
+void OnEditBarIdle(wxAuiToolBar *bar)
+{
+    wxAuiManager *manager = wxAuiManager::GetManager(bar);
+    if (!manager)
+        return;
+    wxAuiPaneInfo &pane = manager->GetPane(bar);
+    const bool find_button = DocksOnASide(pane);
+    if (!pane.IsOk() || find_button == MainToolBar_ShowsFindButton(bar))
+        return;
+    SetFindMode(bar, find_button);
+    pane.BestSize(bar->GetHintSize(find_button ? wxAUI_DOCK_LEFT : wxAUI_DOCK_TOP));
+    manager->Update();
+}
+
+}  // namespace
+
+wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def)
+{
+    auto *bar = new wxAuiToolBar(parent, def.id, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
+    if (def.id == ID_TOOLBAR_EDIT) {
+        AddFindItem(bar, CreateFindBox(bar), false);
+        bar->Bind(wxEVT_IDLE, [bar](wxIdleEvent &event) {
+            event.Skip();
+            OnEditBarIdle(bar);
+        });
+    }
+    AddTools(bar, def.id);
     bar->Realize();
     return bar;
+}
+
+bool MainToolBar_ShowsFindButton(wxAuiToolBar *bar)
+{
+    return bar->FindTool(ID_EDIT_FIND) != nullptr;
 }
 
 wxAuiPaneInfo MainToolBar_PaneInfo(const ToolBarDef &def)

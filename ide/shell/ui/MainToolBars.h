@@ -16,3 +16,5 @@ extern const ToolBarDef kMainToolBars[6];
 // Creates the bar with its buttons; the Edit bar gets its find box. Null on failure.
 wxAuiToolBar *MainToolBar_Create(wxWindow *parent, const ToolBarDef &def);
 wxAuiPaneInfo MainToolBar_PaneInfo(const ToolBarDef &def);
+// Whether the Edit bar shows the Find button in place of the find box (docked on a side).
+bool MainToolBar_ShowsFindButton(wxAuiToolBar *bar);

@@ -20,6 +20,7 @@
 #include "platform/SysUtil.h"
 #include "server/Debugger.h"
 #include "server/SrvQueue.h"
+#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CSplashWnd.h"
 #include "shell/ui/KsIds.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int kSettleMilliseconds = 800;
 constexpr int kTypingRounds = 50;
 constexpr int kTypingMilliseconds = 20;
-constexpr int kRunPane = 4;  // the status bar's last pane
 constexpr int kMenuSettleMilliseconds = 300;
 constexpr int kMenuGiveUpMilliseconds = 3000;
 const wxPoint kFirstMenuItemOffset(24, 10);  // below-right of the mouse: a menu opened there
@@ -200,12 +200,12 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
 
 // The RUN pane while a debug session exists and after it ended, as the frame shows it at idle
 // from the debugger's session queue (lent for the moment, with no connection).
-std::string RunPaneDuringSession(CMainFrame *frame)
+std::string RunPaneDuringSession()
 {
-    auto pane_after_idle = [frame] {
+    auto pane_after_idle = [] {
         for (int round = 0; round < kTypingRounds; ++round)
             wxYield();
-        return frame->GetStatusBar()->GetStatusText(kRunPane).utf8_string();
+        return CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_string();
     };
     SrvQueue session(nullptr);
     DebugQueue = &session;
@@ -245,9 +245,9 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "help_resource=" << MainMenu_HelpResource(menus) << '\n';
     out << "tool_pictures=" << ToolPictures(frame) << '\n';
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';
-    out << "run_pane=" << frame->GetStatusBar()->GetStatusText(kRunPane).utf8_str() << '\n';
+    out << "run_pane=" << CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_str() << '\n';
     out << "ctrl_n=" << (CtrlNReachesFileNew(frame) ? "File New" : "nothing") << '\n';
-    out << "run_pane_session=" << RunPaneDuringSession(frame) << '\n';
+    out << "run_pane_session=" << RunPaneDuringSession() << '\n';
     out << "tool_bar_menu_first=" << ToolBarMenuFirstItem(frame) << '\n';
     menus->UpdateMenus();  // as when the user opens the menus
     out << "remove_breakpoints="
