@@ -55,6 +55,7 @@ public:
     std::string FrameTitle(const CDlgEditView &view) const;
     // The dialog a view created next shows.
     static DlgAnchor *TakeNextAnchor();
+    static void SetNextAnchor(DlgAnchor *anchor);
     DlgFileDoc &Logic() { return *m_logic; }
 
     // DlgFileDocUi.

@@ -1,0 +1,148 @@
+// The dialog editor view in kestide, driven by the view probe with synthetic mouse and key
+// events on a new document of the test plug-in: buttons A and B side by side and a panel P
+// with a raster of 8, in a dialog of 300 by 200 (rectangles are left,top,right,bottom
+// relative to the parent).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "KestideRun.h"
+#include "temp_dir.h"
+
+namespace {
+
+using kestide_gui::EnvOr;
+using kestide_gui::KestideRun;
+namespace fs = std::filesystem;
+
+constexpr const char *kTemplate = "dialog Main Dialog\n"
+                                  "  width = 300\n"
+                                  "  height = 200\n"
+                                  "  child A Button\n"
+                                  "  end\n"
+                                  "  child B Button\n"
+                                  "  end\n"
+                                  "  child P Panel\n"
+                                  "  end\n"
+                                  "end\n";
+
+class DialogViewGui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (EnvOr("DISPLAY", "").empty())
+            return;
+        run = new KestideRun("dialog_view");
+        const fs::path etc = run->home / "etc-dir";
+        fs::create_directories(etc);
+        std::ofstream(etc / "dlp-test.tdlg") << kTemplate;
+        std::ofstream(run->report / "plugin.txt") << "dlp-test\n";
+        std::ofstream(run->report / "view-scenario") << "all\n";
+        SettingsStore user = run->UserStore();
+        const std::string dirs = "SOFTWARE\\Vandrell\\Kestrel\\Directories";
+        const std::string lib = EnvOr("KEST_BINARY_DIR", ".") + "/tests/dialog-lib";
+        user.SetValue(dirs, "lib", SettingsValue::String(lib));
+        user.SetValue(dirs, "etc", SettingsValue::String(etc.string()));
+        run->extra_env.push_back("KESTIDE_DLGEDIT_PROBE=" + run->report.string());
+        exit_status = run->Run({});
+        std::ifstream in(run->report / "view-results.txt");
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                results[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!run)
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::ifstream opened(run->report / "opened.txt");
+        std::string answer;
+        opened >> answer;
+        if (answer == "nolayer")
+            GTEST_SKIP() << "the file layer has no local half yet";
+        ASSERT_EQ(exit_status, 0);
+        ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
+    }
+
+    static std::string R(const char *key) { return results[key]; }
+
+    static inline KestideRun *run = nullptr;
+    static inline int exit_status = -1;
+    static inline std::map<std::string, std::string> results;
+};
+
+TEST_F(DialogViewGui, TwoPixelsDoNothingThreeDrag)
+{
+    EXPECT_EQ(R("move2"), "20,20,80,44");
+    EXPECT_EQ(R("move2_undo"), "same");
+    EXPECT_EQ(R("move3"), "23,20,83,44");
+}
+
+TEST_F(DialogViewGui, ADragStopsAtTheDialogsLeftEdge)
+{
+    EXPECT_EQ(R("leftedge"), "0,20,60,44");
+}
+
+TEST_F(DialogViewGui, ReleaseAtTheStartRecordsNothing)
+{
+    EXPECT_EQ(R("atstart"), "20,20,80,44");
+    EXPECT_EQ(R("atstart_records"), "0");
+}
+
+TEST_F(DialogViewGui, DragIntoAContainerSnapsToItsRasterAndUndoRestores)
+{
+    // Dropped 13 by 7 pixels inside the panel: raster 8 puts it at 16 by 8.
+    EXPECT_EQ(R("into_parent"), "P");
+    EXPECT_EQ(R("into_rect"), "16,8,76,32");
+    EXPECT_EQ(R("undo_parent"), "Main");
+    EXPECT_EQ(R("undo_rect"), "20,20,80,44");
+}
+
+TEST_F(DialogViewGui, NegativeWidthIsRefusedWithAMessage)
+{
+    EXPECT_EQ(R("negwidth"), "refused");
+    EXPECT_EQ(R("negwidth_rect"), "20,20,80,44");
+    EXPECT_EQ(R("negwidth_status"), "Unable to set negative object dimension.");
+}
+
+TEST_F(DialogViewGui, SelectAllTakesTheChildrenNotTheRoot)
+{
+    EXPECT_EQ(R("selectall"), "A B P");
+}
+
+TEST_F(DialogViewGui, ASecondViewRepaintsExactlyTheChangedRectangles)
+{
+    ASSERT_NE(R("second_repaints"), "");
+    EXPECT_EQ(R("second_repaints"), R("second_expected"));
+}
+
+TEST_F(DialogViewGui, TwoObjectsDraggedAcrossEachOtherStayIntact)
+{
+    EXPECT_EQ(R("across_a"), "56,32,116,56");
+    EXPECT_EQ(R("across_b"), "120,32,180,56");
+    EXPECT_EQ(R("across_differ"), "0") << "see drag-during.png and drag-after.png";
+}
+
+TEST_F(DialogViewGui, DeleteKeyBeepsWithoutSelectionAndDeletesWithUndo)
+{
+    EXPECT_EQ(R("delete_empty"), "kept");
+    EXPECT_EQ(R("delete_b"), "gone");
+    EXPECT_EQ(R("delete_undo"), "back");
+}
+
+TEST_F(DialogViewGui, DisplayInputDragsAndScreenshotsAreWritten)
+{
+    EXPECT_EQ(R("simulated"), "moved");
+    EXPECT_GT(fs::file_size(run->report / "view.png"), 1000u);
+    EXPECT_GT(fs::file_size(run->report / "view-canvas.png"), 1000u);
+}
+
+}  // namespace
