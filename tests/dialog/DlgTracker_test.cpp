@@ -117,6 +117,15 @@ TEST(DlgTracker, RepaintStripsCoverTheBorderButNotTheInside)
     EXPECT_FALSE(strips[0].Contains({140, 120})) << "the middle is not repainted";
 }
 
+// A dialog of 200 by 200 drawn at the canvas origin.
+class TrackerModel : public ::testing::Test {
+protected:
+    Model model;
+    DlgAnchor &anchor = model.NewDialog("Dlg", {0, 0, 200, 200});
+    const DlgPoint origin{0, 0};
+    DlgContextScope scope{anchor, &origin};
+};
+
 struct ResizeCase {
     int handle;
     int dx, dy;
@@ -154,12 +163,8 @@ TEST(DlgTracker, ResizeSnapsTheDraggedSidesPerHandle)
         << "without rasters the pointer's place is kept";
 }
 
-TEST(DlgTracker, ResizeThatWouldSqueezeAChildOutIsEnlargedAgain)
+TEST_F(TrackerModel, ResizeThatWouldSqueezeAChildOutIsEnlargedAgain)
 {
-    Model model;
-    DlgAnchor &anchor = model.NewDialog("Dlg", {0, 0, 200, 200});
-    const DlgPoint origin{0, 0};
-    DlgContextScope scope(anchor, &origin);
     DlgObject &box = model.NewChild(*anchor.root_obj, "Box", {10, 10, 110, 90}, true);
     model.NewChild(box, "Inner", {20, 20, 70, 60});
     const DlgTrackFrame track = DlgTracker_FrameFor(box, box.parent);
@@ -248,12 +253,8 @@ TEST(DlgTracker, OverlapMarksOnlyPartlyOverlappingFeedback)
     }
 }
 
-TEST(DlgTracker, OnlyTheNewestEntryOfAnEditableDialogHasHandles)
+TEST_F(TrackerModel, OnlyTheNewestEntryOfAnEditableDialogHasHandles)
 {
-    Model model;
-    DlgAnchor &anchor = model.NewDialog("Dlg", {0, 0, 200, 200});
-    const DlgPoint origin{0, 0};
-    DlgContextScope scope(anchor, &origin);
     DlgObject &a = model.NewChild(*anchor.root_obj, "A", {10, 10, 50, 30});
     DlgObject &b = model.NewChild(*anchor.root_obj, "B", {60, 10, 90, 30});
     ASSERT_TRUE(a.Select());
@@ -271,12 +272,8 @@ TEST(DlgTracker, OnlyTheNewestEntryOfAnEditableDialogHasHandles)
     EXPECT_EQ(a.sel->style, DlgTrack_HATCHED) << "read-only dialogs show no handles";
 }
 
-TEST(DlgTracker, ASelectedContainerCarriesItsSelectedChildren)
+TEST_F(TrackerModel, ASelectedContainerCarriesItsSelectedChildren)
 {
-    Model model;
-    DlgAnchor &anchor = model.NewDialog("Dlg", {0, 0, 200, 200});
-    const DlgPoint origin{0, 0};
-    DlgContextScope scope(anchor, &origin);
     DlgObject &box = model.NewChild(*anchor.root_obj, "Box", {10, 10, 110, 90}, true);
     DlgObject &inner = model.NewChild(box, "Inner", {5, 5, 30, 20});
     DlgObject &other = model.NewChild(*anchor.root_obj, "Other", {120, 10, 150, 30});

@@ -53,6 +53,18 @@ DlgRect FromWx(const wxRect &rect)
 
 const char *const kCoordLabels[] = {"X", "Y", "Width", "Height"};
 
+// Runs a change in the view's context inside one undo action; nothing when none can begin.
+template <typename Change>
+void InAction(DlgAnchor &anchor, const DlgPoint &origin, Change change)
+{
+    DlgContextScope scope(anchor, &origin);
+    DlgRoot &root = anchor.Root();
+    if (!root.PrepareAction() || !root.BeginAction())
+        return;
+    change(root);
+    root.EndAction();
+}
+
 }  // namespace
 
 CDlgEditView::~CDlgEditView()
@@ -576,14 +588,11 @@ void CDlgEditView::RemoveObject(DlgObject &obj)
         AskRemoveDialog();
         return;
     }
-    DlgContextScope scope(*m_anchor, &m_origin);
-    DlgRoot &root = m_anchor->Root();
-    if (!root.PrepareAction() || !root.BeginAction())
-        return;
-    obj.Invalidate(nullptr);
-    new DlgUndoItem_OBJECT(root, obj, true);
-    root.MarkModified();
-    root.EndAction();
+    InAction(*m_anchor, m_origin, [&obj](DlgRoot &root) {
+        obj.Invalidate(nullptr);
+        new DlgUndoItem_OBJECT(root, obj, true);
+        root.MarkModified();
+    });
 }
 
 void CDlgEditView::DeleteSelection()
@@ -594,13 +603,10 @@ void CDlgEditView::DeleteSelection()
         AskRemoveDialog();
         return;
     }
-    DlgContextScope scope(*m_anchor, &m_origin);
-    DlgRoot &root = m_anchor->Root();
-    if (!root.PrepareAction() || !root.BeginAction())
-        return;
-    wxBusyCursor wait;
-    m_anchor->DeleteSelected();
-    root.EndAction();
+    InAction(*m_anchor, m_origin, [this](DlgRoot &) {
+        wxBusyCursor wait;
+        m_anchor->DeleteSelected();
+    });
 }
 
 bool CDlgEditView::MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling)
