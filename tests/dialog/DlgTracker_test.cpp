@@ -120,10 +120,10 @@ TEST(DlgTracker, RepaintStripsCoverTheBorderButNotTheInside)
 // A dialog of 200 by 200 drawn at the canvas origin.
 class TrackerModel : public ::testing::Test {
 protected:
-    Model model;
-    DlgAnchor &anchor = model.NewDialog("Dlg", {0, 0, 200, 200});
-    const DlgPoint origin{0, 0};
-    DlgContextScope scope{anchor, &origin};
+    Model m_model;
+    DlgAnchor &m_anchor = m_model.NewDialog("Dlg", {0, 0, 200, 200});
+    const DlgPoint m_origin{0, 0};
+    DlgContextScope m_scope{m_anchor, &m_origin};
 };
 
 struct ResizeCase {
@@ -165,10 +165,10 @@ TEST(DlgTracker, ResizeSnapsTheDraggedSidesPerHandle)
 
 TEST_F(TrackerModel, ResizeThatWouldSqueezeAChildOutIsEnlargedAgain)
 {
-    DlgObject &box = model.NewChild(*anchor.root_obj, "Box", {10, 10, 110, 90}, true);
-    model.NewChild(box, "Inner", {20, 20, 70, 60});
+    DlgObject &box = m_model.NewChild(*m_anchor.root_obj, "Box", {10, 10, 110, 90}, true);
+    m_model.NewChild(box, "Inner", {20, 20, 70, 60});
     const DlgTrackFrame track = DlgTracker_FrameFor(box, box.parent);
-    EXPECT_EQ(track.frame, anchor.root_obj->CanvasRect());
+    EXPECT_EQ(track.frame, m_anchor.root_obj->CanvasRect());
     const DlgRect start = box.CanvasRect();
     const DlgRect got = DlgTracker_AdjustResize(
         DlgTracker_Drag(start, DlgHit_BOTTOMRIGHT, -80, -70), DlgHit_BOTTOMRIGHT, track, &box);
@@ -255,28 +255,28 @@ TEST(DlgTracker, OverlapMarksOnlyPartlyOverlappingFeedback)
 
 TEST_F(TrackerModel, OnlyTheNewestEntryOfAnEditableDialogHasHandles)
 {
-    DlgObject &a = model.NewChild(*anchor.root_obj, "A", {10, 10, 50, 30});
-    DlgObject &b = model.NewChild(*anchor.root_obj, "B", {60, 10, 90, 30});
+    DlgObject &a = m_model.NewChild(*m_anchor.root_obj, "A", {10, 10, 50, 30});
+    DlgObject &b = m_model.NewChild(*m_anchor.root_obj, "B", {60, 10, 90, 30});
     ASSERT_TRUE(a.Select());
     EXPECT_EQ(a.sel->style, kNewest);
     EXPECT_EQ(a.sel->tracker, a.CanvasRect());
-    EXPECT_EQ(a.sel->drop, anchor.root_obj);
+    EXPECT_EQ(a.sel->drop, m_anchor.root_obj);
     ASSERT_TRUE(b.Select());
     EXPECT_EQ(a.sel->style, DlgTrack_HATCHED) << "the second takes the handles";
     EXPECT_EQ(b.sel->style, kNewest);
     b.Deselect();
     EXPECT_EQ(a.sel->style, kNewest) << "and gives them back when it goes";
-    anchor.ClearSelection();
-    model.root.flags |= DlgRoot::F_READONLY;
+    m_anchor.ClearSelection();
+    m_model.root.flags |= DlgRoot::F_READONLY;
     ASSERT_TRUE(a.Select());
     EXPECT_EQ(a.sel->style, DlgTrack_HATCHED) << "read-only dialogs show no handles";
 }
 
 TEST_F(TrackerModel, ASelectedContainerCarriesItsSelectedChildren)
 {
-    DlgObject &box = model.NewChild(*anchor.root_obj, "Box", {10, 10, 110, 90}, true);
-    DlgObject &inner = model.NewChild(box, "Inner", {5, 5, 30, 20});
-    DlgObject &other = model.NewChild(*anchor.root_obj, "Other", {120, 10, 150, 30});
+    DlgObject &box = m_model.NewChild(*m_anchor.root_obj, "Box", {10, 10, 110, 90}, true);
+    DlgObject &inner = m_model.NewChild(box, "Inner", {5, 5, 30, 20});
+    DlgObject &other = m_model.NewChild(*m_anchor.root_obj, "Other", {120, 10, 150, 30});
     ASSERT_TRUE(inner.Select());
     ASSERT_TRUE(other.Select());
     EXPECT_TRUE(DlgTracker_DraggedAlone(inner));
@@ -284,8 +284,8 @@ TEST_F(TrackerModel, ASelectedContainerCarriesItsSelectedChildren)
     EXPECT_TRUE(DlgTracker_DraggedAlone(box));
     EXPECT_FALSE(DlgTracker_DraggedAlone(inner)) << "it moves with its container";
     EXPECT_TRUE(DlgTracker_DraggedAlone(other));
-    ASSERT_TRUE(anchor.root_obj->Select());
-    EXPECT_FALSE(DlgTracker_DraggedAlone(*anchor.root_obj)) << "the root object never drags";
+    ASSERT_TRUE(m_anchor.root_obj->Select());
+    EXPECT_FALSE(DlgTracker_DraggedAlone(*m_anchor.root_obj)) << "the root object never drags";
     EXPECT_FALSE(DlgTracker_DraggedAlone(box));
 }
 

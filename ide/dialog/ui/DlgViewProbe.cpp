@@ -103,6 +103,7 @@ private:
     void LeftEdge();
     void ReleaseAtStart();
     void IntoContainer();
+    void Resize();
     void NegativeWidth();
     void SelectAll();
     void SecondView();
@@ -242,6 +243,19 @@ void Probe::IntoContainer()
     Command(ID_EDIT_UNDO);
     Put("undo_parent", m_s.a->parent ? m_s.a->parent->name : "");
     Put("undo_rect", RectText(m_s.a->rect));
+}
+
+// The panel's bottom-right handle, pressed just outside its corner, dragged by 13 by 9.
+void Probe::Resize()
+{
+    Reset();
+    Click(Centre(*m_s.panel));
+    const DlgRect panel = Canvas(*m_s.panel);
+    const DlgPoint handle{panel.right + 2, panel.bottom + 2};
+    Drag(handle, {{6, 4}, {13, 9}});
+    Put("resize", RectText(m_s.panel->rect));
+    Command(ID_EDIT_UNDO);
+    Put("resize_undo", RectText(m_s.panel->rect));
 }
 
 void Probe::NegativeWidth()
@@ -393,6 +407,7 @@ void Probe::RunAll()
     LeftEdge();
     ReleaseAtStart();
     IntoContainer();
+    Resize();
     NegativeWidth();
     SelectAll();
     SecondView();

@@ -106,6 +106,12 @@ TEST_F(DialogViewGui, DragIntoAContainerSnapsToItsRasterAndUndoRestores)
     EXPECT_EQ(R("undo_rect"), "20,20,80,44");
 }
 
+TEST_F(DialogViewGui, AHandleResizesAndUndoRestores)
+{
+    EXPECT_EQ(R("resize"), "20,80,233,189");
+    EXPECT_EQ(R("resize_undo"), "20,80,220,180");
+}
+
 TEST_F(DialogViewGui, NegativeWidthIsRefusedWithAMessage)
 {
     EXPECT_EQ(R("negwidth"), "refused");
