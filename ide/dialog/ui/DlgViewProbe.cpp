@@ -104,6 +104,7 @@ private:
     void ReleaseAtStart();
     void IntoContainer();
     void Resize();
+    void PaletteDrop();
     void NegativeWidth();
     void SelectAll();
     void SecondView();
@@ -258,6 +259,30 @@ void Probe::Resize()
     Put("resize_undo", RectText(m_s.panel->rect));
 }
 
+// The template dialog Tpl dropped as the palette drops it: by its id, into this document only.
+void Probe::PaletteDrop()
+{
+    Reset();
+    DlgObject *tmpl = nullptr;
+    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
+        if (each->root_obj && each->root_obj->name == "Tpl")
+            tmpl = each->root_obj;
+    }
+    if (!tmpl) {
+        Put("drop", "no template");
+        return;
+    }
+    const DlgRect root = Canvas(*m_s.root);
+    const wxPoint at(root.left + 240, root.top + 30);
+    const PaletteDragData foreign{nullptr, tmpl->id};
+    Put("drop_foreign", m_s.view->CanDropPaletteObject(foreign, at) ? "taken" : "refused");
+    m_s.view->DropPaletteObject({&m_s.anchor->Root(), tmpl->id}, at, false);
+    DlgObject *made = Child(*m_s.root, "Untitled1");
+    Put("drop", made ? made->name + " in " + made->parent->name : "none");
+    Command(ID_EDIT_UNDO);
+    Put("drop_undo", Child(*m_s.root, "Untitled1") ? "kept" : "gone");
+}
+
 void Probe::NegativeWidth()
 {
     Reset();
@@ -408,6 +433,7 @@ void Probe::RunAll()
     ReleaseAtStart();
     IntoContainer();
     Resize();
+    PaletteDrop();
     NegativeWidth();
     SelectAll();
     SecondView();

@@ -26,6 +26,10 @@ constexpr const char *kTemplate = "dialog Main Dialog\n"
                                   "  end\n"
                                   "  child P Panel\n"
                                   "  end\n"
+                                  "end\n"
+                                  "template Tpl Dialog\n"
+                                  "  width = 40\n"
+                                  "  height = 30\n"
                                   "end\n";
 
 class DialogViewGui : public ::testing::Test {
@@ -110,6 +114,13 @@ TEST_F(DialogViewGui, AHandleResizesAndUndoRestores)
 {
     EXPECT_EQ(R("resize"), "20,80,233,189");
     EXPECT_EQ(R("resize_undo"), "20,80,220,180");
+}
+
+TEST_F(DialogViewGui, APaletteDropPlacesUntitled1AndRefusesOtherDocuments)
+{
+    EXPECT_EQ(R("drop_foreign"), "refused");
+    EXPECT_EQ(R("drop"), "Untitled1 in Main");
+    EXPECT_EQ(R("drop_undo"), "gone");
 }
 
 TEST_F(DialogViewGui, NegativeWidthIsRefusedWithAMessage)
