@@ -83,56 +83,45 @@ protected:
     static inline std::map<std::string, std::string> results;
 };
 
-TEST_F(DialogViewGui, TwoPixelsDoNothingThreeDrag)
-{
-    EXPECT_EQ(R("move2"), "20,20,80,44");
-    EXPECT_EQ(R("move2_undo"), "same");
-    EXPECT_EQ(R("move3"), "23,20,83,44");
-}
+struct Outcome {
+    const char *what;
+    const char *key;
+    const char *expected;
+};
 
-TEST_F(DialogViewGui, ADragStopsAtTheDialogsLeftEdge)
-{
-    EXPECT_EQ(R("leftedge"), "0,20,60,44");
-}
+// What the probe saw after each step of the scenario.
+const Outcome kOutcomes[] = {
+    {"2 pixels do nothing", "move2", "20,20,80,44"},
+    {"2 pixels record nothing", "move2_undo", "same"},
+    {"3 pixels drag", "move3", "23,20,83,44"},
+    {"a drag stops at the dialog's left edge", "leftedge", "0,20,60,44"},
+    {"release at the start leaves the place", "atstart", "20,20,80,44"},
+    {"release at the start records nothing", "atstart_records", "0"},
+    {"a drop into the panel re-parents", "into_parent", "P"},
+    {"13 by 7 inside the panel snaps to 16 by 8 (raster 8)", "into_rect", "16,8,76,32"},
+    {"undo takes it back out", "undo_parent", "Main"},
+    {"undo restores the place", "undo_rect", "20,20,80,44"},
+    {"the bottom-right handle resizes by 13 by 9", "resize", "20,80,233,189"},
+    {"undo restores the size", "resize_undo", "20,80,220,180"},
+    {"a drop from another document is refused", "drop_foreign", "refused"},
+    {"a palette drop places Untitled1", "drop", "Untitled1 in Main"},
+    {"undo removes the dropped object", "drop_undo", "gone"},
+    {"width -1 is refused", "negwidth", "refused"},
+    {"width -1 changes nothing", "negwidth_rect", "20,20,80,44"},
+    {"width -1 says why", "negwidth_status", "Unable to set negative object dimension."},
+    {"Select All takes the children, not the root", "selectall", "A B P"},
+    {"Delete without a selection deletes nothing", "delete_empty", "kept"},
+    {"Delete removes the selected object", "delete_b", "gone"},
+    {"undo brings it back", "delete_undo", "back"},
+    {"two overlapping trackers dragged: A moved", "across_a", "56,32,116,56"},
+    {"two overlapping trackers dragged: B moved", "across_b", "120,32,180,56"},
+    {"the display's own input drags", "simulated", "moved"},
+};
 
-TEST_F(DialogViewGui, ReleaseAtTheStartRecordsNothing)
+TEST_F(DialogViewGui, MouseAndKeyOutcomes)
 {
-    EXPECT_EQ(R("atstart"), "20,20,80,44");
-    EXPECT_EQ(R("atstart_records"), "0");
-}
-
-TEST_F(DialogViewGui, DragIntoAContainerSnapsToItsRasterAndUndoRestores)
-{
-    // Dropped 13 by 7 pixels inside the panel: raster 8 puts it at 16 by 8.
-    EXPECT_EQ(R("into_parent"), "P");
-    EXPECT_EQ(R("into_rect"), "16,8,76,32");
-    EXPECT_EQ(R("undo_parent"), "Main");
-    EXPECT_EQ(R("undo_rect"), "20,20,80,44");
-}
-
-TEST_F(DialogViewGui, AHandleResizesAndUndoRestores)
-{
-    EXPECT_EQ(R("resize"), "20,80,233,189");
-    EXPECT_EQ(R("resize_undo"), "20,80,220,180");
-}
-
-TEST_F(DialogViewGui, APaletteDropPlacesUntitled1AndRefusesOtherDocuments)
-{
-    EXPECT_EQ(R("drop_foreign"), "refused");
-    EXPECT_EQ(R("drop"), "Untitled1 in Main");
-    EXPECT_EQ(R("drop_undo"), "gone");
-}
-
-TEST_F(DialogViewGui, NegativeWidthIsRefusedWithAMessage)
-{
-    EXPECT_EQ(R("negwidth"), "refused");
-    EXPECT_EQ(R("negwidth_rect"), "20,20,80,44");
-    EXPECT_EQ(R("negwidth_status"), "Unable to set negative object dimension.");
-}
-
-TEST_F(DialogViewGui, SelectAllTakesTheChildrenNotTheRoot)
-{
-    EXPECT_EQ(R("selectall"), "A B P");
+    for (const Outcome &o : kOutcomes)
+        EXPECT_EQ(R(o.key), o.expected) << o.what;
 }
 
 TEST_F(DialogViewGui, ASecondViewRepaintsExactlyTheChangedRectangles)
@@ -143,21 +132,11 @@ TEST_F(DialogViewGui, ASecondViewRepaintsExactlyTheChangedRectangles)
 
 TEST_F(DialogViewGui, TwoObjectsDraggedAcrossEachOtherStayIntact)
 {
-    EXPECT_EQ(R("across_a"), "56,32,116,56");
-    EXPECT_EQ(R("across_b"), "120,32,180,56");
     EXPECT_EQ(R("across_differ"), "0") << "see drag-during.png and drag-after.png";
 }
 
-TEST_F(DialogViewGui, DeleteKeyBeepsWithoutSelectionAndDeletesWithUndo)
+TEST_F(DialogViewGui, ScreenshotsAreWritten)
 {
-    EXPECT_EQ(R("delete_empty"), "kept");
-    EXPECT_EQ(R("delete_b"), "gone");
-    EXPECT_EQ(R("delete_undo"), "back");
-}
-
-TEST_F(DialogViewGui, DisplayInputDragsAndScreenshotsAreWritten)
-{
-    EXPECT_EQ(R("simulated"), "moved");
     EXPECT_GT(fs::file_size(run->report / "view.png"), 1000u);
     EXPECT_GT(fs::file_size(run->report / "view-canvas.png"), 1000u);
 }
