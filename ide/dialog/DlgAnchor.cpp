@@ -3,6 +3,7 @@
 #include "dialog/DlgHost.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "dialog/DlgTracker.h"
 #include "shell/Diag.h"
 
 namespace {
@@ -131,26 +132,47 @@ void DlgAnchor::DestroyCtrlWnds()
         root_obj->DestroyCtrlWnds();
 }
 
+// Only the newest entry of a dialog that can be edited has resize handles.
+void DlgAnchor::StyleNewest(bool handles)
+{
+    if (!sel_newest)
+        return;
+    const bool editable = !m_root->Test(DlgRoot::F_READONLY);
+    sel_newest->style = DlgTrack_HATCHED | (handles && editable ? DlgTrack_RESIZE_OUTSIDE : 0u);
+    if (view)
+        view->RepaintTracker(*sel_newest->object);
+}
+
 DlgSelItem *DlgAnchor::AddSelection(DlgObject &obj)
 {
+    StyleNewest(false);
     auto *item = new DlgSelItem;
     item->object = &obj;
     item->older = sel_newest;
     (sel_newest ? sel_newest->newer : sel_oldest) = item;
     sel_newest = item;
-    if (m_context)
+    item->drop = obj.parent;
+    if (m_context) {
         item->tracker = obj.CanvasRect();
+        item->track = DlgTracker_FrameFor(obj, obj.parent);
+    }
     obj.sel = item;
+    StyleNewest(true);
     return item;
 }
 
 void DlgAnchor::RemoveSelection(DlgSelItem *item)
 {
     KS_ASSERT(item->object->sel == item);
+    if (view)
+        view->RepaintTracker(*item->object);
+    const bool was_newest = item == sel_newest;
     (item->newer ? item->newer->older : sel_newest) = item->older;
     (item->older ? item->older->newer : sel_oldest) = item->newer;
     item->object->sel = nullptr;
     delete item;
+    if (was_newest)
+        StyleNewest(true);
 }
 
 void DlgAnchor::ClearSelection()

@@ -80,6 +80,7 @@ public:
 
 private:
     void LinkAfter(DlgAnchor *after);
+    void StyleNewest(bool handles);
 
     DlgRoot *m_root;
     const DlgPoint *m_context = nullptr;

@@ -9,19 +9,12 @@
 #include "dialog/DlgCanvas.h"
 #include "dialog/DlgProp.h"
 #include "dialog/DlgRect.h"
+#include "dialog/DlgSelItem.h"
 #include "ks_plugin.h"
 
 class DlgAnchor;
 class DlgRoot;
 class DlgObject;
-
-// A selected object's entry: plain data that the trackers of the editor work on.
-struct DlgSelItem {
-    DlgObject *object = nullptr;
-    DlgSelItem *newer = nullptr;
-    DlgSelItem *older = nullptr;
-    DlgRect tracker;  // canvas pixels
-};
 
 // x, y, width and height in an object's units.
 struct DlgCoords {

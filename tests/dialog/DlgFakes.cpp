@@ -343,6 +343,12 @@ Model::Model()
     root.flags |= DlgRoot::F_ATTACH;
 }
 
+Model::~Model()
+{
+    for (DlgAnchor *anchor = root.head; anchor; anchor = anchor->next)
+        anchor->view = nullptr;
+}
+
 DlgAnchor &Model::NewDialog(const char *name, DlgRect rect)
 {
     auto *anchor = new DlgAnchor(root);

@@ -154,6 +154,8 @@ private:
 // A root with stub metrics and a fake document, attachments known, as a fixture base.
 struct Model {
     Model();
+    // The views go before the dialogs that name them.
+    ~Model();
     StubMetrics metrics;
     DlgRoot root{metrics, StubEvaluate};
     FakeDocument doc{root};

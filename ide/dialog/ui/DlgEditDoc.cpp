@@ -274,6 +274,11 @@ DlgAnchor *CDlgEditDoc::TakeNextAnchor()
     return anchor;
 }
 
+void CDlgEditDoc::SetNextAnchor(DlgAnchor *anchor)
+{
+    g_next_anchor = anchor;
+}
+
 DlgView *CDlgEditDoc::ShowAnchor(DlgAnchor &anchor, bool create)
 {
     CDlgEditView *found = nullptr;
@@ -311,10 +316,8 @@ void CDlgEditDoc::CloseViews(DlgAnchor &anchor)
 
 void CDlgEditDoc::UpdateOtherViews(DlgView &sender, const DlgViewUpdate &hint)
 {
-    ForEachView([&](CDlgEditView &view) {
-        if (&view != &sender && view.Anchor() == hint.anchor)
-            view.OnDialogUpdate(hint);
-    });
+    CDlgViewHint view_hint(hint);
+    UpdateAllViews(dynamic_cast<CDlgEditView *>(&sender), &view_hint);
 }
 
 void CDlgEditDoc::Opened(DlgAnchor &first)

@@ -60,6 +60,7 @@ public:
     std::string FrameTitle(const CDlgEditView &view) const;
     // The dialog a view created next shows.
     static DlgAnchor *TakeNextAnchor();
+    static void SetNextAnchor(DlgAnchor *anchor);
     DlgFileDoc &Logic() { return *m_logic; }
     // The clipboard format of template objects dragged inside one document.
     static const wxDataFormat &LocalClipFormat();

@@ -10,6 +10,7 @@
 #include "dialog/DlgFileLayer.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
+#include "dialog/ui/DlgViewProbe.h"
 #include "shell/PluginID.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/Screenshot.h"
@@ -20,6 +21,7 @@ constexpr int kPaintMilliseconds = 300;
 
 void Report(const std::string &dir)
 {
+    DlgViewProbe_Run(dir);
     std::ofstream out(dir + "/frames.txt");
     for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
         for (wxView *view : doc->GetViewsVector()) {

@@ -1,93 +1,124 @@
 #include "dialog/ui/DlgEditView.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/scrolwin.h>
+#include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 
 #include "dialog/DlgAnchor.h"
+#include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
+#include "dialog/DlgTracker.h"
+#include "dialog/DlgUndo.h"
+#include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
+#include "shell/Diag.h"
+#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
 #include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditView, wxView);
 
 namespace {
 
+// The 3-D edge widths and the caption bar of the platform the dialogs were drawn for.
+constexpr int kEdgeX = 2;
+constexpr int kEdgeY = 2;
+constexpr int kCaptionHeight = 18 + kEdgeY;
+constexpr int kMarginX = 3 * kEdgeX;
+constexpr int kMarginY = 3 * kEdgeY;
+constexpr int kMinLineStep = 4;
+const wxColour kCaptionGrey(0x80, 0x80, 0x80);
+
+CDlgEditView *g_last_active = nullptr;
+
 wxRect ToWx(const DlgRect &rect)
 {
     return wxRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-// The model's drawing on a device: edges, boxes and, for a control, a box with its text.
-class DcCanvas final : public DlgCanvas {
-public:
-    explicit DcCanvas(wxDC &dc) : m_dc(dc) {}
-
-    void RaisedEdge(const DlgRect &rect, unsigned) override
-    {
-        m_dc.SetPen(*wxGREY_PEN);
-        m_dc.SetBrush(wxBrush(wxColour(0xE0, 0xE0, 0xE0)));
-        m_dc.DrawRectangle(ToWx(rect));
-    }
-    void FillWhite(const DlgRect &rect) override
-    {
-        m_dc.SetPen(*wxTRANSPARENT_PEN);
-        m_dc.SetBrush(*wxWHITE_BRUSH);
-        m_dc.DrawRectangle(ToWx(rect));
-    }
-    void GreyBox(const DlgRect &rect) override
-    {
-        m_dc.SetPen(wxPen(wxColour(0x80, 0x80, 0x80)));
-        m_dc.SetBrush(wxBrush(wxColour(0xC0, 0xC0, 0xC0)));
-        m_dc.DrawRectangle(ToWx(rect));
-    }
-    void Control(const DlgControlRecipe &recipe, const DlgRect &) override
-    {
-        m_dc.SetPen(*wxBLACK_PEN);
-        m_dc.SetBrush(*wxWHITE_BRUSH);
-        m_dc.DrawRectangle(ToWx(recipe.rect));
-        m_dc.DrawText(wxString::FromUTF8(recipe.text ? recipe.text : ""), recipe.rect.left + 2,
-                      recipe.rect.top + 1);
-    }
-
-private:
-    wxDC &m_dc;
-};
-
-// Each object's name at its top left, so that the boxes can be told apart.
-void DrawNames(wxDC &dc, const DlgObject *obj)
+DlgRect FromWx(const wxRect &rect)
 {
-    for (; obj; obj = obj->next) {
-        if (!obj->Test(DlgObject::F_REAL))
-            continue;
-        const DlgRect canvas = obj->CanvasRect();
-        dc.SetTextForeground(*wxBLUE);
-        dc.DrawText(wxString::FromUTF8(obj->name), canvas.left + 2, canvas.top + 2);
-        DrawNames(dc, obj->GetHead());
-    }
+    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+}
+
+const char *const kCoordLabels[] = {"X", "Y", "Width", "Height"};
+
+// Runs a change in the view's context inside one undo action; nothing when none can begin.
+template <typename Change>
+void InAction(DlgAnchor &anchor, const DlgPoint &origin, Change change)
+{
+    DlgContextScope scope(anchor, &origin);
+    DlgRoot &root = anchor.Root();
+    if (!root.PrepareAction() || !root.BeginAction())
+        return;
+    change(root);
+    root.EndAction();
 }
 
 }  // namespace
+
+CDlgEditView::~CDlgEditView()
+{
+    if (g_last_active == this)
+        g_last_active = nullptr;
+}
+
+CDlgEditView *CDlgEditView::LastActive()
+{
+    return g_last_active;
+}
 
 bool CDlgEditView::OnCreate(wxDocument *doc, long)
 {
     auto *frame =
         new CDlgEditFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
     frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogEditor));
-    m_canvas = new wxScrolledWindow(frame);
-    m_canvas->SetBackgroundColour(*wxWHITE);
-    m_canvas->SetScrollRate(10, 10);
-    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent &) {
-        wxPaintDC dc(m_canvas);
-        m_canvas->DoPrepareDC(dc);
-        OnDraw(&dc);
-    });
+    m_canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_canvas, 1, wxEXPAND);
     frame->SetSizer(sizer);
     SetFrame(frame);
+    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent &) { OnPaint(); });
+    m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        OnSize();
+        event.Skip();
+    });
+    m_canvas->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
+        g_last_active = this;
+        if (m_anchor && m_anchor->SetView(this)) {
+            SetTrackerOrigin();
+            UpdateLayout();
+            RepaintAll();
+        }
+        event.Skip();
+    });
+    m_canvas->Bind(wxEVT_SCROLLWIN_TOP, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_BOTTOM, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_LINEUP, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_LINEDOWN, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_PAGEUP, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CDlgEditView::OnScroll, this);
+    m_canvas->Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CDlgEditView::OnScroll, this);
+    BindInput();
+    BindCommands();
     SetAnchor(CDlgEditDoc::TakeNextAnchor());
+    // The frame's client area holds the whole dialog when it first shows.
+    if (m_anchor && m_anchor->root_obj) {
+        const DlgRect extent = Extent();
+        frame->SetClientSize(extent.Width() + kMarginX, extent.Height() + kMarginY);
+    }
     frame->Show();
     return true;
 }
@@ -106,24 +137,14 @@ void CDlgEditView::SetAnchor(DlgAnchor *anchor)
         m_anchor->SetView(this);
     if (CDlgEditDoc *doc = GetDlgDoc())
         doc->UpdateFrameCounts();
-    Repaint();
+    UpdateLayout();
+    RepaintAll();
 }
 
-void CDlgEditView::OnDraw(wxDC *dc)
+void CDlgEditView::OnActivateView(bool activate, wxView *, wxView *)
 {
-    if (!m_anchor)
-        return;
-    DcCanvas canvas(*dc);
-    DlgDrawContext context{&canvas, true};
-    const DlgPoint *previous = m_anchor->SetContext(&m_origin);
-    m_anchor->Draw(context, DlgRect{0, 0, 1 << 20, 1 << 20});
-    DrawNames(*dc, m_anchor->root_obj);
-    m_anchor->SetContext(previous);
-}
-
-void CDlgEditView::OnUpdate(wxView *, wxObject *)
-{
-    Repaint();
+    if (activate)
+        g_last_active = this;
 }
 
 bool CDlgEditView::OnClose(bool delete_window)
@@ -131,6 +152,7 @@ bool CDlgEditView::OnClose(bool delete_window)
     CDlgEditDoc *doc = GetDlgDoc();
     if (doc ? !doc->CanCloseFrame(*this) : !wxView::OnClose(delete_window))
         return false;
+    StopTracking();
     // The next view of the dialog renders its controls again.
     if (m_anchor && doc && !doc->OtherView(*m_anchor, this))
         m_anchor->DestroyCtrlWnds();
@@ -147,42 +169,590 @@ void CDlgEditView::OnChangeFilename()
         doc->UpdateFrameCounts();
 }
 
-void CDlgEditView::Repaint()
+bool CDlgEditView::ReadOnly() const
+{
+    return !m_anchor || m_anchor->Root().Test(DlgRoot::F_READONLY);
+}
+
+void CDlgEditView::SetStatus(bool warning, const std::string &text)
+{
+    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    if (!bar)
+        return;
+    if (warning)
+        bar->ShowWarning("%s", text.c_str());
+    else
+        bar->ShowMessage("%s", text.c_str());
+}
+
+void CDlgEditView::ShowStatusObject()
+{
+    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    if (bar)
+        bar->SetDlgObject(m_anchor && m_anchor->sel_newest ? m_anchor->sel_newest->object
+                                                           : nullptr);
+}
+
+// ---- Geometry and scrolling ----
+
+DlgRect CDlgEditView::CanvasArea() const
+{
+    const wxSize size = m_canvas ? m_canvas->GetClientSize() : wxSize();
+    return {0, 0, size.x, size.y};
+}
+
+// The root object with its caption bar and a margin all round, in scrolled pixels.
+DlgRect CDlgEditView::Extent() const
+{
+    if (!m_anchor || !m_anchor->root_obj)
+        return {};
+    const DlgRect root = m_anchor->root_obj->rect;
+    return {0, 0, root.Width() + 2 * kMarginX, root.Height() + kCaptionHeight + 2 * kMarginY};
+}
+
+void CDlgEditView::UpdateOrigin()
+{
+    const DlgRect area = CanvasArea();
+    const DlgPoint origin{area.left + 4 * kEdgeX - m_scroll.x,
+                          area.top + kCaptionHeight + 4 * kEdgeY - m_scroll.y};
+    if (origin == m_origin)
+        return;
+    m_origin = origin;
+    SetTrackerOrigin();
+}
+
+// The trackers of the acting view follow its origin.
+void CDlgEditView::SetTrackerOrigin()
+{
+    if (!m_anchor || m_anchor->view != this)
+        return;
+    const DlgPoint moved{m_origin.x - m_anchor->tracker_origin.x,
+                         m_origin.y - m_anchor->tracker_origin.y};
+    m_anchor->tracker_origin = m_origin;
+    if (moved == DlgPoint{})
+        return;
+    for (DlgSelItem *item = m_anchor->sel_newest; item; item = item->older) {
+        item->tracker = item->tracker.Offset(moved);
+        item->track.frame =
+            item->track.frame.IsEmpty() ? item->track.frame : item->track.frame.Offset(moved);
+    }
+}
+
+void CDlgEditView::UpdateLayout()
+{
+    if (!m_canvas)
+        return;
+    const DlgRect area = CanvasArea();
+    const DlgRect extent = Extent();
+    m_scroll.x = std::clamp(m_scroll.x, 0, std::max(extent.Width() - area.Width(), 0));
+    m_scroll.y = std::clamp(m_scroll.y, 0, std::max(extent.Height() - area.Height(), 0));
+    m_canvas->SetScrollbar(wxHORIZONTAL, m_scroll.x, area.Width(), extent.Width());
+    m_canvas->SetScrollbar(wxVERTICAL, m_scroll.y, area.Height(), extent.Height());
+    UpdateOrigin();
+}
+
+void CDlgEditView::OnSize()
+{
+    UpdateLayout();
+    RepaintAll();
+}
+
+void CDlgEditView::OnScroll(wxScrollWinEvent &event)
+{
+    const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
+    const DlgRect area = CanvasArea();
+    const DlgRect extent = Extent();
+    const int raster = !m_anchor || !m_anchor->root_obj ? 1
+                       : horizontal                     ? m_anchor->root_obj->GetRasterX()
+                                                        : m_anchor->root_obj->GetRasterY();
+    const int line = std::max(raster, kMinLineStep);
+    const int page = (horizontal ? area.Width() : area.Height()) / 2;
+    const int end = horizontal ? extent.Width() : extent.Height();
+    int pos = horizontal ? m_scroll.x : m_scroll.y;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        pos -= line;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        pos += line;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        pos -= page;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        pos += page;
+    else if (type == wxEVT_SCROLLWIN_THUMBTRACK)
+        pos = event.GetPosition();
+    else if (type == wxEVT_SCROLLWIN_TOP)
+        pos = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        pos = end;
+    ScrollTo(horizontal ? pos : m_scroll.x, horizontal ? m_scroll.y : pos);
+}
+
+void CDlgEditView::ScrollTo(int x, int y)
+{
+    const DlgRect area = CanvasArea();
+    const DlgRect extent = Extent();
+    x = std::clamp(x, 0, std::max(extent.Width() - area.Width(), 0));
+    y = std::clamp(y, 0, std::max(extent.Height() - area.Height(), 0));
+    if (DlgPoint{x, y} == m_scroll)
+        return;
+    m_scroll = {x, y};
+    m_canvas->SetScrollPos(wxHORIZONTAL, x);
+    m_canvas->SetScrollPos(wxVERTICAL, y);
+    UpdateOrigin();
+    RepaintAll();
+}
+
+// ---- Painting ----
+
+void CDlgEditView::RepaintAll()
 {
     if (m_canvas)
-        m_canvas->Refresh();
+        InvalidateCanvas(CanvasArea());
 }
 
-void CDlgEditView::InvalidateCanvas(const DlgRect &)
+void CDlgEditView::InvalidateCanvas(const DlgRect &canvas)
 {
-    Repaint();
+    if (!m_canvas || canvas.IsEmpty())
+        return;
+    m_repaints.push_back(canvas);
+    m_stale.Union(ToWx(canvas));
+    m_canvas->RefreshRect(ToWx(canvas), false);
 }
 
-void CDlgEditView::OnDialogUpdate(const DlgViewUpdate &)
+void CDlgEditView::Changed(const DlgRect &area)
 {
-    Repaint();
+    if (m_canvas && !area.IsEmpty())
+        m_canvas->RefreshRect(ToWx(area), false);
 }
+
+void CDlgEditView::RenderStale()
+{
+    const DlgRect area = CanvasArea();
+    if (m_backing.IsOk() &&
+        (m_backing.GetWidth() != area.Width() || m_backing.GetHeight() != area.Height()))
+        m_backing = wxBitmap();
+    if (!m_backing.IsOk() && !area.IsEmpty()) {
+        m_backing = wxBitmap(area.Width(), area.Height(), 24);
+        m_stale = wxRegion(ToWx(area));
+    }
+    for (wxRegionIterator it(m_stale); it; ++it)
+        RenderArea(FromWx(it.GetRect()));
+    m_stale.Clear();
+}
+
+void CDlgEditView::RenderAll()
+{
+    m_stale = wxRegion(ToWx(CanvasArea()));
+    RenderStale();
+}
+
+void CDlgEditView::RenderArea(const DlgRect &area)
+{
+    if (!m_backing.IsOk() || area.IsEmpty())
+        return;
+    wxMemoryDC dc(m_backing);
+    dc.SetClippingRegion(ToWx(area));
+    PaintCanvas(dc, area);
+}
+
+void CDlgEditView::OnPaint()
+{
+    wxPaintDC dc(m_canvas);
+    RenderStale();
+    if (!m_backing.IsOk())
+        return;
+    wxMemoryDC source(m_backing);
+    for (wxRegionIterator it(m_canvas->GetUpdateRegion()); it; ++it) {
+        const wxRect r = it.GetRect();
+        dc.Blit(r.x, r.y, r.width, r.height, &source, r.x, r.y);
+    }
+}
+
+void CDlgEditView::OnDraw(wxDC *dc)
+{
+    PaintCanvas(*dc, CanvasArea());
+}
+
+// White around the dialog, the caption bar above it, the dialog, then the trackers.
+void CDlgEditView::PaintCanvas(wxDC &dc, const DlgRect &clip)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    if (!m_anchor || !m_anchor->root_obj) {
+        dc.DrawRectangle(ToWx(clip));
+        return;
+    }
+    DlgContextScope scope(*m_anchor, &m_origin);
+    const DlgRect root = m_anchor->root_obj->CanvasRect();
+    const DlgRect area = CanvasArea();
+    const DlgRect raised{root.left, root.top - kCaptionHeight, root.right, root.bottom};
+    dc.DrawRectangle(area.left, area.top, raised.left - area.left, area.Height());
+    dc.DrawRectangle(raised.left, area.top, raised.Width(), raised.top - area.top);
+    dc.DrawRectangle(raised.right, area.top, area.right - raised.right, area.Height());
+    dc.DrawRectangle(raised.left, raised.bottom, raised.Width(), area.bottom - raised.bottom);
+    PaintCaption(dc);
+    CtrlRenderer renderer(*m_canvas, dc);
+    m_anchor->Draw(DlgDrawContext{&renderer, true}, clip);
+    // Only the acting view shows the trackers.
+    if (m_anchor->view == this)
+        DlgSelItem_DrawAll(dc, *m_anchor, clip);
+}
+
+void CDlgEditView::PaintCaption(wxDC &dc)
+{
+    const DlgObject &root = *m_anchor->root_obj;
+    const DlgRect canvas = root.CanvasRect();
+    const DlgRect bar{canvas.left, canvas.top - kCaptionHeight, canvas.right, canvas.top};
+    CtrlRenderer renderer(*m_canvas, dc);
+    renderer.RaisedEdge(bar, DlgEdge_LEFT | DlgEdge_TOP | DlgEdge_RIGHT);
+    const wxRect inner = ToWx(bar).Deflate(kEdgeX, kEdgeY);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kCaptionGrey));
+    dc.DrawRectangle(inner);
+    const wxString title = wxString::FromUTF8(root.name);
+    dc.SetFont(m_canvas->GetFont());
+    dc.SetTextForeground(*wxWHITE);
+    wxDCClipper clipper(dc, inner);
+    const wxSize extent = dc.GetTextExtent(title);
+    dc.DrawText(title, inner.x + (inner.width - extent.x) / 2,
+                inner.y + (inner.height - extent.y) / 2);
+}
+
+void CDlgEditView::DrawLive(const std::vector<DlgSelItem *> &items, const DlgRect &clip)
+{
+    wxMemoryDC dc(m_backing);
+    dc.SetClippingRegion(ToWx(clip));
+    DlgContextScope scope(*m_anchor, &m_origin);
+    DlgSelItem_DrawLive(*m_canvas, dc, items, clip);
+}
+
+// ---- Updates from the model and the other views ----
+
+void CDlgEditView::OnUpdate(wxView *, wxObject *hint)
+{
+    if (!hint) {
+        RepaintAll();
+        return;
+    }
+    auto *view_hint = dynamic_cast<CDlgViewHint *>(hint);
+    KS_ASSERT(view_hint);
+    if (view_hint)
+        OnDialogUpdate(*view_hint->update);
+}
+
+void CDlgEditView::OnDialogUpdate(const DlgViewUpdate &hint)
+{
+    if (hint.anchor != m_anchor)
+        return;
+    KS_ASSERT(!"CDlgEditView::OnUpdate() invalid hint object" || hint.code == DlgViewUpdate::kCode);
+    for (const DlgRect &rect : hint.rects)
+        InvalidateCanvas(rect.Offset(m_origin));
+}
+
+void CDlgEditView::RepaintTracker(DlgObject &obj)
+{
+    if (!obj.sel)
+        return;
+    DlgRect strips[4];
+    DlgTracker_BorderStrips(obj.sel->tracker, obj.sel->style, strips);
+    for (const DlgRect &strip : strips)
+        InvalidateCanvas(strip);
+}
+
+// ---- Operations ----
 
 bool CDlgEditView::SetCoord(DlgObject &obj, int index, std::int32_t value)
 {
+    KS_ASSERT(m_anchor);
+    KS_ASSERT(index >= 0 && index < 4);
+    if (!m_anchor || index < 0 || index > 3)
+        return false;
+    DlgRoot &root = m_anchor->Root();
+    // Undo and redo replay a change on an object that need not be selected.
+    const bool replaying = root.Test(DlgRoot::F_UNDOING);
+    if (!replaying && (root.Test(DlgRoot::F_READONLY) || !obj.IsSelected()))
+        return false;
+    DlgContextScope scope(*m_anchor, &m_origin);
     DlgCoords c = obj.GetRect();
     int *coords[] = {&c.x, &c.y, &c.w, &c.h};
-    if (index < 0 || index > 3)
-        return false;
+    const int old_value = *coords[index];
     *coords[index] = value;
+    if (!replaying && index >= 2 && value < 0) {
+        SetStatus(true, "Unable to set negative object dimension.");
+        wxBell();
+        return false;
+    }
+    if (!replaying && root.PrepareAction() && root.BeginAction()) {
+        new DlgUndoItem_COORD(root, obj, index, old_value, value);
+        root.MarkModified();
+        root.EndAction();
+        char text[512];
+        std::snprintf(text, sizeof text, "%s: %s set to %d.", obj.GetPath().c_str(),
+                      kCoordLabels[index], value);
+        SetStatus(false, text);
+    }
+    m_anchor->ClearSelection();
     obj.SetRect(c.x, c.y, c.w, c.h);
-    Repaint();
+    if (obj.IsRootObject()) {
+        UpdateLayout();
+        RepaintAll();
+    }
+    obj.Select();
     return true;
 }
 
 void CDlgEditView::SetObjectRect(DlgObject &obj, int x, int y, int w, int h)
 {
+    if (ReadOnly())
+        return;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    const bool selected = obj.IsSelected();
+    if (selected)
+        obj.Deselect();
     obj.SetRect(x, y, w, h);
-    Repaint();
+    if (selected)
+        obj.Select();
+    if (obj.IsRootObject()) {
+        UpdateLayout();
+        RepaintAll();
+    }
+}
+
+void CDlgEditView::RedrawObject(DlgObject &obj)
+{
+    if (!m_anchor)
+        return;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    if (obj.IsRootObject())
+        RepaintAll();
+    else
+        obj.Invalidate(nullptr);
 }
 
 void CDlgEditView::ToggleVisible(DlgObject &obj)
 {
-    obj.flags ^= DlgObject::F_VISIBLE;
-    Repaint();
+    if (ReadOnly())
+        return;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    obj.Deselect();
+    if (obj.Test(DlgObject::F_VISIBLE)) {
+        obj.Invalidate(nullptr);
+        obj.flags &= ~DlgObject::F_VISIBLE;
+    } else {
+        obj.flags |= DlgObject::F_VISIBLE;
+        obj.Invalidate(nullptr);
+    }
+}
+
+void CDlgEditView::AskRemoveDialog()
+{
+    const std::string question = "You are about to delete the dialog " + m_anchor->root_obj->name +
+                                 "\nand all its children.\n\nDo you want to continue?";
+    if (wxMessageBox(wxString::FromUTF8(question), wxTheApp->GetAppDisplayName(),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, GetFrame()) != wxYES)
+        return;
+    CDlgEditDoc *doc = GetDlgDoc();
+    DlgAnchor &anchor = *m_anchor;
+    for (DlgAnchor *other = anchor.Root().head; other && doc; other = other->next) {
+        if (other != &anchor && !(other->flags & DlgAnchor::F_REMOVING)) {
+            doc->ShowAnchor(*other, true);
+            break;
+        }
+    }
+    anchor.ClearSelection();
+    anchor.flags |= DlgAnchor::F_REMOVING;
+    if (doc)
+        doc->CloseViews(anchor);
+}
+
+void CDlgEditView::RemoveObject(DlgObject &obj)
+{
+    if (ReadOnly() || obj.Test(DlgObject::F_PART))
+        return;
+    if (obj.IsRootObject()) {
+        AskRemoveDialog();
+        return;
+    }
+    InAction(*m_anchor, m_origin, [&obj](DlgRoot &root) {
+        obj.Invalidate(nullptr);
+        new DlgUndoItem_OBJECT(root, obj, true);
+        root.MarkModified();
+    });
+}
+
+void CDlgEditView::DeleteSelection()
+{
+    if (ReadOnly() || !m_anchor->sel_newest)
+        return;
+    if (m_anchor->root_obj && m_anchor->root_obj->IsSelected()) {
+        AskRemoveDialog();
+        return;
+    }
+    InAction(*m_anchor, m_origin, [this](DlgRoot &) {
+        wxBusyCursor wait;
+        m_anchor->DeleteSelected();
+    });
+}
+
+bool CDlgEditView::MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling)
+{
+    KS_ASSERT(!"m_pAnchor == &pObj->Anchor()" || m_anchor == obj.anchor);
+    if (ReadOnly() || m_anchor != obj.anchor)
+        return false;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    m_anchor->ClearSelection();
+    const bool moved = obj.MoveInTree(new_parent, sibling);
+    obj.Select();
+    return moved;
+}
+
+void CDlgEditView::SelectObject(DlgObject &obj)
+{
+    if (!m_anchor || obj.anchor != m_anchor)
+        return;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    m_anchor->ClearSelection();
+    if (obj.ShownChain())
+        obj.Select();
+}
+
+void CDlgEditView::ReSelect()
+{
+    if (!m_anchor || !m_anchor->sel_newest)
+        return;
+    DlgContextScope scope(*m_anchor, &m_origin);
+    DlgObject &obj = *m_anchor->sel_newest->object;
+    obj.Deselect();
+    obj.Select();
+}
+
+void CDlgEditView::ShowObjectProperties(DlgObject &obj)
+{
+    CDlgEditDoc *doc = GetDlgDoc();
+    if (doc && doc->PropWindow())
+        doc->PropWindow()->Show(obj);
+}
+
+// ---- Commands ----
+
+void CDlgEditView::OnUndoRedo(bool redo)
+{
+    DlgRoot &root = m_anchor->Root();
+    if (redo ? !root.CanRedo() : !root.CanUndo())
+        return;
+    SetStatus(false, redo ? "Redoing..." : "Undoing...");
+    {
+        wxBusyCursor wait;
+        DlgContextScope scope(*m_anchor, &m_origin);
+        if (redo)
+            root.Redo();
+        else
+            root.Undo();
+    }
+    SetStatus(false, redo ? "Redo completed." : "Undo completed.");
+}
+
+void CDlgEditView::OnSelectAll()
+{
+    DlgContextScope scope(*m_anchor, &m_origin);
+    DlgObject &root_obj = *m_anchor->root_obj;
+    const DlgRect within = root_obj.CanvasRect();
+    m_anchor->SelectInRect(&within);
+    // Only the root object's own entry goes; deselecting it would take its children too.
+    if (m_anchor->sel_newest && m_anchor->sel_newest->older && root_obj.IsSelected())
+        m_anchor->RemoveSelection(root_obj.sel);
+}
+
+void CDlgEditView::OnDeselectAll()
+{
+    DlgContextScope scope(*m_anchor, &m_origin);
+    m_anchor->ClearSelection();
+    m_canvas->SetCursor(wxNullCursor);
+}
+
+void CDlgEditView::OnVisible()
+{
+    DlgObject &obj = *m_anchor->sel_newest->object;
+    ToggleVisible(obj);
+    DlgEdit_StoreVisible(obj);
+    CDlgEditDoc *doc = GetDlgDoc();
+    if (doc && doc->BrowseTree())
+        doc->BrowseTree()->AddObject(obj);
+}
+
+void CDlgEditView::OnObjectProperties()
+{
+    DlgObject &obj = *m_anchor->sel_newest->object;
+    SelectObject(obj);
+    ShowObjectProperties(obj);
+}
+
+void CDlgEditView::OnNewWindow()
+{
+    CDlgEditDoc *doc = GetDlgDoc();
+    if (!doc || !m_anchor)
+        return;
+    CDlgEditDoc::SetNextAnchor(m_anchor);
+    DlgEdit_GetTemplate()->CreateView(doc);
+}
+
+bool CDlgEditView::CanDelete() const
+{
+    if (ReadOnly())
+        return false;
+    for (DlgSelItem *item = m_anchor->sel_newest; item; item = item->older) {
+        if (!item->object->Test(DlgObject::F_PART))
+            return true;
+    }
+    return false;
+}
+
+void CDlgEditView::BindCommands()
+{
+    struct Command {
+        int id;
+        void (*run)(CDlgEditView &);
+        bool (*enabled)(const CDlgEditView &);
+    };
+    auto has_dialog = [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->root_obj; };
+    auto has_sel = [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->sel_newest; };
+    auto visible = [](const CDlgEditView &v) {
+        return v.m_anchor && v.m_anchor->sel_newest && !v.ReadOnly();
+    };
+    const Command commands[] = {
+        {ID_EDIT_UNDO, [](CDlgEditView &v) { v.OnUndoRedo(false); },
+         [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->Root().CanUndo(); }},
+        {ID_EDIT_REDO, [](CDlgEditView &v) { v.OnUndoRedo(true); },
+         [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->Root().CanRedo(); }},
+        {ID_EDIT_DELETE, [](CDlgEditView &v) { v.DeleteSelection(); },
+         [](const CDlgEditView &v) { return v.m_anchor && v.CanDelete(); }},
+        {ID_EDIT_SELECT_ALL, [](CDlgEditView &v) { v.OnSelectAll(); }, has_dialog},
+        {ID_EDIT_DESELECT_ALL, [](CDlgEditView &v) { v.OnDeselectAll(); }, has_sel},
+        {ID_EDIT_VISIBLE, [](CDlgEditView &v) { v.OnVisible(); }, visible},
+        {ID_EDIT_OBJECT_PROPERTIES, [](CDlgEditView &v) { v.OnObjectProperties(); }, has_sel},
+        {ID_WINDOW_NEW, [](CDlgEditView &v) { v.OnNewWindow(); }, has_dialog},
+    };
+    for (const Command &command : commands) {
+        Bind(
+            wxEVT_MENU,
+            [this, command](wxCommandEvent &) {
+                if (command.enabled(*this))
+                    command.run(*this);
+                ShowStatusObject();
+            },
+            command.id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, command](wxUpdateUIEvent &e) {
+                e.Enable(command.enabled(*this));
+                // Visible carries the newest selected object's state as its check mark.
+                if (command.id == ID_EDIT_VISIBLE)
+                    e.Check(command.enabled(*this) &&
+                            m_anchor->sel_newest->object->Test(DlgObject::F_VISIBLE));
+            },
+            command.id);
+    }
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(false); }, id);
 }

@@ -37,6 +37,7 @@ constexpr unsigned kReadOnlyTextKinds =
     KindBit(MenuKind::Output) | KindBit(MenuKind::Variables) | KindBit(MenuKind::CallStack);
 constexpr unsigned kEditKinds = kDocumentKinds | kReadOnlyTextKinds;
 constexpr unsigned kProgramEditor = KindBit(MenuKind::ProgramEditor);
+constexpr unsigned kDialogEditor = KindBit(MenuKind::DialogEditor);
 // The windows of text lines the user searches.
 constexpr unsigned kTextKinds = kProgramEditor | kReadOnlyTextKinds;
 
@@ -107,6 +108,12 @@ const MenuDef kMainMenu[] = {
     {Item, ID_ATTR_HALFBRIGHT, "&Halfbright\tCtrl+4", kProgramEditor},
     {Separator, 0, nullptr, kProgramEditor},
     {Item, ID_EDIT_PROPERTIES, "P&roperties...\tAlt+Enter", kProgramEditor},
+    {Item, ID_EDIT_DESELECT_ALL, "D&eselect All", kDialogEditor},
+    {Separator, 0, nullptr, kDialogEditor},
+    {Check, ID_EDIT_VISIBLE, "&Visible", kDialogEditor},
+    {Item, ID_EDIT_OBJECT_PROPERTIES, "&Object Properties...", kDialogEditor},
+    {Item, ID_EDIT_OBJECT_PALETTE, "Object Pa&lette...", kDialogEditor},
+    {Item, ID_EDIT_PROPERTIES, "D&ialog Properties...", kDialogEditor},
     {End, 0, nullptr},
     {Popup, 0, "&View"},
     {ToolBarsPopup, 0, "&ToolBars"},

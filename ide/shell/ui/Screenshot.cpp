@@ -18,12 +18,17 @@ constexpr int kSettleMilliseconds = 20;
 
 void SavePng(const wxBitmap &shot, const wxString &path)
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    Screenshot_WriteBitmap(shot, path);
 }
 
 }  // namespace
+
+void Screenshot_WriteBitmap(const wxBitmap &bitmap, const wxString &path)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
 
 void Screenshot_Save(wxWindow *window, const wxString &path)
 {

@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+class wxBitmap;
 class wxWindow;
 
 // Raises the window, lets the display draw it, and saves what the screen shows of it.
@@ -12,3 +13,5 @@ void Screenshot_Write(wxWindow *window, const wxString &path);
 // Saves the window's client area read from the window itself: windows shown one after the
 // other in one place (the pages of a sheet) can come back from the screen as the first one.
 void Screenshot_WriteClient(wxWindow *window, const wxString &path);
+// Saves a bitmap drawn off the screen (a window's backing store).
+void Screenshot_WriteBitmap(const wxBitmap &bitmap, const wxString &path);

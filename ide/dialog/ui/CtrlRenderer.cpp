@@ -1,0 +1,239 @@
+#include "dialog/ui/CtrlRenderer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
+#include <wx/control.h>
+#include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+#include "dialog/DlgFont.h"
+
+namespace {
+
+// The Windows style bits the recipes carry.
+constexpr std::uint32_t kButtonTypeMask = 0x0F;
+constexpr std::uint32_t kStaticTypeMask = 0x1F;
+constexpr std::uint32_t kEditAlignMask = 0x03;
+constexpr std::uint32_t kComboTypeMask = 0x03;
+constexpr std::uint32_t kDisabled = 0x08000000;
+constexpr int kEdge = 2;
+constexpr int kTextInset = 3;
+
+const wxColour kGreyFrame(0x80, 0x80, 0x80);
+const wxColour kGreyFill(0xC0, 0xC0, 0xC0);
+
+wxRect ToWx(const DlgRect &rect)
+{
+    return wxRect(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+// Model text is UTF-8 where it can be, otherwise ISO 8859-1 from older files.
+wxString TextOf(const char *text)
+{
+    wxString utf8 = wxString::FromUTF8(text ? text : "");
+    return utf8.empty() && text && *text ? wxString::From8BitData(text) : utf8;
+}
+
+struct DrawArgs {
+    wxWindow &window;
+    wxDC &dc;
+    const DlgControlRecipe &recipe;
+    wxRect rect;
+    int flags;  // wxCONTROL_* state bits
+};
+
+void Label(const DrawArgs &a, const wxRect &rect, int align)
+{
+    a.dc.SetTextForeground(wxSystemSettings::GetColour(
+        a.flags & wxCONTROL_DISABLED ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_BTNTEXT));
+    a.dc.DrawLabel(wxControl::RemoveMnemonics(TextOf(a.recipe.text)), rect,
+                   align | wxALIGN_CENTER_VERTICAL);
+}
+
+void PushButton(const DrawArgs &a)
+{
+    wxRendererNative::Get().DrawPushButton(&a.window, a.dc, a.rect, a.flags);
+    Label(a, a.rect, wxALIGN_CENTER_HORIZONTAL);
+}
+
+void DefaultButton(const DrawArgs &a)
+{
+    PushButton({a.window, a.dc, a.recipe, a.rect, a.flags | int(wxCONTROL_ISDEFAULT)});
+}
+
+// A check box or radio button: the mark in a square of the text's height, the text after.
+template <bool Radio>
+void Marked(const DrawArgs &a)
+{
+    const int size = std::min(a.rect.height, a.dc.GetCharHeight());
+    const wxRect mark(a.rect.x, a.rect.y + (a.rect.height - size) / 2, size, size);
+    int state = a.flags;
+    if (a.recipe.check == 1)
+        state |= wxCONTROL_CHECKED;
+    if (a.recipe.check == 2)
+        state |= Radio ? 0 : int(wxCONTROL_UNDETERMINED);
+    if (Radio)
+        wxRendererNative::Get().DrawRadioBitmap(&a.window, a.dc, mark, state);
+    else
+        wxRendererNative::Get().DrawCheckBox(&a.window, a.dc, mark, state);
+    wxRect text = a.rect;
+    text.x += size + kTextInset;
+    text.width -= size + kTextInset;
+    Label(a, text, wxALIGN_LEFT);
+}
+
+void GroupBox(const DrawArgs &a)
+{
+    const int half = a.dc.GetCharHeight() / 2;
+    a.dc.SetPen(wxPen(kGreyFrame));
+    a.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    a.dc.DrawRectangle(a.rect.x, a.rect.y + half, a.rect.width, a.rect.height - half);
+    const wxString text = wxControl::RemoveMnemonics(TextOf(a.recipe.text));
+    if (text.empty())
+        return;
+    const wxSize extent = a.dc.GetTextExtent(text);
+    a.dc.SetPen(*wxTRANSPARENT_PEN);
+    a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    a.dc.DrawRectangle(a.rect.x + 2 * kTextInset, a.rect.y, extent.x + 2, extent.y);
+    a.dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    a.dc.DrawText(text, a.rect.x + 2 * kTextInset + 1, a.rect.y);
+}
+
+constexpr int kStaticAligns[] = {wxALIGN_LEFT, wxALIGN_CENTER_HORIZONTAL, wxALIGN_RIGHT};
+
+void StaticText(const DrawArgs &a)
+{
+    const std::uint32_t type = a.recipe.style & kStaticTypeMask;
+    Label(a, a.rect, kStaticAligns[type < 3 ? type : 0]);
+}
+
+void TextBox(const DrawArgs &a)
+{
+    wxRendererNative::Get().DrawTextCtrl(&a.window, a.dc, a.rect, a.flags);
+    wxRect inner = a.rect.Deflate(kTextInset, 0);
+    const std::uint32_t align = a.recipe.style & kEditAlignMask;
+    Label(a, inner, kStaticAligns[align < 3 ? align : 0]);
+}
+
+void ComboBox(const DrawArgs &a)
+{
+    // A simple combo box is an edit over a list; the drop-down kinds show the button.
+    if ((a.recipe.style & kComboTypeMask) == 1) {
+        TextBox(a);
+        return;
+    }
+    wxRect face = a.rect;
+    face.height = std::min(face.height, a.dc.GetCharHeight() + 2 * kTextInset + 2);
+    wxRendererNative::Get().DrawComboBox(&a.window, a.dc, face, a.flags);
+    Label(a, face.Deflate(kTextInset, 0), wxALIGN_LEFT);
+}
+
+void DialogFace(const DrawArgs &a)
+{
+    a.dc.SetPen(*wxTRANSPARENT_PEN);
+    a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    a.dc.DrawRectangle(a.rect);
+}
+
+using DrawFn = void (*)(const DrawArgs &);
+
+// A window class and the style bits that pick its drawing.
+struct ClassDraw {
+    const char *wndclass;
+    std::uint32_t mask;
+    std::uint32_t value;
+    DrawFn draw;
+};
+
+constexpr ClassDraw kClassDraws[] = {
+    {"BUTTON", kButtonTypeMask, 0x00, PushButton},
+    {"BUTTON", kButtonTypeMask, 0x01, DefaultButton},
+    {"BUTTON", kButtonTypeMask, 0x02, Marked<false>},
+    {"BUTTON", kButtonTypeMask, 0x03, Marked<false>},
+    {"BUTTON", kButtonTypeMask, 0x04, Marked<true>},
+    {"BUTTON", kButtonTypeMask, 0x05, Marked<false>},
+    {"BUTTON", kButtonTypeMask, 0x06, Marked<false>},
+    {"BUTTON", kButtonTypeMask, 0x07, GroupBox},
+    {"BUTTON", kButtonTypeMask, 0x09, Marked<true>},
+    {"STATIC", kStaticTypeMask, 0x00, StaticText},
+    {"STATIC", kStaticTypeMask, 0x01, StaticText},
+    {"STATIC", kStaticTypeMask, 0x02, StaticText},
+    {"EDIT", 0, 0, TextBox},
+    {"LISTBOX", 0, 0, TextBox},
+    {"COMBOBOX", 0, 0, ComboBox},
+    {"#32770", 0, 0, DialogFace},
+};
+
+DrawFn DrawFor(const DlgControlRecipe &recipe)
+{
+    if (!recipe.wndclass)
+        return nullptr;
+    for (const ClassDraw &entry : kClassDraws) {
+        if (strcasecmp(entry.wndclass, recipe.wndclass) == 0 &&
+            (recipe.style & entry.mask) == entry.value)
+            return entry.draw;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
+{
+    const wxRect r = ToWx(rect);
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    m_dc.DrawRectangle(r);
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    for (int i = 0; i < kEdge; ++i) {
+        const int l = r.x + i, t = r.y + i, rr = r.GetRight() - i, b = r.GetBottom() - i;
+        m_dc.SetPen(wxPen(light));
+        if (sides & DlgEdge_LEFT)
+            m_dc.DrawLine(l, t, l, b + 1);
+        if (sides & DlgEdge_TOP)
+            m_dc.DrawLine(l, t, rr + 1, t);
+        m_dc.SetPen(wxPen(dark));
+        if (sides & DlgEdge_RIGHT)
+            m_dc.DrawLine(rr, t, rr, b + 1);
+        if (sides & DlgEdge_BOTTOM)
+            m_dc.DrawLine(l, b, rr + 1, b);
+    }
+}
+
+void CtrlRenderer::FillWhite(const DlgRect &rect)
+{
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(*wxWHITE_BRUSH);
+    m_dc.DrawRectangle(ToWx(rect));
+}
+
+void CtrlRenderer::GreyBox(const DlgRect &rect)
+{
+    m_dc.SetPen(wxPen(kGreyFrame));
+    m_dc.SetBrush(wxBrush(kGreyFill));
+    m_dc.DrawRectangle(ToWx(rect));
+}
+
+void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
+{
+    const DlgRect area{std::max(recipe.rect.left, clip.left), std::max(recipe.rect.top, clip.top),
+                       std::min(recipe.rect.right, clip.right),
+                       std::min(recipe.rect.bottom, clip.bottom)};
+    if (area.IsEmpty())
+        return;
+    const DrawFn draw = DrawFor(recipe);
+    if (!draw) {
+        GreyBox(recipe.rect);
+        return;
+    }
+    wxDCClipper clipper(m_dc, ToWx(area));
+    const wxFont *font = recipe.font ? static_cast<const wxFont *>(recipe.font->font) : nullptr;
+    m_dc.SetFont(font && font->IsOk() ? *font : m_window.GetFont());
+    const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
+    draw({m_window, m_dc, recipe, ToWx(recipe.rect), flags});
+}

@@ -1,0 +1,463 @@
+#include "dialog/ui/DlgViewProbe.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/Screenshot.h"
+#include "shell/ui/StateReport.h"
+
+namespace {
+
+constexpr int kPanelRaster = 8;
+
+// The scene: two buttons side by side (their trackers overlap), a panel with a raster of 8
+// to drop into, all inside a dialog of 300 by 200.
+struct Scene {
+    CDlgEditView *view;
+    DlgAnchor *anchor;
+    DlgObject *root;
+    DlgObject *a;
+    DlgObject *b;
+    DlgObject *panel;
+};
+
+DlgObject *Child(DlgObject &parent, const char *name)
+{
+    for (DlgObject *obj = parent.GetHead(); obj; obj = obj->next) {
+        if (obj->name == name)
+            return obj;
+    }
+    return nullptr;
+}
+
+CDlgEditView *FirstView(CDlgEditView *except)
+{
+    for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
+        for (wxView *view : doc->GetViewsVector()) {
+            auto *dlg_view = dynamic_cast<CDlgEditView *>(view);
+            if (dlg_view && dlg_view != except)
+                return dlg_view;
+        }
+    }
+    return nullptr;
+}
+
+class Probe {
+public:
+    explicit Probe(const std::string &dir) : m_dir(dir) {}
+
+    bool Build();
+    void RunAll();
+    // What the scene lacks when Build fails.
+    std::string Missing() const { return m_missing; }
+
+private:
+    DlgRect Canvas(DlgObject &obj)
+    {
+        DlgContextScope scope(*m_s.anchor, m_s.view->Origin());
+        return obj.CanvasRect();
+    }
+    DlgPoint Centre(DlgObject &obj)
+    {
+        const DlgRect r = Canvas(obj);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void Mouse(wxEventType type, DlgPoint at, bool shift = false);
+    void Click(DlgPoint at, bool shift = false)
+    {
+        Mouse(wxEVT_LEFT_DOWN, at, shift);
+        Mouse(wxEVT_LEFT_UP, at, shift);
+    }
+    // Presses at 'from', moves through the steps (offsets from 'from'), releases at the last.
+    void Drag(DlgPoint from, std::initializer_list<DlgPoint> steps);
+    void Command(int id);
+    void Put(const std::string &key, const std::string &value)
+    {
+        m_out << key << '=' << value << std::endl;
+    }
+    std::string RectText(const DlgRect &r)
+    {
+        std::ostringstream text;
+        text << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
+        return text.str();
+    }
+    void Reset();
+
+    void Threshold();
+    void LeftEdge();
+    void ReleaseAtStart();
+    void IntoContainer();
+    void Resize();
+    void PaletteDrop();
+    void NegativeWidth();
+    void SelectAll();
+    void SecondView();
+    void AcrossEachOther();
+    void DeleteKey();
+    void Simulated();
+    void Screenshot();
+
+    std::string m_dir;
+    std::string m_missing;
+    std::ofstream m_out;
+    Scene m_s{};
+};
+
+bool Probe::Build()
+{
+    m_s.view = FirstView(nullptr);
+    m_missing = "no dialog view";
+    if (!m_s.view || !m_s.view->Anchor() || !m_s.view->Anchor()->root_obj)
+        return false;
+    m_missing = "children of " + m_s.view->Anchor()->root_obj->name + ":";
+    for (DlgObject *obj = m_s.view->Anchor()->root_obj->GetHead(); obj; obj = obj->next)
+        m_missing += " " + obj->name;
+    m_s.anchor = m_s.view->Anchor();
+    m_s.root = m_s.anchor->root_obj;
+    m_s.a = Child(*m_s.root, "A");
+    m_s.b = Child(*m_s.root, "B");
+    m_s.panel = Child(*m_s.root, "P");
+    if (!m_s.a || !m_s.b || !m_s.panel)
+        return false;
+    m_s.view->GetFrame()->SetSize(520, 420);
+    m_s.root->Root().flags |= DlgRoot::F_ATTACH;
+    Reset();
+    return true;
+}
+
+// Every test starts from the same places with nothing selected.
+void Probe::Reset()
+{
+    DlgContextScope scope(*m_s.anchor, m_s.view->Origin());
+    m_s.anchor->ClearSelection();
+    if (m_s.a->parent != m_s.root) {
+        m_s.a->Unlink();
+        m_s.a->Link(m_s.root, DlgObject::LINK_FIRST);
+    }
+    m_s.root->rect = {0, 0, 300, 200};
+    m_s.a->rect = {20, 20, 80, 44};
+    m_s.b->rect = {84, 20, 144, 44};
+    m_s.panel->rect = {20, 80, 220, 180};
+    m_s.panel->SetUnit(kPanelRaster, kPanelRaster);
+    m_s.a->SetWindowClass("BUTTON");
+    m_s.a->SetText("&First");
+    m_s.b->SetWindowClass("BUTTON");
+    m_s.b->style = 0x03;  // a check box
+    m_s.b->flags |= DlgObject::F_CHECK;
+    m_s.b->SetText("Second");
+    m_s.a->flags |= DlgObject::F_POSUNITS;
+    m_s.view->RenderAll();
+    m_s.view->Canvas()->Refresh();
+}
+
+void Probe::Mouse(wxEventType type, DlgPoint at, bool shift)
+{
+    wxWindow *canvas = m_s.view->Canvas();
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetId(canvas->GetId());
+    event.m_x = at.x;
+    event.m_y = at.y;
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    event.m_shiftDown = shift;
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+void Probe::Drag(DlgPoint from, std::initializer_list<DlgPoint> steps)
+{
+    Mouse(wxEVT_LEFT_DOWN, from);
+    DlgPoint at = from;
+    for (DlgPoint step : steps) {
+        at = {from.x + step.x, from.y + step.y};
+        Mouse(wxEVT_MOTION, at);
+    }
+    Mouse(wxEVT_LEFT_UP, at);
+}
+
+void Probe::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    m_s.view->ProcessEvent(event);
+}
+
+void Probe::Threshold()
+{
+    Reset();
+    const DlgPoint at = Centre(*m_s.a);
+    Click(at);
+    const bool could_undo = m_s.root->Root().CanUndo();
+    Drag(at, {{1, 1}, {2, -2}});
+    Put("move2", RectText(m_s.a->rect));
+    Put("move2_undo", m_s.root->Root().CanUndo() == could_undo ? "same" : "recorded");
+    Drag(at, {{3, 0}});
+    Put("move3", RectText(m_s.a->rect));
+}
+
+void Probe::LeftEdge()
+{
+    Reset();
+    const DlgPoint at = Centre(*m_s.a);
+    Click(at);
+    Drag(at, {{-10, 0}, {-60, 0}, {-200, 0}});
+    Put("leftedge", RectText(m_s.a->rect));
+}
+
+void Probe::ReleaseAtStart()
+{
+    Reset();
+    const DlgPoint at = Centre(*m_s.a);
+    Click(at);
+    const int undo_before = m_s.root->Root().action_count;
+    Drag(at, {{15, 10}, {30, 20}, {0, 0}});
+    Put("atstart", RectText(m_s.a->rect));
+    Put("atstart_records", std::to_string(m_s.root->Root().action_count - undo_before));
+}
+
+void Probe::IntoContainer()
+{
+    Reset();
+    const DlgPoint at = Centre(*m_s.a);
+    Click(at);
+    // A's top-left lands 13 by 7 pixels inside the panel.
+    const DlgRect panel = Canvas(*m_s.panel);
+    const DlgRect a = Canvas(*m_s.a);
+    const DlgPoint by{panel.left + 13 - a.left, panel.top + 7 - a.top};
+    Drag(at, {{by.x / 2, by.y / 2}, by});
+    Put("into_parent", m_s.a->parent ? m_s.a->parent->name : "");
+    Put("into_rect", RectText(m_s.a->rect));
+    Command(ID_EDIT_UNDO);
+    Put("undo_parent", m_s.a->parent ? m_s.a->parent->name : "");
+    Put("undo_rect", RectText(m_s.a->rect));
+}
+
+// The panel's bottom-right handle, pressed just outside its corner, dragged by 13 by 9.
+void Probe::Resize()
+{
+    Reset();
+    Click(Centre(*m_s.panel));
+    const DlgRect panel = Canvas(*m_s.panel);
+    const DlgPoint handle{panel.right + 2, panel.bottom + 2};
+    Drag(handle, {{6, 4}, {13, 9}});
+    Put("resize", RectText(m_s.panel->rect));
+    Command(ID_EDIT_UNDO);
+    Put("resize_undo", RectText(m_s.panel->rect));
+}
+
+// The template dialog Tpl dropped as the palette drops it: by its id, into this document only.
+void Probe::PaletteDrop()
+{
+    Reset();
+    DlgObject *tmpl = nullptr;
+    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
+        if (each->root_obj && each->root_obj->name == "Tpl")
+            tmpl = each->root_obj;
+    }
+    if (!tmpl) {
+        Put("drop", "no template");
+        return;
+    }
+    const DlgRect root = Canvas(*m_s.root);
+    const wxPoint at(root.left + 240, root.top + 30);
+    const PaletteDragData foreign{nullptr, tmpl->id};
+    Put("drop_foreign", m_s.view->CanDropPaletteObject(foreign, at) ? "taken" : "refused");
+    m_s.view->DropPaletteObject({&m_s.anchor->Root(), tmpl->id}, at, false);
+    DlgObject *made = Child(*m_s.root, "Untitled1");
+    Put("drop", made ? made->name + " in " + made->parent->name : "none");
+    Command(ID_EDIT_UNDO);
+    Put("drop_undo", Child(*m_s.root, "Untitled1") ? "kept" : "gone");
+}
+
+void Probe::NegativeWidth()
+{
+    Reset();
+    Click(Centre(*m_s.a));
+    const bool done = m_s.view->SetCoord(*m_s.a, 2, -1);
+    Put("negwidth", done ? "set" : "refused");
+    Put("negwidth_rect", RectText(m_s.a->rect));
+    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    Put("negwidth_status", bar ? bar->GetStatusText(0).utf8_string() : "");
+}
+
+void Probe::SelectAll()
+{
+    Reset();
+    Command(ID_EDIT_SELECT_ALL);
+    std::string names;
+    for (DlgSelItem *item = m_s.anchor->sel_oldest; item; item = item->newer)
+        names += (names.empty() ? "" : " ") + item->object->name;
+    Put("selectall", names);
+}
+
+void Probe::SecondView()
+{
+    Reset();
+    Command(ID_WINDOW_NEW);
+    CDlgEditView *second = FirstView(m_s.view);
+    if (!second) {
+        Put("second", "none");
+        return;
+    }
+    m_s.anchor->SetView(m_s.view);
+    wxYield();
+    second->ClearRepaints();
+    m_s.view->ClearRepaints();
+    const DlgRect old_rect = m_s.a->rect;
+    Click(Centre(*m_s.a));
+    m_s.view->SetCoord(*m_s.a, 0, 40);
+    const DlgPoint o = *second->Origin();
+    std::string got;
+    for (const DlgRect &r : second->Repaints())
+        got += RectText(r.Less(o)) + ";";
+    Put("second_repaints", got);
+    Put("second_expected", RectText(old_rect) + ";" + RectText(m_s.a->rect) + ";");
+    second->GetFrame()->Close(true);
+    wxYield();
+}
+
+// Two selected buttons whose trackers overlap are dragged in small steps; the canvas at the
+// end of the drag must equal a fresh painting of the objects at their new places.
+void Probe::AcrossEachOther()
+{
+    Reset();
+    m_s.a->flags &= ~DlgObject::F_POSUNITS;
+    Click(Centre(*m_s.a));
+    Click(Centre(*m_s.b), true);
+    const DlgPoint at = Centre(*m_s.b);
+    Mouse(wxEVT_LEFT_DOWN, at);
+    for (int step = 1; step <= 12; ++step)
+        Mouse(wxEVT_MOTION, {at.x + 3 * step, at.y + step});
+    const wxBitmap during_bitmap = m_s.view->Backing().GetSubBitmap(
+        wxRect(0, 0, m_s.view->Backing().GetWidth(), m_s.view->Backing().GetHeight()));
+    const wxImage during = during_bitmap.ConvertToImage();
+    Mouse(wxEVT_LEFT_UP, {at.x + 36, at.y + 12});
+    m_s.view->RenderAll();
+    const wxImage after = m_s.view->Backing().ConvertToImage();
+    int differ = 0;
+    if (during.GetSize() != after.GetSize()) {
+        differ = -1;
+    } else {
+        const unsigned char *p = during.GetData();
+        const unsigned char *q = after.GetData();
+        for (int i = 0; i < during.GetWidth() * during.GetHeight() * 3; ++i)
+            differ += p[i] != q[i];
+    }
+    Screenshot_WriteBitmap(during_bitmap, wxString::FromUTF8(m_dir + "/drag-during.png"));
+    Screenshot_WriteBitmap(m_s.view->Backing(), wxString::FromUTF8(m_dir + "/drag-after.png"));
+    Put("across_a", RectText(m_s.a->rect));
+    Put("across_b", RectText(m_s.b->rect));
+    Put("across_differ", std::to_string(differ));
+}
+
+void Probe::DeleteKey()
+{
+    Reset();
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(m_s.view->Canvas());
+    m_s.view->Canvas()->GetEventHandler()->ProcessEvent(key);
+    Put("delete_empty", m_s.root->GetHead() ? "kept" : "gone");
+    Click(Centre(*m_s.b));
+    m_s.view->Canvas()->GetEventHandler()->ProcessEvent(key);
+    Put("delete_b", Child(*m_s.root, "B") ? "kept" : "gone");
+    Command(ID_EDIT_UNDO);
+    m_s.b = Child(*m_s.root, "B");
+    Put("delete_undo", m_s.b ? "back" : "lost");
+}
+
+// Once through the display's own input: press on A, move, release.
+void Probe::Simulated()
+{
+    Reset();
+    wxWindow *canvas = m_s.view->Canvas();
+    m_s.view->GetFrame()->Raise();
+    wxYield();
+    const DlgRect before = m_s.a->rect;
+    const DlgPoint at = Centre(*m_s.a);
+    const wxPoint screen = canvas->ClientToScreen(wxPoint(at.x, at.y));
+    wxUIActionSimulator sim;
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+    };
+    sim.MouseMove(screen);
+    settle();
+    sim.MouseClick();
+    settle();
+    sim.MouseDown();
+    settle();
+    for (int step = 1; step <= 4; ++step) {
+        sim.MouseMove(screen + wxPoint(10 * step, 4 * step));
+        settle();
+    }
+    sim.MouseUp();
+    settle();
+    Put("simulated", m_s.a->rect == before ? "unchanged" : "moved");
+}
+
+void Probe::Screenshot()
+{
+    Reset();
+    m_s.b->flags |= DlgObject::F_HATTACH_RIGHT | DlgObject::F_VATTACH_BOTTOM;
+    Click(Centre(*m_s.a));
+    Click(Centre(*m_s.b), true);
+    m_s.view->RenderAll();
+    Screenshot_WriteBitmap(m_s.view->Backing(), wxString::FromUTF8(m_dir + "/view-canvas.png"));
+    m_s.view->Canvas()->Refresh();
+    m_s.view->Canvas()->Update();
+    Screenshot_Save(m_s.view->GetFrame(), wxString::FromUTF8(m_dir + "/view.png"));
+}
+
+void Probe::RunAll()
+{
+    m_out.open(m_dir + "/view-results.txt");
+    Threshold();
+    LeftEdge();
+    ReleaseAtStart();
+    IntoContainer();
+    Resize();
+    PaletteDrop();
+    NegativeWidth();
+    SelectAll();
+    SecondView();
+    AcrossEachOther();
+    DeleteKey();
+    Screenshot();
+    Simulated();
+    // The scenario's changes are not for keeping: kestide closes without asking.
+    m_s.view->GetDlgDoc()->Modify(false);
+    m_out << "done=yes\n";
+}
+
+}  // namespace
+
+bool DlgViewProbe_Run(const std::string &dir)
+{
+    if (!std::filesystem::exists(dir + "/view-scenario"))
+        return false;
+    StateReport_Hold(true);
+    Probe probe(dir);
+    if (probe.Build())
+        probe.RunAll();
+    else
+        std::ofstream(dir + "/view-results.txt") << "scene=" << probe.Missing() << '\n';
+    StateReport_Hold(false);
+    return true;
+}

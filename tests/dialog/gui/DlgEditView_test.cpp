@@ -1,0 +1,144 @@
+// The dialog editor view in kestide, driven by the view probe with synthetic mouse and key
+// events on a new document of the test plug-in: buttons A and B side by side and a panel P
+// with a raster of 8, in a dialog of 300 by 200 (rectangles are left,top,right,bottom
+// relative to the parent).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "KestideRun.h"
+#include "temp_dir.h"
+
+namespace {
+
+using kestide_gui::EnvOr;
+using kestide_gui::KestideRun;
+namespace fs = std::filesystem;
+
+constexpr const char *kTemplate = "dialog Main Dialog\n"
+                                  "  width = 300\n"
+                                  "  height = 200\n"
+                                  "  child A Button\n"
+                                  "  end\n"
+                                  "  child B Button\n"
+                                  "  end\n"
+                                  "  child P Panel\n"
+                                  "  end\n"
+                                  "end\n"
+                                  "template Tpl Dialog\n"
+                                  "  width = 40\n"
+                                  "  height = 30\n"
+                                  "end\n";
+
+class DialogViewGui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (EnvOr("DISPLAY", "").empty())
+            return;
+        run = new KestideRun("dialog_view");
+        const fs::path etc = run->home / "etc-dir";
+        fs::create_directories(etc);
+        std::ofstream(etc / "dlp-test.tdlg") << kTemplate;
+        std::ofstream(run->report / "plugin.txt") << "dlp-test\n";
+        std::ofstream(run->report / "view-scenario") << "all\n";
+        SettingsStore user = run->UserStore();
+        const std::string dirs = "SOFTWARE\\Vandrell\\Kestrel\\Directories";
+        const std::string lib = EnvOr("KEST_BINARY_DIR", ".") + "/tests/dialog-lib";
+        user.SetValue(dirs, "lib", SettingsValue::String(lib));
+        user.SetValue(dirs, "etc", SettingsValue::String(etc.string()));
+        run->extra_env.push_back("KESTIDE_DLGEDIT_PROBE=" + run->report.string());
+        exit_status = run->Run({});
+        std::ifstream in(run->report / "view-results.txt");
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                results[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!run)
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::ifstream opened(run->report / "opened.txt");
+        std::string answer;
+        opened >> answer;
+        if (answer == "nolayer")
+            GTEST_SKIP() << "the file layer has no local half yet";
+        ASSERT_EQ(exit_status, 0);
+        ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
+    }
+
+    static std::string R(const char *key) { return results[key]; }
+
+    static inline KestideRun *run = nullptr;
+    static inline int exit_status = -1;
+    static inline std::map<std::string, std::string> results;
+};
+
+struct Outcome {
+    const char *what;
+    const char *key;
+    const char *expected;
+};
+
+// What the probe saw after each step of the scenario.
+const Outcome kOutcomes[] = {
+    {"2 pixels do nothing", "move2", "20,20,80,44"},
+    {"2 pixels record nothing", "move2_undo", "same"},
+    {"3 pixels drag", "move3", "23,20,83,44"},
+    {"a drag stops at the dialog's left edge", "leftedge", "0,20,60,44"},
+    {"release at the start leaves the place", "atstart", "20,20,80,44"},
+    {"release at the start records nothing", "atstart_records", "0"},
+    {"a drop into the panel re-parents", "into_parent", "P"},
+    {"13 by 7 inside the panel snaps to 16 by 8 (raster 8)", "into_rect", "16,8,76,32"},
+    {"undo takes it back out", "undo_parent", "Main"},
+    {"undo restores the place", "undo_rect", "20,20,80,44"},
+    {"the bottom-right handle resizes by 13 by 9", "resize", "20,80,233,189"},
+    {"undo restores the size", "resize_undo", "20,80,220,180"},
+    {"a drop from another document is refused", "drop_foreign", "refused"},
+    {"a palette drop places Untitled1", "drop", "Untitled1 in Main"},
+    {"undo removes the dropped object", "drop_undo", "gone"},
+    {"width -1 is refused", "negwidth", "refused"},
+    {"width -1 changes nothing", "negwidth_rect", "20,20,80,44"},
+    {"width -1 says why", "negwidth_status", "Unable to set negative object dimension."},
+    {"Select All takes the children, not the root", "selectall", "A B P"},
+    {"Delete without a selection deletes nothing", "delete_empty", "kept"},
+    {"Delete removes the selected object", "delete_b", "gone"},
+    {"undo brings it back", "delete_undo", "back"},
+    {"two overlapping trackers dragged: A moved", "across_a", "56,32,116,56"},
+    {"two overlapping trackers dragged: B moved", "across_b", "120,32,180,56"},
+    {"the display's own input drags", "simulated", "moved"},
+};
+
+TEST_F(DialogViewGui, MouseAndKeyOutcomes)
+{
+    for (const Outcome &o : kOutcomes)
+        EXPECT_EQ(R(o.key), o.expected) << o.what;
+}
+
+TEST_F(DialogViewGui, ASecondViewRepaintsExactlyTheChangedRectangles)
+{
+    ASSERT_NE(R("second_repaints"), "");
+    EXPECT_EQ(R("second_repaints"), R("second_expected"));
+}
+
+TEST_F(DialogViewGui, TwoObjectsDraggedAcrossEachOtherStayIntact)
+{
+    EXPECT_EQ(R("across_differ"), "0") << "see drag-during.png and drag-after.png";
+}
+
+TEST_F(DialogViewGui, ScreenshotsAreWritten)
+{
+    EXPECT_GT(fs::file_size(run->report / "view.png"), 1000u);
+    EXPECT_GT(fs::file_size(run->report / "view-canvas.png"), 1000u);
+}
+
+}  // namespace
