@@ -13,6 +13,8 @@
 #include "dialog/DlgFileLayer.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgPluginHost.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/DlgEditProbe.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CProgDoc.h"
@@ -91,6 +93,7 @@ CDlgEditDoc::CDlgEditDoc()
 
 CDlgEditDoc::~CDlgEditDoc()
 {
+    DlgPalet_RootClosing(m_logic->Root());
     m_logic.reset();
 }
 
@@ -318,6 +321,11 @@ bool CDlgEditDoc::AskYesNo(const std::string &text)
 }
 
 void CDlgEditDoc::StepProgress(int) {}
+
+DlgPropWindow *CDlgEditDoc::PropWindow()
+{
+    return DlgProp_Window();
+}
 
 std::string CDlgEditDoc::Title()
 {

@@ -1,0 +1,16 @@
+// What the Object Palette and the property list share: the dialog document of a root, the
+// window of it that takes palette drops, and Undo and Redo on a root.
+#pragma once
+
+#include <functional>
+
+class CDlgEditDoc;
+class DlgRoot;
+class PaletteDropTarget;
+class wxWindow;
+
+CDlgEditDoc *DlgPanel_DocOfRoot(const DlgRoot &root);
+// A window of one of the document's views that takes palette drops, or null.
+PaletteDropTarget *DlgPanel_DropTarget(CDlgEditDoc &doc);
+// Undo and Redo on the root the function names (none: disabled), with the status texts.
+void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root);
