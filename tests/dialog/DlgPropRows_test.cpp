@@ -8,6 +8,7 @@
 namespace {
 
 using dlgfake::Model;
+using dlgfake::RecordingSink;
 
 prop_def Def(const char *name, const char *category, std::int32_t type = PTYPE_STRING,
              std::int32_t flags = 0, std::int32_t count = 0)
@@ -22,14 +23,6 @@ prop_def Def(const char *name, const char *category, std::int32_t type = PTYPE_S
     def.index = -1;
     return def;
 }
-
-class RecordingSink final : public DlgPropSink {
-public:
-    void Error(const std::string &text) override { errors.push_back(text); }
-    void Info(const std::string &text) override { infos.push_back(text); }
-    std::vector<std::string> errors;
-    std::vector<std::string> infos;
-};
 
 class PropRowsTest : public ::testing::Test {
 protected:

@@ -147,16 +147,7 @@ void CDlgPaletView::OnUpdateProperties(wxUpdateUIEvent &event)
 
 void DlgPalet_Show(bool on)
 {
-    CDlgPaletView *view = OpenView();
-    if (view && view->GetFrame()) {
-        if (on)
-            static_cast<CDlgPaletFrame *>(view->GetFrame())->Activate();
-        else
-            view->GetFrame()->Close();
-        return;
-    }
-    if (on && PaletteTemplate())
-        PaletteTemplate()->CreateDocument(wxEmptyString, wxDOC_NEW);
+    DlgPanel_Show(OpenView(), PaletteTemplate(), on);
 }
 
 bool DlgPalet_IsVisible()

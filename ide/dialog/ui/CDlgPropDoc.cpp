@@ -209,17 +209,8 @@ void DlgProp_InitTemplate()
 
 void DlgProp_Show(bool on)
 {
-    CDlgPropView *view = OpenView();
-    if (view && view->GetFrame()) {
-        if (on)
-            static_cast<CDlgPropFrame *>(view->GetFrame())->Activate();
-        else
-            view->GetFrame()->Close();
-        return;
-    }
     DlgProp_InitTemplate();
-    if (on && g_template)
-        g_template->CreateDocument(wxEmptyString, wxDOC_NEW);
+    DlgPanel_Show(OpenView(), g_template, on);
 }
 
 bool DlgProp_IsVisible()

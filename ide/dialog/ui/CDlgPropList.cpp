@@ -202,41 +202,49 @@ void CDlgPropList::Forget()
     Reload();
 }
 
+namespace {
+
+// Visits the rows depth first; a row's children are visited when visit answers true.
+template <typename Visit>
+void ForEachRow(const DlgPropRows &rows, Visit visit)
+{
+    std::vector<const DlgPropItem *> pending;
+    for (const auto &row : rows.Top())
+        pending.push_back(row.get());
+    while (!pending.empty()) {
+        const DlgPropItem *row = pending.back();
+        pending.pop_back();
+        const auto *children = ChildrenOf(rows, row);
+        if (!visit(*row) || !children)
+            continue;
+        for (const auto &child : *children)
+            pending.push_back(child.get());
+    }
+}
+
+}  // namespace
+
 // The rows changed shape: the control reads them again and opens the expanded groups.
 void CDlgPropList::Reload()
 {
     m_reloading = true;
     m_model->Cleared();
-    std::vector<const DlgPropItem *> pending;
-    for (const auto &row : m_rows.Top())
-        pending.push_back(row.get());
-    while (!pending.empty()) {
-        const DlgPropItem *row = pending.back();
-        pending.pop_back();
-        auto *group = row->IsContainer() ? static_cast<const DlgPropContainer *>(row) : nullptr;
+    ForEachRow(m_rows, [this](const DlgPropItem &row) {
+        auto *group = row.IsContainer() ? static_cast<const DlgPropContainer *>(&row) : nullptr;
         if (!group || !group->expanded)
-            continue;
+            return false;
         Expand(ItemOf(*group));
-        for (const auto &child : group->Children())
-            pending.push_back(child.get());
-    }
+        return true;
+    });
     m_reloading = false;
 }
 
 void CDlgPropList::RefreshValues()
 {
-    std::vector<const DlgPropItem *> pending;
-    for (const auto &row : m_rows.Top())
-        pending.push_back(row.get());
-    while (!pending.empty()) {
-        const DlgPropItem *row = pending.back();
-        pending.pop_back();
-        m_model->ValueChanged(ItemOf(*row), COL_VALUE);
-        if (const auto *children = ChildrenOf(m_rows, row)) {
-            for (const auto &child : *children)
-                pending.push_back(child.get());
-        }
-    }
+    ForEachRow(m_rows, [this](const DlgPropItem &row) {
+        m_model->ValueChanged(ItemOf(row), COL_VALUE);
+        return true;
+    });
 }
 
 void CDlgPropList::RefreshNative(std::int32_t native)

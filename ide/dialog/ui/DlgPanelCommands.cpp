@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -89,5 +91,18 @@ void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root)
                 event.Enable(shown && (shown->*step.can)());
             },
             step.id);
+    }
+}
+
+void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on)
+{
+    wxWindow *frame = open ? open->GetFrame() : nullptr;
+    if (frame && on) {
+        if (auto *child = dynamic_cast<wxAuiMDIChildFrame *>(frame))
+            child->Activate();
+    } else if (frame) {
+        frame->Close();
+    } else if (on && panel_template) {
+        panel_template->CreateDocument(wxEmptyString, wxDOC_NEW);
     }
 }

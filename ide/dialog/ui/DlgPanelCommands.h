@@ -7,6 +7,8 @@
 class CDlgEditDoc;
 class DlgRoot;
 class PaletteDropTarget;
+class wxDocTemplate;
+class wxView;
 class wxWindow;
 
 CDlgEditDoc *DlgPanel_DocOfRoot(const DlgRoot &root);
@@ -14,3 +16,6 @@ CDlgEditDoc *DlgPanel_DocOfRoot(const DlgRoot &root);
 PaletteDropTarget *DlgPanel_DropTarget(CDlgEditDoc &doc);
 // Undo and Redo on the root the function names (none: disabled), with the status texts.
 void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root);
+// On: brings the open view's frame to the front, or opens the panel through its template;
+// off: closes the frame.
+void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on);

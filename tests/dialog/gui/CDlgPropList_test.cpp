@@ -23,14 +23,7 @@
 namespace {
 
 using dlgfake::Model;
-
-class RecordingSink final : public DlgPropSink {
-public:
-    void Error(const std::string &text) override { errors.push_back(text); }
-    void Info(const std::string &text) override { infos.push_back(text); }
-    std::vector<std::string> errors;
-    std::vector<std::string> infos;
-};
+using dlgfake::RecordingSink;
 
 class PropListTest : public ::testing::Test {
 protected:
