@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
+
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/utils.h>
