@@ -1,5 +1,6 @@
 #include "dialog/ui/CDlgPaletDoc.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 
 #include "dialog/DlgAnchor.h"
@@ -177,7 +178,14 @@ void DlgPalet_RootClosing(DlgRoot &root)
     if (g_shown.Root() != &root)
         return;
     g_shown.Forget();
-    if (CDlgPaletTree *tree = DlgPalet_Tree())
-        tree->Forget();
-    DlgPalet_Show(false);
+    CDlgPaletTree *tree = DlgPalet_Tree();
+    if (!tree)
+        return;
+    tree->Forget();
+    // The closing document may be one of several the framework is closing in a row: the
+    // palette's own document goes later, unless another dialog has been shown meanwhile.
+    wxTheApp->CallAfter([] {
+        if (CDlgPaletTree *shown = DlgPalet_Tree(); shown && !shown->Root())
+            DlgPalet_Show(false);
+    });
 }

@@ -1,5 +1,6 @@
 #include "dialog/ui/CDlgPropDoc.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -252,7 +253,12 @@ void DlgProp_Forget(DlgObject &obj)
     if (!list)
         return;
     list->Forget();
-    DlgProp_Show(false);
+    // The object may go with its document while the framework closes several in a row: the
+    // window's own document goes later, unless another object has been shown meanwhile.
+    wxTheApp->CallAfter([] {
+        if (CDlgPropList *shown = DlgProp_List(); shown && !shown->Object())
+            DlgProp_Show(false);
+    });
 }
 
 DlgPropWindow *DlgProp_Window()
