@@ -12,6 +12,7 @@
 #include "dialog/DlgFont.h"
 #include "dialog/DlgHost.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgPropRows.h"
 #include "dialog/DlgRoot.h"
 
 namespace dlgfake {
@@ -149,6 +150,15 @@ public:
 
 private:
     DlgRoot &m_root;
+};
+
+// The property list's reports, kept.
+class RecordingSink final : public DlgPropSink {
+public:
+    void Error(const std::string &text) override { errors.push_back(text); }
+    void Info(const std::string &text) override { infos.push_back(text); }
+    std::vector<std::string> errors;
+    std::vector<std::string> infos;
 };
 
 // A root with stub metrics and a fake document, attachments known, as a fixture base.

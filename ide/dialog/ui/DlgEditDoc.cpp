@@ -13,6 +13,8 @@
 #include "dialog/DlgFileLayer.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgPluginHost.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/DlgEditProbe.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CProgDoc.h"
@@ -104,6 +106,7 @@ const wxDataFormat &CDlgEditDoc::LocalClipFormat()
 
 CDlgEditDoc::~CDlgEditDoc()
 {
+    DlgPalet_RootClosing(m_logic->Root());
     m_logic.reset();
 }
 
@@ -359,6 +362,11 @@ bool CDlgEditDoc::AskYesNo(const std::string &text)
 }
 
 void CDlgEditDoc::StepProgress(int) {}
+
+DlgPropWindow *CDlgEditDoc::PropWindow()
+{
+    return DlgProp_Window();
+}
 
 std::string CDlgEditDoc::Title()
 {

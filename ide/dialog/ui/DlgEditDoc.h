@@ -78,7 +78,7 @@ public:
     void CloseViews(DlgAnchor &anchor) override;
     void UpdateOtherViews(DlgView &sender, const DlgViewUpdate &hint) override;
     DlgBrowseTree *BrowseTree() override { return nullptr; }
-    DlgPropWindow *PropWindow() override { return nullptr; }
+    DlgPropWindow *PropWindow() override;
     std::string Title() override;
     void ModifiedChanged(bool changed) override;
     bool FindOtherByPath(const std::string &path, bool activate) override;

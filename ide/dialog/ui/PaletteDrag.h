@@ -23,3 +23,16 @@ public:
     // Places a copy of the object at the client point; with ctrl held the drag goes on.
     virtual void DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl) = 0;
 };
+
+class wxWindow;
+
+// The palette's own drag, in process: started with the button held it drops where the button
+// goes up; started without (click-and-click) it drops at the next press of any button. Esc or
+// a lost capture cancels. It holds the source window's mouse capture meanwhile and drops on
+// the PaletteDropTarget window under the pointer; a drop anywhere else does nothing.
+class PaletteDrag {
+public:
+    static void Start(wxWindow &source, const PaletteDragData &data, bool button_held);
+    static bool Active();
+    static void Cancel();
+};

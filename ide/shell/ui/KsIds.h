@@ -84,6 +84,10 @@ enum : int {
     ID_ATTR_BLINK = KsCommandId(33018),
     ID_ATTR_UNDERLINE = KsCommandId(33019),
     ID_ATTR_HALFBRIGHT = KsCommandId(33020),
+    // The property list's popup menu.
+    ID_DLGPROP_EDIT = KsCommandId(33045),
+    ID_DLGPROP_RESTORE = KsCommandId(33046),
+    ID_DLGPROP_EXPAND = KsCommandId(33047),
 
     // View
     ID_APP_PROPERTIES = KsCommandId(32780),

@@ -35,7 +35,10 @@ constexpr unsigned kDocumentKinds =
 // The windows of read-only text the user copies from and searches.
 constexpr unsigned kReadOnlyTextKinds =
     KindBit(MenuKind::Output) | KindBit(MenuKind::Variables) | KindBit(MenuKind::CallStack);
-constexpr unsigned kEditKinds = kDocumentKinds | kReadOnlyTextKinds;
+// The dialog editor's tool windows act on the document of the dialog they show.
+constexpr unsigned kDialogPanelKinds =
+    KindBit(MenuKind::DialogProperties) | KindBit(MenuKind::DialogPalette);
+constexpr unsigned kEditKinds = kDocumentKinds | kReadOnlyTextKinds | kDialogPanelKinds;
 constexpr unsigned kProgramEditor = KindBit(MenuKind::ProgramEditor);
 constexpr unsigned kDialogEditor = KindBit(MenuKind::DialogEditor);
 // The windows of text lines the user searches.
@@ -66,9 +69,9 @@ const MenuDef kMainMenu[] = {
     {Popup, 0, "&New"},
     {End, 0, nullptr},
     {Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
-    {Separator, 0, nullptr, kDocumentKinds},
-    {Item, ID_FILE_SAVE, "&Save", kDocumentKinds},
-    {Item, ID_FILE_SAVE_AS, "Save &As...", kDocumentKinds},
+    {Separator, 0, nullptr, kDocumentKinds | KindBit(MenuKind::DialogProperties)},
+    {Item, ID_FILE_SAVE, "&Save", kDocumentKinds | KindBit(MenuKind::DialogProperties)},
+    {Item, ID_FILE_SAVE_AS, "Save &As...", kDocumentKinds | KindBit(MenuKind::DialogProperties)},
     {Item, ID_FILE_SAVE_ALL, "&Save A&ll"},
     {Separator, 0, nullptr},
     {Item, ID_FILE_PAGE_SETUP, "Pa&ge Setup..."},
@@ -83,8 +86,8 @@ const MenuDef kMainMenu[] = {
     // Clipboard, undo and Delete keys stay with the focused control (the find box too), so
     // these rows carry no keys of their own.
     {Popup, 0, "&Edit", kEditKinds},
-    {Item, ID_EDIT_UNDO, "&Undo", kDocumentKinds},
-    {Item, ID_EDIT_REDO, "&Redo", kDocumentKinds},
+    {Item, ID_EDIT_UNDO, "&Undo", kDocumentKinds | kDialogPanelKinds},
+    {Item, ID_EDIT_REDO, "&Redo", kDocumentKinds | kDialogPanelKinds},
     {Separator, 0, nullptr, kDocumentKinds},
     {Item, ID_EDIT_CUT, "Cu&t", kDocumentKinds},
     {Item, ID_EDIT_COPY, "&Copy"},
@@ -114,6 +117,9 @@ const MenuDef kMainMenu[] = {
     {Item, ID_EDIT_OBJECT_PROPERTIES, "&Object Properties...", kDialogEditor},
     {Item, ID_EDIT_OBJECT_PALETTE, "Object Pa&lette...", kDialogEditor},
     {Item, ID_EDIT_PROPERTIES, "D&ialog Properties...", kDialogEditor},
+    {Separator, 0, nullptr, kDialogPanelKinds},
+    {Item, ID_EDIT_PROPERTIES, "&Dialog Properties...", kDialogPanelKinds},
+    {Item, ID_EDIT_OBJECT_PALETTE, "Object &Palette", KindBit(MenuKind::DialogProperties)},
     {End, 0, nullptr},
     {Popup, 0, "&View"},
     {ToolBarsPopup, 0, "&ToolBars"},

@@ -1,0 +1,110 @@
+#include "dialog/ui/DlgPanelCommands.h"
+
+#include <vector>
+
+#include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
+
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "dialog/DlgRoot.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/PaletteDrag.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+PaletteDropTarget *DropTargetIn(wxWindow *window)
+{
+    if (!window)
+        return nullptr;
+    if (auto *target = dynamic_cast<PaletteDropTarget *>(window))
+        return target;
+    for (wxWindow *child : window->GetChildren()) {
+        if (PaletteDropTarget *target = DropTargetIn(child))
+            return target;
+    }
+    return nullptr;
+}
+
+struct UndoStep {
+    int id;
+    bool (DlgRoot::*can)() const;
+    void (DlgRoot::*run)();
+    const char *running;
+    const char *done;
+};
+
+const UndoStep kUndoSteps[] = {
+    {ID_EDIT_UNDO, &DlgRoot::CanUndo, &DlgRoot::Undo, "Undoing...", "Undo completed."},
+    {ID_EDIT_REDO, &DlgRoot::CanRedo, &DlgRoot::Redo, "Redoing...", "Redo completed."},
+};
+
+void Status(const char *text)
+{
+    if (CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr)
+        bar->ShowMessage("%s", text);
+}
+
+}  // namespace
+
+CDlgEditDoc *DlgPanel_DocOfRoot(const DlgRoot &root)
+{
+    for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
+        auto *dialog = dynamic_cast<CDlgEditDoc *>(doc);
+        if (dialog && &dialog->Logic().Root() == &root)
+            return dialog;
+    }
+    return nullptr;
+}
+
+PaletteDropTarget *DlgPanel_DropTarget(CDlgEditDoc &doc)
+{
+    for (wxView *view : doc.GetViewsVector()) {
+        if (PaletteDropTarget *target = DropTargetIn(view->GetFrame()))
+            return target;
+    }
+    return nullptr;
+}
+
+void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root)
+{
+    for (const UndoStep &step : kUndoSteps) {
+        window.Bind(
+            wxEVT_MENU,
+            [root, &step](wxCommandEvent &) {
+                DlgRoot *shown = root();
+                if (!shown || !(shown->*step.can)())
+                    return;
+                Status(step.running);
+                wxBusyCursor wait;
+                (shown->*step.run)();
+                Status(step.done);
+            },
+            step.id);
+        window.Bind(
+            wxEVT_UPDATE_UI,
+            [root, &step](wxUpdateUIEvent &event) {
+                DlgRoot *shown = root();
+                event.Enable(shown && (shown->*step.can)());
+            },
+            step.id);
+    }
+}
+
+void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on)
+{
+    wxWindow *frame = open ? open->GetFrame() : nullptr;
+    if (frame && on) {
+        if (auto *child = dynamic_cast<wxAuiMDIChildFrame *>(frame))
+            child->Activate();
+    } else if (frame) {
+        frame->Close();
+    } else if (on && panel_template) {
+        panel_template->CreateDocument(wxEmptyString, wxDOC_NEW);
+    }
+}
