@@ -26,6 +26,9 @@ public:
     // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
     void ClearBreakpoints();
+    // Clears the record's mark in every open document of its file; the list is then saved
+    // and sent to the runtime again. The caller removes the record.
+    static void RemoveBreakpointAll(const CfgBreakpoint &record);
     // The compiled or read program's segments (browse tree, breakpoints).
     const std::vector<ProgSegment> &Segments() const { return m_core.Segments(); }
 

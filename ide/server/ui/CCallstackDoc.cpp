@@ -1,0 +1,138 @@
+#include "server/ui/CCallstackDoc.h"
+
+#include <wx/menu.h>
+
+#include "editor/ui/CEditorView.h"
+#include "server/Callstack.h"
+#include "server/ui/CCallstackFrame.h"
+#include "shell/Diag.h"
+#include "shell/ui/CKsApp.h"
+#include "shell/ui/KsIds.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CCallstackDoc, wxDocument);
+
+CCallstackDoc *CCallstackDoc::s_doc = nullptr;
+
+namespace {
+
+wxDocTemplate *g_template = nullptr;
+
+// The window side of the call stack operations.
+class CallstackWindowWx final : public CallstackWindow {
+public:
+    bool IsVisible() override
+    {
+        CCallstackDoc *doc = CCallstackDoc::Get();
+        return doc && doc->Frame();
+    }
+
+    void Activate() override
+    {
+        Callstack_InitTemplate();
+        if (CCallstackDoc *doc = CCallstackDoc::Get()) {
+            KS_ASSERT(doc->Frame() && "pFrame");
+            doc->Frame()->Activate();
+        } else if (g_template) {
+            g_template->CreateDocument(wxEmptyString, wxDOC_NEW);
+        }
+    }
+
+    void Close() override
+    {
+        if (CCallstackDoc *doc = CCallstackDoc::Get(); doc && doc->Frame())
+            doc->Frame()->Close();
+    }
+
+    // The open view follows the text; the focus stays where it was.
+    void TextChanged() override
+    {
+        CCallstackDoc *doc = CCallstackDoc::Get();
+        if (!doc || !doc->View())
+            return;
+        wxWindow *focus = wxWindow::FindFocus();
+        doc->View()->OnUpdate(nullptr, nullptr);
+        if (focus && focus != wxWindow::FindFocus() && !focus->IsBeingDeleted())
+            focus->SetFocus();
+    }
+};
+
+CallstackWindowWx g_window;
+
+}  // namespace
+
+void Callstack_InitTemplate()
+{
+    if (g_template || !wxGetApp().GetProgTemplate())
+        return;
+    g_template =
+        new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), "Call Stack", "", "",
+                          "", "Call Stack", "Call Stack View", wxCLASSINFO(CCallstackDoc),
+                          wxCLASSINFO(CEditorView), wxTEMPLATE_INVISIBLE);
+    Callstack_SetWindow(&g_window);
+}
+
+// A program mode, so that the program-file edit settings apply; ISO 8859-1; no wrapping.
+CCallstackDoc::CCallstackDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig()))
+{
+    m_config.InitForDocument();
+    m_config.file.mode = CfgFileMode_BinaryPROG;
+    m_config.file.codepage = CfgCodepage_ISO8859_1;
+    m_config.program.flags |= CfgProgram::SyntaxCheck | CfgProgram::SyntaxColor;
+    CfgEditItem *item = m_config.edit.GetItem(0);
+    KS_ASSERT(item && "edit_item");
+    item->flags &= ~CfgEditItem::LineWrap;
+}
+
+CCallstackDoc::~CCallstackDoc()
+{
+    if (s_doc == this)
+        s_doc = nullptr;
+}
+
+bool CCallstackDoc::OnCreate(const wxString &, long)
+{
+    KS_ASSERT(!s_doc && "!\"CCallstackDoc::OnNewDocument() illegally called twice\"");
+    s_doc = this;
+    m_view = new CEditorView;
+    m_frame = new CCallstackFrame(this, m_view);
+    m_view->CreateIn(this, m_frame, m_frame);
+    m_frame->Show();
+    return true;
+}
+
+bool CCallstackDoc::OnNewDocument()
+{
+    if (!wxDocument::OnNewDocument())
+        return false;
+    SetTitle("Call Stack");
+    return true;
+}
+
+TextObj &CCallstackDoc::GetTextObj()
+{
+    return Callstack_Text();
+}
+
+std::unique_ptr<wxMenu> CCallstackDoc::GetContextMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    auto *popup = new wxMenu;
+    popup->Append(ID_EDIT_COPY, "&Copy");
+    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
+    popup->AppendSeparator();
+    popup->Append(ID_EDIT_FIND, "&Find...");
+    popup->Append(ID_EDIT_FIND_NEXT, "Find &Next");
+    popup->Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
+    popup->Append(ID_EDIT_BOOKMARK, "&Bookmark...")->Enable(false);
+    popup->AppendSeparator();
+    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    menu->AppendSubMenu(popup, "Call Stack");
+    return menu;
+}
+
+// The call's statement is shown; the row is highlighted when that worked.
+bool CCallstackDoc::OnDblClkLine(CEditorView *, std::uint32_t line_idx, bool &handled)
+{
+    handled = true;
+    return Callstack_ShowLine(line_idx);
+}

@@ -1,0 +1,41 @@
+#include "server/ui/CCallstackFrame.h"
+
+#include <wx/settings.h>
+
+#include "editor/ui/CEditorView.h"
+#include "shell/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/MainMenu.h"
+
+namespace {
+
+// Room for a line and a horizontal scroll bar under the title.
+int MinimumHeight()
+{
+    static const int height = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y) +
+                              2 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_ARROW_Y);
+    return height;
+}
+
+}  // namespace
+
+bool ToolFrame_RefuseNewWindow(wxEvent &event)
+{
+    if (event.GetId() != ID_WINDOW_NEW)
+        return false;
+    if (auto *update = dynamic_cast<wxUpdateUIEvent *>(&event))
+        update->Enable(false);
+    return event.GetEventType() == wxEVT_UPDATE_UI || event.GetEventType() == wxEVT_MENU;
+}
+
+CCallstackFrame::CCallstackFrame(wxDocument *doc, CEditorView *view)
+    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Call Stack")
+{
+    SetMenuBar(MainMenu_CreateMenuBar(MenuKind::CallStack));
+    SetMinSize(wxSize(-1, MinimumHeight()));
+}
+
+bool CCallstackFrame::TryBefore(wxEvent &event)
+{
+    return ToolFrame_RefuseNewWindow(event) || CChildFrame::TryBefore(event);
+}

@@ -1,0 +1,21 @@
+// The Call Stack window's frame: one editor view, its place kept in the settings, and no
+// second window on the document.
+#pragma once
+
+#include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
+
+#include "shell/ui/CChildFrame.h"
+
+class CEditorView;
+
+class CCallstackFrame : public CChildFrame {
+public:
+    CCallstackFrame(wxDocument *doc, CEditorView *view);
+
+protected:
+    bool TryBefore(wxEvent &event) override;
+};
+
+// Window > New Window is always disabled in the IDE's tool windows; true when the event was
+// that command's and has been dealt with.
+bool ToolFrame_RefuseNewWindow(wxEvent &event);
