@@ -17,6 +17,19 @@ constexpr int kLineWidth = 48;
 constexpr int kListWidth = 480;
 constexpr int kListHeight = 200;
 
+struct ButtonSpec {
+    int id;
+    const char *label;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {CBreakpointsDlg::IDC_GOTO, "&Go To"},
+    {CBreakpointsDlg::IDC_REMOVE, "&Remove"},
+    {CBreakpointsDlg::IDC_REMOVE_ALL, "Remove &all"},
+    {wxID_CANCEL, "Close"},
+    {wxID_HELP, "&Help"},
+};
+
 }  // namespace
 
 CBreakpointList::CBreakpointList(wxWindow *parent, wxWindowID id, CfgBreakpoints &list,
@@ -107,14 +120,6 @@ CBreakpointsDlg::CBreakpointsDlg(wxWindow *parent, CfgBreakpoints &list,
       m_listCtrl(new CBreakpointList(this, IDC_BREAKPOINT_LIST, list, std::move(remove)))
 {
     auto *buttons = new wxBoxSizer(wxVERTICAL);
-    const struct {
-        int id;
-        const char *label;
-    } kButtons[] = {{IDC_GOTO, "&Go To"},
-                    {IDC_REMOVE, "&Remove"},
-                    {IDC_REMOVE_ALL, "Remove &all"},
-                    {wxID_CANCEL, "Close"},
-                    {wxID_HELP, "&Help"}};
     for (const auto &button : kButtons)
         buttons->Add(new wxButton(this, button.id, button.label), 0, wxEXPAND | wxBOTTOM, 4);
     auto *sizer = new wxBoxSizer(wxHORIZONTAL);

@@ -7,6 +7,7 @@
 #include "server/ui/CCallstackFrame.h"
 #include "shell/Diag.h"
 #include "shell/ui/CKsApp.h"
+#include "shell/ui/COutputDoc.h"
 #include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCallstackDoc, wxDocument);
@@ -62,26 +63,15 @@ CallstackWindowWx g_window;
 
 void Callstack_InitTemplate()
 {
-    if (g_template || !wxGetApp().GetProgTemplate())
+    if (g_template)
         return;
     g_template =
-        new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), "Call Stack", "", "",
-                          "", "Call Stack", "Call Stack View", wxCLASSINFO(CCallstackDoc),
-                          wxCLASSINFO(CEditorView), wxTEMPLATE_INVISIBLE);
-    Callstack_SetWindow(&g_window);
+        ToolFrame_MakeTemplate("Call Stack", wxCLASSINFO(CCallstackDoc), wxCLASSINFO(CEditorView));
+    if (g_template)
+        Callstack_SetWindow(&g_window);
 }
 
-// A program mode, so that the program-file edit settings apply; ISO 8859-1; no wrapping.
-CCallstackDoc::CCallstackDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig()))
-{
-    m_config.InitForDocument();
-    m_config.file.mode = CfgFileMode_BinaryPROG;
-    m_config.file.codepage = CfgCodepage_ISO8859_1;
-    m_config.program.flags |= CfgProgram::SyntaxCheck | CfgProgram::SyntaxColor;
-    CfgEditItem *item = m_config.edit.GetItem(0);
-    KS_ASSERT(item && "edit_item");
-    item->flags &= ~CfgEditItem::LineWrap;
-}
+CCallstackDoc::CCallstackDoc() : m_config(OutputDoc_TextWindowConfig()) {}
 
 CCallstackDoc::~CCallstackDoc()
 {
@@ -117,14 +107,7 @@ std::unique_ptr<wxMenu> CCallstackDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
     auto *popup = new wxMenu;
-    popup->Append(ID_EDIT_COPY, "&Copy");
-    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
-    popup->AppendSeparator();
-    popup->Append(ID_EDIT_FIND, "&Find...");
-    popup->Append(ID_EDIT_FIND_NEXT, "Find &Next");
-    popup->Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
-    popup->Append(ID_EDIT_BOOKMARK, "&Bookmark...")->Enable(false);
-    popup->AppendSeparator();
+    OutputDoc_AppendTextCommands(*popup, false);
     popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
     menu->AppendSubMenu(popup, "Call Stack");
     return menu;

@@ -3,6 +3,7 @@
 #include <wx/settings.h>
 
 #include "editor/ui/CEditorView.h"
+#include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MainMenu.h"
@@ -18,6 +19,17 @@ int MinimumHeight()
 }
 
 }  // namespace
+
+wxDocTemplate *ToolFrame_MakeTemplate(const char *name, wxClassInfo *doc_class,
+                                      wxClassInfo *view_class)
+{
+    wxDocTemplate *prog_template = wxGetApp().GetProgTemplate();
+    if (!prog_template)
+        return nullptr;
+    const wxString view_name = wxString(name) + " View";
+    return new wxDocTemplate(prog_template->GetDocumentManager(), name, "", "", "", name, view_name,
+                             doc_class, view_class, wxTEMPLATE_INVISIBLE);
+}
 
 bool ToolFrame_RefuseNewWindow(wxEvent &event)
 {

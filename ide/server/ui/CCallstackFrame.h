@@ -16,6 +16,11 @@ protected:
     bool TryBefore(wxEvent &event) override;
 };
 
+// The document template of a tool window, registered with the program documents' manager;
+// none before that manager exists.
+wxDocTemplate *ToolFrame_MakeTemplate(const char *name, wxClassInfo *doc_class,
+                                      wxClassInfo *view_class);
+
 // Window > New Window is always disabled in the IDE's tool windows; true when the event was
 // that command's and has been dealt with.
 bool ToolFrame_RefuseNewWindow(wxEvent &event);

@@ -28,12 +28,9 @@ wxDocTemplate *g_template = nullptr;
 
 void Variables_InitTemplate()
 {
-    if (g_template || !wxGetApp().GetProgTemplate())
-        return;
-    g_template =
-        new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), "Variables", "", "",
-                          "", "Variables", "Variables View", wxCLASSINFO(CVariableDoc),
-                          wxCLASSINFO(CVariableView), wxTEMPLATE_INVISIBLE);
+    if (!g_template)
+        g_template = ToolFrame_MakeTemplate("Variables", wxCLASSINFO(CVariableDoc),
+                                            wxCLASSINFO(CVariableView));
 }
 
 void Variables_Show(bool show)
