@@ -34,8 +34,12 @@ std::unique_ptr<SrvQueue> Reply(int changed)
     queue->PutInt16(static_cast<std::int16_t>(kElements));
     for (int n = 0; n < kElements; ++n) {
         const bool text = n % 3 == 0;
+        std::string name = "V";
+        name += std::to_string(n);
+        if (text)
+            name += '$';
         queue->PutInt16(static_cast<std::int16_t>(n));
-        queue->PutString(("V" + std::to_string(n) + (text ? "$" : "")).c_str());
+        queue->PutString(name.c_str());
         queue->PutByte(text ? 'X' : 'I');
         queue->PutString(std::to_string(n == changed ? n + 1 : n).c_str());
     }
