@@ -99,6 +99,26 @@ bool ProgDocCore::StoreBreakpoints(CfgBreakpoints &list, bool temp_stops)
     return marks_changed;
 }
 
+// The marked line a record of this file names, or none.
+TextLine *ProgDocCore::BreakpointLine(const CfgBreakpoint &record)
+{
+    if (!CfgFileMode_IsProgram(m_mode) || m_path.empty() || record.FileName() != m_path)
+        return nullptr;
+    for (const ProgSegment &segment : m_segments)
+        if (segment.index == record.Segment())
+            return m_text.FindByProgLine(std::uint16_t(segment.first_line), record.Line());
+    return nullptr;
+}
+
+bool ProgDocCore::ClearBreakpoint(const CfgBreakpoint &record)
+{
+    TextLine *line = BreakpointLine(record);
+    if (!line || !line->TestFlag(TextLine_BREAKPOINT))
+        return false;
+    line->ClearFlag(TextLine_BREAKPOINT);
+    return true;
+}
+
 void ProgDocCore::ApplyBreakpoints(CfgBreakpoints &list)
 {
     if (!CfgFileMode_IsProgram(m_mode) || m_path.empty())

@@ -16,6 +16,8 @@
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
 
+class TextLine;
+
 // What the document core asks of its surroundings.
 class ProgDocHost : public KsReporter {
 public:
@@ -104,6 +106,8 @@ public:
     bool StoreBreakpoints(CfgBreakpoints &list, bool temp_stops);
     // The list's records of this file to marks.
     void ApplyBreakpoints(CfgBreakpoints &list);
+    // Clears the mark a record of this file names; true when there was one.
+    bool ClearBreakpoint(const CfgBreakpoint &record);
 
     TextObj &Text() { return m_text; }
     int FileMode() const { return m_mode; }
@@ -126,6 +130,7 @@ private:
     KsProgram &Program();
     void CollectSegments();
     const ProgSegment *SegmentOf(unsigned prog_line) const;
+    TextLine *BreakpointLine(const CfgBreakpoint &record);
     void AppendLine(const std::string &bytes, std::uint16_t prog_line = 0,
                     std::int16_t stmt_flags = 0);
     std::uint32_t CompileLines(std::uint32_t &count);

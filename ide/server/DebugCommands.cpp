@@ -164,6 +164,16 @@ void ReadLocation(SrvQueue &queue, DebugLocation &location)
     location.text3 = texts[2];
 }
 
+// The variables are read after a stop while their window is open; a parked tree is out of
+// date from then on.
+bool RefreshVariables()
+{
+    if (Variables_IsVisible())
+        return Debug_Cmd_GET_ELEMENTS(nullptr, 0);
+    Variables_MarkOutdated();
+    return true;
+}
+
 }  // namespace
 
 void DebugState_ForgetLocations()
@@ -206,7 +216,7 @@ bool Debug_Cmd_CALLSTACK()
 {
     Diag_Trace('Q', 2, "Debug_Cmd_CALLSTACK()");
     Callstack_Clear();
-    if (!Callstack_IsOpen())
+    if (!Callstack_IsVisible())
         return true;
     try {
         Queue().Reset();
@@ -219,7 +229,7 @@ bool Debug_Cmd_CALLSTACK()
             DebugLocation location;
             if (!Debug_GetLocation(location))
                 return false;
-            Callstack_Append(location);
+            Callstack_AddLine(location);
         }
         return true;
     } catch (const UserException &) {
@@ -265,7 +275,7 @@ void Debug_ReportStop()
     Debug_Response(DebugQueue, Debug_Host());
     DebugLocation location;
     if (!Debug_GetLocation(location) || !Debug_ShowLocation(location, true, false) ||
-        !Debug_Cmd_CALLSTACK() || (Variables_IsOpen() && !Debug_Cmd_GET_ELEMENTS(nullptr, 0)))
+        !Debug_Cmd_CALLSTACK() || !RefreshVariables())
         throw UserException();
 }
 
@@ -303,7 +313,7 @@ bool Debug_ShowLocation(const DebugLocation &location, bool stop, bool from_list
     } else {
         g_remembered.unresolved_file = location.file;
         if (stop)
-            Callstack_Show();
+            Callstack_Show(true);
     }
     g_remembered.shown_file = location.file;
     g_remembered.shown_segment = location.segment;

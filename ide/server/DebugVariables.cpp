@@ -10,82 +10,74 @@
 
 namespace {
 
-// Reads the reply's elements and hands each to the window.
-void TakeElements(SrvQueue &queue, DebugElement *parent, int index)
+// Reads the reply's elements and hands each to the window: the members of a container read
+// for the first time, the rows of an empty list, or merged into what is there.
+void TakeElements(SrvQueue &queue, Variable *parent, int index, bool list_was_empty)
 {
     std::int32_t root_handle = 0;
     std::uint16_t count = 0;
     queue.GetInt32(root_handle);
     queue.GetUInt16(count);
-    for (std::uint16_t i = 0; i < count; ++i)
-        Variables_Take(parent, index, Debug_GetElement(queue, root_handle));
-}
-
-void TraceGetElements(const DebugElement *parent, int index)
-{
-    const char *name = parent ? parent->name.c_str() : "(null)";
-    if (parent)
-        Diag_Trace('Q', 2, "Debug_Cmd_GET_ELEMENTS(parent=%s, idx=%d)", name, index);
-    else
-        Diag_Trace('Q', 2, "Debug_Cmd_GET_ELEMENTS(parent=%s)", name);
-}
-
-// Every expanded container row below parent that the reply kept gets its children again.
-bool RefreshExpanded(DebugElement *parent)
-{
-    std::vector<DebugElement *> rows = Variables_Children(parent);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        DebugElement *child = rows[row];
-        if (child->IsContainer() && child->expanded && !child->stale &&
-            !Debug_Cmd_GET_ELEMENTS(child, static_cast<int>(row)))
-            return false;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<Variable> var = Debug_GetElement(queue, root_handle);
+        if (parent && index < 0)
+            Variables_AddChild(parent, std::move(var));
+        else if (!parent && list_was_empty)
+            Variables_InsertRow(std::move(var));
+        else
+            Variables_Merge(std::move(var), parent);
     }
-    return true;
+}
+
+void TraceGetElements(const Variable *parent, int index)
+{
+    if (parent)
+        Diag_Trace('Q', 2, "Debug_Cmd_GET_ELEMENTS(parent=%s, idx=%d)", parent->Name().c_str(),
+                   index);
+    else
+        Diag_Trace('Q', 2, "Debug_Cmd_GET_ELEMENTS(parent=%s)", "(null)");
 }
 
 }  // namespace
 
-void Debug_PutElementPath(SrvQueue &queue, const DebugElement *element)
+void Debug_PutElementPath(SrvQueue &queue, const Variable *element)
 {
     std::vector<std::int16_t> indices;
-    const DebugElement *outermost = element;
-    for (const DebugElement *at = element; at; at = at->parent) {
+    for (const Variable *at = element; at; at = at->Parent())
         indices.insert(indices.begin(), static_cast<std::int16_t>(at->index));
-        outermost = at;
-    }
-    queue.PutInt32(outermost ? outermost->root_handle : 0);
+    queue.PutInt32(element ? element->TopLevel()->root_handle : 0);
     queue.PutInt16(static_cast<std::int16_t>(indices.size()));
     for (std::int16_t index : indices)
         queue.PutInt16(index);
 }
 
-std::unique_ptr<DebugElement> Debug_GetElement(SrvQueue &queue, std::int32_t root_handle)
+std::unique_ptr<Variable> Debug_GetElement(SrvQueue &queue, std::int32_t root_handle)
 {
     const std::uint32_t at = queue.ReadPosition();
-    auto element = std::make_unique<DebugElement>();
+    std::uint16_t index = 0;
+    std::uint8_t type = 0;
     const char *name = nullptr;
     const char *value = nullptr;
-    queue.GetUInt16(element->index);
+    queue.GetUInt16(index);
     queue.GetString(name);
-    queue.GetByte(element->type);
+    queue.GetByte(type);
     queue.GetString(value);
-    std::optional<DebugElementKind> kind = DebugElement::KindOf(element->type);
-    if (!kind)
+    std::unique_ptr<Variable> var = Variable::Make(type, name, value);
+    if (!var)
         queue.DecodeFailure("Element Type", at);
-    element->kind = *kind;
-    element->name = name;
-    element->value = value;
-    element->root_handle = root_handle;
-    return element;
+    var->root_handle = root_handle;
+    var->index = index;
+    return var;
 }
 
-bool Debug_Cmd_GET_ELEMENTS(DebugElement *parent, int index)
+bool Debug_Cmd_GET_ELEMENTS(Variable *parent, int index)
 {
     TraceGetElements(parent, index);
-    if (!Variables_IsOpen())
+    if (!Variables_IsVisible())
         return true;
+    const bool list_was_empty = !parent && Variables_IsEmpty();
     if (!parent)
-        Variables_MarkStale();
+        Variables_MarkAllStale();
     try {
         SrvQueue &queue = *DebugQueue;
         queue.Reset();
@@ -93,29 +85,29 @@ bool Debug_Cmd_GET_ELEMENTS(DebugElement *parent, int index)
         Debug_PutElementPath(queue, parent);
         queue.Go();
         Debug_Response(DebugQueue, Debug_Host());
-        TakeElements(queue, parent, index);
+        TakeElements(queue, parent, index, list_was_empty);
     } catch (const UserException &) {
         return false;
     }
     if (parent && index < 0)
         return true;
-    if (!RefreshExpanded(parent))
+    if (!Variables_RefreshExpanded(parent, index))
         return false;
     if (!parent)
         Variables_RemoveStale();
     return true;
 }
 
-bool Debug_Cmd_SET_ELEMENT(DebugElement *element)
+bool Debug_Cmd_SET_ELEMENT(Variable *element)
 {
     Diag_Trace('Q', 2, "Debug_Cmd_SET_ELEMENT()");
-    KS_ASSERT(element);
+    KS_ASSERT(element && "var");
     try {
         SrvQueue &queue = *DebugQueue;
         queue.Reset();
         queue.PutInt16(SrvOp_SET_ELEMENT);
         Debug_PutElementPath(queue, element);
-        queue.PutString(element->value.c_str());
+        queue.PutString(element->ValueText().c_str());
         queue.Go();
         Debug_Response(DebugQueue, Debug_Host());
         return true;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "server/DebugElement.h"
 #include "server/DebugLocation.h"
+#include "server/Variable.h"
 
 class SrvQueue;
 
@@ -45,8 +45,8 @@ void Debug_ReportLocalExit(long exit_code);
 bool Debug_Cmd_CONT(int mode);
 bool Debug_Cmd_BREAK();
 bool Debug_Cmd_CALLSTACK();
-bool Debug_Cmd_GET_ELEMENTS(DebugElement *parent, int index);
-bool Debug_Cmd_SET_ELEMENT(DebugElement *element);
+bool Debug_Cmd_GET_ELEMENTS(Variable *parent, int index);
+bool Debug_Cmd_SET_ELEMENT(Variable *element);
 bool Debug_Cmd_SET_BREAKPT();
 bool Debug_UpdateBreakpoints();
 // Reads and shows a stop report; throws UserException when any part fails.
@@ -55,5 +55,5 @@ bool Debug_GetLocation(DebugLocation &location);
 bool Debug_ShowLocation(const DebugLocation &location, bool stop, bool from_list);
 bool Debug_GetRuntimeFileName(const std::string &path, std::string &name);
 
-void Debug_PutElementPath(SrvQueue &queue, const DebugElement *element);
-std::unique_ptr<DebugElement> Debug_GetElement(SrvQueue &queue, std::int32_t root_handle);
+void Debug_PutElementPath(SrvQueue &queue, const Variable *element);
+std::unique_ptr<Variable> Debug_GetElement(SrvQueue &queue, std::int32_t root_handle);

@@ -1,22 +1,44 @@
-// The variables window's operations as the debugger uses them. This version keeps the rows
-// without a window; the variables window shows them and merges by its own rules.
+// The Variables window's operations. The tree lives here, apart from the window: the
+// debugger's element requests merge into it, the window shows it while it is open, and it
+// waits parked while the window is closed.
 #pragma once
 
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "server/DebugElement.h"
+#include "server/VariableTree.h"
 
-bool Variables_IsOpen();
-void Variables_SetOpen(bool open);
+VariableTree &Variables_Tree();
+
+// The window tells when it opens and closes; the debugger reads elements only while open.
+bool Variables_IsVisible();
+void Variables_SetVisible(bool visible);
+// Drops the whole tree (a new session, a stop in another program or segment).
 void Variables_Clear();
+
+// The hooks of the debugger's element request.
+void Variables_MarkAllStale();
 bool Variables_IsEmpty();
-// Marks every top-level row stale and removes the changed highlights.
-void Variables_MarkStale();
-// Hands a new element to the window: a new child of parent when index < 0, merged below the
-// parent's row at that index when index >= 0, merged into (or appended to) the top level
-// when parent is null. False when the window does not take it.
-bool Variables_Take(DebugElement *parent, int index, std::unique_ptr<DebugElement> element);
-// The rows directly below parent (the top level for null).
-std::vector<DebugElement *> Variables_Children(DebugElement *parent);
+void Variables_InsertRow(std::unique_ptr<Variable> var);
+// False when the row refused the new value; the status bar says so.
+bool Variables_Merge(std::unique_ptr<Variable> var, Variable *parent);
+void Variables_AddChild(Variable *parent, std::unique_ptr<Variable> var);
+bool Variables_RefreshExpanded(Variable *parent, int parent_row);
 void Variables_RemoveStale();
+
+// A stop was reported while the window was closed: the parked tree is out of date.
+void Variables_MarkOutdated();
+// The window was opened: the top level is read when the tree is empty or out of date and
+// the debugger is idle.
+void Variables_Opened();
+// The Refresh command: the tree is read anew while idle, otherwise a beep. True when read.
+bool Variables_Refresh();
+
+// Shows or hides a container's members; reading them first needs an idle debugger.
+bool Variables_Toggle(Variable *var);
+// True when the value may be edited now (a scalar, the debugger idle; else a beep).
+bool Variables_BeginEdit(Variable *var);
+// Gives the edited text to the element and sends it; a refusal, a busy debugger or a failed
+// request puts the old value back, with the status-bar error and a beep.
+bool Variables_CommitEdit(Variable *var, const std::string &text);
+void Variables_EndEdit(Variable *var);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<unsigned char> PathBytes(const DebugElement *element)
+std::vector<unsigned char> PathBytes(const Variable *element)
 {
     SrvQueue queue(nullptr);
     Debug_PutElementPath(queue, element);
@@ -21,29 +21,26 @@ TEST(DebugElementPath, TopLevelAndTwoLevelsDeep)
 {
     EXPECT_EQ(PathBytes(nullptr), std::vector<unsigned char>({0, 0, 0, 0, 0, 0}));
 
-    DebugElement top;
-    top.root_handle = 0x01020304;
-    top.index = 2;
-    EXPECT_EQ(PathBytes(&top), std::vector<unsigned char>({1, 2, 3, 4, 0, 1, 0, 2}));
+    std::unique_ptr<Variable> top = Variable::Make('T', "R", "");
+    top->root_handle = 0x01020304;
+    top->index = 2;
+    EXPECT_EQ(PathBytes(top.get()), std::vector<unsigned char>({1, 2, 3, 4, 0, 1, 0, 2}));
 
-    DebugElement child;
-    child.parent = &top;
-    child.index = 5;
-    DebugElement leaf;
-    leaf.parent = &child;
-    leaf.index = 7;
-    leaf.root_handle = 0x01020304;
-    EXPECT_EQ(PathBytes(&leaf), std::vector<unsigned char>({1, 2, 3, 4, 0, 3, 0, 2, 0, 5, 0, 7}));
+    Variable *child = top->AddChild(Variable::Make('T', "S", ""));
+    child->index = 5;
+    Variable *leaf = child->AddChild(Variable::Make('I', "N", "0"));
+    leaf->index = 7;
+    EXPECT_EQ(PathBytes(leaf), std::vector<unsigned char>({1, 2, 3, 4, 0, 3, 0, 2, 0, 5, 0, 7}));
 }
 
 // One element record in a reply: index, name, type, value.
-std::unique_ptr<DebugElement> ReadRecord(std::uint8_t type)
+std::unique_ptr<Variable> ReadRecord(std::uint8_t type, const char *value = "12")
 {
     SrvQueue queue(nullptr);
     queue.PutInt16(3);
     queue.PutString("X$");
     queue.PutByte(type);
-    queue.PutString("abc");
+    queue.PutString(value);
     queue.Loopback();
     return Debug_GetElement(queue, 42);
 }
@@ -52,25 +49,21 @@ TEST(DebugElementRecord, TypeByteGivesTheKind)
 {
     struct Case {
         std::uint8_t type;
-        DebugElementKind kind;
+        bool container;
         const char *name;
     };
     const Case cases[] = {
-        {'D', DebugElementKind::Integer, "DINTEGER"},
-        {'I', DebugElementKind::Integer, "INTEGER"},
-        {'L', DebugElementKind::Real, "REAL"},
-        {'S', DebugElementKind::Real, "SHORT"},
-        {'X', DebugElementKind::String, "STRING"},
-        {'T', DebugElementKind::Container, "TYPE"},
-        {'X' | 0x80, DebugElementKind::Container, "STRING"},
+        {'D', false, "DINTEGER"},     {'I', false, "INTEGER"}, {'L', false, "REAL"},
+        {'S', false, "SHORT"},        {'X', false, "STRING"},  {'T', true, "TYPE"},
+        {'X' | 0x80, true, "STRING"},
     };
     for (const Case &c : cases) {
-        std::unique_ptr<DebugElement> element = ReadRecord(c.type);
-        EXPECT_EQ(element->kind, c.kind) << c.type;
-        EXPECT_STREQ(DebugElement::TypeName(c.type), c.name);
+        std::unique_ptr<Variable> element = ReadRecord(c.type);
+        EXPECT_EQ(element->IsContainer(), c.container) << c.type;
+        EXPECT_STREQ(element->TypeName(), c.name);
         EXPECT_EQ(element->index, 3);
-        EXPECT_EQ(element->name, "X$");
-        EXPECT_EQ(element->value, "abc");
+        EXPECT_EQ(element->Name(), "X$");
+        EXPECT_EQ(element->ValueText(), "12");
         EXPECT_EQ(element->root_handle, 42);
     }
 }

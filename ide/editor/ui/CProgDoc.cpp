@@ -116,6 +116,15 @@ void CProgDoc::ClearBreakpoints()
     RepaintViews();
 }
 
+void CProgDoc::RemoveBreakpointAll(const CfgBreakpoint &record)
+{
+    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc);
+            prog && prog->m_core.ClearBreakpoint(record))
+            prog->RepaintViews();
+    wxGetApp().Breakpoints().SetModified(true);
+}
+
 // --- settings copy and core ----------------------------------------------------------------
 
 void CProgDoc::ToCore()

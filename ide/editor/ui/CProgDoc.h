@@ -38,6 +38,9 @@ public:
     // The title with " *" while the document is modified, as the main window's caption
     // shows it.
     wxString MarkTitleModified() const;
+    // Clears the record's mark in every open document of its file; the list is then saved
+    // and sent to the runtime again. The caller removes the record.
+    static void RemoveBreakpointAll(const CfgBreakpoint &record);
     // The compiled or read program's segments (browse tree, breakpoints).
     const std::vector<ProgSegment> &Segments() const { return m_core.Segments(); }
 

@@ -1,4 +1,4 @@
-// The Breakpoints dialog. This version shows none; it returns as if cancelled.
+// The Breakpoints dialog, run modally over the application's breakpoint list.
 #pragma once
 
 #include <cstdint>

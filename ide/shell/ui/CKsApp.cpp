@@ -17,6 +17,9 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
 #include "platform/SysUtil.h"
+#include "server/ui/CCallstackDoc.h"
+#include "server/ui/CVariableDoc.h"
+#include "server/ui/DebugWindowsProbe.h"
 #include "server/ui/Explore.h"
 #include "server/ui/ExploreProbe.h"
 #include "server/ui/SrvWnd.h"
@@ -175,6 +178,8 @@ bool CKsApp::OnInit()
     Sys_InitCharsetMaps();
     LoadSettings();
     CreateProgramTemplate();
+    Callstack_InitTemplate();
+    Variables_InitTemplate();
 
     auto *frame = new CMainFrame;
     if (!frame->Create(m_docManager, m_productTitle)) {
@@ -208,7 +213,8 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame) && !StatusProbe_Arm(frame))
+    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame) && !StatusProbe_Arm(frame) &&
+        !DebugWindowsProbe_Arm(frame))
         StateReport_Arm(frame, m_splashShown);
     return true;
 }

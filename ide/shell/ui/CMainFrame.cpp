@@ -11,9 +11,12 @@
 #include "editor/ui/CProgDoc.h"
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
+#include "server/Callstack.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
+#include "server/Variables.h"
 #include "server/ui/Breakpoints.h"
+#include "server/ui/CVariableDoc.h"
 #include "server/ui/Debugger.h"
 #include "server/ui/Explore.h"
 #include "shell/Diag.h"
@@ -209,8 +212,8 @@ void CMainFrame::BindCommands()
         {ID_VIEW_BROWSE, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
         {ID_VIEW_STATUS_BAR, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
         {ID_VIEW_WATCH, nullptr, &CMainFrame::OnUpdateToolWindow},
-        {ID_VIEW_VARIABLES, nullptr, &CMainFrame::OnUpdateToolWindow},
-        {ID_VIEW_CALLSTACK, nullptr, &CMainFrame::OnUpdateToolWindow},
+        {ID_VIEW_VARIABLES, &CMainFrame::OnToggleVariables, &CMainFrame::OnUpdateVariables},
+        {ID_VIEW_CALLSTACK, &CMainFrame::OnToggleCallstack, &CMainFrame::OnUpdateCallstack},
         {ID_WINDOW_CASCADE, &CMainFrame::OnArrange, nullptr},
         {ID_WINDOW_TILE_HORZ, &CMainFrame::OnArrange, nullptr},
         {ID_WINDOW_TILE_VERT, &CMainFrame::OnArrange, nullptr},
@@ -565,9 +568,32 @@ void CMainFrame::OnUpdateOutput(wxUpdateUIEvent &event)
     event.Check(Output_IsVisible());
 }
 
+// The Watch window has no counterpart yet.
 void CMainFrame::OnUpdateToolWindow(wxUpdateUIEvent &event)
 {
     event.Enable(false);
+}
+
+void CMainFrame::OnToggleVariables(wxCommandEvent &)
+{
+    Variables_Show(!Variables_IsVisible());
+}
+
+void CMainFrame::OnUpdateVariables(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(Variables_IsVisible());
+}
+
+void CMainFrame::OnToggleCallstack(wxCommandEvent &)
+{
+    Callstack_Show(!Callstack_IsVisible());
+}
+
+void CMainFrame::OnUpdateCallstack(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(Callstack_IsVisible());
 }
 
 void CMainFrame::OnArrange(wxCommandEvent &event)

@@ -103,6 +103,10 @@ private:
     void OnToggleOutput(wxCommandEvent &event);
     void OnUpdateOutput(wxUpdateUIEvent &event);
     void OnUpdateToolWindow(wxUpdateUIEvent &event);
+    void OnToggleVariables(wxCommandEvent &event);
+    void OnUpdateVariables(wxUpdateUIEvent &event);
+    void OnToggleCallstack(wxCommandEvent &event);
+    void OnUpdateCallstack(wxUpdateUIEvent &event);
     void OnArrange(wxCommandEvent &event);
     void OnHelp(wxCommandEvent &event);
     void ShowWindowHelp();

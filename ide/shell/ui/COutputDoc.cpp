@@ -16,16 +16,32 @@ COutputDoc *COutputDoc::s_doc = nullptr;
 
 // A program mode, so that the program-file edit settings apply; ISO 8859-1, so that text
 // shows without conversion; no wrapping.
-COutputDoc::COutputDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig()))
+Config OutputDoc_TextWindowConfig()
 {
-    m_config.InitForDocument();
-    m_config.file.mode = CfgFileMode_BinaryPROG;
-    m_config.file.codepage = CfgCodepage_ISO8859_1;
-    m_config.program.flags |= CfgProgram::SyntaxCheck | CfgProgram::SyntaxColor;
-    CfgEditItem *item = m_config.edit.GetItem(0);
+    Config config = Config::ForDocument(wxGetApp().MasterConfig());
+    config.InitForDocument();
+    config.file.mode = CfgFileMode_BinaryPROG;
+    config.file.codepage = CfgCodepage_ISO8859_1;
+    config.program.flags |= CfgProgram::SyntaxCheck | CfgProgram::SyntaxColor;
+    CfgEditItem *item = config.edit.GetItem(0);
     KS_ASSERT(item && "edit_item");
     item->flags &= ~CfgEditItem::LineWrap;
+    return config;
 }
+
+void OutputDoc_AppendTextCommands(wxMenu &menu, bool bookmarks)
+{
+    menu.Append(ID_EDIT_COPY, "&Copy");
+    menu.Append(ID_EDIT_SELECT_ALL, "Select &All");
+    menu.AppendSeparator();
+    menu.Append(ID_EDIT_FIND, "&Find...");
+    menu.Append(ID_EDIT_FIND_NEXT, "Find &Next");
+    menu.Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
+    menu.Append(ID_EDIT_BOOKMARK, "&Bookmark...")->Enable(bookmarks);
+    menu.AppendSeparator();
+}
+
+COutputDoc::COutputDoc() : m_config(OutputDoc_TextWindowConfig()) {}
 
 COutputDoc::~COutputDoc()
 {
@@ -71,14 +87,7 @@ std::unique_ptr<wxMenu> COutputDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
     auto *popup = new wxMenu;
-    popup->Append(ID_EDIT_COPY, "&Copy");
-    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
-    popup->AppendSeparator();
-    popup->Append(ID_EDIT_FIND, "&Find...");
-    popup->Append(ID_EDIT_FIND_NEXT, "Find &Next");
-    popup->Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
-    popup->Append(ID_EDIT_BOOKMARK, "&Bookmark...");
-    popup->AppendSeparator();
+    OutputDoc_AppendTextCommands(*popup, true);
     popup->Append(ID_VIEW_CLEAR_OUTPUT, "C&lear Output Window");
     popup->AppendCheckItem(ID_VIEW_AUTO_SCROLL, "A&uto-Scroll");
     popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");

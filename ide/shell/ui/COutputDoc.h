@@ -6,6 +6,12 @@
 #include "shell/Config.h"
 
 class COutputFrame;
+class wxMenu;
+
+// The settings copy of a read-only text window (Output, Call Stack).
+Config OutputDoc_TextWindowConfig();
+// The text commands that open such a window's context menu, closed by a separator.
+void OutputDoc_AppendTextCommands(wxMenu &menu, bool bookmarks);
 
 class COutputDoc : public CEditorDoc {
 public:

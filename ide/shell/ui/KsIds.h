@@ -124,6 +124,11 @@ enum : int {
     ID_DEBUG_TRACE = KsCommandId(32929),
     ID_DEBUG_BREAKPOINTS = KsCommandId(32784),
 
+    // Variables window
+    ID_VARIABLE_EDIT = KsCommandId(33048),
+    ID_VARIABLE_EXPAND = KsCommandId(33049),
+    ID_VARIABLE_REFRESH = 1070,
+
     // Window
     ID_WINDOW_NEW = KsCommandId(57648),
     ID_WINDOW_ARRANGE = KsCommandId(57649),

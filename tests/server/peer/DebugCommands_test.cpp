@@ -88,9 +88,8 @@ TEST_F(DebugCommandsTest, WhenEvenTheCopyFailsTheCallStackShowsTheStopAndNoLooku
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
     EXPECT_EQ(Captions(m_boxes), "Open File [5];");
     EXPECT_TRUE(m_host->docs.empty());
-    EXPECT_TRUE(Callstack_IsOpen());
-    ASSERT_EQ(Callstack_Lines().size(), 1u);
-    EXPECT_EQ(Callstack_Lines()[0].text, "x: SUB");
+    EXPECT_TRUE(Callstack_IsVisible());
+    EXPECT_EQ(CallstackText(), "x: SUB");
 
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepOver)) << Captions(m_boxes);
     EXPECT_EQ(Count(Log(), "op 63 name="), 1) << Log();
@@ -101,7 +100,7 @@ TEST_F(DebugCommandsTest, WhenEvenTheCopyFailsTheCallStackShowsTheStopAndNoLooku
 TEST_F(DebugCommandsTest, ElementOfAnUnknownTypeFailsTheRefreshAndTheSessionGoesOn)
 {
     m_host->openable = {Remote("usr/r.prog")};
-    Variables_SetOpen(true);
+    Variables_SetVisible(true);
     Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) +
           "\non 63\nreply i16 0 str usr/r.prog\n" +
           "on 8\nreply i16 0 i32 7 i16 2 i16 0 str A i8 0x49 str 1 i16 1 str B i8 0x51 str 2\n");
@@ -115,7 +114,7 @@ TEST_F(DebugCommandsTest, ElementOfAnUnknownTypeFailsTheRefreshAndTheSessionGoes
 TEST_F(DebugCommandsTest, VariablesAreReadAndAnExpandedContainerIsRefreshed)
 {
     m_host->openable = {Remote("usr/r.prog")};
-    Variables_SetOpen(true);
+    Variables_SetVisible(true);
     const std::string stop = "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) + "\n";
     const std::string top = "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 0x49 str 1 i16 1 str "
                             "R i8 0x54 str \"\"\n";
@@ -123,17 +122,18 @@ TEST_F(DebugCommandsTest, VariablesAreReadAndAnExpandedContainerIsRefreshed)
           "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str x\n" + stop + top +
           "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str y\n");
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
-    std::vector<DebugElement *> rows = Variables_Children(nullptr);
+    std::vector<Variable *> rows = Variables_Tree().Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1]->root_handle, 7);
-    ASSERT_TRUE(Debug_Cmd_GET_ELEMENTS(rows[1], -1));
-    rows[1]->expanded = true;
+    m_windowHost.idle = true;
+    ASSERT_TRUE(Variables_Toggle(rows[1]));
 
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
-    rows = Variables_Children(nullptr);
-    ASSERT_EQ(rows.size(), 2u);
-    ASSERT_EQ(rows[1]->children.size(), 1u);
-    EXPECT_EQ(rows[1]->children[0]->value, "y");
+    rows = Variables_Tree().Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2]->Name(), "F");
+    EXPECT_EQ(rows[2]->ValueText(), "y");
+    EXPECT_TRUE(rows[2]->TestFlag(Variable_CHANGED));
     EXPECT_EQ(Count(Log(), "op 8 root=7 path=1\n"), 2) << Log();
 }
 

@@ -15,6 +15,8 @@
 
 #include "PeerFixture.h"
 #include "editor/PswdCipher.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
 #include "platform/SysUtil.h"
 #include "server/Callstack.h"
 #include "server/DebugHost.h"
@@ -23,6 +25,7 @@
 #include "server/FileAccess.h"
 #include "server/ServerInfo.h"
 #include "server/Variables.h"
+#include "server/VariablesHost.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/RecordLists.h"
 
@@ -34,14 +37,16 @@ public:
     {
         if (!has_segments)
             return false;
+        shown = std::to_string(segment) + ":" + std::to_string(line);
         if (mark)
-            exec_line = std::to_string(segment) + ":" + std::to_string(line);
+            exec_line = shown;
         return true;
     }
 
     std::string path;
     std::string debug_name;
     std::string exec_line;  // "segment:line" of the current-statement mark
+    std::string shown;      // "segment:line" the view went to last
     std::string text;       // what a read-only copy was loaded with
     bool has_segments = true;
 };
@@ -186,6 +191,22 @@ private:
     std::deque<Message> m_messages;
 };
 
+// The main frame as the Variables and Call Stack windows see it: idle only when a test says
+// so (a debug command in progress is busy), the status bar and the beeps recorded.
+class TestWindowHost final : public DebugWindowHost {
+public:
+    bool DebuggerIdle() override { return idle && DebugQueue && !busy; }
+    void SetDebuggerBusy(bool on) override { busy = on; }
+    void ShowInfo(const std::string &text) override { status = "info: " + text; }
+    void ShowError(const std::string &text) override { status = "error: " + text; }
+    void Beep() override { ++beeps; }
+
+    bool idle = false;
+    bool busy = false;
+    std::string status;
+    int beeps = 0;
+};
+
 class DebugTest : public PeerTest {
 protected:
     void SetUp() override
@@ -194,9 +215,10 @@ protected:
         m_host = std::make_unique<TestDebugHost>();
         Debug_SetHost(m_host.get());
         Debug_SetThreadSink(m_host.get());
+        DebugWindow_SetHost(&m_windowHost);
         Callstack_Clear();
-        Callstack_SetOpen(false);
-        Variables_SetOpen(false);
+        Callstack_Show(false);
+        Variables_SetVisible(false);
         Variables_Clear();
         m_coreDir = m_root + "/core";
         std::filesystem::create_directories(m_coreDir);
@@ -212,6 +234,7 @@ protected:
             m_host->WaitForExit();
         Debug_SetThreadSink(nullptr);
         Debug_SetHost(nullptr);
+        DebugWindow_SetHost(nullptr);
         m_host.reset();
         PeerTest::TearDown();
     }
@@ -263,6 +286,7 @@ protected:
     }
 
     std::unique_ptr<TestDebugHost> m_host;
+    TestWindowHost m_windowHost;
     std::string m_coreDir;
     bool m_localStarted = false;
 };
@@ -274,6 +298,18 @@ inline std::string Captions(const MsgBoxCapture &boxes)
     for (const MsgBoxRequest &box : boxes.shown)
         all += box.caption + ";";
     return all;
+}
+
+// The call stack's lines joined by '\n'.
+inline std::string CallstackText()
+{
+    std::string joined;
+    for (TextLine *line = Callstack_Text().FirstLine(); line; line = line->Next()) {
+        if (line != Callstack_Text().FirstLine())
+            joined += '\n';
+        joined.append(line->Data(), line->DataSize());
+    }
+    return joined;
 }
 
 // Reply items of a location record: file, segment, line and the three texts.

@@ -1,0 +1,91 @@
+// One kestide start per test that runs the debug windows probe's steps, with the fake
+// runtime server as the server "localhost" and a remote debug session on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FakeRuntime.h"
+#include "KestideRun.h"
+#include "editor/PswdCipher.h"
+#include "server/ServerInfo.h"
+#include "shell/CfgRegistry.h"
+#include "shell/RecordLists.h"
+
+namespace debug_gui {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
+constexpr const char *kLogin = "alice";
+constexpr const char *kPassword = "s3cret!";
+constexpr const char *kServer = "localhost";
+
+using Output = std::vector<std::pair<std::string, std::string>>;
+
+class DebugGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_run = std::make_unique<kestide_gui::KestideRun>("debug-" + name);
+        m_probe = m_run->report / "probe";
+        fs::create_directories(m_probe);
+    }
+
+    // The fake with that script, the server entry and the session on it.
+    void StartFake(const std::string &script)
+    {
+        m_fake =
+            std::make_unique<FakeRuntime>((m_run->home / "fake").string(),
+                                          std::string("key ") + kKeyTable + "\nuser " + kLogin +
+                                              " " + kPassword + "\nchallenge ch4llenge\n" + script);
+        setenv("XDG_CONFIG_HOME", m_run->ConfigDir().c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (m_run->home / "etc").c_str(), 1);
+        SettingsStore::ReopenHives();
+        Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
+        ServerList_Save({ServerINFO{"Fake server", kServer, m_fake->Port(), kLogin,
+                                    PswdEncrypt(kPassword, kServer)}});
+        DebugINFO session;
+        session.title = "remote";
+        session.serverIndex = 1;
+        session.command = "prog";
+        Debug_SaveSessions({session});
+        Cfg_WriteInt("Debug", "CurrentSession", 0);
+        SettingsStore::ReopenHives();
+    }
+
+    // Runs the steps; the probe's "key=value" lines in order.
+    Output Run(const std::string &steps)
+    {
+        std::ofstream(m_probe / "steps.txt") << steps;
+        m_run->extra_env.push_back("KESTIDE_DEBUG_PROBE=" + m_probe.string());
+        EXPECT_EQ(m_run->Run({}), 0);
+        Output out;
+        std::ifstream in(m_probe / "out.txt");
+        for (std::string line; std::getline(in, line);)
+            if (const auto eq = line.find('='); eq != std::string::npos)
+                out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        return out;
+    }
+
+    static std::vector<std::string> Values(const Output &out, const std::string &key)
+    {
+        std::vector<std::string> values;
+        for (const auto &[k, v] : out)
+            if (k == key)
+                values.push_back(v);
+        return values;
+    }
+
+    std::unique_ptr<kestide_gui::KestideRun> m_run;
+    fs::path m_probe;
+    std::unique_ptr<FakeRuntime> m_fake;
+};
+
+}  // namespace debug_gui
