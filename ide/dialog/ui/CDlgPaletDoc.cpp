@@ -94,7 +94,7 @@ bool CDlgPaletDoc::OnNewDocument()
 // ---- Frame ----
 
 CDlgPaletFrame::CDlgPaletFrame(wxDocument *doc, wxView *view)
-    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle, wxDefaultPosition,
+    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle, wxDefaultPosition,
                   wxSize(kInitialWidth, -1))
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogPalette));

@@ -24,7 +24,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CDlgPaletDoc);
 };
 
-class CDlgPaletFrame : public CChildFrame {
+class CDlgPaletFrame : public CDocChildFrame {
 public:
     CDlgPaletFrame(wxDocument *doc, wxView *view);
 };

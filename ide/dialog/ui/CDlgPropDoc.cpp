@@ -103,7 +103,7 @@ CDlgPropDoc::~CDlgPropDoc()
 }
 
 CDlgPropFrame::CDlgPropFrame(wxDocument *doc, wxView *view)
-    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle)
+    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle)
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogProperties));
 }

@@ -25,7 +25,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CDlgPropDoc);
 };
 
-class CDlgPropFrame : public CChildFrame {
+class CDlgPropFrame : public CDocChildFrame {
 public:
     CDlgPropFrame(wxDocument *doc, wxView *view);
 };

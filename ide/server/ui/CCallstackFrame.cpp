@@ -41,7 +41,7 @@ bool ToolFrame_RefuseNewWindow(wxEvent &event)
 }
 
 CCallstackFrame::CCallstackFrame(wxDocument *doc, CEditorView *view)
-    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Call Stack")
+    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Call Stack")
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::CallStack));
     SetMinSize(wxSize(-1, MinimumHeight()));
@@ -49,5 +49,5 @@ CCallstackFrame::CCallstackFrame(wxDocument *doc, CEditorView *view)
 
 bool CCallstackFrame::TryBefore(wxEvent &event)
 {
-    return ToolFrame_RefuseNewWindow(event) || CChildFrame::TryBefore(event);
+    return ToolFrame_RefuseNewWindow(event) || CDocChildFrame::TryBefore(event);
 }

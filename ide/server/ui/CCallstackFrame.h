@@ -8,7 +8,7 @@
 
 class CEditorView;
 
-class CCallstackFrame : public CChildFrame {
+class CCallstackFrame : public CDocChildFrame {
 public:
     CCallstackFrame(wxDocument *doc, CEditorView *view);
 

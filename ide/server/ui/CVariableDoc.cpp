@@ -71,7 +71,7 @@ bool CVariableDoc::OnNewDocument()
 }
 
 CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
-    : CChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Variables", wxDefaultPosition,
+    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Variables", wxDefaultPosition,
                   wxSize(kInitialWidth, -1))
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::Variables));
@@ -96,5 +96,5 @@ CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
 
 bool CVariableFrame::TryBefore(wxEvent &event)
 {
-    return ToolFrame_RefuseNewWindow(event) || CChildFrame::TryBefore(event);
+    return ToolFrame_RefuseNewWindow(event) || CDocChildFrame::TryBefore(event);
 }

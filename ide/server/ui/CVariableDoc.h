@@ -30,7 +30,7 @@ private:
 };
 
 // The frame: a Refresh bar over the view's tree list.
-class CVariableFrame : public CChildFrame {
+class CVariableFrame : public CDocChildFrame {
 public:
     CVariableFrame(wxDocument *doc, wxView *view);
     // The panel the view fills, under the bar.
