@@ -95,7 +95,7 @@ bool CDlgPaletDoc::OnNewDocument()
 
 CDlgPaletFrame::CDlgPaletFrame(wxDocument *doc, wxView *view)
     : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle, wxDefaultPosition,
-                  wxSize(kInitialWidth, -1))
+                     wxSize(kInitialWidth, -1))
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogPalette));
 }

@@ -18,6 +18,8 @@
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgTracker.h"
 #include "dialog/DlgUndo.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "shell/Diag.h"
@@ -143,8 +145,12 @@ void CDlgEditView::SetAnchor(DlgAnchor *anchor)
 
 void CDlgEditView::OnActivateView(bool activate, wxView *, wxView *)
 {
-    if (activate)
-        g_last_active = this;
+    if (!activate)
+        return;
+    g_last_active = this;
+    // An open palette offers what this dialog may use.
+    if (m_anchor && DlgPalet_IsVisible())
+        DlgPalet_Update(m_anchor->Root(), *m_anchor);
 }
 
 bool CDlgEditView::OnClose(bool delete_window)
@@ -628,9 +634,14 @@ void CDlgEditView::ReSelect()
 
 void CDlgEditView::ShowObjectProperties(DlgObject &obj)
 {
-    CDlgEditDoc *doc = GetDlgDoc();
-    if (doc && doc->PropWindow())
-        doc->PropWindow()->Show(obj);
+    DlgProp_Show(true);
+    DlgProp_ShowObject(obj);
+}
+
+void CDlgEditView::ShowInPalette()
+{
+    DlgPalet_Show(true);
+    DlgPalet_Update(m_anchor->Root(), *m_anchor);
 }
 
 // ---- Commands ----
@@ -730,6 +741,7 @@ void CDlgEditView::BindCommands()
         {ID_EDIT_DESELECT_ALL, [](CDlgEditView &v) { v.OnDeselectAll(); }, has_sel},
         {ID_EDIT_VISIBLE, [](CDlgEditView &v) { v.OnVisible(); }, visible},
         {ID_EDIT_OBJECT_PROPERTIES, [](CDlgEditView &v) { v.OnObjectProperties(); }, has_sel},
+        {ID_EDIT_OBJECT_PALETTE, [](CDlgEditView &v) { v.ShowInPalette(); }, has_dialog},
         {ID_WINDOW_NEW, [](CDlgEditView &v) { v.OnNewWindow(); }, has_dialog},
     };
     for (const Command &command : commands) {

@@ -68,6 +68,8 @@ public:
     void SelectObject(DlgObject &obj);
     void ReSelect();
     void ShowObjectProperties(DlgObject &obj);
+    // Opens the Object Palette on this dialog.
+    void ShowInPalette();
     DlgObject *CreateFromTemplate(DlgObject &tmpl, DlgPoint point, DlgObject *container);
 
     // PaletteDropTarget.

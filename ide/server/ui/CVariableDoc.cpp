@@ -72,7 +72,7 @@ bool CVariableDoc::OnNewDocument()
 
 CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
     : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, "Variables", wxDefaultPosition,
-                  wxSize(kInitialWidth, -1))
+                     wxSize(kInitialWidth, -1))
 {
     SetMenuBar(MainMenu_CreateMenuBar(MenuKind::Variables));
     auto *bar = new wxPanel(this);
