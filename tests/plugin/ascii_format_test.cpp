@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CanonicalFiles.h"
 #include "DlpModules.h"
 #include "DlpTestHost.h"
 
@@ -39,21 +40,7 @@ protected:
     DlpModules m_modules;
 };
 
-const char *const canonical = R"(
-Dialog Main {
- .text = "Hi"
- #__IDE__# .gridsize = 8
-
- Button Ok {
-  .text = "OK"
- }
- # a comment inside
-
- List Pick {
-  .items[2] = "two"
- } # trailing
-}
-)";
+const char *const canonical = kCanonicalAscii;
 
 TEST_F(AsciiFormat, CanonicalFileSavesAsRead)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CanonicalFiles.h"
 #include "DlgDocHost.h"
 #include "DlpModules.h"
 
@@ -18,47 +19,10 @@ struct FormatCase {
 };
 
 const FormatCase kCases[] = {
-    {"dlp-ascii", "/d/canonical.dlg", R"(
-Dialog Main {
- .text = "Hi"
- #__IDE__# .gridsize = 8
-
- Button Ok {
-  .text = "OK"
- }
- # a comment inside
-
- List Pick {
-  .items[2] = "two"
- } # trailing
-}
-)",
-     true},
+    {"dlp-ascii", "/d/canonical.dlg", kCanonicalAscii, true},
     {"dlp-ascii", "/d/roman8.dlg", "\nDialog Main {\n .text = \"Caf\xC5\"\n}\n", true},
     {"dlp-ascii", "/d/loose.dlg", "Dialog Main{.x=1 Button Ok{.text=\"OK\"}}", false},
-    {"dlp-idm", "/d/canonical.idm", R"(// Dialog of the tests
-application App
-{
-  color Red "red";
-  color Blue "blue";
-}
-window Main
-{
-  .x 1;
-  .text "Hi";
-  integer Count := 5;
-  string Label;
-  child pushbutton Ok
-  {
-    .fgc Red; // the warning colour
-  }
-  child statictext
-  {
-    .text "caf\351 \042q\042 \134";
-  }
-}
-)",
-     true},
+    {"dlp-idm", "/d/canonical.idm", kCanonicalIdm, true},
     {"dlp-idm", "/d/loose.idm", "window Main { .x 1; child pushbutton Ok { .text \"OK\"; } }",
      false},
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CanonicalFiles.h"
 #include "DlpModules.h"
 #include "DlpTestHost.h"
 
@@ -32,28 +33,7 @@ protected:
     DlpModules m_modules;
 };
 
-const char *const canonical = R"(// Dialog of the tests
-application App
-{
-  color Red "red";
-  color Blue "blue";
-}
-window Main
-{
-  .x 1;
-  .text "Hi";
-  integer Count := 5;
-  string Label;
-  child pushbutton Ok
-  {
-    .fgc Red; // the warning colour
-  }
-  child statictext
-  {
-    .text "caf\351 \042q\042 \134";
-  }
-}
-)";
+const char *const canonical = kCanonicalIdm;
 
 TEST_F(IdmFormat, CanonicalFileSavesAsRead)
 {
