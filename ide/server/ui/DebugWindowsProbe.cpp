@@ -24,6 +24,7 @@
 #include "shell/DebugDispatch.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/ProbeSupport.h"
 #include "shell/ui/Screenshot.h"
 
 namespace {
@@ -32,13 +33,12 @@ constexpr int kStepMilliseconds = 200;
 
 std::string ProbeDirectory()
 {
-    wxString dir;
-    return wxGetEnv("KESTIDE_DEBUG_PROBE", &dir) ? dir.utf8_string() : std::string();
+    return Probe_Directory("KESTIDE_DEBUG_PROBE");
 }
 
 void Write(const std::string &key, const std::string &value)
 {
-    std::ofstream(ProbeDirectory() + "/out.txt", std::ios::app) << key << '=' << value << '\n';
+    Probe_Write(ProbeDirectory(), key, value);
 }
 
 std::string Rest(std::istringstream &in)
@@ -237,19 +237,8 @@ bool DebugWindowsProbe_Arm(CMainFrame *frame)
     const std::string dir = ProbeDirectory();
     if (dir.empty())
         return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    std::vector<std::string> steps;
-    std::ifstream in(dir + "/steps.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find_first_not_of(' ') != std::string::npos)
-            steps.push_back(line);
-    auto *runner = new StepRunner(std::move(steps));
-    frame->Bind(wxEVT_DESTROY, [frame, runner](wxWindowDestroyEvent &event) {
-        if (event.GetEventObject() == frame)
-            delete runner;
-        event.Skip();
-    });
-    runner->StartOnce(kStepMilliseconds);
+    Probe_EnablePng();
+    auto *runner = new StepRunner(Probe_ReadSteps(dir));
+    Probe_StartWithFrame(*frame, runner, kStepMilliseconds);
     return true;
 }

@@ -28,6 +28,7 @@
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/FileCombos.h"
+#include "shell/ui/ProbeSupport.h"
 #include "shell/ui/Screenshot.h"
 
 namespace {
@@ -36,16 +37,12 @@ constexpr int kStepMilliseconds = 150;
 
 std::string ProbeDirectory()
 {
-    wxString dir;
-    return wxGetEnv("KESTIDE_EXPLORE_PROBE", &dir) ? dir.utf8_string() : std::string();
+    return Probe_Directory("KESTIDE_EXPLORE_PROBE");
 }
 
 void Write(const std::string &key, const std::string &value)
 {
-    std::string flat = value;
-    for (std::size_t at = 0; (at = flat.find('\n', at)) != std::string::npos;)
-        flat.replace(at, 1, "\\n");
-    std::ofstream(ProbeDirectory() + "/out.txt", std::ios::app) << key << '=' << flat << '\n';
+    Probe_Write(ProbeDirectory(), key, value);
 }
 
 // Records every box and answers with the next queued answer, else with the default button.
@@ -392,20 +389,9 @@ bool ExploreProbe_Arm(CMainFrame *frame)
     const std::string dir = ProbeDirectory();
     if (dir.empty())
         return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    Probe_EnablePng();
     MsgBox_SetSink(&g_boxes);
-    std::vector<std::string> steps;
-    std::ifstream in(dir + "/steps.txt");
-    for (std::string line; std::getline(in, line);)
-        if (line.find_first_not_of(' ') != std::string::npos)
-            steps.push_back(line);
-    auto *runner = new StepRunner(std::move(steps));
-    frame->Bind(wxEVT_DESTROY, [frame, runner](wxWindowDestroyEvent &event) {
-        if (event.GetEventObject() == frame)
-            delete runner;
-        event.Skip();
-    });
-    runner->StartOnce(kStepMilliseconds);
+    auto *runner = new StepRunner(Probe_ReadSteps(dir));
+    Probe_StartWithFrame(*frame, runner, kStepMilliseconds);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "shell/ui/KsEvents.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MainToolBars.h"
+#include "shell/ui/ProbeSupport.h"
 #include "shell/ui/Screenshot.h"
 
 namespace {
@@ -33,13 +34,12 @@ constexpr int kOpenWaitSteps = 120;
 
 std::string ProbeDirectory()
 {
-    wxString dir;
-    return wxGetEnv("KESTIDE_STATUS_PROBE", &dir) ? dir.utf8_string() : std::string();
+    return Probe_Directory("KESTIDE_STATUS_PROBE");
 }
 
 void Write(const std::string &key, const std::string &value)
 {
-    std::ofstream(ProbeDirectory() + "/out.txt", std::ios::app) << key << '=' << value << '\n';
+    Probe_Write(ProbeDirectory(), key, value);
 }
 
 // The bar as it draws itself: pictures of the whole window read from the screen can lag.
@@ -245,14 +245,8 @@ bool StatusProbe_Arm(CMainFrame *frame)
 {
     if (ProbeDirectory().empty())
         return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    Probe_EnablePng();
     auto *runner = new StepRunner;
-    frame->Bind(wxEVT_DESTROY, [frame, runner](wxWindowDestroyEvent &event) {
-        if (event.GetEventObject() == frame)
-            delete runner;
-        event.Skip();
-    });
-    runner->StartOnce(kStepMilliseconds);
+    Probe_StartWithFrame(*frame, runner, kStepMilliseconds);
     return true;
 }
