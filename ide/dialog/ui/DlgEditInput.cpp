@@ -75,13 +75,12 @@ const std::pair<int, const char *> kContextItems[] = {
 
 void CDlgEditView::BindInput()
 {
-    m_canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &e) { OnMouseDown(e, 0); });
-    m_canvas->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &e) { OnMouseDown(e, 1); });
+    BindCanvas(wxEVT_LEFT_DOWN, [this](wxMouseEvent &e) { OnMouseDown(e, 0); });
+    BindCanvas(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &e) { OnMouseDown(e, 1); });
     m_canvas->Bind(wxEVT_MOTION, &CDlgEditView::OnMouseMove, this);
     m_canvas->Bind(wxEVT_LEFT_UP, &CDlgEditView::OnMouseUp, this);
-    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST,
-                   [this](wxMouseCaptureLostEvent &) { OnCaptureLost(); });
-    m_canvas->Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent &e) {
+    BindCanvas(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { OnCaptureLost(); });
+    BindCanvas(wxEVT_SET_CURSOR, [this](wxSetCursorEvent &e) {
         int hit = DlgHit_NOTHING;
         DlgSelItem *item = nullptr;
         if (m_anchor && !ReadOnly() && m_track == Track::None) {
@@ -92,7 +91,7 @@ void CDlgEditView::BindInput()
     });
     m_canvas->Bind(wxEVT_CHAR_HOOK, &CDlgEditView::OnCharHook, this);
     m_canvas->Bind(wxEVT_CHAR, &CDlgEditView::OnChar, this);
-    m_canvas->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent &e) {
+    BindCanvas(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent &e) {
         const wxPoint at = e.GetPosition();
         OnContextMenu(at == wxDefaultPosition ? wxPoint(kContextMenuInset, kContextMenuInset)
                                               : m_canvas->ScreenToClient(at));

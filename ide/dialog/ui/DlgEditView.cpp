@@ -92,12 +92,12 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
     sizer->Add(m_canvas, 1, wxEXPAND);
     frame->SetSizer(sizer);
     SetFrame(frame);
-    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent &) { OnPaint(); });
-    m_canvas->Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+    BindCanvas(wxEVT_PAINT, [this](wxPaintEvent &) { OnPaint(); });
+    BindCanvas(wxEVT_SIZE, [this](wxSizeEvent &event) {
         OnSize();
         event.Skip();
     });
-    m_canvas->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
+    BindCanvas(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
         g_last_active = this;
         if (m_anchor && m_anchor->SetView(this)) {
             SetTrackerOrigin();

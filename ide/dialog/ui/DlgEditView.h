@@ -11,6 +11,7 @@
 #include <wx/docview.h>
 #include <wx/overlay.h>
 #include <wx/region.h>
+#include <wx/weakref.h>
 
 #include "dialog/DlgHost.h"
 #include "dialog/ui/DlgTrackerWx.h"
@@ -89,6 +90,20 @@ public:
     void Changed(const DlgRect &area) override;
 
 private:
+    // The canvas can outlive the view while its frame closes: its handlers run only while the
+    // view is alive.
+    template <class Tag, class Handler>
+    void BindCanvas(const Tag &type, Handler handler)
+    {
+        wxWeakRef<CDlgEditView> alive(this);
+        m_canvas->Bind(type, [alive, handler](auto &event) {
+            if (alive)
+                handler(event);
+            else
+                event.Skip();
+        });
+    }
+
     enum class Track { None, Press, Drag, Resize, Band };
 
     // Window, painting and scrolling (DlgEditView.cpp).
