@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSplitterId = 0xE900;
+constexpr int kSplitterId = KsCommandId(0xE900);
 constexpr int kMinPaneSize = 10;
 
 wxWindow *NewPane(wxWindow *splitter)

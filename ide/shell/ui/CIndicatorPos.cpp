@@ -6,12 +6,13 @@
 #include "editor/ui/CEditorView.h"
 #include "shell/Diag.h"
 #include "shell/ui/GuiUtil.h"
+#include "shell/ui/KsIds.h"
 
 bool CPositionField::Create(wxWindow *parent)
 {
     KS_ASSERT(parent);
     const PositionFieldDef &def = kPositionFields[m_field];
-    if (!CIndicatorEdit::Create(parent, def.id, wxRect(), wxTE_RIGHT))
+    if (!CIndicatorEdit::Create(parent, KsCommandId(def.id), wxRect(), wxTE_RIGHT))
         return false;
     SetSize(GetSizeFromTextSize(GUI_GetStandardTextExtent(this, def.sample).x));
     return true;

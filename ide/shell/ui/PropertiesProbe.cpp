@@ -62,6 +62,9 @@ void AfterSettling(std::function<void()> then)
 void AfterDrawn(CAppPropertySheet *sheet, std::function<void()> then)
 {
     AfterSettling([sheet, then] {
+        // A busy display may not have drawn the page yet: it draws it now, before the shot.
+        sheet->Refresh();
+        sheet->Update();
         const int index = sheet->GetBookCtrl()->GetSelection();
         Screenshot_WriteClient(sheet,
                                wxString::Format("%s/page-%02d-%s.png", ProbeDirectory(), index,
