@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/docview.h>
+#include <wx/event.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -56,6 +57,58 @@ CDlgEditView *FirstView(CDlgEditView *except)
         }
     }
     return nullptr;
+}
+
+// What the canvas receives of the display's input, seen before the view handles it.
+class InputWatch : public wxEvtHandler {
+public:
+    InputWatch()
+    {
+        Bind(wxEVT_MOTION, [this](wxMouseEvent &event) { Saw(event, last_motion); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) { Saw(event, presses); });
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &event) { Saw(event, presses); });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &event) { Saw(event, releases); });
+    }
+    wxPoint last_motion = wxDefaultPosition;
+    int presses = 0;
+    int releases = 0;
+
+private:
+    void Saw(wxMouseEvent &event, wxPoint &at)
+    {
+        at = event.GetPosition();
+        event.Skip();
+    }
+    void Saw(wxMouseEvent &event, int &count)
+    {
+        ++count;
+        event.Skip();
+    }
+};
+
+// The display's input reaches the canvas through the X server, which other clients share:
+// each step waits until the canvas got its event, with a bound for input that never comes.
+constexpr int kInputRounds = 500;
+constexpr int kInputMilliseconds = 10;
+constexpr int kInputAttempts = 3;
+
+template <class Condition>
+bool WaitFor(Condition reached)
+{
+    for (int round = 0; round < kInputRounds && !reached(); ++round) {
+        wxYield();
+        wxMilliSleep(kInputMilliseconds);
+    }
+    return reached();
+}
+
+// Moves the pointer to 'at' on the canvas and waits until the canvas saw it there. The
+// canvas's place on the screen is asked afresh each time: it is known only once the display
+// has placed the frame.
+bool PointerTo(wxUIActionSimulator &sim, wxWindow &canvas, const InputWatch &watch, wxPoint at)
+{
+    sim.MouseMove(canvas.ClientToScreen(at));
+    return WaitFor([&] { return watch.last_motion == at; });
 }
 
 class Probe {
@@ -111,6 +164,7 @@ private:
     void AcrossEachOther();
     void DeleteKey();
     void Simulated();
+    std::string SimulatedDrag(wxWindow &canvas, const InputWatch &watch);
     void Screenshot();
 
     std::string m_dir;
@@ -380,36 +434,53 @@ void Probe::DeleteKey()
     Put("delete_undo", m_s.b ? "back" : "lost");
 }
 
-// Once through the display's own input: press on A, move, release.
+// Once through the display's own input: press on A, move, release. An attempt another
+// client's window or pointer got in the way of is made again; one whose events all reached
+// the canvas gives the answer.
 void Probe::Simulated()
 {
-    Reset();
     wxWindow *canvas = m_s.view->Canvas();
-    m_s.view->GetFrame()->Raise();
-    wxYield();
-    const DlgRect before = m_s.a->rect;
-    const DlgPoint at = Centre(*m_s.a);
-    const wxPoint screen = canvas->ClientToScreen(wxPoint(at.x, at.y));
-    wxUIActionSimulator sim;
-    auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
-            wxYield();
-            wxMilliSleep(20);
+    std::string outcome = "no input reached the canvas";
+    for (int attempt = 0; attempt < kInputAttempts; ++attempt) {
+        Reset();
+        wxGetTopLevelParent(canvas)->Raise();
+        m_s.view->GetFrame()->Raise();
+        if (!WaitFor([canvas] { return canvas->IsShownOnScreen(); }))
+            break;
+        auto *watch = new InputWatch;
+        canvas->PushEventHandler(watch);
+        const std::string got = SimulatedDrag(*canvas, *watch);
+        canvas->PopEventHandler(true);
+        if (!got.empty()) {
+            outcome = got;
+            break;
         }
-    };
-    sim.MouseMove(screen);
-    settle();
-    sim.MouseClick();
-    settle();
-    sim.MouseDown();
-    settle();
-    for (int step = 1; step <= 4; ++step) {
-        sim.MouseMove(screen + wxPoint(10 * step, 4 * step));
-        settle();
     }
+    Put("simulated", outcome);
+}
+
+// "moved" or "unchanged" once every event reached the canvas; empty when one did not.
+std::string Probe::SimulatedDrag(wxWindow &canvas, const InputWatch &watch)
+{
+    const DlgRect before = m_s.a->rect;
+    const DlgPoint centre = Centre(*m_s.a);
+    const wxPoint at(centre.x, centre.y);
+    wxUIActionSimulator sim;
+    // From beside the centre first: a pointer already at the centre would send no motion.
+    if (!PointerTo(sim, canvas, watch, at - wxPoint(2, 2)) || !PointerTo(sim, canvas, watch, at))
+        return "";
+    sim.MouseClick();
+    if (!WaitFor([&] { return watch.presses >= 1 && watch.releases >= 1; }))
+        return "";
+    sim.MouseDown();
+    bool reached = WaitFor([&] { return watch.presses >= 2; });
+    for (int step = 1; reached && step <= 4; ++step)
+        reached = PointerTo(sim, canvas, watch, at + wxPoint(10 * step, 4 * step));
+    // Released even after a lost step, so that the next attempt starts with the button up.
     sim.MouseUp();
-    settle();
-    Put("simulated", m_s.a->rect == before ? "unchanged" : "moved");
+    if (!WaitFor([&] { return watch.releases >= 2; }) || !reached)
+        return "";
+    return m_s.a->rect == before ? "unchanged" : "moved";
 }
 
 void Probe::Screenshot()
