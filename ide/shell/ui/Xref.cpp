@@ -193,3 +193,8 @@ int Xref_GetSelectedIndex(CEditorDoc *doc)
         return browser.GetSelectedIndex(link);
     });
 }
+
+void Xref_SelectDlgObject(DlgObject &)
+{
+    // Dialog objects get their nodes with the dialog nodes of the tree.
+}

@@ -10,6 +10,7 @@
 #include "shell/XrefTree.h"
 
 class CEditorDoc;
+class DlgObject;
 
 // Program and dialog documents get a node; other documents none.
 void Xref_AddDoc(CEditorDoc *doc);
@@ -27,3 +28,6 @@ XrefSegment *Xref_FindSegmentByLine(CEditorDoc *doc, unsigned line);
 // Selects the node of the document's segment; null when the segment has none.
 XrefSegment *Xref_SelectSegment(CEditorDoc *doc, int segment);
 int Xref_GetSelectedIndex(CEditorDoc *doc);
+
+// Selects the dialog object's node; nothing when the object has none.
+void Xref_SelectDlgObject(DlgObject &obj);
