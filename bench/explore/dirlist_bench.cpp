@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kEntries = 20000;
 constexpr int kDirectories = 500;
-constexpr int kRuns = 5;
+// The two loops take turns, so that a busy machine slows both alike; the best of each counts.
+constexpr int kRuns = 9;
 
 void MakeTree(const std::string &root)
 {
@@ -67,16 +68,12 @@ std::size_t ListAndSort(const std::string &root)
 }
 
 template <typename Work>
-double BestSeconds(Work work, const std::string &root, std::size_t &count)
+double Seconds(Work work, const std::string &root, std::size_t &count)
 {
-    double best = 1e9;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        count = work(root);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+    const auto start = std::chrono::steady_clock::now();
+    count = work(root);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
 }
 
 }  // namespace
@@ -92,8 +89,12 @@ int main()
     MakeTree(root);
     std::size_t bare_count = 0;
     std::size_t listed_count = 0;
-    const double bare = BestSeconds(BareLoop, root, bare_count);
-    const double listed = BestSeconds(ListAndSort, root, listed_count);
+    double bare = 1e9;
+    double listed = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        bare = std::min(bare, Seconds(BareLoop, root, bare_count));
+        listed = std::min(listed, Seconds(ListAndSort, root, listed_count));
+    }
     std::filesystem::remove_all(root);
     if (listed_count < kEntries) {
         std::fprintf(stderr, "listed %zu of %d entries\n", listed_count, kEntries);
