@@ -147,13 +147,25 @@ void ProgDocCore::New(int mode)
     m_text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
 }
 
+std::int64_t ProgDocCore::OpenProgressPosition(std::uint64_t line)
+{
+    constexpr std::uint64_t kRestart = 1000;
+    constexpr auto kEnd = static_cast<std::uint64_t>(kOpenProgressRange);
+    if (line <= kEnd)
+        return static_cast<std::int64_t>(line);
+    return static_cast<std::int64_t>(kRestart + (line - kEnd - 1) % (kEnd - kRestart + 1));
+}
+
 bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
 {
     SetFileMode(mode == CfgFileMode_Auto ? ModeForName(path) : mode);
     std::unique_ptr<FileReader> reader = FileReader::Open(path, this);
     if (!reader)
         return false;
-    if (!Decode(*reader, tab_size)) {
+    m_host.BeginProgress("Opening " + path, kOpenProgressRange);
+    const bool decoded = Decode(*reader, tab_size);
+    m_host.EndProgress();
+    if (!decoded) {
         m_host.Status("\"" + path + "\" could not be opened.");
         return false;
     }
@@ -202,10 +214,12 @@ bool ProgDocCore::DecodeProgram(const char *data, std::size_t size)
                                : CfgFileMode_BinaryPROG;
         m_codepage = m_program->GetCharset() == 1 ? 1 : 0;
         ProgIter iter(m_program->Root(), nullptr);
+        std::uint64_t count = 0;
         while (iter.NextLine()) {
             AppendLine(Normalized(m_program->ListLine(iter, LIST_NO_CONVERT)),
                        std::uint16_t(m_program->LineNumber(iter)),
                        std::int16_t(m_program->StatementFlags(iter)));
+            m_host.StepProgress(OpenProgressPosition(++count));
         }
     }
     CollectSegments();
@@ -250,8 +264,11 @@ void ProgDocCore::DecodeText(FileReader &reader, int tab_size)
         lines.push_back(ExpandLine(line, tab_size));
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
-    for (const std::string &line : lines)
+    std::uint64_t count = 0;
+    for (const std::string &line : lines) {
         AppendLine(line);
+        m_host.StepProgress(OpenProgressPosition(++count));
+    }
     AppendLine("");
     const int kind = reader.LineSeparator();
     m_mode = kind == LineSep_CR   ? CfgFileMode_Text_CR

@@ -36,6 +36,11 @@ public:
     virtual void Status(const std::string &text) = 0;
     // A Yes/No question whose default is No; true for Yes.
     virtual bool Confirm(const std::string &question) = 0;
+    // The status bar's progress display over 0..range while a file is read; the positions
+    // come in order until the display ends.
+    virtual void BeginProgress(const std::string &text, std::int64_t range) = 0;
+    virtual void StepProgress(std::int64_t position) = 0;
+    virtual void EndProgress() = 0;
 };
 
 // A segment of the compiled or read program: its name, its index (the root is 1) and the
@@ -68,6 +73,12 @@ public:
     static int ModeForName(const std::string &path);
     // A program mode's name ends in ".PROG" (any case): added, with "." unless one ends it.
     static void AdjustFileName(std::string &path, int mode);
+
+    // The range of the progress an open shows.
+    static constexpr std::int64_t kOpenProgressRange = 10000;
+    // The progress position after the line-th line (from 1) read: the count, restarting at
+    // 1000 after the end of the range, so that long files keep the display moving.
+    static std::int64_t OpenProgressPosition(std::uint64_t line);
 
     // A fresh document with one empty line.
     void New(int mode);

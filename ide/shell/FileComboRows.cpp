@@ -13,6 +13,7 @@ namespace {
 constexpr int kFixedFilterRows = 2;  // program files, text files
 constexpr int kFixedOpenAsRows = 3;  // Auto, program, text
 constexpr int kOpenAsModes[kFixedOpenAsRows] = {0, 1, 4};
+constexpr int kAutoOpenMode = 0;
 constexpr int kPluginOpenMode = 100;
 
 int PluginCount(const PluginList &plugins)
@@ -48,6 +49,14 @@ PluginList FileCombo_LoadedPlugins()
     for (PluginID *id = PluginID::First(); id; id = id->next)
         plugins.push_back(id->Plugin());
     return plugins;
+}
+
+PluginID *FileCombo_PluginID(const PluginDesc *plugin)
+{
+    for (PluginID *id = PluginID::First(); id; id = id->next)
+        if (id->Plugin() == plugin)
+            return id;
+    return nullptr;
 }
 
 bool FileCombo_EndsWithExt(const std::string &name, const PluginFileType &type)
@@ -153,4 +162,33 @@ std::vector<const PluginFileType *> FileSaveAs_SavableTypes(const PluginDesc &pl
         if (type->BeginObj)
             savable.push_back(type);
     return savable;
+}
+
+int FileSaveAs_Row(const PluginDesc &plugin, int file_type)
+{
+    const std::vector<const PluginFileType *> savable = FileSaveAs_SavableTypes(plugin);
+    for (std::size_t row = 0; row < savable.size(); ++row)
+        if (savable[row] - plugin.filetypes == file_type)
+            return static_cast<int>(row);
+    return 0;
+}
+
+int FileSaveAs_FileType(const PluginDesc &plugin, int row)
+{
+    const std::vector<const PluginFileType *> savable = FileSaveAs_SavableTypes(plugin);
+    if (row < 0 || row >= static_cast<int>(savable.size()))
+        return -1;
+    return static_cast<int>(savable[static_cast<std::size_t>(row)] - plugin.filetypes);
+}
+
+PluginMatch FileOpenAs_Choose(int open_mode, const PluginList &plugins,
+                              const PluginDesc *row_plugin, std::string &name, bool exists)
+{
+    if (open_mode == kAutoOpenMode)
+        return FileOpenAs_FindPluginFileType(plugins, name);
+    if (open_mode != kPluginOpenMode || !row_plugin)
+        return {};
+    const PluginFileType *type = FileOpenAs_PluginType(*row_plugin, name, !exists);
+    // The user chose the plug-in for this file: it reads the file as its first type.
+    return {row_plugin, type ? type : FileTypes(*row_plugin).front()};
 }

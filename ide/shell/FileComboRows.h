@@ -9,8 +9,12 @@
 
 using PluginList = std::vector<const PluginDesc *>;
 
+class PluginID;
+
 // The loaded plug-ins in their list order.
 PluginList FileCombo_LoadedPlugins();
+// The host's entry of a loaded plug-in's descriptor; null when it is not loaded.
+PluginID *FileCombo_PluginID(const PluginDesc *plugin);
 
 // Whether the name ends with the type's extension (its extension length, without regard to
 // case). A name shorter than the extension matches nothing.
@@ -47,3 +51,15 @@ const PluginFileType *FileOpenAs_PluginType(const PluginDesc &plugin, std::strin
 extern const char *const kSaveAsModeRows[6];
 // The plug-in's file types that can be saved, in its order.
 std::vector<const PluginFileType *> FileSaveAs_SavableTypes(const PluginDesc &plugin);
+// The "Save as:" row of the file type (an index in the plug-in's types); the first row for a
+// type that cannot be saved or does not exist.
+int FileSaveAs_Row(const PluginDesc &plugin, int file_type);
+// The index in the plug-in's file types of the savable type at that row; -1 for no such row.
+int FileSaveAs_FileType(const PluginDesc &plugin, int row);
+
+// The plug-in that opens a name from the explorer, by the "Open as:" mode: in Auto mode the
+// plug-in that claims the name by its extension, with a plug-in row that row's plug-in
+// (row_plugin). A name that does not exist yet gets that plug-in's first extension when none
+// of its extensions ends it; one that exists but ends with none is read as the first type.
+PluginMatch FileOpenAs_Choose(int open_mode, const PluginList &plugins,
+                              const PluginDesc *row_plugin, std::string &name, bool exists);

@@ -128,6 +128,54 @@ TEST_F(FileComboRows, SaveAsOffersTheSavableTypesOnly)
     EXPECT_EQ(savable[1], &kFirstTypes[2]);  // the second row is the second savable type
 }
 
+TEST_F(FileComboRows, SaveAsRowsMapToTheSavableTypes)
+{
+    struct Case {
+        int file_type;  // the document's type, an index in the plug-in's types
+        int row;
+    };
+    // The load-only first type and an unknown type show the first savable row.
+    for (const Case &c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{7, 0}, Case{-1, 0}})
+        EXPECT_EQ(FileSaveAs_Row(first, c.file_type), c.row) << c.file_type;
+    for (const Case &c : {Case{1, 0}, Case{2, 1}, Case{-1, 2}, Case{-1, -1}})
+        EXPECT_EQ(FileSaveAs_FileType(first, c.row), c.file_type) << c.row;
+}
+
+TEST_F(FileComboRows, OpenAsChoosesThePluginByModeAndNamesNewFiles)
+{
+    constexpr int kAuto = 0, kProgram = 1, kPlugin = 100;
+    struct Case {
+        int mode;
+        const PluginDesc *row_plugin;
+        const char *name;
+        bool exists;
+        const PluginDesc *plugin;
+        const PluginFileType *type;
+        const char *result;
+    };
+    const Case cases[] = {
+        // Auto: the plug-in that claims the extension, whatever the row.
+        {kAuto, nullptr, "a.IDS", true, &first, &kFirstTypes[2], "a.IDS"},
+        {kAuto, nullptr, "new.form", false, &second, &kSecondTypes[0], "new.form"},
+        {kAuto, nullptr, "a.prog", true, nullptr, nullptr, "a.prog"},
+        // A program or text mode never opens through a plug-in.
+        {kProgram, nullptr, "a.idm", true, nullptr, nullptr, "a.idm"},
+        // The plug-in row: a new name gets its first extension, an existing one is read as
+        // the type it ends with, else as the first type.
+        {kPlugin, &first, "fresh", false, &first, &kFirstTypes[0], "fresh.idm"},
+        {kPlugin, &first, "b.ids", false, &first, &kFirstTypes[2], "b.ids"},
+        {kPlugin, &first, "c.ids", true, &first, &kFirstTypes[2], "c.ids"},
+        {kPlugin, &second, "notes.txt", true, &second, &kSecondTypes[0], "notes.txt"},
+    };
+    for (const Case &c : cases) {
+        std::string name = c.name;
+        const PluginMatch match = FileOpenAs_Choose(c.mode, plugins, c.row_plugin, name, c.exists);
+        EXPECT_EQ(match.plugin, c.plugin) << c.name;
+        EXPECT_EQ(match.type, c.type) << c.name;
+        EXPECT_EQ(name, c.result);
+    }
+}
+
 TEST(FileComboExt, BadExtensionLengthsMatchNothing)
 {
     const PluginFileType too_long = {"x", ".a", 9, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -36,6 +36,16 @@ public:
         return confirm;
     }
 
+    void BeginProgress(const std::string &text, std::int64_t range) override
+    {
+        progress_text = text;
+        progress_range = range;
+        progress_positions.clear();
+        progress_shown = true;
+    }
+    void StepProgress(std::int64_t position) override { progress_positions.push_back(position); }
+    void EndProgress() override { progress_shown = false; }
+
     std::deque<std::string> answers;  // typed passwords; their digests are answered
     std::vector<std::string> accepted;
     std::vector<std::string> saved_digests;
@@ -46,6 +56,10 @@ public:
     std::vector<std::string> status;
     std::vector<std::string> questions;
     bool confirm = false;
+    std::string progress_text;
+    std::int64_t progress_range = 0;
+    std::vector<std::int64_t> progress_positions;
+    bool progress_shown = false;
 };
 
 // The document's lines without colour codes.

@@ -51,6 +51,28 @@ TEST_F(ProgDocCoreTest, LfTextOpensAsModeFiveAndSavesWithLf)
     EXPECT_EQ(read_bytes(m_dir / "b.txt"), "one\ntwo\n");
 }
 
+TEST_F(ProgDocCoreTest, OpeningShowsProgressOverTheLinesAndEndsIt)
+{
+    write_bytes(m_dir / "p.txt", "10 A=1\n20 B=2\n30 END\n");
+    ProgDocCore doc(m_host);
+    ASSERT_TRUE(doc.Open(m_dir / "p.txt", CfgFileMode_Auto, 8));
+    EXPECT_EQ(m_host.progress_text, "Opening " + (m_dir / "p.txt"));
+    EXPECT_EQ(m_host.progress_range, ProgDocCore::kOpenProgressRange);
+    EXPECT_EQ(m_host.progress_positions, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_FALSE(m_host.progress_shown);
+}
+
+TEST(OpenProgress, CountsLinesAndRestartsAtAThousandAfterTheRange)
+{
+    const std::pair<std::uint64_t, std::int64_t> cases[] = {
+        {1, 1},        {9999, 9999},   {10000, 10000}, {10001, 1000},
+        {10002, 1001}, {19001, 10000}, {19002, 1000},  // every turn after the first covers
+                                                       // 1000..10000
+    };
+    for (const auto &[line, position] : cases)
+        EXPECT_EQ(ProgDocCore::OpenProgressPosition(line), position) << line;
+}
+
 TEST_F(ProgDocCoreTest, TabsExpandToTheNextStop)
 {
     write_bytes(m_dir / "t.txt", "a\tb\r\n");
@@ -351,6 +373,7 @@ TEST_F(ProgDocCoreTest, DamagedProgramFailsWithTheReadersBox)
     EXPECT_FALSE(doc.Open(m_dir / "bad.prog", CfgFileMode_Auto, 8));
     EXPECT_FALSE(m_host.boxes.empty());
     EXPECT_EQ(m_host.status.back(), "\"" + (m_dir / "bad.prog") + "\" could not be opened.");
+    EXPECT_FALSE(m_host.progress_shown) << "the progress ends before the error shows";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <map>
 
-#include <wx/filedlg.h>
 #include <wx/utils.h>
 
 #include "dialog/DlgAnchor.h"
@@ -22,6 +21,7 @@
 #include "platform/PathUtil.h"
 #include "platform/SysUtil.h"
 #include "server/ExploreRequest.h"
+#include "server/ui/Explore.h"
 #include "shell/CfgExplore.h"
 #include "shell/Diag.h"
 #include "shell/PluginID.h"
@@ -424,17 +424,13 @@ void CDlgEditDoc::EditSource(const std::string &name, int)
     CProgDoc::OpenByPath(name.c_str(), false);
 }
 
-// Until the Save As explorer comes, a file dialog chooses the name.
+// The Save As explorer sets the chosen type, adjusts the name and saves through this document.
 bool CDlgEditDoc::SaveAs(const std::string &suggested)
 {
-    wxFileDialog dialog(CMainFrame::Get(), "Save As", wxString::FromUTF8(DIR_GetDirPart(suggested)),
-                        wxString::FromUTF8(DIR_GetNamePart(suggested)), "All Files|*",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    std::string chosen = dialog.GetPath().utf8_string();
-    m_logic->AdjustFileName(chosen);
-    return OnSaveDocument(wxString::FromUTF8(chosen));
+    const PluginDesc *plugin = m_logic->Plugin_().Plugin();
+    const PluginFileType *type = m_logic->FileType();
+    return Explore_SaveAs(this, suggested, plugin,
+                          type ? static_cast<int>(type - plugin->filetypes) : 0);
 }
 
 std::string CDlgEditDoc::SaveDirectory()

@@ -11,10 +11,12 @@
 #include "platform/MsgBox.h"
 #include "server/ExploreRequest.h"
 #include "server/ui/Explore.h"
+#include "shell/PluginID.h"
 #include "shell/ui/CBrowseBar.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/FileCombos.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/Output.h"
 #include "shell/ui/Xref.h"
@@ -50,13 +52,20 @@ CProgDoc::~CProgDoc()
     m_core.DeleteAutosaveFile();
 }
 
-bool CProgDoc::OpenByPath(const char *path, bool)
+bool CProgDoc::OpenByPath(const char *path, bool allow_plugin)
 {
     wxDocTemplate *program = wxGetApp().GetProgTemplate();
     if (!program)
         return false;
     if (!path)
         return CreateNew() != nullptr;
+    // A plug-in claims the files of its types: they open as its documents.
+    const PluginFileType *type = nullptr;
+    if (const PluginDesc *plugin =
+            allow_plugin ? CFileOpenAsCB::FindPluginFileType(path, &type) : nullptr) {
+        PluginID *id = FileCombo_PluginID(plugin);
+        return id && id->OpenDocument(path, type);
+    }
     if (CProgDoc *open = FindByName(RealPath(path))) {
         open->GoToProgLine(0, 0, false, true);
         return true;
@@ -303,7 +312,7 @@ bool CProgDoc::OnSaveDocument(const wxString &filename)
 bool CProgDoc::SaveDoc(bool save_as)
 {
     if (save_as || GetPathName().empty())
-        return Explore_SaveAs(this, SaveAsProposal(), false, 0);
+        return Explore_SaveAs(this, SaveAsProposal(), nullptr, 0);
     return OnSaveDocument(wxString::FromUTF8(GetPathName()));
 }
 
@@ -499,6 +508,26 @@ bool CProgDoc::Confirm(const std::string &question)
 {
     return MsgBox_Show(question.c_str(), nullptr,
                        MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2) == MsgBox_IdYes;
+}
+
+void CProgDoc::BeginProgress(const std::string &text, std::int64_t range)
+{
+    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+        status->SetProgress(text.c_str(), 0, range);
+}
+
+void CProgDoc::StepProgress(std::int64_t position)
+{
+    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+        status->StepProgress(position);
+    if (s_progressHook)
+        s_progressHook(position);
+}
+
+void CProgDoc::EndProgress()
+{
+    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+        status->SetProgress(nullptr, 0, 0);
 }
 
 void CProgDoc::Status(const std::string &text)

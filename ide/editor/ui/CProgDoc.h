@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "editor/ProgDocCore.h"
 #include "editor/ui/CEditorDoc.h"
@@ -41,6 +43,12 @@ public:
     // Clears the record's mark in every open document of its file; the list is then saved
     // and sent to the runtime again. The caller removes the record.
     static void RemoveBreakpointAll(const CfgBreakpoint &record);
+    // Called after each progress step of an open, once the status bar shows it (the test
+    // probes take their pictures of the progress there); an empty hook removes it.
+    static void SetProgressHook(std::function<void(std::int64_t position)> hook)
+    {
+        s_progressHook = std::move(hook);
+    }
     // The compiled or read program's segments (browse tree, breakpoints).
     const std::vector<ProgSegment> &Segments() const { return m_core.Segments(); }
 
@@ -86,6 +94,9 @@ private:
     void BuildLine(const std::string &text, std::uint32_t ident) override;
     void Status(const std::string &text) override;
     bool Confirm(const std::string &question) override;
+    void BeginProgress(const std::string &text, std::int64_t range) override;
+    void StepProgress(std::int64_t position) override;
+    void EndProgress() override;
 
     void ToCore();
     void FromCore();
@@ -103,5 +114,6 @@ private:
     ProgDocCore m_core;
     std::uint16_t m_execLine = 0;
     bool m_debugCopy = false;
+    static inline std::function<void(std::int64_t)> s_progressHook;
     wxDECLARE_DYNAMIC_CLASS(CProgDoc);
 };

@@ -17,6 +17,7 @@
 #include "shell/CfgExplore.h"
 #include "shell/CfgRegistry.h"
 #include "shell/Diag.h"
+#include "shell/PluginID.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/FileCombos.h"
@@ -38,6 +39,24 @@ bool ActivateDoc(wxDocument *doc)
             return true;
         }
     return false;
+}
+
+bool FileExists(const std::string &name)
+{
+    wxBusyCursor wait;
+    return DIR_FileExists(name, CMainFrame::Get());
+}
+
+// Opens the file (a null path: creates a document) through the plug-in, or else as a program
+// or text document.
+void OpenWith(const PluginMatch &plugin, const char *path)
+{
+    if (!plugin.plugin) {
+        CProgDoc::OpenByPath(path, false);
+        return;
+    }
+    if (PluginID *id = FileCombo_PluginID(plugin.plugin))
+        id->OpenDocument(path, plugin.type);
 }
 
 // Sets the open request for the time of one open or create.
@@ -175,16 +194,11 @@ void CExploreDoc::SaveAttached(int count)
     if (name.empty())
         return;
     if (m_pluginSave)
-        doc->SetPluginFileType(m_pluginFileType);
+        doc->SetPluginFileType(frame->TopBar()->SaveAs()->GetPluginFileType());
     else
         doc->SetFileMode(frame->TopBar()->SaveAs()->GetMode());
     doc->AdjustFileName(name);
-    bool exists = false;
-    {
-        wxBusyCursor wait;
-        exists = DIR_FileExists(name, CMainFrame::Get());
-    }
-    if (exists &&
+    if (FileExists(name) &&
         MsgBox_Show((name + "\nThis file already exists.\n"
                             "Do you want to replace the existing file?")
                         .c_str(),
@@ -205,49 +219,51 @@ void CExploreDoc::SaveAttached(int count)
     frame->Close();
 }
 
-void CExploreDoc::OpenName(const std::string &name)
+void CExploreDoc::OpenName(std::string name)
 {
-    CExploreTopBar *bar = GetFrame()->TopBar();
-    OpenRequestScope request(bar->OpenAs()->GetMode(), CFileReadOnlyBN::IsChecked());
-    bool exists = false;
-    {
-        wxBusyCursor wait;
-        exists = DIR_FileExists(name, CMainFrame::Get());
-    }
+    CFileOpenAsCB *open_as = GetFrame()->TopBar()->OpenAs();
+    OpenRequestScope request(open_as->GetMode(), CFileReadOnlyBN::IsChecked());
+    const bool exists = FileExists(name);
+    const PluginMatch plugin = open_as->ChoosePlugin(name, exists);
     if (!exists) {
-        OpenNew(name);
+        OpenNew(name, plugin);
         return;
     }
     ExploreOpenRequest.file_name = name;
-    CProgDoc::OpenByPath(name.c_str(), false);
+    OpenWith(plugin, name.c_str());
 }
 
-void CExploreDoc::OpenNew(std::string name)
+void CExploreDoc::OpenNew(std::string name, const PluginMatch &plugin)
 {
-    const int mode = ExploreOpenRequest.open_mode;
-    if (mode == ExploreOpen_Program ||
-        (mode == ExploreOpen_Auto && CfgFileMode_IsProgram(wxGetApp().NewFileMode())))
-        DIR_AddProgExtension(name);
-    if (CProgDoc *open = CProgDoc::FindByName(name); open && ActivateDoc(open))
-        return;
-    if (DIR_FileExists(name, CMainFrame::Get())) {
-        ExploreOpenRequest.file_name = name;
-        CProgDoc::OpenByPath(name.c_str(), false);
+    if (plugin.plugin) {
+        if (PluginID *id = FileCombo_PluginID(plugin.plugin);
+            id && id->FindOpenDocument(name.c_str(), true))
+            return;
+    } else {
+        const int mode = ExploreOpenRequest.open_mode;
+        if (mode == ExploreOpen_Program ||
+            (mode == ExploreOpen_Auto && CfgFileMode_IsProgram(wxGetApp().NewFileMode())))
+            DIR_AddProgExtension(name);
+        if (CProgDoc *open = CProgDoc::FindByName(name); open && ActivateDoc(open))
+            return;
+    }
+    ExploreOpenRequest.file_name = name;
+    if (FileExists(name)) {
+        OpenWith(plugin, name.c_str());
         return;
     }
     if (MsgBox_Show(
             (name + "\nThis file does not exist.\nDo you want to create a new file?").c_str(),
             "Open", MsgBox_YesNo | MsgBox_IconQuestion) != MsgBox_IdYes)
         return;
-    ExploreOpenRequest.file_name = name;
-    CProgDoc::OpenByPath(nullptr, false);
+    OpenWith(plugin, nullptr);
 }
 
 bool CExploreView::OnCreate(wxDocument *doc, long)
 {
     const ExploreSaveAsRequest request = Explore_TakeRequest();
     auto *explore = static_cast<CExploreDoc *>(doc);
-    explore->SetPluginSave(request.plugin, request.file_type);
+    explore->SetPluginSave(request.plugin);
     new CExploreFrame(explore, this, request.mode, request.doc);
     return true;
 }

@@ -11,13 +11,13 @@ class CDriveView;
 class CEditorDoc;
 class CExploreFrame;
 class CFileView;
+struct PluginMatch;
 
 // What Explore_SaveAs hands to the explorer it is about to create.
 struct ExploreSaveAsRequest {
     int mode = 0;
     CEditorDoc *doc = nullptr;
     bool plugin = false;
-    int file_type = 0;
 };
 // Taken (and reset to an Open request) by the explorer being created.
 ExploreSaveAsRequest Explore_TakeRequest();
@@ -38,23 +38,19 @@ public:
     CFileView *GetFileView() const;
 
     void SetResultSlots(bool *result, bool *done);
-    void SetPluginSave(bool plugin, int file_type)
-    {
-        m_pluginSave = plugin;
-        m_pluginFileType = file_type;
-    }
+    // The attached document saves as the plug-in type chosen in "Save as:".
+    void SetPluginSave(bool plugin) { m_pluginSave = plugin; }
 
 private:
     bool NavigateSingle(const std::string &name);
     void SaveAttached(int count);
-    void OpenName(const std::string &name);
-    void OpenNew(std::string name);
+    void OpenName(std::string name);
+    void OpenNew(std::string name, const PluginMatch &plugin);
 
     bool m_saved = false;
     bool *m_pResult = nullptr;
     bool *m_pDone = nullptr;
     bool m_pluginSave = false;
-    int m_pluginFileType = 0;
     wxDECLARE_DYNAMIC_CLASS(CExploreDoc);
 };
 

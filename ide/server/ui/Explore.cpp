@@ -14,6 +14,7 @@
 #include "shell/Diag.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/FileCombos.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -97,7 +98,7 @@ void Explore_InitTemplate()
 
 void Explore_Open()
 {
-    CExploreDoc *doc = NewExplorer({ExploreMode_Open, nullptr, false, 0});
+    CExploreDoc *doc = NewExplorer({ExploreMode_Open, nullptr, false});
     if (!doc)
         return;
     CExploreFrame *frame = doc->GetFrame();
@@ -110,7 +111,8 @@ void Explore_Open()
     frame->ShowExplorer();
 }
 
-bool Explore_SaveAs(CEditorDoc *doc, const std::string &path, bool plugin, int file_type)
+bool Explore_SaveAs(CEditorDoc *doc, const std::string &path, const PluginDesc *plugin,
+                    int file_type)
 {
     KS_ASSERT(doc);
     if (g_runningSaveAs) {
@@ -119,7 +121,9 @@ bool Explore_SaveAs(CEditorDoc *doc, const std::string &path, bool plugin, int f
                     "Save As", MsgBox_Ok | MsgBox_IconWarning);
         return false;
     }
-    CExploreDoc *explore = NewExplorer({ExploreMode_SaveAs, doc, plugin, file_type});
+    CFileSaveAsCB::HandOver(plugin, file_type);
+    CExploreDoc *explore = NewExplorer({ExploreMode_SaveAs, doc, plugin != nullptr});
+    CFileSaveAsCB::HandOver(nullptr, 0);  // not left for a later explorer when none took it
     if (!explore)
         return false;
     bool saved = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/menu.h>
@@ -25,7 +26,9 @@
 #include "server/ui/CExploreFrame.h"
 #include "server/ui/CFileView.h"
 #include "server/ui/Explore.h"
+#include "shell/PluginID.h"
 #include "shell/ui/CKsApp.h"
+#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/FileCombos.h"
 #include "shell/ui/ProbeSupport.h"
@@ -116,6 +119,13 @@ std::string Rows()
 
 CEditorDoc *g_saveAsDoc = nullptr;
 
+CEditorDoc *LastEditorDoc()
+{
+    const wxDocVector docs =
+        wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector();
+    return docs.empty() ? nullptr : dynamic_cast<CEditorDoc *>(docs.back());
+}
+
 CProgDoc *LastProgDoc()
 {
     CProgDoc *last = nullptr;
@@ -135,18 +145,48 @@ bool SaveAsWaiting()
     return view && view->GetFrame() && !view->GetFrame()->IsEnabled();
 }
 
+// Runs the document's Save As through the explorer; the next steps run while it waits.
+void RunSaveAs(CEditorDoc *doc, const std::function<bool()> &save)
+{
+    if (!g_saveAsDoc)
+        g_saveAsDoc = doc;
+    const bool saved = doc && save();
+    // Its frames are enabled again only once the explorer's frame is gone, after this.
+    if (g_saveAsDoc == doc)
+        g_saveAsDoc = nullptr;
+    Write("saveas", saved ? "1" : "0");
+}
+
 // Saves a new program document through a Save As explorer: one that starts at the path, or,
 // without a path, the one the document's own Save As opens.
 void SaveAs(const std::string &path)
 {
     CProgDoc::OpenByPath(nullptr, false);
     CProgDoc *doc = LastProgDoc();
-    if (!g_saveAsDoc)
-        g_saveAsDoc = doc;
-    const bool saved = doc && (path.empty() ? doc->SaveAs() : Explore_SaveAs(doc, path, false, 0));
-    if (g_saveAsDoc == doc && !SaveAsWaiting())
-        g_saveAsDoc = nullptr;
-    Write("saveas", saved ? "1" : "0");
+    RunSaveAs(doc,
+              [&] { return path.empty() ? doc->SaveAs() : Explore_SaveAs(doc, path, nullptr, 0); });
+}
+
+// Saves a new dialog document of the plug-in through its own Save As.
+void DialogSaveAs(const std::string &ident)
+{
+    PluginID *plugin = PluginID::Find(ident.c_str());
+    CEditorDoc *doc = plugin && plugin->OpenDocument(nullptr, nullptr) ? LastEditorDoc() : nullptr;
+    RunSaveAs(doc, [doc] { return doc->SaveAs(); });
+}
+
+// Takes the screenshot once an open's progress has reached the percentage.
+void ShotAtProgress(const std::string &name, int percent)
+{
+    CProgDoc::SetProgressHook([name, percent, taken = false](std::int64_t) mutable {
+        CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+        if (taken || !bar || bar->ProgressPercent() < percent)
+            return;
+        taken = true;
+        Write("progress-percent", std::to_string(bar->ProgressPercent()));
+        Screenshot_Save(CMainFrame::Get(),
+                        wxString::FromUTF8(ProbeDirectory() + "/" + name + ".png"));
+    });
 }
 
 // The last program document's title, file mode and read-only state.
@@ -247,6 +287,19 @@ Step NumberStep(std::function<void(int)> act)
 const std::map<std::string, Step> kSteps = {
     {"open", [](std::istringstream &) { Explore_Open(); }},
     {"saveas", [](std::istringstream &in) { SaveAs(Rest(in)); }},
+    {"dlgsaveas", [](std::istringstream &in) { DialogSaveAs(Rest(in)); }},
+    {"progressshot",
+     [](std::istringstream &in) {
+         std::string name;
+         int percent = 0;
+         in >> name >> percent;
+         ShotAtProgress(name, percent);
+     }},
+    {"progress",
+     [](std::istringstream &) {
+         CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+         Write("progress", std::to_string(bar ? bar->ProgressPercent() : -2));
+     }},
     {"select", [](std::istringstream &in) { SelectRows(Rest(in)); }},
     {"type",
      [](std::istringstream &in) {
@@ -298,6 +351,8 @@ const std::map<std::string, Step> kSteps = {
          Write("names", frame->BottomBar()->GetWndFileName()->GetValue().utf8_string());
          Write("rows", Rows());
          Write("report-view", frame->GetFileView()->InReportView() ? "1" : "0");
+         if (CFileSaveAsCB *save_as = frame->TopBar()->SaveAs())
+             Write("saveas-rows", wxJoin(save_as->GetStrings(), ',').utf8_string());
      }},
     {"docs", [](std::istringstream &) { Write("docs", DocumentNames()); }},
     {"focus",
@@ -334,8 +389,9 @@ const std::map<std::string, Step> kSteps = {
 };
 
 // The steps that need no explorer window.
-const std::set<std::string> kNoExplorerSteps = {"open", "saveas", "answer", "report",
-                                                "docs", "doc",    "shot",   "closemain"};
+const std::set<std::string> kNoExplorerSteps = {"open",     "saveas", "dlgsaveas", "progressshot",
+                                                "progress", "answer", "report",    "docs",
+                                                "doc",      "shot",   "closemain"};
 
 // Runs one step after another, each when the display has settled and the step before has
 // ended. Only a Save As that waits in its own event loop lets the following steps run.
@@ -357,7 +413,7 @@ public:
         std::istringstream line(m_steps[m_next++]);
         std::string word;
         line >> word;
-        if (word == "saveas")
+        if (word == "saveas" || word == "dlgsaveas")
             StartOnce(kStepMilliseconds);
         ++m_running;
         Run(word, line);

@@ -96,6 +96,12 @@ const PluginDesc *CFileOpenAsCB::GetPlugin(std::string &name, const PluginFileTy
     return plugin;
 }
 
+PluginMatch CFileOpenAsCB::ChoosePlugin(std::string &name, bool exists) const
+{
+    return FileOpenAs_Choose(GetMode(), m_plugins, FileOpenAs_RowPlugin(GetSelection(), m_plugins),
+                             name, exists);
+}
+
 void CFileOpenAsCB::OnSelect(int index)
 {
     KS_ASSERT(index >= 0);
@@ -128,13 +134,10 @@ bool CFileSaveAsCB::Create(wxWindow *parent, int id, int width)
             Append(row);
         return true;
     }
-    int row = 0;
-    for (const PluginFileType *type : FileSaveAs_SavableTypes(*m_pCurrPlugin)) {
+    for (const PluginFileType *type : FileSaveAs_SavableTypes(*m_pCurrPlugin))
         Append(wxString::FromUTF8(type->name ? type->name : ""));
-        if (type - m_pCurrPlugin->filetypes == m_fileType)
-            SetSelection(row);
-        ++row;
-    }
+    if (!IsListEmpty())
+        SetSelection(FileSaveAs_Row(*m_pCurrPlugin, m_fileType));
     return true;
 }
 
@@ -159,12 +162,11 @@ int CFileSaveAsCB::GetMode() const
 int CFileSaveAsCB::GetPluginFileType() const
 {
     KS_ASSERT(m_pCurrPlugin);
-    const std::vector<const PluginFileType *> savable = FileSaveAs_SavableTypes(*m_pCurrPlugin);
-    const int row = GetSelection();
-    if (row < 0 || row >= static_cast<int>(savable.size()))
+    const int file_type = FileSaveAs_FileType(*m_pCurrPlugin, GetSelection());
+    if (file_type < 0)
         Sys_AssertFailed("!\"CFileSaveAsCB::GetPluginFileType() index out of range\"", __FILE__,
                          __LINE__);
-    return static_cast<int>(savable[row] - m_pCurrPlugin->filetypes);
+    return file_type;
 }
 
 void CFileSaveAsCB::OnSelect(int)

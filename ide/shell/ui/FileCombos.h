@@ -36,6 +36,9 @@ public:
     // For a plug-in row: its plug-in and the type the name ends with; with add_ext and no
     // such type, the first type's extension is appended. Null for the other rows.
     const PluginDesc *GetPlugin(std::string &name, const PluginFileType **type, bool add_ext) const;
+    // The plug-in and type that open the name by the chosen mode (none: a program or text
+    // document); a new name may get the plug-in's extension.
+    PluginMatch ChoosePlugin(std::string &name, bool exists) const;
 
 protected:
     void OnSelect(int index) override;

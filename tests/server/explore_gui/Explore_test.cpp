@@ -14,6 +14,7 @@
 #include "editor/PswdCipher.h"
 #include "shell/CfgRegistry.h"
 #include "shell/ui/KsIds.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -324,6 +325,88 @@ TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
               (std::vector<std::string>{"Large Icons,Small Icons,List,Details*",
                                         "Large Icons,Small Icons,List*,Details"}));
     EXPECT_EQ(Values(out, "report-view")[2], "0");
+}
+
+// Dialog documents save through their plug-in's "Save as:" types: the IDM document under a
+// name of the ASCII plug-in's type is renamed to its own type, the ASCII one offers its only
+// savable type (its FORM type is load-only). In Auto mode a name with a plug-in's extension
+// opens as that plug-in's document; the plug-in row names a new file with its extension.
+TEST_F(ExploreGui, DialogDocumentsSaveAndOpenThroughTheirPlugins)
+{
+    const fs::path home = m_run->home;
+    fs::copy_file(fs::path(KEST_ETC_DIR) / "dlp-ascii.dlg", home / "claimed.dlg");
+    const auto out = Run("dlgsaveas dlp-idm\n"
+                         "report\n"
+                         "shot dialog-saveas-explorer\n"
+                         "type " +
+                         (home / "first.dlg").string() +
+                         "\n"
+                         "ok\n"
+                         "dlgsaveas dlp-ascii\n"
+                         "report\n"
+                         "type " +
+                         (home / "second").string() +
+                         "\n"
+                         "ok\n"
+                         "open\n"
+                         "openas 0\n"
+                         "type " +
+                         (home / "claimed.dlg").string() +
+                         "\n"
+                         "ok\n"
+                         "openas 3\n"
+                         "type " +
+                         (home / "fresh").string() +
+                         "\n"
+                         "answer 6\n"
+                         "ok\n"
+                         "docs\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(out, "saveas-rows"),
+              (std::vector<std::string>{"IDM Dialog File", "ASCII DLG File"}));
+    EXPECT_EQ(Values(out, "saveas"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_FALSE(fs::exists(home / "first.dlg"));
+    ASSERT_TRUE(fs::exists(home / "first.idm")) << "the other plug-in's extension gives way";
+    EXPECT_NE(read_bytes(home / "first.idm").find("window Untitled1\n{\n  .w 40;"),
+              std::string::npos)
+        << "written by the IDM plug-in";
+    ASSERT_TRUE(fs::exists(home / "second.dlg"));
+    EXPECT_NE(read_bytes(home / "second.dlg").find("Dialog Untitled1 {\n .w = 40"),
+              std::string::npos)
+        << "written by the ASCII plug-in";
+    EXPECT_EQ(Values(out, "docs"),
+              std::vector<std::string>{"first.idm,second.dlg,claimed.dlg,fresh.idm"});
+    EXPECT_TRUE(fs::exists(m_probe / "dialog-saveas-explorer.png"));
+}
+
+// A long program opened from the explorer shows its progress in the status bar while it is
+// read: the picture is taken from within the open, at half the gauge.
+TEST_F(ExploreGui, ALongProgramShowsItsProgressWhileItOpens)
+{
+    constexpr int kLines = 9000;
+    const fs::path program = m_run->home / "long.txt";
+    {
+        std::ofstream text(program);
+        for (int line = 1; line <= kLines; ++line)
+            text << line * 10 << " PRINT \"line " << line << "\"\n";
+    }
+    const auto out = Run("progressshot open-progress 50\n"
+                         "open\n"
+                         "openas 2\n"
+                         "type " +
+                         program.string() +
+                         "\n"
+                         "ok\n"
+                         "progress\n"
+                         "docs\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto shown = Values(out, "progress-percent");
+    ASSERT_EQ(shown.size(), 1U) << "one picture, taken while the gauge showed";
+    EXPECT_GE(std::stoi(shown[0]), 50);
+    EXPECT_LT(std::stoi(shown[0]), 100);
+    EXPECT_EQ(Values(out, "progress"), std::vector<std::string>{"-1"}) << "ended with the open";
+    EXPECT_EQ(Values(out, "docs"), std::vector<std::string>{"long.txt"});
+    EXPECT_GT(fs::file_size(m_probe / "open-progress.png"), 1000U);
 }
 
 // The server refuses its first top-level listing.
