@@ -3,6 +3,7 @@
 #include "cg_expr.h"
 #include "cg_line.h"
 #include "cg_stmt.h"
+#include "grammar.h"
 #include "scanner.h"
 #include "terminals.h"
 
@@ -103,6 +104,11 @@ private:
     int m_token = 0;
 };
 
+void print_context()
+{
+    grammar_context(SK_PRINT_FUNCTIONS);
+}
+
 class LineParser {
 public:
     // T_STMT, the statement's terminal, the statement, the end of the line.
@@ -122,24 +128,15 @@ private:
     // The statement whose terminal is the current token.
     void statement()
     {
-        const int terminal = m_tokens.token();
+        const StatementForm *form = statement_form(m_tokens.token());
+        if (form == nullptr)
+            throw Decline{};
+        if (form->prepare != nullptr)
+            form->prepare();
         m_tokens.advance();
-        switch (terminal) {
-        case Rx0ccf:
-        case Rx0d3e:
-            let();
+        (this->*form->parse)();
+        if (form->ends_with_eol)
             cg_eol();
-            break;
-        case Rx0ba8: if_statement(); break;
-        case Rxbcf1:
-        case Rxbcf5: line_reference(); break;
-        case Rx1290:
-            for_statement();
-            cg_eol();
-            break;
-        case Rx12f7: next_statement(); break;
-        default: throw Decline{};
-        }
     }
 
     // A simple variable, numeric or string, and its value.
@@ -255,6 +252,127 @@ private:
         cg_emit_var(variable.name, SYM_REAL, 0);
     }
 
+    // Items and their separators; a comma where no item went before is a tab stop of its own.
+    void print_list()
+    {
+        bool after_item = false;
+        while (!m_tokens.at_end()) {
+            if (after_item) {
+                print_separator();
+                after_item = false;
+            } else if (m_tokens.at(',')) {
+                cg_sep(CG_COMMA_RUN);
+                m_tokens.advance();
+            } else {
+                if (operators(operand(0), 0, 0) == NUM)
+                    cg_fix_pexpr();
+                else
+                    cg_fix_sexpr();
+                after_item = true;
+            }
+        }
+    }
+
+    void print_separator()
+    {
+        if (m_tokens.at(','))
+            cg_sep(CG_COMMA);
+        else if (m_tokens.at(';'))
+            cg_sep(CG_SEMICOLON);
+        else
+            throw Decline{};
+        m_tokens.advance();
+    }
+
+    // A SUB's name and its arguments, each passed by reference; an argument in parentheses
+    // (by value), an array, a file or a structure goes to the grammar.
+    void call()
+    {
+        if (!m_tokens.at(T_SYM))
+            throw Decline{};
+        const ScanValue &symbol = m_tokens.take();
+        char name[sizeof symbol.name];
+        std::memcpy(name, symbol.name, sizeof name);
+        const bool listed = m_tokens.at('(');
+        if (listed)
+            m_tokens.advance();
+        cg_count_open();
+        while (listed) {
+            if (m_tokens.at('('))
+                throw Decline{};
+            operators(operand(0), 0, 0);
+            cg_fix_call_ref();
+            cg_count_inc();
+            if (!m_tokens.at(','))
+                break;
+            m_tokens.advance();
+        }
+        if (listed)
+            m_tokens.expect(')');
+        cg_sub_call(name);
+    }
+
+    // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
+    // as the grammar's segment mark (T_MAIN or T_SUB) says.
+    void dim()
+    {
+        const bool main_segment = m_tokens.at(T_MAIN);
+        if (!main_segment && !m_tokens.at(T_SUB))
+            throw Decline{};
+        m_tokens.advance();
+        for (;;) {
+            if (!m_tokens.at(T_SYM))
+                throw Decline{};
+            const ScanValue &array = m_tokens.take();
+            if (!m_tokens.at('('))
+                throw Decline{};
+            cg_decl_array(array.name, CG_TYPE_NONE);
+            m_tokens.advance();
+            if (main_segment)
+                constant_bounds();
+            else
+                expression_bounds();
+            if (!m_tokens.at(','))
+                return;
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+        }
+    }
+
+    void constant_bounds()
+    {
+        for (;;) {
+            const bool negative = m_tokens.at('-');
+            if (negative)
+                m_tokens.advance();
+            if (!m_tokens.at(T_ICONST))
+                throw Decline{};
+            const long bound = m_tokens.take().number;
+            cg_bound(negative ? -bound : bound);
+            if (!m_tokens.at(','))
+                break;
+            m_tokens.advance();
+            cg_bound_next();
+        }
+        m_tokens.expect(')');
+        cg_bounds_close();
+    }
+
+    void expression_bounds()
+    {
+        for (;;) {
+            numeric_expression();
+            cg_bound_expr();
+            if (!m_tokens.at(','))
+                break;
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+        }
+        m_tokens.expect(')');
+        cg_sep(CG_RPAREN);
+        cg_bounds_end();
+    }
+
     // ---- Expressions ----------------------------------------------------------------------
 
     void numeric_expression()
@@ -348,30 +466,48 @@ private:
         return NUM;
     }
 
+    struct StatementForm {
+        int terminal;
+        void (*prepare)();  // the grammar's scanner set-up before the word after the keyword
+        void (LineParser::*parse)();
+        bool ends_with_eol;  // the grammar closes the statement with an end-of-line word
+    };
+
+    // clang-format off
+    static constexpr StatementForm forms[] = {
+        {Rx0ccf, nullptr, &LineParser::let, true},              // LET
+        {Rx0d3e, nullptr, &LineParser::let, true},              // without keyword
+        {Rx0ba8, nullptr, &LineParser::if_statement, false},    // IF
+        {Rxbcf1, nullptr, &LineParser::line_reference, false},  // GOTO
+        {Rxbcf5, nullptr, &LineParser::line_reference, false},  // GOSUB
+        {Rx1290, nullptr, &LineParser::for_statement, true},    // FOR
+        {Rx12f7, nullptr, &LineParser::next_statement, false},  // NEXT
+        {Rxc629, print_context, &LineParser::print_list, true},        // PRINT, DISP, LDISP
+        {Rx163b, nullptr, &LineParser::call, true},             // CALL
+        {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
+    };
+    // clang-format on
+
+public:
+    static const StatementForm *statement_form(int terminal)
+    {
+        for (const StatementForm &form : forms)
+            if (form.terminal == terminal)
+                return &form;
+        return nullptr;
+    }
+
+private:
     Tokens m_tokens;
     bool m_operand_was_variable = false;
 };
-
-bool handles(int terminal)
-{
-    switch (terminal) {
-    case Rx0ccf:
-    case Rx0d3e:
-    case Rx0ba8:
-    case Rxbcf1:
-    case Rxbcf5:
-    case Rx1290:
-    case Rx12f7: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
 bool fast_line_parse()
 {
     const t_PKEYWORD *keyword = scan_keyword();
-    if (keyword == nullptr || !handles(keyword->ptoken))
+    if (keyword == nullptr || LineParser::statement_form(keyword->ptoken) == nullptr)
         return false;
     scan_mark();
     const CgLineMark mark = cg_mark_line();
