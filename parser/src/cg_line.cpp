@@ -25,6 +25,7 @@ struct CgLine {
     TrailingText free_text;
     std::string error_message;
     int error_column = -1;
+    const char *preset_error = "";
     bool trace = false;
 };
 
@@ -42,6 +43,7 @@ void cg_reset_line()
     line.free_text = {};
     line.error_message.clear();
     line.error_column = -1;
+    line.preset_error = "";
 }
 
 void cg_set_trace(bool on)
@@ -64,8 +66,22 @@ void cg_error(int column, const char *message)
 
 void cg_preset_error(const char *message)
 {
+    line.preset_error = message;
     line.error_message = message;
     line.error_column = -1;
+}
+
+CgLineMark cg_mark_line()
+{
+    return {line.code_size, line.tmpsym_count};
+}
+
+void cg_rewind_line(const CgLineMark &mark)
+{
+    line.code_size = mark.code_size;
+    line.tmpsym_count = mark.tmpsym_count;
+    if (line.error_message != line.preset_error)
+        cg_preset_error(line.preset_error);
 }
 
 const char *cg_error_message()

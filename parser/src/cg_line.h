@@ -38,6 +38,15 @@ struct CgLineError {};
 // Sets the message that a failure without a report of its own leaves (column unknown).
 void cg_preset_error(const char *message);
 
+// The buffer and temporary symbols as they stand, and a return to them that also restores
+// the preset error: what a line's compilation left before an attempt that gave up.
+struct CgLineMark {
+    int code_size;
+    int tmpsym_count;
+};
+CgLineMark cg_mark_line();
+void cg_rewind_line(const CgLineMark &mark);
+
 const char *cg_error_message();
 int cg_error_column();
 

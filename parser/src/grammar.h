@@ -11,6 +11,10 @@ int parse();
 // The same parser built without the trace, which parse() runs when no trace is on.
 int grammar_parse_untraced();
 
+// Whether parse() tries the hand-written parser of the common forms (fast_line.h) before
+// the grammar; on by default. Off, every line takes the grammar, which the tests compare.
+void parse_set_fast_path(bool on);
+
 // The parser trace: bison's own lines on standard error. store -d switches it on; without
 // that, the environment variable YYDEBUG set to a digit does (its value minus '0'), as it
 // stands at the first parse or at the last call of this.

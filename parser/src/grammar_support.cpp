@@ -3,6 +3,7 @@
 #include "cg_expr.h"
 #include "cg_line.h"
 #include "cg_symtab.h"
+#include "fast_line.h"
 #include "grammar_parser.hpp"
 
 #include <cstdio>
@@ -47,6 +48,7 @@ private:
 
 TokenValues token_values;
 bool trace_requested = false;
+bool fast_path = true;
 bool line_ended = false;  // T_EOL was delivered: the parse sees the end of its input next
 constexpr int ENVIRONMENT_UNREAD = -1;
 // The digit in YYDEBUG, read at the first parse and whenever the trace is set: the
@@ -92,8 +94,16 @@ int parse()
     line_ended = false;
     token_values.rewind();
     cg_expr_reset();  // a line that failed may have left operands behind
+    // The fast path is not traced: a traced line shows the grammar's steps.
+    if (yydebug == 0 && !cg_trace() && fast_path && fast_line_parse())
+        return 0;
     const int result = yydebug != 0 ? yyparse() : grammar_parse_untraced();
     return result == 0 ? 0 : 1;
+}
+
+void parse_set_fast_path(bool on)
+{
+    fast_path = on;
 }
 
 void parse_set_trace(bool on)

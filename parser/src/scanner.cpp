@@ -45,6 +45,14 @@ struct Pushback {
 
 Pushback pushback;
 
+// The state scan_mark saved.
+struct Mark {
+    Scanner scanner;
+    Pushback pushback;
+};
+
+Mark mark;
+
 constexpr int MAX_ICONST = 32767;
 constexpr int SKIPPED = -1;  // the format scan passed over a character that yields no token
 
@@ -835,6 +843,20 @@ bool scan_second_statement()
     push_statement(keyword);
     sc.pos = match_end;
     return true;
+}
+
+void scan_mark()
+{
+    mark.scanner = sc;
+    mark.pushback.count = pushback.count;
+    std::copy_n(pushback.slots, pushback.count, mark.pushback.slots);
+}
+
+void scan_rewind()
+{
+    sc = mark.scanner;
+    pushback.count = mark.pushback.count;
+    std::copy_n(mark.pushback.slots, mark.pushback.count, pushback.slots);
 }
 
 const t_PKEYWORD *scan_keyword()

@@ -82,6 +82,11 @@ bool scan_second_statement();
 // The statement keyword of the line head or of the last second statement, or null.
 const t_PKEYWORD *scan_keyword();
 
+// A point of the line to scan again from: scan_rewind returns the scanner to where the last
+// scan_mark left it (position, pushed-back tokens, context and text mode).
+void scan_mark();
+void scan_rewind();
+
 // Space-dependent mode (store -s): any case, blanks separate words.
 void scan_set_space_dependent(bool on);
 bool scan_space_dependent();

@@ -11,6 +11,7 @@
 #include "scanner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct CompiledLine {
     std::string message;          // the error message, when not ok
     int column = -1;
     bool new_segment = false;  // the line opened a segment of its own
+
+    bool operator==(const CompiledLine &) const = default;
 };
 
 // Frees the whole segment chain.
@@ -75,6 +78,45 @@ inline CompiledLine compile_line(Segment *seg, const std::string &text,
     }
     out.ok = true;
     return out;
+}
+
+// Compiles the lines in turn into a fresh segment chain, each SUB or DEF FN header's segment
+// taking the lines after it, and frees the chain.
+inline std::vector<CompiledLine> compile_program(const std::vector<std::string> &lines,
+                                                 int mode = SCAN_PROGRAM_LINE)
+{
+    harness_free_chain();
+    Segment *current = seg_alloc();
+    std::vector<CompiledLine> results;
+    for (const std::string &text : lines) {
+        if (current == nullptr)
+            break;
+        results.push_back(compile_line(current, text, mode));
+        if (results.back().new_segment)
+            current = cg_segment();
+    }
+    harness_free_chain();
+    return results;
+}
+
+// The non-empty lines of a file of tests/parser/data.
+inline std::vector<std::string> fixture_lines(const char *name)
+{
+    const char *root = std::getenv("KEST_SOURCE_DIR");
+    const std::string path = std::string(root ? root : ".") + "/tests/parser/data/" + name;
+    std::vector<std::string> lines;
+    if (FILE *f = std::fopen(path.c_str(), "r")) {
+        char buf[600];
+        while (std::fgets(buf, sizeof buf, f)) {
+            std::string line(buf);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (!line.empty())
+                lines.push_back(line);
+        }
+        std::fclose(f);
+    }
+    return lines;
 }
 
 // Words as "000a 040d ..." for readable failures.

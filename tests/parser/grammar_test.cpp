@@ -254,28 +254,9 @@ TEST(CodegenGuards, StackAndCounterMisuseIsReported)
     }
 }
 
-// ---- Every statement form --------------------------------------------------------------------
-
-std::vector<std::string> fixture_lines(const char *name)
-{
-    const char *root = std::getenv("KEST_SOURCE_DIR");
-    const std::string path = std::string(root ? root : ".") + "/tests/parser/data/" + name;
-    std::vector<std::string> lines;
-    if (FILE *f = std::fopen(path.c_str(), "r")) {
-        char buf[600];
-        while (std::fgets(buf, sizeof buf, f)) {
-            std::string line(buf);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            if (!line.empty())
-                lines.push_back(line);
-        }
-        std::fclose(f);
-    }
-    return lines;
-}
-
 }  // namespace
+
+// ---- Every statement form --------------------------------------------------------------------
 
 // The fixture is a program with one line for every form of every statement that a program
 // line may hold; its SUB and DEF FN headers open their own segments.

@@ -1,0 +1,524 @@
+#include "fast_line.h"
+
+#include "cg_expr.h"
+#include "cg_line.h"
+#include "cg_stmt.h"
+#include "grammar.h"
+#include "scanner.h"
+#include "terminals.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+using namespace term;
+
+namespace {
+
+// The form is not one of ours, or the line is wrong: the grammar takes the line.
+struct Decline {};
+
+enum Kind { NUM, STR };
+
+// A binary operator: its binding (the grammar's, weakest first) and its code word on two
+// numbers and on two strings (0: no such form), with the kind of the string form's result.
+struct BinaryOp {
+    int token;
+    int binding;
+    std::uint32_t on_numbers;
+    std::uint32_t on_strings;
+    Kind string_result;
+};
+
+constexpr int UNARY_BINDING = 6;  // '-', '+' and NOT on one operand
+constexpr int POWER_BINDING = 7;  // '^', the only operator grouping from the right
+
+// clang-format off
+constexpr BinaryOp binary_ops[] = {
+    {OR, 1, CG_OR, 0, NUM},     {EXOR, 1, CG_EXOR, 0, NUM}, {AND, 2, CG_AND, 0, NUM},
+    {GT, 3, CG_GT, CG_SGT, NUM}, {GE, 3, CG_GE, CG_SGE, NUM}, {LT, 3, CG_LT, CG_SLT, NUM},
+    {LE, 3, CG_LE, CG_SLE, NUM}, {'=', 3, CG_EQ, CG_SEQ, NUM}, {NE, 3, CG_NE, CG_SNE, NUM},
+    {'#', 3, CG_NE, CG_SNE, NUM}, {'+', 4, CG_ADD, CG_CONCAT, STR}, {'-', 4, CG_SUB, 0, NUM},
+    {'&', 4, 0, CG_CONCAT, STR}, {'*', 5, CG_MUL, 0, NUM},      {'/', 5, CG_DIV, 0, NUM},
+    {DIV, 5, CG_IDIV, 0, NUM},   {MOD, 5, CG_MOD, 0, NUM},      {'^', POWER_BINDING, CG_POW, 0, NUM},
+};
+// clang-format on
+
+constexpr int NO_OP = -1;
+
+// The index into binary_ops of each terminal, NO_OP for the others.
+constexpr auto binary_op_index = [] {
+    std::array<std::int8_t, LAST + 1> index{};
+    index.fill(NO_OP);
+    for (std::size_t i = 0; i < std::size(binary_ops); ++i)
+        index[std::size_t(binary_ops[i].token)] = std::int8_t(i);
+    return index;
+}();
+
+const BinaryOp *binary_op(int token)
+{
+    const int i = token >= 0 && token <= LAST ? binary_op_index[std::size_t(token)] : NO_OP;
+    return i == NO_OP ? nullptr : &binary_ops[i];
+}
+
+// Parentheses and unary operators nest no deeper than this; deeper lines go to the grammar,
+// whose stack limit reports them.
+constexpr int MAX_NESTING = 64;
+
+// The line's tokens, read one ahead. A token's value stays valid while the next RING - 1
+// tokens are read, longer than any form here needs a name it has passed.
+class Tokens {
+public:
+    Tokens() { advance(); }
+
+    int token() const { return m_token; }
+    bool at(int token) const { return m_token == token; }
+    bool at_end() const { return m_token == T_EOL || m_token == '!'; }
+
+    void advance()
+    {
+        m_at = (m_at + 1) % RING;
+        m_token = scan_token(&m_values[m_at]);
+    }
+
+    // The current token's value, passing over it.
+    const ScanValue &take()
+    {
+        const ScanValue &value = m_values[m_at];
+        advance();
+        return value;
+    }
+
+    // Passes over the token that must come here.
+    void expect(int token)
+    {
+        if (m_token != token)
+            throw Decline{};
+        advance();
+    }
+
+private:
+    static constexpr int RING = 8;
+    ScanValue m_values[RING];
+    int m_at = 0;
+    int m_token = 0;
+};
+
+void print_context()
+{
+    grammar_context(SK_PRINT_FUNCTIONS);
+}
+
+class LineParser {
+public:
+    // T_STMT, the statement's terminal, the statement, the end of the line.
+    void line()
+    {
+        m_tokens.expect(T_STMT);
+        cg_stmt_begin();
+        statement();
+        if (m_tokens.at('!'))
+            m_tokens.advance();
+        if (!m_tokens.at(T_EOL))
+            throw Decline{};
+        cg_trailing_text();
+    }
+
+private:
+    // The statement whose terminal is the current token.
+    void statement()
+    {
+        const StatementForm *form = statement_form(m_tokens.token());
+        if (form == nullptr)
+            throw Decline{};
+        if (form->prepare != nullptr)
+            form->prepare();
+        m_tokens.advance();
+        (this->*form->parse)();
+        if (form->ends_with_eol)
+            cg_eol();
+    }
+
+    // A simple variable, numeric or string, and its value.
+    void let()
+    {
+        if (!m_tokens.at(T_SYM))
+            throw Decline{};
+        const ScanValue &target = m_tokens.take();
+        const Kind kind = m_tokens.at('$') ? STR : NUM;
+        if (kind == STR)
+            m_tokens.advance();
+        m_tokens.expect('=');
+        if (kind == STR)
+            cg_push_svar(target.name);
+        else
+            cg_push_var(target.name);
+        let_value(kind);
+        cg_assign(kind == STR ? CG_STR : CG_NUM);
+    }
+
+    // A value after '=': a variable followed by another '=' would be a chained assignment.
+    void let_value(Kind kind)
+    {
+        const Kind first = operand(0);
+        if (m_operand_was_variable && m_tokens.at('='))
+            throw Decline{};
+        if (operators(first, 0, 0) != kind)
+            throw Decline{};
+    }
+
+    void if_statement()
+    {
+        numeric_expression();
+        if (!m_tokens.at(THEN))
+            throw Decline{};
+        cg_sep(CG_THEN);
+        scan_second_statement();
+        m_tokens.advance();
+        if (m_tokens.at_end()) {
+            cg_block_if();
+        } else if (m_tokens.at(T_ICONST)) {
+            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
+        } else if (m_tokens.at(T_SYM)) {
+            then_symbol();
+        } else {
+            m_tokens.expect(T_STMT);
+            cg_second_statement();
+            statement();
+        }
+    }
+
+    // After THEN: a label, or the target of an assignment without LET.
+    void then_symbol()
+    {
+        const ScanValue &symbol = m_tokens.take();
+        if (m_tokens.at_end()) {
+            cg_label_ref(symbol.name, CG_REF_PLAIN);
+            return;
+        }
+        char target[sizeof symbol.name];
+        std::memcpy(target, symbol.name, sizeof target);
+        const Kind kind = m_tokens.at('$') ? STR : NUM;
+        if (kind == STR)
+            m_tokens.advance();
+        m_tokens.expect('=');
+        cg_implied_let();
+        let_value(kind);
+        cg_assign_var(target, kind == STR ? CG_STR : CG_NUM);
+        cg_eol();
+    }
+
+    void line_reference()
+    {
+        if (m_tokens.at(T_ICONST))
+            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
+        else if (m_tokens.at(T_SYM))
+            cg_label_ref(m_tokens.take().name, CG_REF_PLAIN);
+        else
+            throw Decline{};
+    }
+
+    void for_statement()
+    {
+        cg_for_begin();
+        if (!m_tokens.at(T_SYM))
+            throw Decline{};
+        const ScanValue &variable = m_tokens.take();
+        m_tokens.expect('=');
+        cg_push_var(variable.name);
+        if (operators(operand(0), 0, 0) != NUM)
+            throw Decline{};
+        cg_assign(CG_NUM);
+        if (!m_tokens.at(TO))
+            throw Decline{};
+        cg_sep(CG_TO);
+        cg_for_to();
+        m_tokens.advance();
+        numeric_expression();
+        if (!m_tokens.at(STEP))
+            return;
+        cg_sep(CG_STEP);
+        m_tokens.advance();
+        numeric_expression();
+    }
+
+    void next_statement()
+    {
+        if (!m_tokens.at(T_SYM))
+            throw Decline{};
+        const ScanValue &variable = m_tokens.take();
+        if (!m_tokens.at_end())
+            throw Decline{};
+        cg_emit_var(variable.name, SYM_REAL, 0);
+    }
+
+    // Items and their separators; a comma where no item went before is a tab stop of its own.
+    void print_list()
+    {
+        bool after_item = false;
+        while (!m_tokens.at_end()) {
+            if (after_item) {
+                print_separator();
+                after_item = false;
+            } else if (m_tokens.at(',')) {
+                cg_sep(CG_COMMA_RUN);
+                m_tokens.advance();
+            } else {
+                if (operators(operand(0), 0, 0) == NUM)
+                    cg_fix_pexpr();
+                else
+                    cg_fix_sexpr();
+                after_item = true;
+            }
+        }
+    }
+
+    void print_separator()
+    {
+        if (m_tokens.at(','))
+            cg_sep(CG_COMMA);
+        else if (m_tokens.at(';'))
+            cg_sep(CG_SEMICOLON);
+        else
+            throw Decline{};
+        m_tokens.advance();
+    }
+
+    // A SUB's name and its arguments, each passed by reference; an argument in parentheses
+    // (by value), an array, a file or a structure goes to the grammar.
+    void call()
+    {
+        if (!m_tokens.at(T_SYM))
+            throw Decline{};
+        const ScanValue &symbol = m_tokens.take();
+        char name[sizeof symbol.name];
+        std::memcpy(name, symbol.name, sizeof name);
+        const bool listed = m_tokens.at('(');
+        if (listed)
+            m_tokens.advance();
+        cg_count_open();
+        while (listed) {
+            if (m_tokens.at('('))
+                throw Decline{};
+            operators(operand(0), 0, 0);
+            cg_fix_call_ref();
+            cg_count_inc();
+            if (!m_tokens.at(','))
+                break;
+            m_tokens.advance();
+        }
+        if (listed)
+            m_tokens.expect(')');
+        cg_sub_call(name);
+    }
+
+    // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
+    // as the grammar's segment mark (T_MAIN or T_SUB) says.
+    void dim()
+    {
+        const bool main_segment = m_tokens.at(T_MAIN);
+        if (!main_segment && !m_tokens.at(T_SUB))
+            throw Decline{};
+        m_tokens.advance();
+        for (;;) {
+            if (!m_tokens.at(T_SYM))
+                throw Decline{};
+            const ScanValue &array = m_tokens.take();
+            if (!m_tokens.at('('))
+                throw Decline{};
+            cg_decl_array(array.name, CG_TYPE_NONE);
+            m_tokens.advance();
+            if (main_segment)
+                constant_bounds();
+            else
+                expression_bounds();
+            if (!m_tokens.at(','))
+                return;
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+        }
+    }
+
+    void constant_bounds()
+    {
+        for (;;) {
+            const bool negative = m_tokens.at('-');
+            if (negative)
+                m_tokens.advance();
+            if (!m_tokens.at(T_ICONST))
+                throw Decline{};
+            const long bound = m_tokens.take().number;
+            cg_bound(negative ? -bound : bound);
+            if (!m_tokens.at(','))
+                break;
+            m_tokens.advance();
+            cg_bound_next();
+        }
+        m_tokens.expect(')');
+        cg_bounds_close();
+    }
+
+    void expression_bounds()
+    {
+        for (;;) {
+            numeric_expression();
+            cg_bound_expr();
+            if (!m_tokens.at(','))
+                break;
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+        }
+        m_tokens.expect(')');
+        cg_sep(CG_RPAREN);
+        cg_bounds_end();
+    }
+
+    // ---- Expressions ----------------------------------------------------------------------
+
+    void numeric_expression()
+    {
+        if (operators(operand(0), 0, 0) != NUM)
+            throw Decline{};
+        cg_fix_expr();
+    }
+
+    // The operators that follow left and bind at least as strongly as binding, each node
+    // dumped once its right operand is complete: the grammar's reductions in their order.
+    Kind operators(Kind left, int binding, int depth)
+    {
+        while (const BinaryOp *op = binary_op(m_tokens.token())) {
+            if (op->binding < binding)
+                break;
+            m_tokens.advance();
+            const int right_binding = op->binding == POWER_BINDING ? op->binding : op->binding + 1;
+            const Kind right = operators(operand(depth), right_binding, depth);
+            if (left != right)
+                throw Decline{};
+            const std::uint32_t code = left == NUM ? op->on_numbers : op->on_strings;
+            if (code == 0)
+                throw Decline{};
+            cg_dump(2, code);
+            left = left == NUM ? NUM : op->string_result;
+        }
+        return left;
+    }
+
+    Kind operand(int depth)
+    {
+        if (depth > MAX_NESTING)
+            throw Decline{};
+        m_operand_was_variable = false;
+        switch (m_tokens.token()) {
+        case T_ICONST: cg_push_iconst(m_tokens.take().number); return NUM;
+        case T_CONST: cg_push_const(m_tokens.take().packed); return NUM;
+        case T_STRING: {
+            const ScanValue &string = m_tokens.take();
+            cg_push_string(string.text, string.length);
+            return STR;
+        }
+        case T_SYM: return variable();
+        case '(': return parenthesised(depth + 1);
+        case '-':
+        case '+':
+        case NOT: return unary(depth + 1);
+        default: throw Decline{};
+        }
+    }
+
+    // A simple variable; elements, substrings and members go to the grammar.
+    Kind variable()
+    {
+        const ScanValue &symbol = m_tokens.take();
+        if (m_tokens.at('(') || m_tokens.at('.'))
+            throw Decline{};
+        m_operand_was_variable = true;
+        if (!m_tokens.at('$')) {
+            cg_push_var(symbol.name);
+            return NUM;
+        }
+        m_tokens.advance();
+        if (m_tokens.at('(') || m_tokens.at('['))
+            throw Decline{};
+        cg_push_svar(symbol.name);
+        return STR;
+    }
+
+    Kind parenthesised(int depth)
+    {
+        m_tokens.advance();
+        const Kind kind = operators(operand(depth), 0, depth);
+        m_tokens.expect(')');
+        m_operand_was_variable = false;
+        return kind;
+    }
+
+    Kind unary(int depth)
+    {
+        const int op = m_tokens.token();
+        m_tokens.advance();
+        if (operators(operand(depth), UNARY_BINDING + 1, depth) != NUM)
+            throw Decline{};
+        if (op == '-')
+            cg_dump(1, CG_NEG);
+        else if (op == NOT)
+            cg_dump(1, CG_NOT);
+        m_operand_was_variable = false;
+        return NUM;
+    }
+
+    struct StatementForm {
+        int terminal;
+        void (*prepare)();  // the grammar's scanner set-up before the word after the keyword
+        void (LineParser::*parse)();
+        bool ends_with_eol;  // the grammar closes the statement with an end-of-line word
+    };
+
+    // clang-format off
+    static constexpr StatementForm forms[] = {
+        {Rx0ccf, nullptr, &LineParser::let, true},              // LET
+        {Rx0d3e, nullptr, &LineParser::let, true},              // without keyword
+        {Rx0ba8, nullptr, &LineParser::if_statement, false},    // IF
+        {Rxbcf1, nullptr, &LineParser::line_reference, false},  // GOTO
+        {Rxbcf5, nullptr, &LineParser::line_reference, false},  // GOSUB
+        {Rx1290, nullptr, &LineParser::for_statement, true},    // FOR
+        {Rx12f7, nullptr, &LineParser::next_statement, false},  // NEXT
+        {Rxc629, print_context, &LineParser::print_list, true},        // PRINT, DISP, LDISP
+        {Rx163b, nullptr, &LineParser::call, true},             // CALL
+        {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
+    };
+    // clang-format on
+
+public:
+    static const StatementForm *statement_form(int terminal)
+    {
+        for (const StatementForm &form : forms)
+            if (form.terminal == terminal)
+                return &form;
+        return nullptr;
+    }
+
+private:
+    Tokens m_tokens;
+    bool m_operand_was_variable = false;
+};
+
+}  // namespace
+
+bool fast_line_parse()
+{
+    const t_PKEYWORD *keyword = scan_keyword();
+    if (keyword == nullptr || LineParser::statement_form(keyword->ptoken) == nullptr)
+        return false;
+    scan_mark();
+    const CgLineMark mark = cg_mark_line();
+    try {
+        LineParser().line();
+        return true;
+    } catch (const Decline &) {
+    } catch (const CgLineError &) {
+    }
+    scan_rewind();
+    cg_rewind_line(mark);
+    cg_expr_reset();
+    return false;
+}

@@ -1,0 +1,206 @@
+// The hand-written parser of the common forms against the grammar: every line compiles to
+// the same words, symbols, error message and column either way, and the forms it is meant
+// for do take it.
+#include "compile_fixture.h"
+
+#include "fast_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines of the common forms and their near misses: every operator on numbers and strings,
+// binding and grouping, unary operators, chained assignments, elements and functions the
+// hand-written parser leaves alone, and errors of the scanner, the grammar and the code
+// generator at various places.
+const std::vector<std::string> differential_lines = {
+    "10 A=1",
+    "20 A=B+C*D-E/2",
+    "30 A=B OR C EXOR D AND E",
+    "40 A=B>C AND C>=D OR D<E AND E<=F",
+    "50 A=B=C",
+    "60 A=(B=C)",
+    "70 A=B+C=D",
+    "80 A=-B^2+-C*+D",
+    "90 A=2^-3^2",
+    "100 A=NOT B=C",
+    "110 A=B DIV C MOD D",
+    "120 A=B#C+(D<>E)",
+    "130 A=B**C",
+    "140 A=1.05*B+.25E3-12.5",
+    "150 A$=B$&\" \"&C$",
+    "160 A$=B$+C$",
+    "170 A=B$<C$",
+    "180 A=B$=C$",
+    "190 A$=B$=C$",
+    "200 A$=B",
+    "210 A=B$",
+    "220 A=B$&C$",
+    "230 A=B-C$",
+    "240 LET A=B",
+    "250 LET A$=\"X\"",
+    "260 A(1)=2",
+    "270 A=B(1)+C",
+    "280 A=B$(1)",
+    "290 A$=B$[1,2]",
+    "300 A=S.M",
+    "310 A=ABS(B)",
+    "320 A=FNX(1)",
+    "330 A=B ! note",
+    "340 A=B !",
+    "350 IF A>1 THEN B=B+1",
+    "360 IF A<B AND C>=0 THEN GOSUB 10",
+    "370 IF A THEN 100",
+    "380 IF A THEN Lab",
+    "390 IF A THEN",
+    "400 IF A THEN ! open",
+    "410 IF A$=\"X\" THEN B$=C$",
+    "420 IF A THEN B=C=D",
+    "430 IF A THEN IF B THEN GOTO 10",
+    "440 IF A THEN LET B=1",
+    "450 IF A THEN PRINT B",
+    "460 IF A$ THEN 10",
+    "470 IF A THEN B(1)=2",
+    "480 FOR I=1 TO 10",
+    "490 FOR I=A+B TO C*2 STEP -1",
+    "500 FOR I=A=B TO 2",
+    "510 FOR I$=1 TO 2",
+    "520 FOR I=1",
+    "530 NEXT I",
+    "540 NEXT I$",
+    "550 NEXT",
+    "560 GOTO 10",
+    "570 GOSUB Lab",
+    "580 GOTO 0",
+    "590 GOTO 40000",
+    "600 GOSUB 10 20",
+    "Lab: A=1",
+    "A=A+1",
+    "610 A=",
+    "620 A=B+",
+    "630 A=(B",
+    "640 A=B)",
+    "650 A=B C",
+    "660 A=\"X",
+    "670 A=B@",
+    "680 =1",
+    "690 A=B+C+D+E+F+G+H+I+J+K+L+M+N+O+P+Q+R+S+T+U+V+W+X+Y+Z+A+B+C+D+E+F+G+H+I+J+K+L+M+N+O+P",
+    "700 A=((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((B))))))))))))"
+    "))))))))))))))))))))))))))))))))))))))))))))))))))))))))))",
+    "710 A$=\"" + std::string(300, 'x') + "\"",
+    "720 A=1 ! " + std::string(300, 'c'),
+    "730 A=B1+B2+B3+B4+B5+B6+B7+B8+B9+C1+C2+C3+C4+C5+C6+C7+C8+C9+D1+D2+D3+D4+D5+D6+D7+D8+D9+E1",
+    "740 A$=\"" + std::string(240, 'x') + "\"&\"" + std::string(240, 'y') + "\"",
+    "750 PRINT \"Total:\";A,\"Count:\";B;\"x\"",
+    "760 PRINT",
+    "770 PRINT ,,A;,B,",
+    "780 PRINT A;;B",
+    "790 PRINT ;A",
+    "800 PRINT A B",
+    "810 PRINT A$=B$,-C",
+    "820 PRINT TAB(5);A",
+    "830 PRINT A(*)",
+    "840 DISP A+1 ! shown",
+    "850 CALL P",
+    "860 CALL P(A,B$,\"x\",1,A+B)",
+    "870 CALL P((A),B)",
+    "880 CALL P(A(*))",
+    "890 CALL P(#1)",
+    "900 CALL P(A,)",
+    "910 CALL P(A",
+    "920 DIM A(10),B(-2,3)",
+    "930 DIM A(1:5)",
+    "940 DIM A$(10)",
+    "950 DIM A(N)",
+    "960 DIM A(10",
+    "970 SUB Q(N)",
+    "980 DIM A(N+1,2),B(3)",
+    "990 DIM A(1:N)",
+    "1000 DIM C$(N)[20]",
+    "1010 PRINT TAB(N)",
+    "1020 SUBEND",
+};
+
+// The program compiled once by the grammar alone and once with the hand-written parser,
+// line by line the same.
+void expect_same_either_way(const std::vector<std::string> &lines, int mode = SCAN_PROGRAM_LINE)
+{
+    parse_set_fast_path(false);
+    const std::vector<CompiledLine> grammar = compile_program(lines, mode);
+    parse_set_fast_path(true);
+    const std::vector<CompiledLine> fast = compile_program(lines, mode);
+    ASSERT_EQ(grammar.size(), lines.size());
+    ASSERT_EQ(fast.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(fast[i], grammar[i]) << lines[i] << "\n  grammar: " << hex_words(grammar[i].words)
+                                       << " " << grammar[i].message << " at " << grammar[i].column
+                                       << "\n     fast: " << hex_words(fast[i].words) << " "
+                                       << fast[i].message << " at " << fast[i].column;
+    }
+}
+
+}  // namespace
+
+TEST(FastLineTest, StatementFormsCompileAsByTheGrammar)
+{
+    expect_same_either_way(fixture_lines("statement_forms.txt"));
+    expect_same_either_way(fixture_lines("command_forms.txt"), SCAN_COMMAND_LINE);
+}
+
+TEST(FastLineTest, CommonFormsAndTheirNearMissesCompileAsByTheGrammar)
+{
+    expect_same_either_way(differential_lines);
+    scan_set_space_dependent(true);
+    expect_same_either_way({"10 a=b+c", "20 if a then goto 10", "30 for i=1 to n step 2"});
+    scan_set_space_dependent(false);
+}
+
+// Taking a line or leaving it to the grammar: a line it leaves must find the scanner and the
+// buffer as they were, which the grammar's compilation of it then shows.
+TEST(FastLineTest, TakesTheCommonFormsAndLeavesTheOthers)
+{
+    const struct {
+        const char *text;
+        bool taken;
+    } cases[] = {
+        {"10 A=B+C*(D-E)/2", true},
+        {"10 A$=B$&\"x\"", true},
+        {"10 IF A>1 THEN B=B+1", true},
+        {"10 IF A THEN GOSUB 20", true},
+        {"10 FOR I=1 TO 9 STEP 2", true},
+        {"10 NEXT I", true},
+        {"10 GOTO 20 ! on", true},
+        {"10 PRINT \"x\";A,", true},
+        {"10 CALL P(A,B$)", true},
+        {"10 DIM A(10,2)", true},
+        {"10 A=B=C", false},
+        {"10 A(1)=B", false},
+        {"10 A=B+", false},
+        {"10 GOTO 0", false},
+        {"10 INPUT A", false},
+        {"10 IF A THEN INPUT A", false},
+        {"10 PRINT TAB(2)", false},
+        {"10 CALL P((A))", false},
+        {"10 DIM A$(2)", false},
+    };
+    parse_set_fast_path(true);
+    for (const auto &c : cases) {
+        harness_free_chain();
+        Segment *root = seg_alloc();
+        ASSERT_NE(root, nullptr);
+        cg_reset_line();
+        cg_set_segment(root);
+        const std::string text = c.text;
+        ASSERT_EQ(scan_statement(SCAN_PROGRAM_LINE, text.data(), int(text.size())), SCAN_NUMBERED);
+        const int head_size = cg_code_size();
+        EXPECT_EQ(fast_line_parse(), c.taken) << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(cg_code_size(), head_size) << c.text;
+            EXPECT_STREQ(cg_error_message(), "PARSER STACK OVERFLOW") << c.text;
+        }
+        harness_free_chain();
+    }
+}
