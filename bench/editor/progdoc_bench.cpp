@@ -29,6 +29,10 @@ public:
     void ClearBuild(const std::string &) override {}
     void BuildLine(const std::string &, std::uint32_t) override {}
     void Status(const std::string &) override {}
+    bool Confirm(const std::string &) override { return false; }
+    void BeginProgress(const std::string &, std::int64_t) override {}
+    void StepProgress(std::int64_t) override {}
+    void EndProgress() override {}
 };
 
 template <typename Step>

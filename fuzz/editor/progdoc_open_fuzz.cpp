@@ -19,6 +19,9 @@ public:
     void BuildLine(const std::string &, std::uint32_t) override {}
     void Status(const std::string &) override {}
     bool Confirm(const std::string &) override { return false; }
+    void BeginProgress(const std::string &, std::int64_t) override {}
+    void StepProgress(std::int64_t) override {}
+    void EndProgress() override {}
 };
 
 class QuietBoxes : public MsgBoxSink {
