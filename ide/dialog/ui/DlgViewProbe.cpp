@@ -155,6 +155,8 @@ private:
         return text.str();
     }
     void Reset();
+    // The root object of the template dialog Tpl, or null.
+    DlgObject *Template();
     // The status bar's X, Y, Width and Height fields, or "hidden" while they do not show.
     std::string Fields();
     // Types the text into a geometry field and presses Enter there.
@@ -229,6 +231,15 @@ void Probe::Reset()
     m_s.a->flags |= DlgObject::F_POSUNITS;
     m_s.view->RenderAll();
     m_s.view->Canvas()->Refresh();
+}
+
+DlgObject *Probe::Template()
+{
+    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
+        if (each->root_obj && each->root_obj->name == "Tpl")
+            return each->root_obj;
+    }
+    return nullptr;
 }
 
 std::string Probe::Fields()
@@ -356,11 +367,7 @@ void Probe::Resize()
 void Probe::PaletteDrop()
 {
     Reset();
-    DlgObject *tmpl = nullptr;
-    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
-        if (each->root_obj && each->root_obj->name == "Tpl")
-            tmpl = each->root_obj;
-    }
+    DlgObject *tmpl = Template();
     if (!tmpl) {
         Put("drop", "no template");
         return;
@@ -531,11 +538,7 @@ void Probe::CtrlDrop()
     DlgPalet_Show(true);
     wxYield();
     m_s.view->Activate(true);
-    DlgObject *tmpl = nullptr;
-    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
-        if (each->root_obj && each->root_obj->name == "Tpl")
-            tmpl = each->root_obj;
-    }
+    DlgObject *tmpl = Template();
     if (!tmpl) {
         Put("ctrl_drop", "no template");
         return;
