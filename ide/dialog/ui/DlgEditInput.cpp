@@ -1,7 +1,6 @@
 // The dialog view's mouse and keyboard: selection hits, drags with feedback, resizes,
 // the rubber band, click selection, the context menu, and palette drops.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include <wx/dcclient.h>
@@ -10,11 +9,14 @@
 #include <wx/window.h>
 
 #include "dialog/DlgAnchor.h"
+#include "dialog/DlgCreate.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgTracker.h"
 #include "dialog/DlgUndo.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPaletTree.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "shell/Diag.h"
@@ -27,7 +29,6 @@ namespace {
 // Movements up to this far from the press neither drag nor change anything.
 constexpr int kDragThreshold = 2;
 constexpr int kContextMenuInset = 5;
-constexpr int kUntitledLimit = 100000;
 
 DlgPoint PointOf(const wxMouseEvent &event)
 {
@@ -518,7 +519,7 @@ bool CDlgEditView::CanDropPaletteObject(const PaletteDragData &data, wxPoint) co
     return tmpl && tmpl->Test(DlgObject::F_TEMPLATE | DlgObject::F_CLASSDEFAULT);
 }
 
-void CDlgEditView::DropPaletteObject(const PaletteDragData &data, wxPoint client, bool)
+void CDlgEditView::DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl)
 {
     if (!CanDropPaletteObject(data, client))
         return;
@@ -532,47 +533,10 @@ void CDlgEditView::DropPaletteObject(const PaletteDragData &data, wxPoint client
     if (!container && !tmpl.Test(DlgObject::F_MUSTBEROOT))
         return;
     CreateFromTemplate(tmpl, point, container);
+    // With Ctrl the next copy follows the pointer.
+    if (wxWindow *palette = ctrl ? DlgPalet_Tree() : nullptr)
+        PaletteDrag::StartWhenReleased(*palette, data);
 }
-
-namespace {
-
-void NameUntitled(DlgObject &copy)
-{
-    if (copy.SetName("Untitled1"))
-        return;
-    char name[32];
-    for (int n = 2; n < kUntitledLimit; ++n) {
-        std::snprintf(name, sizeof name, "%s%d", "Untitled", n);
-        if (copy.SetName(name))
-            return;
-    }
-}
-
-// Width and height the copy takes: its own or inherited ones, else the plug-in's defaults.
-void ApplyDefaultSize(DlgObject &copy, DlgPluginOps &plugin)
-{
-    copy.CoordsFromProps(false);
-    DlgCoords c = copy.GetRect();
-    int default_w = 0;
-    int default_h = 0;
-    plugin.GetDefaultSize(copy.ClassName(), &default_w, &default_h);
-    bool changed = false;
-    if (copy.FindNativeProp(NATIVE_WIDTH, true)) {
-        changed = c.w == 0;
-        c.w = std::max(c.w, 1);
-    } else if (c.w == 0) {
-        c.w = default_w;
-        changed = true;
-    }
-    if (!copy.FindNativeProp(NATIVE_HEIGHT, true)) {
-        c.h = default_h;
-        changed = true;
-    }
-    if (changed)
-        copy.SetRect(c.x, c.y, c.w, c.h);
-}
-
-}  // namespace
 
 DlgObject *CDlgEditView::CreateFromTemplate(DlgObject &tmpl, DlgPoint point, DlgObject *container)
 {
@@ -590,19 +554,13 @@ DlgObject *CDlgEditView::CreateFromTemplate(DlgObject &tmpl, DlgPoint point, Dlg
     logic.SuppressModified(true);
     DlgAnchor *anchor = new_dialog ? new DlgAnchor(root, *m_anchor) : m_anchor;
     DlgObject *copy =
-        tmpl.Clone(anchor, new_dialog ? nullptr : container, DlgObject::LINK_LAST, "");
-    if (!tmpl.Test(DlgObject::F_CLASSDEFAULT)) {
-        tmpl.CloneChildren(anchor, copy);
-        copy->SetTemplate(&tmpl);
-    }
-    copy->flags = (copy->flags & ~DlgObject::F_COORDS) | DlgObject::F_REAL | DlgObject::F_VISIBLE;
-    copy->ClearFlag(DlgObject::F_TEMPLATE | DlgObject::F_CLASSDEFAULT);
-    NameUntitled(*copy);
-    ApplyDefaultSize(*copy, logic.Plugin());
+        DlgCreate_Copy(tmpl, *anchor, new_dialog ? nullptr : container, logic.Plugin());
     DlgEdit_StoreCoords(*copy);
     if (new_dialog) {
         doc->ShowAnchor(*anchor, true);
     } else {
+        if (auto *frame = dynamic_cast<wxAuiMDIChildFrame *>(GetFrame()))
+            frame->Activate();
         DlgRect canvas = copy->CanvasRect();
         canvas = canvas.Offset(point.x - canvas.left, point.y - canvas.top);
         copy->PlaceRect(canvas, nullptr);

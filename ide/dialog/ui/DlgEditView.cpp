@@ -43,6 +43,11 @@ const wxColour kCaptionGrey(0x80, 0x80, 0x80);
 
 CDlgEditView *g_last_active = nullptr;
 
+CKsStatusBar *StatusBar()
+{
+    return CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+}
+
 wxRect ToWx(const DlgRect &rect)
 {
     return wxRect(rect.left, rect.top, rect.Width(), rect.Height());
@@ -73,6 +78,7 @@ CDlgEditView::~CDlgEditView()
 {
     if (g_last_active == this)
         g_last_active = nullptr;
+    ReleaseStatusBar();
 }
 
 CDlgEditView *CDlgEditView::LastActive()
@@ -97,8 +103,13 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         OnSize();
         event.Skip();
     });
+    BindCanvas(wxEVT_IDLE, [this](wxIdleEvent &event) {
+        ShowStatusObject();
+        event.Skip();
+    });
     BindCanvas(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
         g_last_active = this;
+        ClaimStatusBar();
         if (m_anchor && m_anchor->SetView(this)) {
             SetTrackerOrigin();
             UpdateLayout();
@@ -145,9 +156,12 @@ void CDlgEditView::SetAnchor(DlgAnchor *anchor)
 
 void CDlgEditView::OnActivateView(bool activate, wxView *, wxView *)
 {
-    if (!activate)
+    if (!activate) {
+        ReleaseStatusBar();
         return;
+    }
     g_last_active = this;
+    ClaimStatusBar();
     // An open palette offers what this dialog may use.
     if (m_anchor && DlgPalet_IsVisible())
         DlgPalet_Update(m_anchor->Root(), *m_anchor);
@@ -159,6 +173,7 @@ bool CDlgEditView::OnClose(bool delete_window)
     if (doc ? !doc->CanCloseFrame(*this) : !wxView::OnClose(delete_window))
         return false;
     StopTracking();
+    ReleaseStatusBar();
     // The next view of the dialog renders its controls again.
     if (m_anchor && doc && !doc->OtherView(*m_anchor, this))
         m_anchor->DestroyCtrlWnds();
@@ -182,7 +197,7 @@ bool CDlgEditView::ReadOnly() const
 
 void CDlgEditView::SetStatus(bool warning, const std::string &text)
 {
-    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    CKsStatusBar *bar = StatusBar();
     if (!bar)
         return;
     if (warning)
@@ -191,12 +206,33 @@ void CDlgEditView::SetStatus(bool warning, const std::string &text)
         bar->ShowMessage("%s", text.c_str());
 }
 
+void CDlgEditView::ClaimStatusBar()
+{
+    if (CKsStatusBar *bar = StatusBar())
+        bar->SetDlgView(this);
+    ShowStatusObject();
+}
+
+void CDlgEditView::ReleaseStatusBar()
+{
+    CKsStatusBar *bar = StatusBar();
+    if (!bar || bar->DlgView() != this)
+        return;
+    bar->SetDlgView(nullptr);
+    bar->SetDlgObject(nullptr);
+}
+
 void CDlgEditView::ShowStatusObject()
 {
-    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
-    if (bar)
-        bar->SetDlgObject(m_anchor && m_anchor->sel_newest ? m_anchor->sel_newest->object
-                                                           : nullptr);
+    CKsStatusBar *bar = StatusBar();
+    if (!bar || bar->DlgView() != this)
+        return;
+    DlgObject *obj = m_anchor && m_anchor->sel_newest ? m_anchor->sel_newest->object : nullptr;
+    bar->SetDlgObject(obj);
+    if (!obj)
+        return;
+    const DlgCoords c = obj->GetRect();
+    bar->SetDlgCoordTexts(c.x, c.y, c.w, c.h);
 }
 
 // ---- Geometry and scrolling ----
@@ -505,6 +541,19 @@ bool CDlgEditView::SetCoord(DlgObject &obj, int index, std::int32_t value)
     }
     obj.Select();
     return true;
+}
+
+void CDlgEditView::SetCoord(int index, std::int32_t value)
+{
+    if (m_anchor && m_anchor->sel_newest)
+        SetCoord(*m_anchor->sel_newest->object, index, value);
+    ShowStatusObject();
+}
+
+void CDlgEditView::FocusView()
+{
+    if (m_canvas)
+        m_canvas->SetFocus();
 }
 
 void CDlgEditView::SetObjectRect(DlgObject &obj, int x, int y, int w, int h)

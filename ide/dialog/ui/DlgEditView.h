@@ -16,6 +16,7 @@
 #include "dialog/DlgHost.h"
 #include "dialog/ui/DlgTrackerWx.h"
 #include "dialog/ui/PaletteDrag.h"
+#include "shell/ui/CIndicatorPos.h"
 
 class CDlgEditDoc;
 class DlgAnchor;
@@ -32,7 +33,11 @@ public:
     const DlgViewUpdate *update;
 };
 
-class CDlgEditView : public wxView, public DlgView, public PaletteDropTarget, public DlgDragCanvas {
+class CDlgEditView : public wxView,
+                     public DlgView,
+                     public PaletteDropTarget,
+                     public DlgDragCanvas,
+                     public DlgCoordTarget {
 public:
     CDlgEditView() = default;
     ~CDlgEditView() override;
@@ -72,6 +77,10 @@ public:
     // Opens the Object Palette on this dialog.
     void ShowInPalette();
     DlgObject *CreateFromTemplate(DlgObject &tmpl, DlgPoint point, DlgObject *container);
+
+    // DlgCoordTarget: the status bar's geometry fields.
+    void SetCoord(int index, std::int32_t value) override;
+    void FocusView() override;
 
     // PaletteDropTarget.
     bool CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const override;
@@ -122,7 +131,11 @@ private:
     void RepaintAll();
     bool ReadOnly() const;
     void SetStatus(bool warning, const std::string &text);
-    // The status bar's position fields show the newest selected object.
+    // The status bar's geometry fields act on this view from its activation on, until
+    // another view takes them or this one is deactivated or closed.
+    void ClaimStatusBar();
+    void ReleaseStatusBar();
+    // While claimed, the geometry fields show the newest selected object.
     void ShowStatusObject();
 
     // Commands (DlgEditView.cpp).

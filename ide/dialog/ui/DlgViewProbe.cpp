@@ -15,8 +15,12 @@
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
+#include "dialog/ui/CDlgPropList.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
+#include "shell/ui/CIndicatorPos.h"
 #include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
@@ -151,6 +155,12 @@ private:
         return text.str();
     }
     void Reset();
+    // The root object of the template dialog Tpl, or null.
+    DlgObject *Template();
+    // The status bar's X, Y, Width and Height fields, or "hidden" while they do not show.
+    std::string Fields();
+    // Types the text into a geometry field and presses Enter there.
+    void TypeInto(PositionField field, const char *text);
 
     void Threshold();
     void LeftEdge();
@@ -163,6 +173,9 @@ private:
     void SecondView();
     void AcrossEachOther();
     void DeleteKey();
+    void StatusFields();
+    void StatusFollowsActivation();
+    void CtrlDrop();
     void Simulated();
     std::string SimulatedDrag(wxWindow &canvas, const InputWatch &watch);
     void Screenshot();
@@ -218,6 +231,41 @@ void Probe::Reset()
     m_s.a->flags |= DlgObject::F_POSUNITS;
     m_s.view->RenderAll();
     m_s.view->Canvas()->Refresh();
+}
+
+DlgObject *Probe::Template()
+{
+    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
+        if (each->root_obj && each->root_obj->name == "Tpl")
+            return each->root_obj;
+    }
+    return nullptr;
+}
+
+std::string Probe::Fields()
+{
+    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    if (!bar)
+        return "no status bar";
+    wxYield();
+    std::string text;
+    for (PositionField field : {Field_X, Field_Y, Field_Width, Field_Height}) {
+        CPositionField *edit = bar->Field(field);
+        if (!bar->IsPaneActive(kPositionFields[field].slot) || !edit->IsShown())
+            return "hidden";
+        text += (text.empty() ? "" : " ") + edit->GetValue().utf8_string();
+    }
+    return text;
+}
+
+void Probe::TypeInto(PositionField field, const char *text)
+{
+    CPositionField *edit = CMainFrame::GetKsStatusBar()->Field(field);
+    edit->ChangeValue(text);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(key);
 }
 
 void Probe::Mouse(wxEventType type, DlgPoint at, bool shift)
@@ -295,6 +343,7 @@ void Probe::IntoContainer()
     Drag(at, {{by.x / 2, by.y / 2}, by});
     Put("into_parent", m_s.a->parent ? m_s.a->parent->name : "");
     Put("into_rect", RectText(m_s.a->rect));
+    Put("into_fields", Fields());
     Command(ID_EDIT_UNDO);
     Put("undo_parent", m_s.a->parent ? m_s.a->parent->name : "");
     Put("undo_rect", RectText(m_s.a->rect));
@@ -309,6 +358,7 @@ void Probe::Resize()
     const DlgPoint handle{panel.right + 2, panel.bottom + 2};
     Drag(handle, {{6, 4}, {13, 9}});
     Put("resize", RectText(m_s.panel->rect));
+    Put("resize_fields", Fields());
     Command(ID_EDIT_UNDO);
     Put("resize_undo", RectText(m_s.panel->rect));
 }
@@ -317,11 +367,7 @@ void Probe::Resize()
 void Probe::PaletteDrop()
 {
     Reset();
-    DlgObject *tmpl = nullptr;
-    for (DlgAnchor *each = m_s.anchor->Root().head; each; each = each->next) {
-        if (each->root_obj && each->root_obj->name == "Tpl")
-            tmpl = each->root_obj;
-    }
+    DlgObject *tmpl = Template();
     if (!tmpl) {
         Put("drop", "no template");
         return;
@@ -434,6 +480,85 @@ void Probe::DeleteKey()
     Put("delete_undo", m_s.b ? "back" : "lost");
 }
 
+// The geometry fields follow the newest selected object; typing into them moves it.
+void Probe::StatusFields()
+{
+    Reset();
+    m_s.view->Activate(true);
+    Put("fields_none", Fields());
+    Click(Centre(*m_s.a));
+    Put("fields_a", Fields());
+    Drag(Centre(*m_s.a), {{3, 0}});
+    Put("fields_moved", Fields());
+    TypeInto(Field_X, "40");
+    Put("typed_rect", RectText(m_s.a->rect));
+    Put("typed_fields", Fields());
+    Put("typed_status", CMainFrame::GetKsStatusBar()->GetStatusText(0).utf8_string());
+    TypeInto(Field_Width, "-1");
+    Put("typed_negative", RectText(m_s.a->rect));
+    Command(ID_EDIT_UNDO);
+    Put("typed_undo_rect", RectText(m_s.a->rect));
+    Put("typed_undo_fields", Fields());
+    Click(Centre(*m_s.b), true);
+    Put("fields_newest", Fields());
+    Screenshot_Save(CMainFrame::GetKsStatusBar(),
+                    wxString::FromUTF8(m_dir + "/status-geometry.png"));
+    Command(ID_EDIT_DESELECT_ALL);
+    Put("fields_deselected", Fields());
+}
+
+// A deactivated view gives the fields up; an open property window shows the object the
+// fields show.
+void Probe::StatusFollowsActivation()
+{
+    Reset();
+    m_s.view->Activate(true);
+    Click(Centre(*m_s.a));
+    m_s.view->Activate(false);
+    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    Put("deactivated_target", bar->DlgView() ? "kept" : "none");
+    Put("deactivated_fields", Fields());
+    TypeInto(Field_X, "50");
+    Put("deactivated_typed", RectText(m_s.a->rect));
+    DlgProp_Show(true);
+    m_s.view->Activate(true);
+    Click(Centre(*m_s.b));
+    wxYield();
+    const DlgObject *shown = DlgProp_List() ? DlgProp_List()->Object() : nullptr;
+    Put("property_window_shows", shown ? shown->name : "nothing");
+    DlgProp_Show(false);
+    wxYield();
+    m_s.view->Activate(true);
+}
+
+// A drop with Ctrl starts the next drag of the same object; a plain drop does not.
+void Probe::CtrlDrop()
+{
+    Reset();
+    DlgPalet_Show(true);
+    wxYield();
+    m_s.view->Activate(true);
+    DlgObject *tmpl = Template();
+    if (!tmpl) {
+        Put("ctrl_drop", "no template");
+        return;
+    }
+    const DlgRect root = Canvas(*m_s.root);
+    const PaletteDragData data{&m_s.anchor->Root(), tmpl->id};
+    m_s.view->DropPaletteObject(data, wxPoint(root.left + 240, root.top + 30), true);
+    Put("ctrl_drop_going", PaletteDrag::Active() ? "yes" : "no");
+    PaletteDrag::Cancel();
+    m_s.view->DropPaletteObject(data, wxPoint(root.left + 240, root.top + 100), false);
+    Put("plain_drop_going", PaletteDrag::Active() ? "yes" : "no");
+    Put("ctrl_drop_made", std::string(Child(*m_s.root, "Untitled1") ? "Untitled1" : "") +
+                              (Child(*m_s.root, "Untitled2") ? " Untitled2" : ""));
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    DlgPalet_Show(false);
+    wxYield();
+    m_s.view->Activate(true);
+}
+
 // Once through the display's own input: press on A, move, release. An attempt another
 // client's window or pointer got in the way of is made again; one whose events all reached
 // the canvas gives the answer.
@@ -510,6 +635,9 @@ void Probe::RunAll()
     SecondView();
     AcrossEachOther();
     DeleteKey();
+    StatusFields();
+    StatusFollowsActivation();
+    CtrlDrop();
     Screenshot();
     Simulated();
     // The scenario's changes are not for keeping: kestide closes without asking.

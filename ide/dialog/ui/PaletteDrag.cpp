@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -106,20 +107,59 @@ private:
     bool m_held;
 };
 
+// Polls the left button after a Ctrl drop; the drag starts again when it is up.
+class ReleaseWait final : public wxTimer {
+public:
+    ReleaseWait(wxWindow &source, const PaletteDragData &data) : m_source(source), m_data(data) {}
+    static bool ButtonUp() { return !wxGetMouseState().LeftIsDown(); }
+    void Notify() override
+    {
+        if (!ButtonUp())
+            return;
+        Stop();
+        // The toolkit reads the timer once this returns.
+        ReleaseWait *done = s_waiting.release();
+        wxTheApp->CallAfter([done] { delete done; });
+        PaletteDrag::Start(m_source, m_data, false);
+    }
+    static void Cancel() { s_waiting.reset(); }
+
+    static inline std::unique_ptr<ReleaseWait> s_waiting;
+
+private:
+    wxWindow &m_source;
+    PaletteDragData m_data;
+};
+
+constexpr int kReleasePollMilliseconds = 20;
+
 }  // namespace
+
+void PaletteDrag::StartWhenReleased(wxWindow &source, const PaletteDragData &data)
+{
+    Cancel();
+    if (ReleaseWait::ButtonUp()) {
+        Start(source, data, false);
+        return;
+    }
+    ReleaseWait::s_waiting = std::make_unique<ReleaseWait>(source, data);
+    ReleaseWait::s_waiting->Start(kReleasePollMilliseconds);
+}
 
 void PaletteDrag::Start(wxWindow &source, const PaletteDragData &data, bool button_held)
 {
+    ReleaseWait::Cancel();
     DragRun::End();
     DragRun::s_active = std::make_unique<DragRun>(source, data, button_held);
 }
 
 bool PaletteDrag::Active()
 {
-    return DragRun::s_active != nullptr;
+    return DragRun::s_active != nullptr || ReleaseWait::s_waiting != nullptr;
 }
 
 void PaletteDrag::Cancel()
 {
+    ReleaseWait::Cancel();
     DragRun::End();
 }

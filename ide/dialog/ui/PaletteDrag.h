@@ -33,6 +33,10 @@ class wxWindow;
 class PaletteDrag {
 public:
     static void Start(wxWindow &source, const PaletteDragData &data, bool button_held);
+    // A drop made with Ctrl goes on: once the left button is up (at once when it is), a
+    // click-and-click drag of the same object starts, so that several copies can be placed.
+    static void StartWhenReleased(wxWindow &source, const PaletteDragData &data);
+    // True from a start until the drop or cancel, including the wait for the release.
     static bool Active();
     static void Cancel();
 };

@@ -2,7 +2,6 @@
 
 #include <wx/utils.h>
 
-#include "dialog/DlgHost.h"
 #include "editor/ui/CEditorView.h"
 #include "shell/Diag.h"
 #include "shell/ui/GuiUtil.h"
@@ -62,15 +61,15 @@ void CProgLinePos::MoveCaret(CEditorView &view, std::int64_t value)
 
 void CDlgPosField::OnCancel()
 {
-    if (s_target.window)
-        s_target.window->SetFocus();
+    if (s_target)
+        s_target->FocusView();
 }
 
 bool CDlgPosField::Go(std::int64_t value)
 {
-    if (!s_target.view || !s_target.object)
+    if (!s_target)
         return false;
-    s_target.view->SetCoord(*s_target.object, m_index, static_cast<std::int32_t>(value));
-    OnCancel();
+    s_target->SetCoord(m_index, static_cast<std::int32_t>(value));
+    s_target->FocusView();
     return true;
 }

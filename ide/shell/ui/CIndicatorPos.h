@@ -9,8 +9,6 @@
 #include "shell/ui/CIndicator.h"
 
 class CEditorView;
-class DlgObject;
-class DlgView;
 
 class CPositionField : public CIndicatorEdit {
 public:
@@ -65,19 +63,22 @@ protected:
     void MoveCaret(CEditorView &view, std::int64_t value) override;
 };
 
-// The dialog view the geometry fields act on, the window that takes the focus back and the
-// object they show.
-struct DlgFieldTarget {
-    DlgView *view = nullptr;
-    wxWindow *window = nullptr;
-    DlgObject *object = nullptr;
+// The dialog view the geometry fields act on: the one that last had the focus.
+class DlgCoordTarget {
+public:
+    virtual ~DlgCoordTarget() = default;
+    // Index 0 x, 1 y, 2 width, 3 height of the newest selected object, in its units.
+    virtual void SetCoord(int index, std::int32_t value) = 0;
+    virtual void FocusView() = 0;
 };
 
 // Fields of the last active dialog editor view; index 0 x, 1 y, 2 width, 3 height.
 class CDlgPosField : public CPositionField {
 public:
     CDlgPosField(PositionField field, int index) : CPositionField(field), m_index(index) {}
-    static DlgFieldTarget &Target() { return s_target; }
+    // The view the fields act on; null while no dialog view claims them.
+    static void SetTarget(DlgCoordTarget *target) { s_target = target; }
+    static DlgCoordTarget *Target() { return s_target; }
 
 protected:
     void OnCancel() override;
@@ -85,7 +86,7 @@ protected:
 
 private:
     int m_index;
-    static inline DlgFieldTarget s_target;
+    static inline DlgCoordTarget *s_target = nullptr;
 };
 
 class CXPos : public CDlgPosField {

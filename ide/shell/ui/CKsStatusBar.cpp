@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,12 +12,14 @@
 
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "dialog/ui/CDlgPropDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "server/SrvConn.h"
 #include "shell/Diag.h"
 #include "shell/ui/CIndicatorPos.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Xref.h"
 
 namespace {
 
@@ -363,11 +366,10 @@ void CKsStatusBar::FocusField(PositionField field)
 // A read-only dialog shows the labels without their fields.
 void CKsStatusBar::SetDlgObject(DlgObject *object)
 {
-    DlgFieldTarget &target = CDlgPosField::Target();
     if (!object) {
         for (int slot = Slot_XLabel; slot <= Slot_Height; ++slot)
             ShowPane(slot, false, false);
-        target.object = nullptr;
+        m_dlgObject = nullptr;
         UpdatePaneInfo();
         return;
     }
@@ -376,14 +378,31 @@ void CKsStatusBar::SetDlgObject(DlgObject *object)
         ShowPane(slot, true, true);
         ShowPane(slot + 1, editable, editable);
     }
-    target.object = object;
     UpdatePaneInfo();
+    if (object == m_dlgObject)
+        return;
+    m_dlgObject = object;
+    Xref_SelectDlgObject(*object);
+    if (DlgProp_IsVisible())
+        DlgProp_ShowObject(*object);
 }
 
-void CKsStatusBar::SetDlgView(DlgView *view, wxWindow *window)
+void CKsStatusBar::SetDlgCoordTexts(int x, int y, int width, int height)
 {
-    CDlgPosField::Target().view = view;
-    CDlgPosField::Target().window = window;
+    const int values[] = {x, y, width, height};
+    const PositionField fields[] = {Field_X, Field_Y, Field_Width, Field_Height};
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        m_fields[fields[i]]->UpdateText(wxString::Format("%d", values[i]));
+}
+
+void CKsStatusBar::SetDlgView(DlgCoordTarget *view)
+{
+    CDlgPosField::SetTarget(view);
+}
+
+DlgCoordTarget *CKsStatusBar::DlgView() const
+{
+    return CDlgPosField::Target();
 }
 
 void CKsStatusBar::UpdateNetworkStatus()
@@ -508,6 +527,8 @@ void CKsStatusBar::OnIdle(wxIdleEvent &event)
         ShowLinePanes(false);
         ShowProgLinePanes(false);
     }
+    if (!DlgView())  // nor the geometry panes
+        SetDlgObject(nullptr);
     UpdateIndicators();
     UpdateNetworkStatus();
 }

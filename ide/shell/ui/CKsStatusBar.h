@@ -12,8 +12,8 @@
 #include "shell/StatusPanes.h"
 
 class CPositionField;
+class DlgCoordTarget;
 class DlgObject;
-class DlgView;
 class wxGauge;
 
 class CKsStatusBar : public wxStatusBar {
@@ -36,10 +36,14 @@ public:
     void ShowProgLinePanes(bool show);
     // The Line, Col and Line Number fields of the caret (fields with the focus keep theirs).
     void SetPositionTexts(const char *line, const char *col, const char *prog_line);
-    // The selected dialog object's geometry fields, or none.
+    // The selected dialog object's geometry fields, or none. A newly shown object is also
+    // selected in the browse tree and shown in an open dialog property window.
     void SetDlgObject(DlgObject *object);
-    // The dialog view the geometry fields act on and the window that gets the focus back.
-    void SetDlgView(DlgView *view, wxWindow *window);
+    // The geometry fields' texts (fields with the focus keep theirs).
+    void SetDlgCoordTexts(int x, int y, int width, int height);
+    // The dialog view the geometry fields act on; null: none claims them.
+    void SetDlgView(DlgCoordTarget *view);
+    DlgCoordTarget *DlgView() const;
 
     void UpdateNetworkStatus();
     // The "RUN" pane shows while a debug session exists.
@@ -88,4 +92,6 @@ private:
     wxGauge *m_gauge = nullptr;
     wxWindow *m_messageWnd = nullptr;
     wxWindow *m_light = nullptr;
+    // The object the geometry fields show; compared only, never followed.
+    const DlgObject *m_dlgObject = nullptr;
 };

@@ -9,6 +9,8 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
@@ -35,11 +37,15 @@ public:
     {
         return data.root == &m_root;
     }
+    // Like the dialog view, a drop with Ctrl goes on from the palette when one is given.
     void DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl) override
     {
         drops.push_back({data.objectId, client, ctrl});
+        if (ctrl && go_on_from)
+            PaletteDrag::StartWhenReleased(*go_on_from, data);
     }
     std::vector<Drop> drops;
+    wxWindow *go_on_from = nullptr;
 
 private:
     const DlgRoot &m_root;
@@ -176,6 +182,49 @@ TEST_F(PaletTreeTest, TwoPixelsAreAClickThreeStartADragThatDropsOnRelease)
     ASSERT_EQ(m_target->drops.size(), 1u);
     EXPECT_EQ(m_target->drops[0].client, wxPoint(15, 25));
     EXPECT_TRUE(m_target->drops[0].ctrl);
+}
+
+TEST_F(PaletTreeTest, ACtrlDropGoesOnWithTheNextCopy)
+{
+    m_target->go_on_from = m_tree;
+    Mouse(wxEVT_LEFT_DOWN, ItemPoint(*m_button));
+    Mouse(wxEVT_LEFT_UP, ItemPoint(*m_button));
+    Mouse(wxEVT_LEFT_DOWN, OverTarget({40, 30}), true);
+    ASSERT_TRUE(PaletteDrag::Active()) << "the display's button is up: the next drag runs";
+    EXPECT_TRUE(m_tree->HasCapture());
+    Mouse(wxEVT_LEFT_UP, OverTarget({40, 30}));
+    EXPECT_TRUE(PaletteDrag::Active()) << "the release of the dropping click ends nothing";
+    Mouse(wxEVT_LEFT_DOWN, OverTarget({60, 50}));
+    EXPECT_FALSE(PaletteDrag::Active());
+    ASSERT_EQ(m_target->drops.size(), 2u);
+    EXPECT_EQ(m_target->drops[1].id, m_button->id);
+    EXPECT_EQ(m_target->drops[1].client, wxPoint(60, 50));
+}
+
+// The display's own button: while it is held after a Ctrl drop the next drag waits.
+TEST_F(PaletTreeTest, AfterACtrlDropTheNextDragWaitsForTheRelease)
+{
+    const auto wait_for = [](const auto &reached) {
+        for (int round = 0; round < 300 && !reached(); ++round) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return reached();
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(m_target->ClientToScreen(wxPoint(40, 30)));
+    sim.MouseDown();
+    if (!wait_for([] { return wxGetMouseState().LeftIsDown(); })) {
+        sim.MouseUp();
+        GTEST_SKIP() << "the display took no press";
+    }
+    PaletteDrag::StartWhenReleased(*m_tree, PaletteDragData{&m_model.root, m_button->id});
+    EXPECT_TRUE(PaletteDrag::Active());
+    EXPECT_FALSE(m_tree->HasCapture()) << "no drag while the button is held";
+    sim.MouseUp();
+    EXPECT_TRUE(wait_for([this] { return m_tree->HasCapture(); }));
+    EXPECT_TRUE(PaletteDrag::Active());
+    EXPECT_TRUE(m_target->drops.empty());
 }
 
 TEST_F(PaletTreeTest, EscapeOrADropOnThePaletteDropsNothing)

@@ -101,7 +101,9 @@ const Outcome kOutcomes[] = {
     {"13 by 7 inside the panel snaps to 16 by 8 (raster 8)", "into_rect", "16,8,76,32"},
     {"undo takes it back out", "undo_parent", "Main"},
     {"undo restores the place", "undo_rect", "20,20,80,44"},
+    {"the fields count a position in the panel's raster units", "into_fields", "2 1 60 24"},
     {"the bottom-right handle resizes by 13 by 9", "resize", "20,80,233,189"},
+    {"the fields follow a resize", "resize_fields", "20 80 213 109"},
     {"undo restores the size", "resize_undo", "20,80,220,180"},
     {"a drop from another document is refused", "drop_foreign", "refused"},
     {"a palette drop places Untitled1", "drop", "Untitled1 in Main"},
@@ -118,9 +120,48 @@ const Outcome kOutcomes[] = {
     {"the display's own input drags", "simulated", "moved"},
 };
 
+// The status bar's X, Y, Width and Height fields ("hidden" while they do not show).
+const Outcome kStatusOutcomes[] = {
+    {"no selection, no fields", "fields_none", "hidden"},
+    {"a selected object's place and size", "fields_a", "20 20 60 24"},
+    {"the fields follow a drag", "fields_moved", "23 20 60 24"},
+    {"X typed with Enter moves the object", "typed_rect", "40,20,100,44"},
+    {"the fields show the typed place", "typed_fields", "40 20 60 24"},
+    {"the change is reported", "typed_status", "Main.A: X set to 40."},
+    {"a negative width cannot be typed", "typed_negative", "40,20,100,44"},
+    {"undo restores the typed change", "typed_undo_rect", "23,20,83,44"},
+    {"the fields follow undo", "typed_undo_fields", "23 20 60 24"},
+    {"the newest selected object shows", "fields_newest", "84 20 60 24"},
+    {"Deselect All hides the fields", "fields_deselected", "hidden"},
+    {"a deactivated view gives the fields up", "deactivated_target", "none"},
+    {"and they hide", "deactivated_fields", "hidden"},
+    {"typing then moves nothing", "deactivated_typed", "20,20,80,44"},
+    {"an open property window shows the selected object", "property_window_shows", "B"},
+};
+
+// Palette drops: with Ctrl the next drag starts at once, without it none does.
+const Outcome kDropOutcomes[] = {
+    {"a Ctrl drop goes on dragging", "ctrl_drop_going", "yes"},
+    {"a plain drop ends the drag", "plain_drop_going", "no"},
+    {"both drops placed a copy", "ctrl_drop_made", "Untitled1 Untitled2"},
+};
+
 TEST_F(DialogViewGui, MouseAndKeyOutcomes)
 {
     for (const Outcome &o : kOutcomes)
+        EXPECT_EQ(R(o.key), o.expected) << o.what;
+}
+
+TEST_F(DialogViewGui, StatusBarGeometryFields)
+{
+    for (const Outcome &o : kStatusOutcomes)
+        EXPECT_EQ(R(o.key), o.expected) << o.what;
+    EXPECT_GT(fs::file_size(run->report / "status-geometry.png"), 500u);
+}
+
+TEST_F(DialogViewGui, CtrlDropKeepsTheDragGoing)
+{
+    for (const Outcome &o : kDropOutcomes)
         EXPECT_EQ(R(o.key), o.expected) << o.what;
 }
 
