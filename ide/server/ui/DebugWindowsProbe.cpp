@@ -12,8 +12,10 @@
 #include <wx/imagpng.h>
 #include <wx/timer.h>
 
+#include "editor/EditorViewModel.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
+#include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
 #include "server/Callstack.h"
 #include "server/Variables.h"
@@ -24,12 +26,14 @@
 #include "shell/DebugDispatch.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CMainFrame.h"
+#include "shell/ui/Output.h"
 #include "shell/ui/ProbeSupport.h"
 #include "shell/ui/Screenshot.h"
 
 namespace {
 
 constexpr int kStepMilliseconds = 200;
+constexpr int kDebugTab = 1;
 
 std::string ProbeDirectory()
 {
@@ -93,6 +97,21 @@ int MarkCount()
     return marks;
 }
 
+// The line index of the current-statement mark and of the caret in the open program, -1 for
+// none.
+std::string StoppedAt()
+{
+    std::uint16_t exec = 0;
+    long marked = -1;
+    if (g_doc && g_doc->GetExecLine(exec))
+        for (TextLine *line = g_doc->GetTextObj().FirstLine(); line; line = line->Next())
+            if (line->prog_line == exec)
+                marked = static_cast<long>(line->Index());
+    auto *view = g_doc ? dynamic_cast<CEditorView *>(g_doc->GetFirstView()) : nullptr;
+    const long caret = view ? static_cast<long>(view->Model().Caret().line) : -1;
+    return std::to_string(marked) + " " + std::to_string(caret);
+}
+
 void Expand(const std::string &name)
 {
     for (Variable *var : Variables_Tree().Rows())
@@ -128,6 +147,8 @@ using Step = std::function<void(std::istringstream &)>;
 const std::map<std::string, Step> kSteps = {
     {"step", [](std::istringstream &) { CMainFrame::Get()->Debugger().Step(DebugMode_StepInto); }},
     {"over", [](std::istringstream &) { CMainFrame::Get()->Debugger().Step(DebugMode_StepOver); }},
+    {"run", [](std::istringstream &) { CMainFrame::Get()->Debugger().Run(); }},
+    {"stop", [](std::istringstream &) { CMainFrame::Get()->Debugger().Stop(); }},
     {"callstack", [](std::istringstream &) { Callstack_Show(true); }},
     {"variables", [](std::istringstream &) { Variables_Show(true); }},
     {"expand", [](std::istringstream &in) { Expand(Rest(in)); }},
@@ -135,6 +156,19 @@ const std::map<std::string, Step> kSteps = {
      [](std::istringstream &) {
          Write("callstack", CallstackLines());
          Write("variables", VariableRows());
+     }},
+    {"stopped", [](std::istringstream &) { Write("stopped", StoppedAt()); }},
+    {"debugtab",
+     [](std::istringstream &) {
+         Output_ShowTab(kDebugTab);
+         Write("debugtab", Output_GetTabText(kDebugTab));
+     }},
+    {"front", [](std::istringstream &) { g_doc->GoToProgLine(0, 0, false, true); }},
+    // So that closing the IDE at the end asks nothing.
+    {"unmodified",
+     [](std::istringstream &) {
+         g_doc->GetTextObj().ClearFlag(TextObj_MODIFIED);
+         g_doc->Modify(false);
      }},
     {"open",
      [](std::istringstream &in) {

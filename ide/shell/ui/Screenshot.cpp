@@ -1,5 +1,7 @@
 #include "shell/ui/Screenshot.h"
 
+#include <cairo.h>
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -19,6 +21,24 @@ constexpr int kSettleMilliseconds = 20;
 void SavePng(const wxBitmap &shot, const wxString &path)
 {
     Screenshot_WriteBitmap(shot, path);
+}
+
+// The drawing library keeps the pixels it last read from a window's surface and hands them
+// out again until it is told that the surface changed. The display changes behind its back,
+// so without this every picture of a window (or of the screen) after the first would show
+// what the first read saw.
+void ForgetReadPixels(const wxDC &source)
+{
+    if (auto *context = static_cast<cairo_t *>(source.GetHandle()))
+        cairo_surface_mark_dirty(cairo_get_target(context));
+}
+
+void CopyFrom(wxDC &source, const wxRect &area, wxBitmap &shot)
+{
+    ForgetReadPixels(source);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.width, area.height, &source, area.x, area.y);
+    memory.SelectObject(wxNullBitmap);
 }
 
 }  // namespace
@@ -48,10 +68,8 @@ void Screenshot_Write(wxWindow *window, const wxString &path)
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot;
     shot.CreateWithDIPSize(rect.GetSize(), window->GetDPIScaleFactor());
-    wxMemoryDC memory(shot);
     wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
+    CopyFrom(screen, rect, shot);
     SavePng(shot, path);
 }
 
@@ -59,9 +77,7 @@ void Screenshot_WriteClient(wxWindow *window, const wxString &path)
 {
     const wxSize size = window->GetClientSize();
     wxBitmap shot(size);
-    wxMemoryDC memory(shot);
     wxClientDC source(window);
-    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    memory.SelectObject(wxNullBitmap);
+    CopyFrom(source, wxRect(size), shot);
     SavePng(shot, path);
 }

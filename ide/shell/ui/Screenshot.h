@@ -10,8 +10,7 @@ class wxWindow;
 void Screenshot_Save(wxWindow *window, const wxString &path);
 // Saves what the screen shows of the window now, in the display's pixels.
 void Screenshot_Write(wxWindow *window, const wxString &path);
-// Saves the window's client area read from the window itself: windows shown one after the
-// other in one place (the pages of a sheet) can come back from the screen as the first one.
+// Saves the window's client area, read from the window itself.
 void Screenshot_WriteClient(wxWindow *window, const wxString &path);
 // Saves a bitmap drawn off the screen (a window's backing store).
 void Screenshot_WriteBitmap(const wxBitmap &bitmap, const wxString &path);

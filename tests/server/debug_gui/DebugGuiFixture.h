@@ -1,10 +1,13 @@
 // One kestide start per test that runs the debug windows probe's steps, with the fake
-// runtime server as the server "localhost" and a remote debug session on it.
+// runtime server as the server "localhost" and a remote debug session on it, or with the
+// fake local runtime as the runtime program of a local session.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +63,33 @@ protected:
         SettingsStore::ReopenHives();
     }
 
+    // A local session that starts the fake local runtime with that script.
+    void LocalSession(const std::string &script)
+    {
+        const char *core = std::getenv("KEST_FAKE_CORE");
+        ASSERT_NE(core, nullptr);
+        m_coreDir = m_run->home / "core";
+        fs::create_directories(m_coreDir);
+        std::ofstream(m_coreDir / "script") << script;
+        setenv("XDG_CONFIG_HOME", m_run->ConfigDir().c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (m_run->home / "etc").c_str(), 1);
+        SettingsStore::ReopenHives();
+        Cfg_WriteString("Runtime", "LocalProgram", core);
+        DebugINFO session;
+        session.title = "local";
+        session.command = "prog";
+        session.environment = "KEST_FAKE_CORE_DIR=" + m_coreDir.string();
+        Debug_SaveSessions({session});
+        Cfg_WriteInt("Debug", "CurrentSession", 0);
+        SettingsStore::ReopenHives();
+    }
+
+    std::string CoreLog() const
+    {
+        std::ifstream in(m_coreDir / "log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     // Runs the steps; the probe's "key=value" lines in order.
     Output Run(const std::string &steps)
     {
@@ -86,6 +116,7 @@ protected:
     std::unique_ptr<kestide_gui::KestideRun> m_run;
     fs::path m_probe;
     std::unique_ptr<FakeRuntime> m_fake;
+    fs::path m_coreDir;
 };
 
 }  // namespace debug_gui

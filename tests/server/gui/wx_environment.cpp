@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/window.h>
@@ -11,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "shell/ui/Screenshot.h"
 
 namespace {
 
@@ -50,14 +50,7 @@ void Gui_Screenshot(wxWindow *window, const std::string &name)
     std::filesystem::path dir =
         std::filesystem::path(build ? build : ".") / "test-output" / "server_gui";
     std::filesystem::create_directories(dir);
-    window->Raise();
-    window->Update();
-    Gui_Settle();
-    wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG));
+    const std::filesystem::path path = dir / (name + ".png");
+    Screenshot_Save(window, wxString::FromUTF8(path.string()));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
