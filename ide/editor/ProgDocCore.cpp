@@ -20,6 +20,8 @@ namespace {
 
 constexpr int MAX_PASSWORD_TRIES = 3;
 constexpr char PROG_EXTENSION[] = ".PROG";
+// Where the open's progress starts again once a long file has filled the range.
+constexpr std::uint64_t kProgressRestart = 1000;
 
 int title_counter = 0;
 
@@ -149,11 +151,11 @@ void ProgDocCore::New(int mode)
 
 std::int64_t ProgDocCore::OpenProgressPosition(std::uint64_t line)
 {
-    constexpr std::uint64_t kRestart = 1000;
-    constexpr auto kEnd = static_cast<std::uint64_t>(kOpenProgressRange);
-    if (line <= kEnd)
+    const auto end = static_cast<std::uint64_t>(kOpenProgressRange);
+    if (line <= end)
         return static_cast<std::int64_t>(line);
-    return static_cast<std::int64_t>(kRestart + (line - kEnd - 1) % (kEnd - kRestart + 1));
+    return static_cast<std::int64_t>(kProgressRestart +
+                                     (line - end - 1) % (end - kProgressRestart + 1));
 }
 
 bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)

@@ -37,10 +37,14 @@ public:
     // A Yes/No question whose default is No; true for Yes.
     virtual bool Confirm(const std::string &question) = 0;
     // The status bar's progress display over 0..range while a file is read; the positions
-    // come in order until the display ends.
-    virtual void BeginProgress(const std::string &text, std::int64_t range) = 0;
-    virtual void StepProgress(std::int64_t position) = 0;
-    virtual void EndProgress() = 0;
+    // come in order until the display ends. A host without a display ignores them.
+    virtual void BeginProgress(const std::string &text, std::int64_t range)
+    {
+        (void)text;
+        (void)range;
+    }
+    virtual void StepProgress(std::int64_t position) { (void)position; }
+    virtual void EndProgress() {}
 };
 
 // A segment of the compiled or read program: its name, its index (the root is 1) and the

@@ -141,9 +141,13 @@ TEST_F(FileComboRows, SaveAsRowsMapToTheSavableTypes)
         EXPECT_EQ(FileSaveAs_FileType(first, c.row), c.file_type) << c.row;
 }
 
+// The "Open as:" modes.
+constexpr int kAuto = 0;
+constexpr int kProgram = 1;
+constexpr int kPlugin = 100;
+
 TEST_F(FileComboRows, OpenAsChoosesThePluginByModeAndNamesNewFiles)
 {
-    constexpr int kAuto = 0, kProgram = 1, kPlugin = 100;
     struct Case {
         int mode;
         const PluginDesc *row_plugin;

@@ -383,11 +383,11 @@ TEST_F(ExploreGui, DialogDocumentsSaveAndOpenThroughTheirPlugins)
 // read: the picture is taken from within the open, at half the gauge.
 TEST_F(ExploreGui, ALongProgramShowsItsProgressWhileItOpens)
 {
-    constexpr int kLines = 9000;
+    constexpr int lines = 9000;
     const fs::path program = m_run->home / "long.txt";
     {
         std::ofstream text(program);
-        for (int line = 1; line <= kLines; ++line)
+        for (int line = 1; line <= lines; ++line)
             text << line * 10 << " PRINT \"line " << line << "\"\n";
     }
     const auto out = Run("progressshot open-progress 50\n"
