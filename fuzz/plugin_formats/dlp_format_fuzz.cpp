@@ -31,9 +31,7 @@ const PluginFileType filetypes[] = {
 
 const char *const input_names[] = {"/fuzz/input.dlg", "/fuzz/input.form", "/fuzz/input.idm"};
 
-// The format code linked in, registered with the plug-in host as a module would be: the
-// host's callbacks in its descriptor, listed (so that its InitPlugin may read the profile,
-// kept in a directory of its own), then initialised.
+// The profile the plug-in reads, in a directory of its own for the run.
 char profile_dir[] = "/tmp/dlpfuzz.XXXXXX";
 
 void RemoveProfileDir()
@@ -41,6 +39,9 @@ void RemoveProfileDir()
     std::filesystem::remove_all(profile_dir);
 }
 
+// The format code linked in, registered with the plug-in host as a module would be: the
+// host's callbacks in its descriptor, listed (so that its InitPlugin may read the profile),
+// then initialised.
 PluginID *Start()
 {
     if (!mkdtemp(profile_dir))
