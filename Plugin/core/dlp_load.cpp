@@ -4,39 +4,31 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-struct CreationFlag {
-    const char *key;
-    intptr_t flags;
-};
-
-const CreationFlag creation_flags[] = {
-    {"container", CREATE_CONTAINER},
-    {"root", CREATE_MAYBEROOT},
-    {"root_req", CREATE_MUSTBEROOT | CREATE_MAYBEROOT},
-};
-
-}  // namespace
-
 intptr_t Dlp_ClassFlags(const CfgClass &cls)
 {
+    const struct {
+        bool given;
+        intptr_t flags;
+    } keys[] = {
+        {cls.container, CREATE_CONTAINER},
+        {cls.root, CREATE_MAYBEROOT},
+        {cls.root_req, CREATE_MUSTBEROOT | CREATE_MAYBEROOT},
+    };
     intptr_t flags = 0;
-    for (const CreationFlag &flag : creation_flags) {
-        if (cls.Int(flag.key, 0) != 0)
-            flags |= flag.flags;
+    for (const auto &key : keys) {
+        if (key.given)
+            flags |= key.flags;
     }
     return flags;
 }
 
 namespace {
 
-const uint32_t *GuiWord(const CfgClass &cls, const char *key, uint32_t &slot)
+const uint32_t *GuiWord(const std::optional<uint32_t> &word, uint32_t &slot)
 {
-    const CfgEntry *entry = cls.class_section->Find(key);
-    if (!entry)
+    if (!word)
         return nullptr;
-    slot = static_cast<uint32_t>(std::strtoul(entry->value.c_str(), nullptr, 10));
+    slot = *word;
     return &slot;
 }
 
@@ -44,14 +36,13 @@ const uint32_t *GuiWord(const CfgClass &cls, const char *key, uint32_t &slot)
 
 void Dlp_FillClassGui(create_info &info, const CfgClass &cls, int32_t font, DlpGuiWords &words)
 {
-    const CfgEntry *wndclass = cls.class_section->Find("gui_wc");
-    if (wndclass) {
-        info.gui.wndclass = wndclass->value.c_str();
-        info.gui.setws = GuiWord(cls, "gui_setws", words.setws);
-        info.gui.setws_ex = GuiWord(cls, "gui_setws_ex", words.setws_ex);
+    if (cls.gui_wc) {
+        info.gui.wndclass = cls.gui_wc;
+        info.gui.setws = GuiWord(cls.gui_setws, words.setws);
+        info.gui.setws_ex = GuiWord(cls.gui_setws_ex, words.setws_ex);
         info.gui.font = font;
     }
-    info.gui.setflags = GuiWord(cls, "gui_setflags", words.setflags);
+    info.gui.setflags = GuiWord(cls.gui_setflags, words.setflags);
 }
 
 namespace {
@@ -226,18 +217,17 @@ int Dlp_SetAttribute(pload *ctx, const std::string &attr_path, int32_t index, co
     if (!obj.data)
         return Dlp_CreationError(ctx, "Unable to locate object", attr_path);
     const CfgClass *cls = Dlp_Where(ctx).ClassOf(obj);
-    const CfgEntry *entry = Dlp_Table().FindPropEntry(cls, name.c_str());
-    if (!entry)
+    const CfgParsedDef *parsed = Dlp_Table().FindParsedDef(cls, name.c_str());
+    if (!parsed)
         return Dlp_CreationError(ctx, "Attribute not recognized", attr_path);
-    prop_def def;
-    PropDefText text;
-    if (Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), &def, text) != 0) {
+    if (parsed->status != 0) {
         Dlp_Report(ctx, Dlp_Format("Unable to obtain attribute definition:\nThe configuration "
                                    "file seems to be inconsistent\n(entry \"%s=\" has illegal "
                                    "format).\nPath=\"%.80s\"",
-                                   entry->key.c_str(), attr_path.c_str()));
+                                   parsed->entry->key.c_str(), attr_path.c_str()));
         return -1;
     }
+    prop_def def = parsed->def;
     def.index = index;
     return Dlp_Desc().SetAttr(ctx, obj, object_path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
 }

@@ -930,14 +930,15 @@ int Reader::Attribute(const Token &attr, const std::string &object_path)
     if (!obj.data)
         return Dlp_CreationError(m_ctx, "Unable to locate object", object_path);
     prop_def def{};
-    PropDefText text;
-    const CfgEntry *entry = Dlp_Table().FindPropEntry(Dlp_Where(m_ctx).ClassOf(obj), name.c_str());
-    if (entry) {
-        if (Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), &def, text) != 0)
+    const CfgParsedDef *parsed =
+        Dlp_Table().FindParsedDef(Dlp_Where(m_ctx).ClassOf(obj), name.c_str());
+    if (parsed) {
+        if (parsed->status != 0)
             return Fail(Dlp_Format("Unable to obtain attribute definition:\nThe configuration "
                                    "file seems to be inconsistent\n(entry \"%s=\" has illegal "
                                    "format).\nPath=\"%.80s\"",
-                                   entry->key.c_str(), object_path.c_str()));
+                                   parsed->entry->key.c_str(), object_path.c_str()));
+        def = parsed->def;
     } else if (m_ctx->GetPropertyDef(m_ctx, obj, name.c_str(), &def) == 0) {
         def.flags &= ~PDEF_LOOKUP;
     } else {

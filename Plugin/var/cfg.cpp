@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -212,6 +213,29 @@ const CfgSection *PluginCfg::Find(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+
+void ReadCreationKeys(CfgClass &cls)
+{
+    cls.container = cls.Int("container", 0) != 0;
+    cls.root = cls.Int("root", 0) != 0;
+    cls.root_req = cls.Int("root_req", 0) != 0;
+    const CfgEntry *wndclass = cls.class_section->Find("gui_wc");
+    cls.gui_wc = wndclass ? wndclass->value.c_str() : nullptr;
+    const struct {
+        const char *key;
+        std::optional<uint32_t> CfgClass::*word;
+    } words[] = {{"gui_setws", &CfgClass::gui_setws},
+                 {"gui_setws_ex", &CfgClass::gui_setws_ex},
+                 {"gui_setflags", &CfgClass::gui_setflags}};
+    for (const auto &word : words) {
+        if (const CfgEntry *entry = cls.class_section->Find(word.key))
+            cls.*word.word = static_cast<uint32_t>(std::strtoul(entry->value.c_str(), nullptr, 10));
+    }
+}
+
+}  // namespace
+
 int CfgClass::Int(std::string_view key, int fallback) const
 {
     const CfgEntry *entry = class_section->Find(key);
@@ -249,6 +273,18 @@ int Cfg_ParsePropDef(const char *key, const char *value, prop_def *def, PropDefT
     return 0;
 }
 
+void CfgParsedDef::CopyTo(prop_def *out, PropDefText &out_text) const
+{
+    *out = def;
+    out_text = text;
+    if (out->name)
+        out->name = out_text.name;
+    if (out->category)
+        out->category = out_text.category;
+    if (out->section)
+        out->section = out_text.section;
+}
+
 bool CfgTable::Load(const std::string &path, std::string &error)
 {
     return m_file.Read(path, error) && BuildClasses(path, error);
@@ -257,6 +293,29 @@ bool CfgTable::Load(const std::string &path, std::string &error)
 bool CfgTable::LoadText(std::string_view text, const std::string &path, std::string &error)
 {
     return m_file.Parse(text, path, error) && BuildClasses(path, error);
+}
+
+// An object's end walks its class's definitions and a property change looks its definition
+// up, so each entry is parsed once here rather than at every use.
+void CfgTable::ParseSections()
+{
+    m_parsed.clear();
+    m_parsed.reserve(m_file.Sections().size());
+    for (const CfgSection &section : m_file.Sections()) {
+        std::vector<CfgParsedDef> &parsed = m_parsed.emplace_back(section.entries.size());
+        for (std::size_t position = 0; position < section.entries.size(); ++position) {
+            const CfgEntry &entry = section.entries[position];
+            CfgParsedDef &record = parsed[position];
+            record.entry = &entry;
+            record.status =
+                Cfg_ParsePropDef(entry.key.c_str(), entry.value.c_str(), &record.def, record.text);
+        }
+    }
+}
+
+const CfgParsedDef &CfgTable::Parsed(const CfgSection &section, std::size_t position) const
+{
+    return m_parsed[static_cast<std::size_t>(&section - m_file.Sections().data())][position];
 }
 
 bool CfgTable::BuildClasses(const std::string &path, std::string &error)
@@ -270,10 +329,12 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
                        path.c_str(), std::string(name).c_str());
         return false;
     };
+    ParseSections();
+    m_classes.clear();
+    m_attributes = nullptr;
     const CfgSection *classes = nullptr;
     if (!require("classes", classes))
         return false;
-    m_classes.clear();
     for (const CfgEntry &entry : classes->entries) {
         const std::size_t colon = entry.value.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == entry.value.size() ||
@@ -291,12 +352,28 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
         cls.head.flags = cls.Int("f_ampersand", 0) != 0 ? CLASS_F_AMPERSAND : 0;
         cls.head.w_char_offset = cls.Int("w_char_offset", 0);
         cls.head.w_edge_offset = cls.Int("w_edge_offset", 0);
+        ReadCreationKeys(cls);
         m_classes.push_back(std::move(cls));
     }
     // The names are stable only once the table has stopped growing.
     for (CfgClass &cls : m_classes)
         cls.head.name = cls.name.c_str();
-    return require("attributes", m_attributes);
+    if (!require("attributes", m_attributes))
+        return false;
+    for (CfgClass &cls : m_classes)
+        CollectModifierDefs(cls);
+    return true;
+}
+
+void CfgTable::CollectModifierDefs(CfgClass &cls) const
+{
+    const CfgParsedDef *found = nullptr;
+    for (int state = Step(&cls, cls.name.c_str(), 1, 0, found, cls.modifier_error); state;
+         state = Step(&cls, cls.name.c_str(), state & 3, (std::size_t(state) >> 2) + 1, found,
+                      cls.modifier_error)) {
+        if (found->def.section)
+            cls.modifier_defs.push_back(&found->def);
+    }
 }
 
 const CfgClass *CfgTable::FindClass(std::string_view name) const
@@ -323,45 +400,60 @@ int CfgTable::NextPropDef(const char *class_name, int state, prop_def *def, Prop
     return Walk(class_name, phase, (static_cast<std::size_t>(state) >> 2) + 1, def, text, error);
 }
 
-int CfgTable::Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
-                   PropDefText &text, std::string &error) const
+int CfgTable::Step(const CfgClass *cls, const char *class_name, int phase, std::size_t position,
+                   const CfgParsedDef *&found, std::string &error) const
 {
-    const CfgClass *cls = FindClass(class_name ? class_name : "");
     for (; phase <= 2; ++phase, position = 0) {
         const CfgSection *section = phase == 1 ? m_attributes : cls ? cls->attr_section : nullptr;
         if (!section)
             return 0;
         for (; position < section->entries.size(); ++position) {
-            const CfgEntry &entry = section->entries[position];
-            if (entry.value.empty())
+            const CfgParsedDef &parsed = Parsed(*section, position);
+            if (parsed.entry->value.empty())
                 continue;
-            if (Cfg_ParsePropDef(entry.key.c_str(), entry.value.c_str(), def, text) != 0) {
+            if (parsed.status != 0) {
                 error = Format("Unable to obtain attribute definition:\nThe configuration file "
                                "seems to be inconsistent\n(entry \"%s=\" for class \"%s\" has "
                                "illegal format).",
-                               entry.key.c_str(), class_name ? class_name : "");
+                               parsed.entry->key.c_str(), class_name);
                 return 0;
             }
-            if (!(def->flags & PDEF_ALIAS))
+            if (!(parsed.def.flags & PDEF_ALIAS)) {
+                found = &parsed;
                 return phase | static_cast<int>(position << 2);
+            }
         }
     }
     return 0;
 }
 
-const CfgEntry *CfgTable::FindPropEntry(const CfgClass *cls, const char *name) const
+int CfgTable::Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
+                   PropDefText &text, std::string &error) const
 {
-    const CfgEntry *entry = m_attributes ? m_attributes->Find(name) : nullptr;
-    if (!entry && cls)
-        entry = cls->attr_section->Find(name);
-    return entry;
+    class_name = class_name ? class_name : "";
+    const CfgParsedDef *found = nullptr;
+    const int state = Step(FindClass(class_name), class_name, phase, position, found, error);
+    if (state)
+        found->CopyTo(def, text);
+    return state;
+}
+
+const CfgParsedDef *CfgTable::FindParsedDef(const CfgClass *cls, const char *name) const
+{
+    for (const CfgSection *section : {m_attributes, cls ? cls->attr_section : nullptr}) {
+        const CfgEntry *entry = section ? section->Find(name) : nullptr;
+        if (entry)
+            return &Parsed(*section, static_cast<std::size_t>(entry - section->entries.data()));
+    }
+    return nullptr;
 }
 
 int CfgTable::FindPropDef(const CfgClass *cls, const char *name, prop_def *def,
                           PropDefText &text) const
 {
-    const CfgEntry *entry = FindPropEntry(cls, name);
-    if (!entry)
+    const CfgParsedDef *parsed = FindParsedDef(cls, name);
+    if (!parsed)
         return -1;
-    return Cfg_ParsePropDef(entry->key.c_str(), entry->value.c_str(), def, text);
+    parsed->CopyTo(def, text);
+    return parsed->status;
 }

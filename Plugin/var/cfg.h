@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,23 +45,54 @@ private:
     CfgSection *m_current = nullptr;
 };
 
-// One class of [classes]; the public head is what the editor reads of it.
-struct CfgClass {
-    class_rec head;
-    std::string name;
-    const CfgSection *class_section;
-    const CfgSection *attr_section;
-
-    // An integer entry of the class section, or fallback when absent.
-    int Int(std::string_view key, int fallback) const;
-};
-
 // Buffers the texts of a parsed definition point into; the definition's default text
 // points into the entry's value.
 struct PropDefText {
     char name[32];
     char category[32];
     char section[32];
+};
+
+// An entry of a section as Cfg_ParsePropDef reads it, parsed once when the table is built;
+// the definition's texts point into this record and into the entry.
+struct CfgParsedDef {
+    CfgParsedDef() = default;
+    CfgParsedDef(const CfgParsedDef &) = delete;
+    CfgParsedDef &operator=(const CfgParsedDef &) = delete;
+
+    // The definition with its texts in the caller's buffers.
+    void CopyTo(prop_def *out, PropDefText &out_text) const;
+
+    const CfgEntry *entry = nullptr;
+    int status = -1;
+    prop_def def{};
+    PropDefText text{};
+};
+
+// One class of [classes]; the public head is what the editor reads of it.
+struct CfgClass {
+    class_rec head;
+    std::string name;
+    const CfgSection *class_section;
+    const CfgSection *attr_section;
+    // What an ended object of the class gets defaults for: its definitions with a modifier
+    // section, in enumeration order up to an unusable entry, whose message is then in
+    // modifier_error.
+    std::vector<const prop_def *> modifier_defs;
+    std::string modifier_error;
+    // What every new object of the class takes from the class section, read once: the
+    // creation keys "container", "root" and "root_req", and the window class with its style
+    // words (absent ones null or empty).
+    bool container = false;
+    bool root = false;
+    bool root_req = false;
+    const char *gui_wc = nullptr;
+    std::optional<uint32_t> gui_setws;
+    std::optional<uint32_t> gui_setws_ex;
+    std::optional<uint32_t> gui_setflags;
+
+    // An integer entry of the class section, or fallback when absent.
+    int Int(std::string_view key, int fallback) const;
 };
 
 // Parses the definition of an entry; 0, or -1 when it is unusable.
@@ -87,15 +120,24 @@ public:
     // The definition of a property name for a class: [attributes], else the class's own
     // attribute section. 0, or -1 when absent or unusable.
     int FindPropDef(const CfgClass *cls, const char *name, prop_def *def, PropDefText &text) const;
-    // The entry FindPropDef parses, or null.
-    const CfgEntry *FindPropEntry(const CfgClass *cls, const char *name) const;
+    // The entry FindPropDef parses, as it parsed, or null.
+    const CfgParsedDef *FindParsedDef(const CfgClass *cls, const char *name) const;
 
 private:
     bool BuildClasses(const std::string &path, std::string &error);
+    void ParseSections();
+    const CfgParsedDef &Parsed(const CfgSection &section, std::size_t position) const;
+    void CollectModifierDefs(CfgClass &cls) const;
+    // The next definition of the enumeration from that place: its state, or 0 at the end
+    // and at an unusable entry (then error holds the message).
+    int Step(const CfgClass *cls, const char *class_name, int phase, std::size_t position,
+             const CfgParsedDef *&found, std::string &error) const;
     int Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
              PropDefText &text, std::string &error) const;
 
     PluginCfg m_file;
     std::vector<CfgClass> m_classes;
     const CfgSection *m_attributes = nullptr;
+    // Every entry parsed as a definition, by section and position (see ParseSections).
+    std::vector<std::vector<CfgParsedDef>> m_parsed;
 };

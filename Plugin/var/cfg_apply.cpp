@@ -158,18 +158,14 @@ int Cfg_ApplyDefaults(const CfgHost &where, const char *path)
     const CfgClass *cls = where.ClassOf(obj);
     if (!cls)
         return 0;
-    prop_def def;
-    PropDefText text;
-    std::string error;
-    for (int state = where.table.FirstPropDef(cls->name.c_str(), &def, text, error); state;
-         state = where.table.NextPropDef(cls->name.c_str(), state, &def, text, error)) {
-        const bool has_value = where.host.FindProp && where.host.FindProp(obj, &def);
-        const int32_t value = TextToInt(def.defval);
-        if (def.section && !has_value && Cfg_ApplyGuiModifiers(where, obj, path, def, &value) != 0)
+    for (const prop_def *def : cls->modifier_defs) {
+        const bool has_value = where.host.FindProp && where.host.FindProp(obj, def);
+        const int32_t value = TextToInt(def->defval);
+        if (!has_value && Cfg_ApplyGuiModifiers(where, obj, path, *def, &value) != 0)
             return -1;
     }
-    if (!error.empty()) {
-        where.Report(error);
+    if (!cls->modifier_error.empty()) {
+        where.Report(cls->modifier_error);
         return -1;
     }
     return 0;

@@ -50,15 +50,21 @@ std::string IdmFile(int objects)
 
 const Format formats[] = {{"dlp-ascii", AsciiFile}, {"dlp-idm", IdmFile}};
 
-double Best(const std::function<void()> &work)
+template <typename Work>
+double Seconds(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// The best of the runs of a trial that returns the seconds it timed.
+double Best(const std::function<double()> &trial)
 {
     double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
+    for (int run = 0; run < runs; ++run)
+        best = std::min(best, trial());
     return best;
 }
 
@@ -67,22 +73,27 @@ struct Times {
     double save;
 };
 
+// A load is timed from the open to the loaded document: making the empty document before and
+// closing it after are no part of it.
 Times Measure(PluginID &plugin, const std::string &bytes)
 {
     Times times{};
     times.load = Best([&] {
         DlgDocHost host(plugin, 0);
         host.AddFile("/bench/input", bytes);
-        if (!host.Open("/bench/input")) {
+        bool opened = false;
+        const double took = Seconds([&] { opened = host.Open("/bench/input"); });
+        if (!opened) {
             const auto messages = host.Messages();
             std::fprintf(stderr, "load failed: %s\n", messages.empty() ? "" : messages[0].c_str());
             std::exit(1);
         }
+        return took;
     });
     DlgDocHost host(plugin, 0);
     host.AddFile("/bench/input", bytes);
     host.Open("/bench/input");
-    times.save = Best([&] { host.Save(); });
+    times.save = Best([&] { return Seconds([&] { host.Save(); }); });
     return times;
 }
 

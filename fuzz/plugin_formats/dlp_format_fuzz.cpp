@@ -1,16 +1,21 @@
 // Any bytes as a dialog file of one format (DLP_FORMAT 0 ASCII, 1 FORM, 2 IDM), read by the
-// format's own code over the recording dialog document. A text file that loads saves; its
-// save loads again and saves the same.
+// format's own code through the editor's load context into a headless dialog document. A text
+// file that loads saves; its save loads again and saves the same.
+#include <dlfcn.h>
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "DlpTestHost.h"
+#include "DlgDocHost.h"
 #include "ascii_format.h"
 #include "dlp_core.h"
 #include "idm_format.h"
-#include "platform/SysUtil.h"
+#include "platform/SettingsStore.h"
+#include "shell/PluginID.h"
 
 extern "C" PluginDesc *GetPlugin();
 extern "C" int InitPlugin();
@@ -24,29 +29,41 @@ const PluginFileType filetypes[] = {
     {"IDM Dialog File", ".idm", 4, Idm_Load, Idm_BeginObj, Idm_EndObj, Idm_PutAttr, Idm_PutText},
 };
 
-const PluginFileType &Type()
+const char *const input_names[] = {"/fuzz/input.dlg", "/fuzz/input.form", "/fuzz/input.idm"};
+
+// The profile the plug-in reads, in a directory of its own for the run.
+char profile_dir[] = "/tmp/dlpfuzz.XXXXXX";
+
+void RemoveProfileDir()
 {
-    return filetypes[DLP_FORMAT];
+    std::filesystem::remove_all(profile_dir);
 }
 
-int ConvertCharset(int from, int to, char *buffer, int32_t length)
+// The format code linked in, registered with the plug-in host as a module would be: the
+// host's callbacks in its descriptor, listed (so that its InitPlugin may read the profile),
+// then initialised.
+PluginID *Start()
 {
-    return Sys_ConvertCharset(from, to, buffer, static_cast<std::size_t>(length));
-}
-
-bool Start()
-{
-    GetPlugin()->ConvertCharset = ConvertCharset;
-    return InitPlugin() == 0;
+    if (!mkdtemp(profile_dir))
+        return nullptr;
+    std::atexit(RemoveProfileDir);
+    setenv("XDG_CONFIG_HOME", profile_dir, 1);
+    SettingsStore::ReopenHives();
+    PluginDesc *desc = GetPlugin();
+    PluginID_SetCallbacks(desc);
+    static DlgPluginID plugin(dlopen(nullptr, RTLD_NOW), desc);
+    PluginID::Initialize(nullptr);
+    return InitPlugin() == 0 ? &plugin : nullptr;
 }
 
 // Loads the bytes; the save, or empty when they do not load.
-std::string LoadAndSave(const std::string &bytes, bool &loaded)
+std::string LoadAndSave(PluginID &plugin, const std::string &bytes, bool &loaded)
 {
-    DlpTestHost host(Type(), "/nonexistent");
-    host.AddFile("input", bytes);
-    loaded = host.Load("input") == 0;
-    return loaded && Type().BeginObj ? host.Save() : std::string();
+    DlgDocHost host(plugin, 0);
+    const char *name = input_names[DLP_FORMAT];
+    host.AddFile(name, bytes);
+    loaded = host.Open(name);
+    return loaded && filetypes[DLP_FORMAT].BeginObj ? host.Save() : std::string();
 }
 
 }  // namespace
@@ -79,16 +96,16 @@ int Idm_FontVariant()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const bool started = Start();
-    if (!started)
+    static PluginID *const plugin = Start();
+    if (!plugin)
         std::abort();
     bool loaded = false;
     const std::string saved =
-        LoadAndSave(std::string(reinterpret_cast<const char *>(data), size), loaded);
-    if (!loaded || !Type().BeginObj)
+        LoadAndSave(*plugin, std::string(reinterpret_cast<const char *>(data), size), loaded);
+    if (!loaded || !filetypes[DLP_FORMAT].BeginObj)
         return 0;
     bool again = false;
-    if (LoadAndSave(saved, again) != saved || !again)
+    if (LoadAndSave(*plugin, saved, again) != saved || !again)
         std::abort();
     return 0;
 }

@@ -550,9 +550,13 @@ DlgFileDoc *DlgFileDoc_FindByPath(const std::string &path, const DlgFileDoc *exc
 
 DlgObject *DlgFileDoc_LiveObject(const void *handle)
 {
+    const DlgObject *obj = DlgObject::FromLiveHandle(handle);
+    const DlgAnchor *anchor = obj ? obj->anchor : nullptr;
+    if (!anchor)
+        return nullptr;
     for (DlgFileDoc *doc : g_docs) {
-        if (DlgObject *obj = DlgLoad_LiveObject(doc->Root(), handle))
-            return obj;
+        if (&doc->Root() == &anchor->Root())
+            return DlgLoad_LiveObject(doc->Root(), handle);
     }
     return nullptr;
 }

@@ -76,6 +76,38 @@ int SetReferenceFont(pload *ctx, int32_t font_id, const int32_t *x, const int32_
     return 0;
 }
 
+// The last handle found live: a plug-in names the same object in call after call, and while
+// the trees stand still the answer holds.
+struct LiveCheck {
+    const void *handle = nullptr;
+    const DlgRoot *root = nullptr;
+    std::uint64_t changes = 0;
+    DlgObject *obj = nullptr;
+};
+
+LiveCheck &LastLiveCheck()
+{
+    static LiveCheck last;
+    return last;
+}
+
+DlgObject *CheckLive(const DlgRoot &root, const void *handle)
+{
+    DlgObject *obj = DlgObject::FromLiveHandle(handle);
+    if (!obj || !obj->anchor || &obj->anchor->Root() != &root)
+        return nullptr;
+    // In a tree of the root: linked up to its dialog's root object, whose dialog is listed.
+    const DlgObject *top = obj;
+    while (top->parent)
+        top = top->parent;
+    if (top != obj->anchor->root_obj)
+        return nullptr;
+    // Anchors only ever link into their own root's list: a listed one has a predecessor or
+    // is the head.
+    const DlgAnchor *anchor = obj->anchor;
+    return anchor->prev || root.head == anchor ? obj : nullptr;
+}
+
 void TraceBlanks(int current, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -279,20 +311,14 @@ void DlgLoad_SetSourceToEdit(const std::string &name, int line)
 
 DlgObject *DlgLoad_LiveObject(const DlgRoot &root, const void *handle)
 {
-    DlgObject *obj = DlgObject::FromLiveHandle(handle);
-    if (!obj || !obj->anchor || &obj->anchor->Root() != &root)
-        return nullptr;
-    // In a tree of the root: linked up to its dialog's root object, whose dialog is listed.
-    const DlgObject *top = obj;
-    while (top->parent)
-        top = top->parent;
-    if (top != obj->anchor->root_obj)
-        return nullptr;
-    for (const DlgAnchor *anchor = root.head; anchor; anchor = anchor->next) {
-        if (anchor == obj->anchor)
-            return obj;
-    }
-    return nullptr;
+    LiveCheck &last = LastLiveCheck();
+    if (handle && handle == last.handle && &root == last.root &&
+        DlgObject::TreeChanges() == last.changes)
+        return last.obj;
+    DlgObject *obj = CheckLive(root, handle);
+    if (obj)
+        last = LiveCheck{handle, &root, DlgObject::TreeChanges(), obj};
+    return obj;
 }
 
 bool DlgLoad_Ready(const pload *ctx, const char *callback, bool needs_doc)

@@ -187,6 +187,15 @@ bool SpellsPath(const DlgObject &obj, std::string_view path)
     return false;
 }
 
+// A remembered object: alive in the root as it was found while the trees stood still since.
+DlgObject *KnownObject(const DlgRoot &root, const DlgKnownPath &known)
+{
+    if (known.changes != DlgObject::TreeChanges())
+        return DlgLoad_LiveObject(root, known.obj);
+    auto *obj = static_cast<DlgObject *>(const_cast<void *>(known.obj));
+    return &obj->Root() == &root ? obj : nullptr;
+}
+
 // The object of a full path. A plug-in names the same objects again and again while it
 // loads (ends, properties, templates), so the answers are remembered; a remembered object
 // counts only while it is alive, in the root and still at that path.
@@ -194,15 +203,15 @@ DlgObject *FindByPath(const char *path)
 {
     DlgLoadState &state = DlgLoad_State();
     DlgRoot &root = *state.root;
-    const auto known = state.paths.find(path);
+    const auto known = state.paths.find(std::string_view(path));
     if (known != state.paths.end()) {
-        DlgObject *obj = DlgLoad_LiveObject(root, known->second);
+        DlgObject *obj = KnownObject(root, known->second);
         if (obj && SpellsPath(*obj, path))
             return obj;
     }
     DlgObject *obj = root.FindObject(path);
     if (obj)
-        state.paths[path] = obj;
+        state.paths[path] = DlgKnownPath{obj, DlgObject::TreeChanges()};
     return obj;
 }
 
@@ -295,7 +304,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     } else {
         obj->flags &= ~DlgObject::F_REAL;
     }
-    DlgLoad_State().paths[info->path] = obj;
+    DlgLoad_State().paths[info->path] = DlgKnownPath{obj, DlgObject::TreeChanges()};
     if (parent)
         AddChildName(root, *parent, *obj);
     TraceObject("BeginObject", ctx, info->path);

@@ -10,6 +10,7 @@
 #include "dialog/DlgLoadState.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "shell/Diag.h"
 
 namespace {
 
@@ -241,6 +242,8 @@ private:
 
     void TraceValue(const prop_def &def, const PropVal &val, std::int32_t chdl) const
     {
+        if (!Diag_TraceOn('P', 3))
+            return;
         std::string text = val.Type() == VAL_STRING ? "\"" + val.Str() + "\""
                            : val.Type() == VAL_INT  ? std::to_string(val.Num())
                                                     : "<unknown>";

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "dialog/DlgLoad.h"
@@ -18,6 +20,20 @@ struct DlgChildNames {
     std::unordered_map<std::string, const void *> objects;
 };
 
+// Paths hashed as views, so that a lookup makes no string.
+struct DlgPathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const
+    {
+        return std::hash<std::string_view>{}(path);
+    }
+};
+
+struct DlgKnownPath {
+    const void *obj = nullptr;
+    std::uint64_t changes = 0;
+};
+
 struct DlgLoadState {
     DlgRoot *root = nullptr;
     DlgLoadHost *host = nullptr;
@@ -28,8 +44,9 @@ struct DlgLoadState {
     int progress = 0;
     // File buffers handed out by OpenFile, with the context each was opened in.
     std::map<char *, const pload *> buffers;
-    // Objects found by path: hints only, checked against the live objects before use.
-    std::unordered_map<std::string, const void *> paths;
+    // Objects found by path: hints only, checked against the live objects before use unless
+    // the trees stood still since (see DlgObject::TreeChanges).
+    std::unordered_map<std::string, DlgKnownPath, DlgPathHash, std::equal_to<>> paths;
     std::unordered_map<const void *, DlgChildNames> children;
 };
 

@@ -13,6 +13,7 @@
 namespace {
 
 std::uint32_t g_next_object_id = 1;  // unique while the program runs, never reused
+std::uint64_t g_tree_changes = 0;
 
 // Every object alive, so that a handle from a plug-in is checked without walking the trees.
 std::unordered_set<const void *> &LiveObjects()
@@ -81,12 +82,18 @@ DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *
 // An object that an undo record holds unlinked has no anchor; it tells nobody.
 DlgObject::~DlgObject()
 {
+    ++g_tree_changes;
     LiveObjects().erase(this);
     if (anchor && anchor->Root().doc && anchor->Root().doc->PropWindow())
         anchor->Root().doc->PropWindow()->Forget(*this);
     if (sel && anchor)
         anchor->RemoveSelection(sel);
     Unlink();
+}
+
+std::uint64_t DlgObject::TreeChanges()
+{
+    return g_tree_changes;
 }
 
 DlgObject *DlgObject::FromLiveHandle(const void *handle)
@@ -105,6 +112,7 @@ DlgContainer::~DlgContainer()
 
 void DlgObject::SetAnchor(DlgAnchor *new_anchor)
 {
+    ++g_tree_changes;
     anchor = new_anchor;
 }
 
@@ -195,6 +203,7 @@ void DlgObject::Unlink()
 {
     if (!(flags & F_LINKED))
         return;
+    ++g_tree_changes;
     if (parent) {
         if (prev)
             prev->next = next;
@@ -280,6 +289,7 @@ bool DlgObject::SetName(const char *new_name)
     KS_ASSERT(new_name);
     if (!Root().Test(DlgRoot::F_UNDOING) && NameTaken(new_name))
         return false;
+    ++g_tree_changes;
     name = new_name;
     return true;
 }

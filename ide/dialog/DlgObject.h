@@ -119,6 +119,10 @@ public:
     bool IsRootObject() const;
     // The object a plug-in's handle names while it is alive; null for anything else.
     static DlgObject *FromLiveHandle(const void *handle);
+    // Counts the changes that can end an object's place in its tree (destroyed, unlinked,
+    // moved to another anchor, renamed): while it stands still, an object found before is
+    // still alive at the same place.
+    static std::uint64_t TreeChanges();
 
     // Identity and contents.
     std::string GetPath() const;

@@ -320,6 +320,18 @@ TEST_F(LoadTest, RememberedLookupsFollowTheTree)
     auto *b = new DlgObject(dlg->anchor, dlg, DlgObject::LINK_FIRST, "B");
     EXPECT_EQ(find("b", &parent), b);
     EXPECT_EQ(find("Dlg.B", nullptr), b);
+
+    // An answer just given does not hold past a rename or an unlink of its object.
+    DlgObject *c = Begin("Dlg.C", dlg);
+    EXPECT_EQ(find("Dlg.C", nullptr), c);
+    ASSERT_TRUE(c->SetName("D"));
+    EXPECT_EQ(find("Dlg.C", nullptr), nullptr);
+    EXPECT_EQ(find("Dlg.D", nullptr), c);
+    EXPECT_EQ(m_ctx.GetClassData(&m_ctx, hndl{c}), &dlgfake::kDialogClass);
+    c->Unlink();
+    EXPECT_EQ(m_ctx.GetClassData(&m_ctx, hndl{c}), nullptr) << "out of the tree";
+    EXPECT_EQ(find("Dlg.D", nullptr), nullptr);
+    delete c;
 }
 
 TEST_F(LoadTest, ConstantsAndFonts)

@@ -208,6 +208,27 @@ TEST_F(CfgApply, AppliesDefaultsOnlyWhereTheObjectHasNoValue)
               (std::vector<std::string>{"load: Unable to locate object:\nDlg.Missing"}));
 }
 
+TEST_F(CfgApply, DefaultsStopAtAnUnusableDefinitionWithItsMessage)
+{
+    CfgTable table;
+    std::string error;
+    ASSERT_TRUE(table.LoadText("[classes]\nButton = ButtonClass:ButtonAttr\n"
+                               "[ButtonClass]\nw_default = 12\n"
+                               "[ButtonAttr]\nstyle = int:0:attr@Styles:Look:4\n"
+                               "bad = int:x:attr:Look\nlate = int:0:attr@Styles:Look:7\n"
+                               "[attributes]\nname = ident:0:native$14:General\n"
+                               "[Styles]\ngui_setws = style+1\n",
+                               "x.cfg", error))
+        << error;
+    m_fake.classrec = &table.FindClass("Button")->head;
+    EXPECT_EQ(Cfg_ApplyDefaults(CfgHost{table, m_host, &m_ctx}, "Dlg.Ok"), -1);
+    EXPECT_EQ(m_fake.calls, std::vector<std::string>{"setws=5"});  // "late" never runs
+    EXPECT_EQ(m_fake.errors,
+              std::vector<std::string>{"load: Unable to obtain attribute definition:\nThe "
+                                       "configuration file seems to be inconsistent\n(entry "
+                                       "\"bad=\" for class \"Button\" has illegal format)."});
+}
+
 TEST_F(CfgApply, DefinesConstantsThenMakesClassDefaults)
 {
     EXPECT_EQ(Cfg_DefineConstantsAndDefaults(Where(), CreateDefault, nullptr), 0);

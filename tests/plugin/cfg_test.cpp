@@ -255,6 +255,22 @@ TEST(CfgTable, StopsAtAnUnusableEntryWithItsMessage)
                      "be inconsistent\n(entry \"bad=\" for class \"Button\" has illegal format).");
 }
 
+TEST(CfgTable, ATableReadAgainKnowsTheDefinitionsAdded)
+{
+    CfgTable table;
+    std::string error;
+    ASSERT_TRUE(table.LoadText(base_text, "x.cfg", error));
+    ASSERT_TRUE(table.LoadText("[ButtonAttr]\nborder = int:0:attr:Look:2\n[Extra]\na = 1\n",
+                               "y.cfg", error))
+        << error;
+    EXPECT_EQ(Names(table, "Button"),
+              (std::vector<std::string>{"name", "text", "style", "border"}));
+    prop_def def;
+    PropDefText text;
+    ASSERT_EQ(table.FindPropDef(table.FindClass("Button"), "border", &def, text), 0);
+    EXPECT_STREQ(def.defval, "2");
+}
+
 TEST(CfgTable, FindsDefinitionsByNameAndAlias)
 {
     CfgTable table;
