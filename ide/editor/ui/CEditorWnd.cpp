@@ -10,7 +10,6 @@
 #include "editor/TextAttr.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
-#include "editor/ui/LineDrawDC.h"
 #include "shell/Config.h"
 #include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
@@ -23,11 +22,6 @@ namespace {
 constexpr int kGutter = EditorViewModel::kGutter;
 constexpr int kBlinkMs = 500;
 constexpr int kContextMenuOffset = 5;
-
-const wxColour kExecArrow(255, 255, 0);
-const wxColour kJumpArrow(0, 0, 128);
-const wxColour kBreakpoint(255, 0, 0);
-const wxColour kReturnMark(128, 0, 0);
 
 // The main frame's editing accelerators, carried out by the view that has the focus.
 struct Accelerator {
@@ -86,14 +80,9 @@ const KeyMap *FindKey(int code)
     return nullptr;
 }
 
-wxColour ToColour(CfgColorRef colour)
+bool SameLook(const TextLook &look, const RowPiece &piece)
 {
-    return wxColour(Cfg_Red(colour), Cfg_Green(colour), Cfg_Blue(colour));
-}
-
-bool SameLook(const TextLook &a, const TextLook &b)
-{
-    return a.fg == b.fg && a.bg == b.bg && a.underline == b.underline;
+    return look.fg == piece.fg && look.bg == piece.bg && look.underline == piece.underline;
 }
 
 void FillCell(wxDC &dc, const wxColour &colour, int x, int y, int width, int height)
@@ -101,14 +90,6 @@ void FillCell(wxDC &dc, const wxColour &colour, int x, int y, int width, int hei
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, width, height);
-}
-
-void Polygon(wxDC &dc, const wxColour &fill, const wxColour &outline, const wxPoint *points,
-             int count)
-{
-    dc.SetPen(wxPen(outline));
-    dc.SetBrush(wxBrush(fill));
-    dc.DrawPolygon(count, points);
 }
 
 }  // namespace
@@ -156,18 +137,19 @@ EditorViewModel &CEditorWnd::Model()
 // Cell width, line height and the underline row of the edit font.
 void CEditorWnd::MeasureFont()
 {
-    m_font = GUI_SetEditFont(this);
-    int cell_width = 0;
-    int cell_height = 0;
-    GUI_GetEditCellSize(this, cell_width, cell_height);
+    RowMetrics metrics;
+    metrics.font = GUI_SetEditFont(this);
+    GUI_GetEditCellSize(this, metrics.char_width, metrics.line_height);
     wxClientDC dc(this);
-    dc.SetFont(m_font);
-    const wxFontMetrics metrics = dc.GetFontMetrics();
-    m_underlineOffset = metrics.ascent + metrics.descent / 2;
+    dc.SetFont(metrics.font);
+    const wxFontMetrics font = dc.GetFontMetrics();
+    metrics.underline_offset = font.ascent + font.descent / 2;
     constexpr int probe_length = 40;
-    m_exactCells = dc.GetTextExtent(wxString('M', probe_length)).x == probe_length * cell_width &&
-                   dc.GetTextExtent(wxString('i', probe_length)).x == probe_length * cell_width;
-    m_view->Model().SetMetrics(cell_width, cell_height);
+    const int probe_width = probe_length * metrics.char_width;
+    metrics.exact_cells = dc.GetTextExtent(wxString('M', probe_length)).x == probe_width &&
+                          dc.GetTextExtent(wxString('i', probe_length)).x == probe_width;
+    m_rows.SetMetrics(metrics);
+    m_view->Model().SetMetrics(metrics.char_width, metrics.line_height);
 }
 
 void CEditorWnd::Sync()
@@ -288,15 +270,17 @@ void CEditorWnd::PaintVisible(wxDC &dc)
     PaintCaret(dc);
 }
 
-// Lines are walked from the first row's line on, so that a paint costs one search.
+// Lines are walked from the first row's line on, so that a paint costs one search. Each
+// row is laid out as a picture; the cache draws the rows whose picture changed.
 void CEditorWnd::PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last)
 {
     EditorViewModel &model = Model();
-    dc.SetFont(m_font);
+    const std::uint32_t top = model.TopRow();
+    m_rows.Fit(GetClientSize());
     std::uint32_t first_col = 0;
     TextLine *line = first < model.RowCount() ? model.RowLine(first, first_col) : nullptr;
     for (std::uint32_t row = first; row <= last; ++row) {
-        PaintRow(dc, row, line, first_col);
+        m_rows.Update(int(row - top), LayoutRow(line, first_col));
         if (!line)
             continue;
         if (model.RowContinues(line, first_col)) {
@@ -306,53 +290,39 @@ void CEditorWnd::PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last)
             first_col = 0;
         }
     }
+    m_rows.CopyTo(dc, int(first - top), int(last - top));
 }
 
-void CEditorWnd::PaintRow(wxDC &dc, std::uint32_t row, TextLine *line, std::uint32_t first_col)
+RowPicture CEditorWnd::LayoutRow(TextLine *line, std::uint32_t first_col)
 {
-    EditorViewModel &model = Model();
-    const int lh = model.LineHeight();
-    const int y = int(row - model.TopRow()) * lh;
-    const int width = std::max(GetClientSize().x, kGutter);
-    FillCell(dc, *wxWHITE, 0, y, width, lh);
+    RowPicture picture;
     if (!line)
-        return;
+        return picture;
     if (first_col == 0)
-        PaintGutter(dc, line, y);
-    PaintText(dc, line, first_col, y);
+        picture.marks = GutterMarks(line);
+    LayoutText(picture, line, first_col);
+    return picture;
 }
 
-void CEditorWnd::PaintGutter(wxDC &dc, TextLine *line, int y)
+unsigned CEditorWnd::GutterMarks(TextLine *line)
 {
     EditorViewModel &model = Model();
-    CEditorDoc *doc = m_view->GetEditorDoc();
-    const int cy = y + model.LineHeight() / 2;
+    unsigned marks = 0;
     std::uint16_t exec_line = 0;
-    if (doc->GetExecLine(exec_line) && exec_line == line->prog_line) {
-        const wxPoint arrow[] = {{5, cy - 3},  {10, cy - 3}, {10, cy - 6}, {15, cy},
-                                 {10, cy + 6}, {10, cy + 3}, {5, cy + 3}};
-        Polygon(dc, kExecArrow, *wxBLACK, arrow, int(std::size(arrow)));
-    }
-    if (model.JumpShown() && model.JumpLine() == line->Index()) {
-        const wxPoint arrow[] = {{2, cy - 2}, {7, cy - 2}, {7, cy - 5}, {12, cy},
-                                 {7, cy + 5}, {7, cy + 2}, {2, cy + 2}};
-        Polygon(dc, kJumpArrow, kJumpArrow, arrow, int(std::size(arrow)));
-    }
-    if (m_view->GetDocConfig().file.IsProgramMode() && line->TestFlag(TextLine_BREAKPOINT)) {
-        const wxPoint diamond[] = {{5, cy - 4}, {9, cy}, {5, cy + 4}, {1, cy}};
-        Polygon(dc, kBreakpoint, *wxBLACK, diamond, int(std::size(diamond)));
-    }
+    if (m_view->GetEditorDoc()->GetExecLine(exec_line) && exec_line == line->prog_line)
+        marks |= RowMark_EXEC;
+    if (model.JumpShown() && model.JumpLine() == line->Index())
+        marks |= RowMark_JUMP;
+    if (m_view->GetDocConfig().file.IsProgramMode() && line->TestFlag(TextLine_BREAKPOINT))
+        marks |= RowMark_BREAKPOINT;
+    return marks;
 }
 
-// Runs of one look are drawn as one string when the font's advance is exactly the cell
-// width, else character by character, so that every character stands in its column.
-void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, int y)
+// Cells of one look make one piece; a character-set-1 cell is a glyph of its own.
+void CEditorWnd::LayoutText(RowPicture &picture, TextLine *line, std::uint32_t first_col)
 {
     EditorViewModel &model = Model();
     Config &config = m_view->GetDocConfig();
-    TextObj &text = m_view->GetTextObj();
-    const int cw = model.CharWidth();
-    const int lh = model.LineHeight();
     const bool program = config.file.IsProgramMode();
     const bool check = program && (config.program.flags & CfgProgram::SyntaxCheck);
     const bool colours = check && (config.program.flags & CfgProgram::SyntaxColor);
@@ -368,79 +338,41 @@ void CEditorWnd::PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, in
         const EditorPos pos{line_idx, col};
         return selecting && sel_start <= pos && pos < sel_end;
     };
-    // A run's bytes are converted to the display character set and to a string once, when
-    // the run is drawn.
-    struct Piece {
-        std::uint32_t first = 0;
-        std::string bytes;
-        TextLook look{};
-        bool open = false;
-    } piece;
-    auto flush = [&] {
-        if (!piece.open)
-            return;
-        config.file.ToDisplayCharset(piece.bytes.data(), piece.bytes.data(), piece.bytes.size());
-        const wxString text(piece.bytes.data(), wxConvISO8859_1, piece.bytes.size());
-        const int x = kGutter + int(piece.first - from) * cw;
-        const int width = int(text.length()) * cw;
-        const wxColour fg = ToColour(piece.look.fg);
-        FillCell(dc, ToColour(piece.look.bg), x, y, width, lh);
-        dc.SetTextForeground(fg);
-        if (m_exactCells) {
-            dc.DrawText(text, x, y);
-        } else {
-            for (std::size_t i = 0; i < text.length(); ++i)
-                dc.DrawText(wxString(text[i]), x + int(i) * cw, y);
-        }
-        if (piece.look.underline) {
-            dc.SetPen(wxPen(fg));
-            dc.DrawLine(x, y + m_underlineOffset, x + width, y + m_underlineOffset);
-        }
-        piece.open = false;
-    };
-    TextAttr attr(&text);
+    std::vector<RowPiece> &pieces = picture.pieces;
+    bool open = false;
+    TextAttr attr(&m_view->GetTextObj());
     std::uint32_t col = 0;
     std::uint32_t count = 0;
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (const char *run = attr.NextRun(line->Data(), &count); run && col < to;
          run = attr.NextRun(run + count, &count)) {
         for (std::uint32_t k = 0; k < count && col < to; ++k, ++col) {
             if (col < from)
                 continue;
             const TextLook look = attr.ScreenLook(config.colors, colours, error, selected(col));
-            if (attr.Charset() == 1) {
-                flush();
-                const int x = kGutter + int(col - from) * cw;
-                const auto code = static_cast<unsigned char>(run[k]);
-                LineDraw_DrawText(dc, &code, 1, wxRect(x, y, cw, lh), ToColour(look.fg),
-                                  ToColour(look.bg), true);
-                continue;
+            const bool line_draw = attr.Charset() == 1;
+            if (line_draw || !open || !SameLook(look, pieces.back())) {
+                pieces.push_back(
+                    {int(col - from), {}, look.fg, look.bg, look.underline, line_draw});
+                open = !line_draw;
             }
-            if (!piece.open || !SameLook(look, piece.look)) {
-                flush();
-                piece.first = col;
-                piece.bytes.clear();
-                piece.look = look;
-                piece.open = true;
-            }
-            piece.bytes += run[k];
+            pieces.back().bytes += run[k];
         }
     }
-    flush();
+    for (RowPiece &piece : pieces)
+        if (!piece.line_draw)
+            config.file.ToDisplayCharset(piece.bytes.data(), piece.bytes.data(),
+                                         piece.bytes.size());
     const std::uint32_t end_col = std::min(line->Columns(), to);
     if (end_col < from)
         return;
-    const int end_x = kGutter + int(end_col - from) * cw;
     if (model.RowContinues(line, first_col)) {
-        const int cy = y + lh / 2;
-        dc.SetPen(wxPen(kReturnMark));
-        dc.DrawLine(end_x + cw - 2, y + 2, end_x + cw - 2, cy);
-        dc.DrawLine(end_x + cw - 2, cy, end_x + 1, cy);
-        dc.DrawLine(end_x + 1, cy, end_x + 4, cy - 3);
-        dc.DrawLine(end_x + 1, cy, end_x + 4, cy + 3);
+        picture.end = RowEnd::Return;
     } else if (selecting && sel_start <= EditorPos{line_idx, end_col} && line_idx < sel_end.line) {
-        FillCell(dc, ToColour(config.colors.rows[Color_SELECTION].background), end_x, y, cw, lh);
+        picture.end = RowEnd::Selected;
+        picture.end_colour = config.colors.rows[Color_SELECTION].background;
     }
+    if (picture.end != RowEnd::None)
+        picture.end_col = int(end_col - from);
 }
 
 // The caret is drawn over the cell, so that a Block caret still shows its character.
@@ -463,6 +395,7 @@ void CEditorWnd::PaintCaret(wxDC &dc)
         TextLine *line = m_view->GetTextObj().Line(model.Caret().line);
         const std::string visible = TextAttr(&m_view->GetTextObj()).VisibleText(line->Data());
         if (model.Caret().col < visible.size()) {
+            dc.SetFont(m_rows.Metrics().font);
             char ch = visible[model.Caret().col];
             m_view->GetDocConfig().file.ToDisplayCharset(&ch, &ch, 1);
             dc.SetTextForeground(*wxWHITE);

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include "editor/EditorViewModel.h"
+#include "editor/ui/EditorRowCache.h"
 
 class CEditorView;
 class TextLine;
@@ -21,6 +22,8 @@ public:
     // Paints the visible rows and the caret into any device context (the window's own, or
     // the bitmap of tests and benchmarks).
     void PaintVisible(wxDC &dc);
+    // Forgets the rows drawn so far: the next paint lays out and draws every row.
+    void ForgetRows() { m_rows.Clear(); }
     void ShowContextMenu(const wxPoint &point);
     // The view goes before its frame destroys this window: from then on events are dropped.
     void ViewGone() { m_view = nullptr; }
@@ -37,9 +40,9 @@ private:
     void UpdateScrollBars();
     void UpdateStatusPanes();
     void PaintRows(wxDC &dc, std::uint32_t first, std::uint32_t last);
-    void PaintRow(wxDC &dc, std::uint32_t row, TextLine *line, std::uint32_t first_col);
-    void PaintGutter(wxDC &dc, TextLine *line, int y);
-    void PaintText(wxDC &dc, TextLine *line, std::uint32_t first_col, int y);
+    RowPicture LayoutRow(TextLine *line, std::uint32_t first_col);
+    unsigned GutterMarks(TextLine *line);
+    void LayoutText(RowPicture &picture, TextLine *line, std::uint32_t first_col);
     void PaintCaret(wxDC &dc);
     void RefreshRows(std::uint32_t first, std::uint32_t last);
     void RefreshCaret();
@@ -64,9 +67,7 @@ private:
     bool RunAccelerator(const wxKeyEvent &event);
 
     CEditorView *m_view;
-    wxFont m_font;
-    int m_underlineOffset = 0;
-    bool m_exactCells = false;  // the font advances exactly one cell per character
+    EditorRowCache m_rows;
     wxTimer m_dragTimer;
     wxTimer m_blinkTimer;
     int m_dragInterval = 0;

@@ -1,5 +1,6 @@
 #include "editor/ui/EditorProbe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -142,7 +143,10 @@ void Probe::Bench(const std::string &source, const std::string &result) const
     model.KeyDown(EditorKey::End, false, true);
     const double ctrl_end = Seconds(start) + PaintTime(bitmap);
     model.SetLineWrap(false);
-    const std::uint32_t state[4] = {text.NumLines() / 2, 0, 0, 0};
+    // The middle line in the middle of the window, as after a jump to it.
+    const std::uint32_t middle = text.NumLines() / 2;
+    const std::uint32_t state[4] = {middle, 0, middle - std::min(middle, model.VisibleRows() / 2),
+                                    0};
     model.RestoreViewState(state);
     PaintTime(bitmap);
     start = std::chrono::steady_clock::now();
@@ -179,6 +183,9 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         model.SetFocus(a != 0);
     } else if (verb == "paint" && args >> word) {
         Paint(word);
+    } else if (verb == "repaint" && args >> word) {
+        view->Window()->ForgetRows();
+        Paint(word);
     } else if (verb == "type" && args >> word) {
         for (char ch : Unhex(word))
             model.Char(static_cast<unsigned char>(ch));
@@ -194,6 +201,12 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Out(word) << Hex(bytes) << '\n';
     } else if (verb == "line" && args >> a >> word) {
         Out(word) << Hex(text.Line(a)->Data()) << '\n';
+    } else if (verb == "undo") {
+        Command(ID_EDIT_UNDO);
+    } else if (verb == "redo") {
+        Command(ID_EDIT_REDO);
+    } else if (verb == "wrap" && args >> a) {
+        model.SetLineWrap(a != 0);
     } else if (verb == "newwindow") {
         Command(ID_WINDOW_NEW);
     } else if (verb == "bench" && args >> word) {
