@@ -55,20 +55,26 @@ CgeEntry &top(int below = 0)
     return cge.stack[cge.depth - 1 - below];
 }
 
-void push(const CgeEntry &entry)
+// A new entry of the kind on top of the stack, its other fields zero; made in its place, as
+// every operand and node of a line goes through here.
+CgeEntry &push(CgeKind kind)
 {
     if (cge.depth == CG_MAX_STACK)
         fail("CGE-STACK OVERFLOW");
-    cge.stack[cge.depth++] = entry;
+    CgeEntry &e = cge.stack[cge.depth++];
+    e = CgeEntry{};
+    e.kind = kind;
+    return e;
 }
 
-CgeEntry named(CgeKind kind, const char *name, int dims)
+// An entry that names a symbol: the name NUL-padded to the end of its field (copied by hand:
+// names are short, and a library call costs more than the copy).
+void push_name(CgeKind kind, const char *name, int dims)
 {
-    CgeEntry e{};
-    e.kind = kind;
+    CgeEntry &e = push(kind);
     e.dims = dims;
-    std::strncpy(e.name, name, MAX_SYMBOL_NAME);
-    return e;
+    for (int i = 0; i < MAX_SYMBOL_NAME && name[i] != '\0'; ++i)
+        e.name[i] = name[i];
 }
 
 void check_dimensions(int dims)
@@ -80,7 +86,7 @@ void check_dimensions(int dims)
 void push_named(CgeKind kind, const char *name, int dims)
 {
     check_dimensions(dims);
-    push(named(kind, name, dims));
+    push_name(kind, name, dims);
 }
 
 // Moves the top entry below the n entries under it, so that a base operand named after its
@@ -94,16 +100,22 @@ void sink(int n)
     cge.stack[cge.depth - 1 - n] = moved;
 }
 
+// The name field is NUL-padded, so it serves whole as the symbol's data.
+void emit_named_operand(int type, const CgeEntry &e)
+{
+    cg_emit(cg_add_tmpsym(type, e.dims, e.name, MAX_SYMBOL_NAME));
+}
+
 void emit_operand(const CgeEntry &e)
 {
     switch (e.kind) {
     case CGE_NODE: cg_emit(CG_NODE_REF + 4u * unsigned(e.seq)); break;
     case CGE_NUM_CONST: cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES)); break;
     case CGE_STR_CONST: cg_emit_text(e.text, e.length); break;
-    case CGE_NUM_VAR: cg_emit(cg_add_named_tmpsym(SYM_REAL, e.dims, e.name)); break;
-    case CGE_STR_VAR: cg_emit(cg_add_named_tmpsym(SYM_STRING, e.dims, e.name)); break;
-    case CGE_STRUCT: cg_emit(cg_add_named_tmpsym(SYM_STRUCT, 0, e.name)); break;
-    case CGE_LABEL: cg_emit(cg_add_named_tmpsym(SYM_LABEL, e.dims, e.name)); break;
+    case CGE_NUM_VAR: emit_named_operand(SYM_REAL, e); break;
+    case CGE_STR_VAR: emit_named_operand(SYM_STRING, e); break;
+    case CGE_STRUCT: emit_named_operand(SYM_STRUCT, e); break;
+    case CGE_LABEL: emit_named_operand(SYM_LABEL, e); break;
     }
 }
 
@@ -125,11 +137,9 @@ void dump_split(int total, int nfirst, std::uint32_t op, const std::uint32_t *ex
     for (int i = nfirst; i < total; ++i)
         emit_operand(cge.stack[base + i]);
     cge.depth = base;
-    CgeEntry node{};
-    node.kind = CGE_NODE;
+    CgeEntry &node = push(CGE_NODE);
     node.seq = cge.nodes++;
     node.oppos = oppos;
-    push(node);
 }
 
 // A node of a base operand (pushed last), a count word and the count entries under it.
@@ -176,10 +186,7 @@ int cg_stack_depth()
 
 void cg_push_const(const std::uint8_t packed[8])
 {
-    CgeEntry e{};
-    e.kind = CGE_NUM_CONST;
-    std::memcpy(e.packed, packed, PACKED_CONST_BYTES);
-    push(e);
+    std::memcpy(push(CGE_NUM_CONST).packed, packed, PACKED_CONST_BYTES);
 }
 
 namespace {
@@ -221,11 +228,9 @@ void cg_push_iconst(long value)
 
 void cg_push_string(const char *text, int length)
 {
-    CgeEntry e{};
-    e.kind = CGE_STR_CONST;
+    CgeEntry &e = push(CGE_STR_CONST);
     e.text = text;
     e.length = length;
-    push(e);
 }
 
 void cg_push_var(const char *name)
@@ -322,14 +327,14 @@ void cg_is_a(const char *structure, const char *type)
 void cg_fn_call(const char *name, CgValueKind kind)
 {
     const int count = cg_count_close();
-    push(named(CGE_LABEL, name, kind == CG_NUM ? CG_LABEL_FN : CG_LABEL_FN_STRING));
+    push_name(CGE_LABEL, name, kind == CG_NUM ? CG_LABEL_FN : CG_LABEL_FN_STRING);
     dump_counted(CG_FN, count);
 }
 
 void cg_sub_call(const char *name)
 {
     const int count = cg_count_close();
-    push(named(CGE_LABEL, name, CG_LABEL_SUB));
+    push_name(CGE_LABEL, name, CG_LABEL_SUB);
     dump_counted(CG_CALL, count);
 }
 

@@ -23,7 +23,10 @@ struct CgLine {
     int tmpsym_count = 0;
     TrailingText comment;
     TrailingText free_text;
+    // The message of a failure, or the preset one (kept as a pointer: set for every line, it
+    // is read only when the line fails).
     std::string error_message;
+    bool failed = false;
     int error_column = -1;
     const char *preset_error = "";
     bool trace = false;
@@ -41,7 +44,7 @@ void cg_reset_line()
     line.tmpsym_count = 0;
     line.comment = {};
     line.free_text = {};
-    line.error_message.clear();
+    line.failed = false;
     line.error_column = -1;
     line.preset_error = "";
 }
@@ -60,6 +63,7 @@ bool cg_trace()
 void cg_error(int column, const char *message)
 {
     line.error_message = message;
+    line.failed = true;
     line.error_column = column;
     throw CgLineError{};
 }
@@ -67,7 +71,7 @@ void cg_error(int column, const char *message)
 void cg_preset_error(const char *message)
 {
     line.preset_error = message;
-    line.error_message = message;
+    line.failed = false;
     line.error_column = -1;
 }
 
@@ -80,13 +84,12 @@ void cg_rewind_line(const CgLineMark &mark)
 {
     line.code_size = mark.code_size;
     line.tmpsym_count = mark.tmpsym_count;
-    if (line.error_message != line.preset_error)
-        cg_preset_error(line.preset_error);
+    cg_preset_error(line.preset_error);
 }
 
 const char *cg_error_message()
 {
-    return line.error_message.c_str();
+    return line.failed ? line.error_message.c_str() : line.preset_error;
 }
 int cg_error_column()
 {

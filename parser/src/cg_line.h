@@ -35,7 +35,8 @@ struct CgLineError {};
 // ends the line's compilation.
 [[noreturn]] void cg_error(int column, const char *message);
 
-// Sets the message that a failure without a report of its own leaves (column unknown).
+// Sets the message that a failure without a report of its own leaves (column unknown); a
+// literal, as only the pointer is kept.
 void cg_preset_error(const char *message);
 
 // The buffer and temporary symbols as they stand, and a return to them that also restores

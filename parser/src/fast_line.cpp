@@ -98,12 +98,13 @@ public:
     }
 
 private:
-    static constexpr int RING = 8;
+    static constexpr unsigned RING = 8;
     ScanValue m_values[RING];
-    int m_at = 0;
+    unsigned m_at = 0;
     int m_token = 0;
 };
 
+// The grammar's set-up for PRINT: the words after the keyword include the print functions.
 void print_context()
 {
     grammar_context(SK_PRINT_FUNCTIONS);
