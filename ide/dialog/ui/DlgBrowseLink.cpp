@@ -43,6 +43,11 @@ void DlgBrowseLink::ReAddAndSelect(DlgObject &obj)
     Xref_SelectDlgObject(obj);
 }
 
+void DlgBrowseLink::RedrawObject(DlgObject &obj)
+{
+    Xref_RedrawDlgObject(&m_doc, obj);
+}
+
 CDlgEditView *DlgBrowseLink::View(DlgAnchor &dialog)
 {
     return dynamic_cast<CDlgEditView *>(m_doc.ShowAnchor(dialog, true));

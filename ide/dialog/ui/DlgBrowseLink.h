@@ -23,6 +23,7 @@ public:
     void AddObject(DlgObject &obj) override;
     void RemoveObject(DlgObject &obj) override;
     void ReAddAndSelect(DlgObject &obj) override;
+    void RedrawObject(DlgObject &obj) override;
 
     // XrefDlgViews.
     void SelectObject(DlgObject &obj) override;
