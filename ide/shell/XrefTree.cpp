@@ -74,10 +74,10 @@ void KeepHandle(std::intptr_t &kept, XrefHandle old, XrefHandle item)
         kept = reinterpret_cast<std::intptr_t>(item);
 }
 
+// The handles the model keeps are live: a node clears its own when its item goes.
 bool IsChildOf(const XrefTreeCtrl &tree, XrefHandle parent, std::intptr_t kept)
 {
-    const std::vector<XrefHandle> children = tree.ChildrenOf(parent);
-    return kept && std::find(children.begin(), children.end(), HandleOf(kept)) != children.end();
+    return kept && tree.ParentOf(HandleOf(kept)) == parent;
 }
 
 // The hidden variant follows the visible one.
@@ -552,7 +552,10 @@ XrefHandle XrefBrowser::DlgItem(XrefDocument *doc, const DlgObject &obj) const
     if (!doc_item || !obj.anchor)
         return nullptr;
     const XrefHandle item = HandleOf(obj.IsRootObject() ? obj.anchor->xref_item : obj.xref_item);
-    return item && InSubtree(doc_item, item) ? item : nullptr;
+    XrefHandle top = item;
+    while (top && m_tree.ParentOf(top))
+        top = m_tree.ParentOf(top);
+    return top == doc_item ? item : nullptr;
 }
 
 void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)

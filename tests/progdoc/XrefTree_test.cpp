@@ -520,6 +520,12 @@ TEST_F(XrefDialogTest, ReAddingAnObjectKeepsItsSubtreeAndTheModelsHandles)
     m_browser.SelectDlgObject(&m_doc, *m_other.root_obj);
     EXPECT_EQ(m_tree.Selected(), Item(*m_other.root_obj));
 
+    FakeDoc second("b.dlg", 6);
+    m_browser.AddDoc(&second);
+    m_browser.RemoveDlgObject(&second, m_ok);
+    EXPECT_EQ(m_tree.ParentOf(Item(m_ok)), Item(*m_main.root_obj))
+        << "another document's object is left alone";
+
     m_browser.RemoveDlgObject(&m_doc, *m_main.root_obj);
     EXPECT_EQ(Dialogs(), (std::vector<std::string>{"Other"}));
     for (const DlgObject *obj : {&m_ok, &m_box, &m_inner})
