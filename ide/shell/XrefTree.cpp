@@ -176,6 +176,16 @@ DlgObject *XrefDlgNode::DroppedObject(const XrefItem &source) const
     return obj && obj->anchor == Dialog() ? obj : nullptr;
 }
 
+bool XrefDlgNode::CanToggle(const DlgObject *obj) const
+{
+    return obj && obj->Test(DlgObject::F_REAL) && !ReadOnly();
+}
+
+bool XrefDlgNode::CanDelete(const DlgObject *obj) const
+{
+    return CanToggle(obj) && !obj->Test(DlgObject::F_PART);
+}
+
 void XrefDlgNode::Activate()
 {
     XrefDlgViews *views = Document()->XrefDialogViews();
@@ -190,13 +200,11 @@ void XrefDlgNode::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry
     XrefItem::AppendMenu(tree, menu, first_id);
     const DlgObject *obj = Object();
     const bool visible = obj && obj->Test(DlgObject::F_VISIBLE);
-    const bool changeable = obj && obj->Test(DlgObject::F_REAL) && !ReadOnly();
     menu[activate_row].enabled = visible;
     menu.push_back({});
-    menu.push_back(
-        {first_id + CmdDelete, "&Delete", changeable && !obj->Test(DlgObject::F_PART), false});
+    menu.push_back({first_id + CmdDelete, "&Delete", CanDelete(obj)});
     menu.push_back({});
-    menu.push_back({first_id + CmdVisible, "&Visible", changeable, visible});
+    menu.push_back({first_id + CmdVisible, "&Visible", CanToggle(obj), visible});
     menu.push_back({});
     menu.push_back({first_id + CmdProperties, "&Properties..."});
     menu.push_back({first_id + CmdPalette, "&Object Palette..."});
@@ -216,14 +224,13 @@ bool XrefDlgNode::OnMenuCommand(XrefTreeCtrl &tree, int id, int &first_id)
     DlgObject *obj = Object();
     if (!views || !dialog)
         return false;
-    const bool changeable = obj && obj->Test(DlgObject::F_REAL) && !ReadOnly();
     switch (command) {
     case CmdDelete:
-        if (changeable && !obj->Test(DlgObject::F_PART))
+        if (CanDelete(obj))
             views->DeleteObject(*obj);
         return true;
     case CmdVisible:
-        if (changeable)
+        if (CanToggle(obj))
             views->ToggleVisible(*obj);
         return true;
     case CmdProperties:

@@ -154,6 +154,10 @@ public:
 
 protected:
     bool ReadOnly() const;
+    // Visible wants a real object of a document that can change; Delete also one that is
+    // not part of a template's copy.
+    bool CanToggle(const DlgObject *obj) const;
+    bool CanDelete(const DlgObject *obj) const;
     // The source's object when it is another object node of this dialog and the document
     // can change; else null.
     DlgObject *DroppedObject(const XrefItem &source) const;
