@@ -176,6 +176,14 @@ DlgObject *XrefDlgNode::DroppedObject(const XrefItem &source) const
     return obj && obj->anchor == Dialog() ? obj : nullptr;
 }
 
+void XrefDlgNode::SetHandle(XrefHandle item)
+{
+    const XrefHandle old = Handle();
+    XrefItem::SetHandle(item);
+    if (std::intptr_t *kept = KeptHandle())
+        KeepHandle(*kept, old, item);
+}
+
 bool XrefDlgNode::CanToggle(const DlgObject *obj) const
 {
     return obj && obj->Test(DlgObject::F_REAL) && !ReadOnly();
@@ -260,12 +268,10 @@ DlgObject *XrefDlgAnchor::Object() const
     return dialog ? dialog->root_obj : nullptr;
 }
 
-void XrefDlgAnchor::SetHandle(XrefHandle item)
+std::intptr_t *XrefDlgAnchor::KeptHandle() const
 {
-    const XrefHandle old = Handle();
-    XrefItem::SetHandle(item);
-    if (DlgAnchor *dialog = Dialog())
-        KeepHandle(dialog->xref_item, old, item);
+    DlgAnchor *dialog = Dialog();
+    return dialog ? &dialog->xref_item : nullptr;
 }
 
 std::string XrefDlgAnchor::GetText() const
@@ -315,12 +321,10 @@ DlgAnchor *XrefDlgObject::Dialog() const
     return obj ? obj->anchor : nullptr;
 }
 
-void XrefDlgObject::SetHandle(XrefHandle item)
+std::intptr_t *XrefDlgObject::KeptHandle() const
 {
-    const XrefHandle old = Handle();
-    XrefItem::SetHandle(item);
-    if (DlgObject *obj = Object())
-        KeepHandle(obj->xref_item, old, item);
+    DlgObject *obj = Object();
+    return obj ? &obj->xref_item : nullptr;
 }
 
 std::string XrefDlgObject::GetText() const

@@ -145,6 +145,8 @@ public:
     virtual DlgObject *Object() const = 0;
     virtual DlgAnchor *Dialog() const = 0;
 
+    // Also in the model: the dialog's or the object's item.
+    void SetHandle(XrefHandle item) override;
     void Activate() override;
     std::string GetActivateText() const override { return "Selec&t"; }
     // The base menu, then Delete, Visible, Properties and Object Palette.
@@ -153,6 +155,8 @@ public:
     bool OnMenuCommand(XrefTreeCtrl &tree, int id, int &first_id) override;
 
 protected:
+    // Where the model keeps the node's item; null once the dialog or object is gone.
+    virtual std::intptr_t *KeptHandle() const = 0;
     bool ReadOnly() const;
     // Visible wants a real object of a document that can change; Delete also one that is
     // not part of a template's copy.
@@ -168,7 +172,6 @@ class XrefDlgAnchor : public XrefDlgNode {
 public:
     XrefDlgAnchor(XrefDocument *doc, DlgAnchor &anchor);
     int Identify() const override { return KindDlgAnchor; }
-    void SetHandle(XrefHandle item) override;
     std::string GetText() const override;
     int GetImage() const override;
     // A secondary root last; else after the nearest preceding primary dialog with an item.
@@ -180,6 +183,7 @@ public:
     DlgAnchor *Dialog() const override;
 
 private:
+    std::intptr_t *KeptHandle() const override;
     // Looked up by id, so that a node outliving its dialog finds nothing.
     DlgRoot &m_root;
     std::uint32_t m_id;
@@ -189,7 +193,6 @@ class XrefDlgObject : public XrefDlgNode {
 public:
     XrefDlgObject(XrefDocument *doc, DlgObject &obj) : XrefDlgNode(doc), m_obj(&obj) {}
     int Identify() const override { return KindDlgObject; }
-    void SetHandle(XrefHandle item) override;
     std::string GetText() const override;
     int GetImage() const override;
     // After the nearest preceding sibling with an item; else first.
@@ -203,6 +206,7 @@ public:
     DlgAnchor *Dialog() const override;
 
 private:
+    std::intptr_t *KeptHandle() const override;
     DlgObject *m_obj;
 };
 

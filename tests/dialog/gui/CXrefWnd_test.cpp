@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "DlgPluginRun.h"
-#include "KestideRun.h"
-#include "temp_dir.h"
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 constexpr const char *kFile = "# the browse tree's dialogs\n"
@@ -67,47 +62,25 @@ std::vector<std::string> FileNodes(const fs::path &path)
     return lines;
 }
 
-class BrowseTreeDialogGui : public ::testing::Test {
+class BrowseTreeDialogGui : public kestide_gui::DialogProbeSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (EnvOr("DISPLAY", "").empty())
+        if (!Prepare("browse_dialog", "dialog New Dialog\n"
+                                      "  width = 100\n"
+                                      "  height = 60\n"
+                                      "end\n"))
             return;
-        run = new KestideRun("browse_dialog");
-        kestide_gui::PrepareDialogPluginRun(*run, "dialog New Dialog\n"
-                                                  "  width = 100\n"
-                                                  "  height = 60\n"
-                                                  "end\n");
         std::ofstream(run->report / "browse.tdlg") << kFile;
         std::ofstream(run->report / "browse-scenario") << "all\n";
-        exit_status = run->Run({});
-        for (const std::string &line : Lines(run->report / "browse-results.txt")) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos)
-                results[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
+        Start("browse-results.txt");
     }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::ifstream opened(run->report / "opened.txt");
-        std::string answer;
-        opened >> answer;
-        if (answer == "nolayer")
-            GTEST_SKIP() << "the file layer has no local half yet";
-        ASSERT_EQ(exit_status, 0);
-        ASSERT_EQ(results["opened"], "yes");
+        DialogProbeSuite::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            ASSERT_EQ(results["opened"], "yes");
     }
-
-    static inline KestideRun *run = nullptr;
-    static inline int exit_status = -1;
-    static inline std::map<std::string, std::string> results;
 };
 
 TEST_F(BrowseTreeDialogGui, OpenedFileShowsItsDialogsAndObjects)
