@@ -36,6 +36,8 @@ public:
     virtual void AddObject(DlgObject &obj) = 0;     // the node of one real object
     virtual void RemoveObject(DlgObject &obj) = 0;  // the node with its subtree
     virtual void ReAddAndSelect(DlgObject &obj) = 0;
+    // The node shown again: the object's name or visibility changed.
+    virtual void RedrawObject(DlgObject &obj) = 0;
 };
 
 class DlgPropWindow {

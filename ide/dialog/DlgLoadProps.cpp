@@ -263,6 +263,8 @@ private:
             m_root.doc->SetModifiedFlag(true);
         if (m_view && (m_raster || m_units || m_attach || m_info.text || m_gui_cleared))
             m_obj.Invalidate(nullptr);
+        if ((named || m_visibility) && m_root.doc->BrowseTree())
+            m_root.doc->BrowseTree()->RedrawObject(m_obj);
     }
 
     pload *m_ctx;

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <utility>
 
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
 #include "editor/ProgDocCore.h"
 
 namespace {
@@ -56,6 +59,38 @@ bool SortsAfter(const std::string &a, const std::string &b)
 }
 
 enum BaseCommand { CmdActivate = 0, CmdExpand = 1, CmdClose = 2, kBaseCommands = 3 };
+enum DlgCommand { CmdDelete = 0, CmdVisible = 1, CmdProperties = 2, CmdPalette = 3, kDlgCommands };
+
+XrefHandle HandleOf(std::intptr_t kept)
+{
+    return reinterpret_cast<XrefHandle>(kept);
+}
+
+// The model keeps the item of a node; a node that lets go clears only its own item, since
+// its replacement has stored the new one already.
+void KeepHandle(std::intptr_t &kept, XrefHandle old, XrefHandle item)
+{
+    if (item || kept == reinterpret_cast<std::intptr_t>(old))
+        kept = reinterpret_cast<std::intptr_t>(item);
+}
+
+// The handles the model keeps are live: a node clears its own when its item goes.
+bool IsChildOf(const XrefTreeCtrl &tree, XrefHandle parent, std::intptr_t kept)
+{
+    return kept && tree.ParentOf(HandleOf(kept)) == parent;
+}
+
+// The hidden variant follows the visible one.
+int VisibilityImage(const DlgObject *obj, int visible_image)
+{
+    return obj && obj->Test(DlgObject::F_VISIBLE) ? visible_image : visible_image + 1;
+}
+
+bool IsPrimaryDialog(const DlgAnchor &anchor)
+{
+    const DlgObject *root = anchor.root_obj;
+    return root && root->Test(DlgObject::F_REAL) && !root->Test(DlgObject::F_SECROOT);
+}
 
 }  // namespace
 
@@ -125,6 +160,207 @@ std::string XrefSegment::GetName() const
     return prefix ? prefix->shown + m_name : m_name;
 }
 
+// --- dialog nodes ------------------------------------------------------------------------
+
+bool XrefDlgNode::ReadOnly() const
+{
+    const DlgAnchor *dialog = Dialog();
+    return !dialog || dialog->Root().Test(DlgRoot::F_READONLY);
+}
+
+DlgObject *XrefDlgNode::DroppedObject(const XrefItem &source) const
+{
+    if (source.Identify() != KindDlgObject || &source == this || ReadOnly())
+        return nullptr;
+    DlgObject *obj = static_cast<const XrefDlgObject &>(source).Object();
+    return obj && obj->anchor == Dialog() ? obj : nullptr;
+}
+
+void XrefDlgNode::SetHandle(XrefHandle item)
+{
+    const XrefHandle old = Handle();
+    XrefItem::SetHandle(item);
+    if (std::intptr_t *kept = KeptHandle())
+        KeepHandle(*kept, old, item);
+}
+
+bool XrefDlgNode::CanToggle(const DlgObject *obj) const
+{
+    return obj && obj->Test(DlgObject::F_REAL) && !ReadOnly();
+}
+
+bool XrefDlgNode::CanDelete(const DlgObject *obj) const
+{
+    return CanToggle(obj) && !obj->Test(DlgObject::F_PART);
+}
+
+void XrefDlgNode::Activate()
+{
+    XrefDlgViews *views = Document()->XrefDialogViews();
+    if (DlgObject *obj = Object(); obj && views)
+        views->SelectObject(*obj);
+}
+
+void XrefDlgNode::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry> &menu,
+                             int &first_id) const
+{
+    const std::size_t activate_row = menu.size();
+    XrefItem::AppendMenu(tree, menu, first_id);
+    const DlgObject *obj = Object();
+    const bool visible = obj && obj->Test(DlgObject::F_VISIBLE);
+    menu[activate_row].enabled = visible;
+    menu.push_back({});
+    menu.push_back({first_id + CmdDelete, "&Delete", CanDelete(obj)});
+    menu.push_back({});
+    menu.push_back({first_id + CmdVisible, "&Visible", CanToggle(obj), visible});
+    menu.push_back({});
+    menu.push_back({first_id + CmdProperties, "&Properties..."});
+    menu.push_back({first_id + CmdPalette, "&Object Palette..."});
+    first_id += kDlgCommands;
+}
+
+// A command may delete this node (Delete removes the object's node): nothing is touched
+// after the view acted.
+bool XrefDlgNode::OnMenuCommand(XrefTreeCtrl &tree, int id, int &first_id)
+{
+    if (XrefItem::OnMenuCommand(tree, id, first_id))
+        return true;
+    const int command = id - first_id;
+    first_id += kDlgCommands;
+    XrefDlgViews *views = Document()->XrefDialogViews();
+    DlgAnchor *dialog = Dialog();
+    DlgObject *obj = Object();
+    if (!views || !dialog)
+        return false;
+    switch (command) {
+    case CmdDelete:
+        if (CanDelete(obj))
+            views->DeleteObject(*obj);
+        return true;
+    case CmdVisible:
+        if (CanToggle(obj))
+            views->ToggleVisible(*obj);
+        return true;
+    case CmdProperties:
+        if (obj && Identify() == KindDlgAnchor)
+            views->SelectObject(*obj);
+        if (obj)
+            views->ShowProperties(*obj);
+        return true;
+    case CmdPalette: views->ShowPalette(*dialog); return true;
+    default: return false;
+    }
+}
+
+XrefDlgAnchor::XrefDlgAnchor(XrefDocument *doc, DlgAnchor &anchor)
+    : XrefDlgNode(doc), m_root(anchor.Root()), m_id(anchor.id)
+{
+}
+
+DlgAnchor *XrefDlgAnchor::Dialog() const
+{
+    return m_root.FindAnchor(m_id);
+}
+
+DlgObject *XrefDlgAnchor::Object() const
+{
+    const DlgAnchor *dialog = Dialog();
+    return dialog ? dialog->root_obj : nullptr;
+}
+
+std::intptr_t *XrefDlgAnchor::KeptHandle() const
+{
+    DlgAnchor *dialog = Dialog();
+    return dialog ? &dialog->xref_item : nullptr;
+}
+
+std::string XrefDlgAnchor::GetText() const
+{
+    const DlgObject *root = Object();
+    return root ? root->name : "Untitled";
+}
+
+int XrefDlgAnchor::GetImage() const
+{
+    return VisibilityImage(Object(), ImageDialog);
+}
+
+XrefHandle XrefDlgAnchor::GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const
+{
+    const DlgAnchor *dialog = Dialog();
+    const DlgObject *root = Object();
+    if (!dialog || (root && root->Test(DlgObject::F_SECROOT)))
+        return XrefItem::GetInsertPosition(tree, parent);
+    for (const DlgAnchor *before = dialog->prev; before; before = before->prev)
+        if (IsPrimaryDialog(*before) && IsChildOf(tree, parent, before->xref_item))
+            return HandleOf(before->xref_item);
+    return nullptr;
+}
+
+bool XrefDlgAnchor::CanDrop(const XrefItem &source) const
+{
+    return DroppedObject(source) && Object();
+}
+
+void XrefDlgAnchor::Drop(XrefItem &source)
+{
+    DlgObject *obj = DroppedObject(source);
+    DlgObject *root = Object();
+    if (XrefDlgViews *views = Document()->XrefDialogViews(); views && obj && root)
+        views->MoveObject(*obj, root, nullptr);
+}
+
+DlgObject *XrefDlgObject::Object() const
+{
+    return DlgObject::FromLiveHandle(m_obj);
+}
+
+DlgAnchor *XrefDlgObject::Dialog() const
+{
+    const DlgObject *obj = Object();
+    return obj ? obj->anchor : nullptr;
+}
+
+std::intptr_t *XrefDlgObject::KeptHandle() const
+{
+    DlgObject *obj = Object();
+    return obj ? &obj->xref_item : nullptr;
+}
+
+std::string XrefDlgObject::GetText() const
+{
+    const DlgObject *obj = Object();
+    return obj ? obj->name : std::string();
+}
+
+int XrefDlgObject::GetImage() const
+{
+    const DlgObject *obj = Object();
+    return VisibilityImage(obj, obj && obj->IsContainer() ? ImageContainer : ImageSimple);
+}
+
+XrefHandle XrefDlgObject::GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const
+{
+    const DlgObject *obj = Object();
+    for (const DlgObject *before = obj ? obj->prev : nullptr; before; before = before->prev)
+        if (IsChildOf(tree, parent, before->xref_item))
+            return HandleOf(before->xref_item);
+    return nullptr;
+}
+
+void XrefDlgObject::Drop(XrefItem &source)
+{
+    DlgObject *obj = DroppedObject(source);
+    DlgObject *target = Object();
+    XrefDlgViews *views = Document()->XrefDialogViews();
+    if (!obj || !target || !views)
+        return;
+    if (target->IsContainer() && obj->parent != target)
+        views->MoveObject(*obj, target, nullptr);
+    else
+        views->MoveObject(*obj, target->parent, target);
+}
+
 // --- operations --------------------------------------------------------------------------
 
 XrefHandle XrefBrowser::FindDoc(const XrefDocument *doc) const
@@ -159,6 +395,15 @@ void XrefBrowser::MoveChildren(XrefHandle from, XrefHandle to)
     }
 }
 
+void XrefBrowser::Replace(XrefHandle old, XrefHandle item)
+{
+    const bool expanded = m_tree.IsOpen(old);
+    MoveChildren(old, item);
+    DeleteNode(old);
+    if (expanded)
+        m_tree.Open(item, true);
+}
+
 void XrefBrowser::DeleteNode(XrefHandle item)
 {
     m_tree.Open(item, false);
@@ -181,13 +426,8 @@ void XrefBrowser::AddDoc(XrefDocument *doc)
         return;
     const XrefHandle old = FindDoc(doc);
     const XrefHandle item = Insert(nullptr, std::make_unique<XrefDoc>(doc));
-    if (old) {
-        const bool expanded = m_tree.IsOpen(old);
-        MoveChildren(old, item);
-        DeleteNode(old);
-        if (expanded)
-            m_tree.Open(item, true);
-    }
+    if (old)
+        Replace(old, item);
     m_tree.Select(item);
 }
 
@@ -278,10 +518,15 @@ XrefSegment *XrefBrowser::FindSegmentByLine(XrefDocument *doc, unsigned line) co
     return found;
 }
 
-void XrefBrowser::ShowAndSelect(XrefHandle item)
+void XrefBrowser::ShowAncestors(XrefHandle item)
 {
     for (XrefHandle up = m_tree.ParentOf(item); up; up = m_tree.ParentOf(up))
         m_tree.Open(up, true);
+}
+
+void XrefBrowser::ShowAndSelect(XrefHandle item)
+{
+    ShowAncestors(item);
     m_tree.Select(item);
 }
 
@@ -304,6 +549,78 @@ int XrefBrowser::GetSelectedIndex(XrefDocument *doc) const
     return at == children.end() ? -1 : int(at - children.begin());
 }
 
+bool XrefBrowser::InSubtree(XrefHandle top, XrefHandle item) const
+{
+    for (XrefHandle child : m_tree.ChildrenOf(top))
+        if (child == item || InSubtree(child, item))
+            return true;
+    return false;
+}
+
+XrefHandle XrefBrowser::DlgItem(XrefDocument *doc, const DlgObject &obj) const
+{
+    const XrefHandle doc_item = FindDoc(doc);
+    if (!doc_item || !obj.anchor)
+        return nullptr;
+    const XrefHandle item = HandleOf(obj.IsRootObject() ? obj.anchor->xref_item : obj.xref_item);
+    XrefHandle top = item;
+    while (top && m_tree.ParentOf(top))
+        top = m_tree.ParentOf(top);
+    return top == doc_item ? item : nullptr;
+}
+
+void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
+{
+    const XrefHandle doc_item = FindDoc(doc);
+    if (!doc_item || !obj.anchor || !obj.Test(DlgObject::F_REAL))
+        return;
+    const bool root = obj.IsRootObject();
+    const XrefHandle parent = root ? doc_item : obj.parent ? DlgItem(doc, *obj.parent) : nullptr;
+    if (!parent)
+        return;
+    const XrefHandle old = DlgItem(doc, obj);
+    std::unique_ptr<XrefItem> node;
+    if (root)
+        node = std::make_unique<XrefDlgAnchor>(doc, *obj.anchor);
+    else
+        node = std::make_unique<XrefDlgObject>(doc, obj);
+    const XrefHandle item = Insert(parent, std::move(node));
+    if (old)
+        Replace(old, item);
+}
+
+void XrefBrowser::RemoveDlgObject(XrefDocument *doc, DlgObject &obj)
+{
+    if (const XrefHandle item = DlgItem(doc, obj))
+        DeleteNode(item);
+}
+
+void XrefBrowser::RedrawDlgObject(XrefDocument *doc, DlgObject &obj)
+{
+    if (const XrefHandle item = DlgItem(doc, obj)) {
+        ShowAncestors(item);
+        m_tree.Repaint(item);
+    }
+}
+
+void XrefBrowser::SelectDlgObject(XrefDocument *doc, DlgObject &obj)
+{
+    if (const XrefHandle item = DlgItem(doc, obj))
+        ShowAndSelect(item);
+}
+
+DlgAnchor *XrefBrowser::GetFirstAnchor(XrefDocument *doc) const
+{
+    const XrefHandle doc_item = FindDoc(doc);
+    if (!doc_item)
+        return nullptr;
+    const std::vector<XrefHandle> children = m_tree.ChildrenOf(doc_item);
+    const XrefItem *first = children.empty() ? nullptr : m_tree.GetNode(children.front());
+    return first && first->Identify() == XrefItem::KindDlgAnchor
+               ? static_cast<const XrefDlgAnchor *>(first)->Dialog()
+               : nullptr;
+}
+
 // --- keys, mouse and menus ---------------------------------------------------------------
 
 void XrefBrowser::Activate(XrefHandle item)
@@ -311,7 +628,7 @@ void XrefBrowser::Activate(XrefHandle item)
     if (XrefItem *node = m_tree.GetNode(item)) {
         node->Activate();
         // Activating may close or replace the item; repaint only one that is still there.
-        if (m_tree.GetNode(item) == node)
+        if (InSubtree(nullptr, item) && m_tree.GetNode(item) == node)
             m_tree.Repaint(item);
     }
 }
@@ -338,7 +655,7 @@ void XrefBrowser::MenuCommand(XrefHandle item, int id)
         return;
     int first_id = kXrefFirstMenuId;
     node->OnMenuCommand(m_tree, id, first_id);
-    if (m_tree.GetNode(item) == node)
+    if (InSubtree(nullptr, item) && m_tree.GetNode(item) == node)
         m_tree.Repaint(item);
 }
 
@@ -354,8 +671,9 @@ bool XrefBrowser::CanDrop(XrefHandle source, XrefHandle target) const
     return onto->CanDrop(*from);
 }
 
+// The items may have gone since the drag ended.
 void XrefBrowser::Drop(XrefHandle source, XrefHandle target)
 {
-    if (CanDrop(source, target))
+    if (InSubtree(nullptr, source) && InSubtree(nullptr, target) && CanDrop(source, target))
         m_tree.GetNode(target)->Drop(*m_tree.GetNode(source));
 }

@@ -1,8 +1,8 @@
-// The browse tree's logic: one node record per tree item (documents and their program
-// segments) and the operations that documents, the debugger and the tree's own keys and menus
-// perform on it. The tree control itself is reached through XrefTreeCtrl, so that the rules
-// (sorting, replacing a node with its children, lookups by index and line) run without a
-// display.
+// The browse tree's logic: one node record per tree item (documents, their program
+// segments, a dialog document's dialogs and objects) and the operations that documents, the
+// debugger and the tree's own keys and menus perform on it. The tree control itself is reached
+// through XrefTreeCtrl, so that the rules (sorting, replacing a node with its children, lookups by
+// index and line) run without a display.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,25 @@
 
 // A tree item; null is "no item" (and, as a parent, the top level).
 using XrefHandle = void *;
+
+class DlgAnchor;
+class DlgObject;
+class DlgRoot;
+
+// What the dialog nodes ask of a dialog document's views. Each call finds the view of the
+// object's dialog (opening one when none shows it) and activates it.
+class XrefDlgViews {
+public:
+    virtual ~XrefDlgViews() = default;
+    virtual void SelectObject(DlgObject &obj) = 0;
+    // Removed through the view, as its Delete command does.
+    virtual void DeleteObject(DlgObject &obj) = 0;
+    // Toggled in the view, then the visible state stored in the object's properties.
+    virtual void ToggleVisible(DlgObject &obj) = 0;
+    virtual void ShowProperties(DlgObject &obj) = 0;
+    virtual void ShowPalette(DlgAnchor &dialog) = 0;
+    virtual void MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling) = 0;
+};
 
 // What the browse tree asks of a document.
 class XrefDocument {
@@ -27,6 +46,8 @@ public:
     virtual void XrefGoToLine(std::uint16_t prog_line) = 0;
     // A close request to every frame that shows the document.
     virtual void XrefClose() = 0;
+    // A dialog document's views; null for other documents.
+    virtual XrefDlgViews *XrefDialogViews() { return nullptr; }
 };
 
 // A context-menu row; id 0 is a separator.
@@ -112,6 +133,83 @@ private:
     std::uint16_t m_first_line;
 };
 
+// The nodes of a dialog document's dialogs and objects. The model keeps each node's item (in
+// the dialog or the object); a node deleted after its replacement leaves the new item there.
+class XrefDlgNode : public XrefItem {
+public:
+    // The hidden variant of each is the next index.
+    enum Image { ImageDialog = 7, ImageContainer = 9, ImageSimple = 11 };
+
+    explicit XrefDlgNode(XrefDocument *doc) : XrefItem(doc, ImageDialog) {}
+    // The object the node stands for (a dialog's root object); null when there is none.
+    virtual DlgObject *Object() const = 0;
+    virtual DlgAnchor *Dialog() const = 0;
+
+    // Also in the model: the dialog's or the object's item.
+    void SetHandle(XrefHandle item) override;
+    void Activate() override;
+    std::string GetActivateText() const override { return "Selec&t"; }
+    // The base menu, then Delete, Visible, Properties and Object Palette.
+    void AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry> &menu,
+                    int &first_id) const override;
+    bool OnMenuCommand(XrefTreeCtrl &tree, int id, int &first_id) override;
+
+protected:
+    // Where the model keeps the node's item; null once the dialog or object is gone.
+    virtual std::intptr_t *KeptHandle() const = 0;
+    bool ReadOnly() const;
+    // Visible wants a real object of a document that can change; Delete also one that is
+    // not part of a template's copy.
+    bool CanToggle(const DlgObject *obj) const;
+    bool CanDelete(const DlgObject *obj) const;
+    // The source's object when it is another object node of this dialog and the document
+    // can change; else null.
+    DlgObject *DroppedObject(const XrefItem &source) const;
+};
+
+// A dialog: its root object's name, "Untitled" without one.
+class XrefDlgAnchor : public XrefDlgNode {
+public:
+    XrefDlgAnchor(XrefDocument *doc, DlgAnchor &anchor);
+    int Identify() const override { return KindDlgAnchor; }
+    std::string GetText() const override;
+    int GetImage() const override;
+    // A secondary root last; else after the nearest preceding primary dialog with an item.
+    XrefHandle GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const override;
+    bool CanDrop(const XrefItem &source) const override;
+    // The source becomes the root object's first child.
+    void Drop(XrefItem &source) override;
+    DlgObject *Object() const override;
+    DlgAnchor *Dialog() const override;
+
+private:
+    std::intptr_t *KeptHandle() const override;
+    // Looked up by id, so that a node outliving its dialog finds nothing.
+    DlgRoot &m_root;
+    std::uint32_t m_id;
+};
+
+class XrefDlgObject : public XrefDlgNode {
+public:
+    XrefDlgObject(XrefDocument *doc, DlgObject &obj) : XrefDlgNode(doc), m_obj(&obj) {}
+    int Identify() const override { return KindDlgObject; }
+    std::string GetText() const override;
+    int GetImage() const override;
+    // After the nearest preceding sibling with an item; else first.
+    XrefHandle GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle parent) const override;
+    bool CanDrag() const override { return Object() && !ReadOnly(); }
+    bool CanDrop(const XrefItem &source) const override { return DroppedObject(source); }
+    // Into a container of another parent as its first child; else right after this object.
+    void Drop(XrefItem &source) override;
+    // Null once the object is gone.
+    DlgObject *Object() const override;
+    DlgAnchor *Dialog() const override;
+
+private:
+    std::intptr_t *KeptHandle() const override;
+    DlgObject *m_obj;
+};
+
 // The tree control as the operations see it. The tree owns the node records on its items.
 class XrefTreeCtrl {
 public:
@@ -158,6 +256,17 @@ public:
     XrefSegment *SelectSegment(XrefDocument *doc, int index);
     int GetSelectedIndex(XrefDocument *doc) const;
 
+    // Dialog documents. A real object gets a node (replacing its old one, whose children
+    // move along): a root object its dialog's under the document, another object one under
+    // its parent's. Objects without a node under the document's are left alone.
+    void AddDlgObject(XrefDocument *doc, DlgObject &obj);
+    void RemoveDlgObject(XrefDocument *doc, DlgObject &obj);
+    // Ancestors expanded, the node repainted.
+    void RedrawDlgObject(XrefDocument *doc, DlgObject &obj);
+    // Ancestors expanded, the node selected (a root object's: its dialog's).
+    void SelectDlgObject(XrefDocument *doc, DlgObject &obj);
+    DlgAnchor *GetFirstAnchor(XrefDocument *doc) const;
+
     // Double click or Enter.
     void Activate(XrefHandle item);
     // Space: only an item with children.
@@ -175,7 +284,15 @@ private:
     XrefHandle FindDoc(const XrefDocument *doc) const;
     XrefHandle Insert(XrefHandle parent, std::unique_ptr<XrefItem> node);
     void MoveChildren(XrefHandle from, XrefHandle to);
+    // The new item takes over the old one's children and expansion; the old one goes.
+    void Replace(XrefHandle old, XrefHandle item);
     void ShowAndSelect(XrefHandle item);
+    void ShowAncestors(XrefHandle item);
+    // Whether the item lies below top (null: anywhere); never touches a stale handle.
+    bool InSubtree(XrefHandle top, XrefHandle item) const;
+    // The item the model keeps for the object (a root object: its dialog's), when it lies
+    // under the document's node (another document's dialogs are not this one's).
+    XrefHandle DlgItem(XrefDocument *doc, const DlgObject &obj) const;
 
     XrefTreeCtrl &m_tree;
 };

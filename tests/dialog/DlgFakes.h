@@ -102,9 +102,11 @@ public:
     void AddObject(DlgObject &) override { ++added; }
     void RemoveObject(DlgObject &) override { ++removed; }
     void ReAddAndSelect(DlgObject &) override { ++readded; }
+    void RedrawObject(DlgObject &) override { ++redrawn; }
     int added = 0;
     int removed = 0;
     int readded = 0;
+    int redrawn = 0;
 };
 
 class FakePropWindow final : public DlgPropWindow {

@@ -252,6 +252,40 @@ TEST_F(LoadTest, SetPropertyRasterAndGeometry)
     EXPECT_EQ(Set(reinterpret_cast<DlgObject *>(&four), attr_info{}), -1) << "forged handle";
 }
 
+TEST_F(LoadTest, SetPropertyOutsideALoadRedrawsTheNodeOfANewNameOrVisibility)
+{
+    m_scope.reset();
+    m_scope.emplace(m_model.root, m_host, false);
+    DlgAnchor &anchor = m_model.NewDialog("Dlg", {0, 0, 200, 100});
+    DlgObject &obj = m_model.NewChild(*anchor.root_obj, "Obj", {10, 10, 60, 30});
+    const std::int32_t hidden = 0;
+    const std::int32_t shown = 1;
+    struct Case {
+        const char *what;
+        attr_info info;
+        int redrawn;
+    };
+    attr_info named{};
+    named.name = "Renamed";
+    attr_info text{};
+    text.text = "Caption";
+    attr_info hide{};
+    hide.visible = &hidden;
+    attr_info show{};
+    show.visible = &shown;
+    const Case cases[] = {
+        {"name", named, 1},        {"text", text, 0}, {"hide", hide, 1},
+        {"hidden again", hide, 0}, {"show", show, 1},
+    };
+    for (const Case &c : cases) {
+        m_model.doc.tree.redrawn = 0;
+        EXPECT_EQ(Set(&obj, c.info), 0) << c.what;
+        EXPECT_EQ(m_model.doc.tree.redrawn, c.redrawn) << c.what;
+    }
+    EXPECT_EQ(obj.name, "Renamed");
+    EXPECT_TRUE(obj.Test(DlgObject::F_VISIBLE));
+}
+
 TEST_F(LoadTest, SetPropertyStoresValuesInFileOrder)
 {
     m_ctx.line = 1;

@@ -1,12 +1,16 @@
 // The browse tree's rules over an in-memory tree: segment kinds, documents sorted and marked
 // modified, a re-added document keeping its children, lookups by index and line, the
-// context menu, and drops refused inside the dragged node's own subtree.
+// context menu, drops refused inside the dragged node's own subtree, and a dialog
+// document's dialog and object nodes (labels, images, placement, menus, drops).
 #include "shell/XrefTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
+#include "DlgFakes.h"
 #include "FakeProgDocHost.h"
 
 namespace {
@@ -91,6 +95,34 @@ private:
     Item *m_selection = nullptr;
 };
 
+std::string NameOf(const DlgObject *obj)
+{
+    return obj ? obj->name : "-";
+}
+
+// The dialog views as the nodes see them: each request recorded; a move is carried out in
+// the model and handed to 'moved', as the dialog view re-adds the moved node.
+class RecordingViews : public XrefDlgViews {
+public:
+    void SelectObject(DlgObject &obj) override { calls.push_back("select " + obj.name); }
+    void DeleteObject(DlgObject &obj) override { calls.push_back("delete " + obj.name); }
+    void ToggleVisible(DlgObject &obj) override { calls.push_back("visible " + obj.name); }
+    void ShowProperties(DlgObject &obj) override { calls.push_back("properties " + obj.name); }
+    void ShowPalette(DlgAnchor &dialog) override
+    {
+        calls.push_back("palette " + NameOf(dialog.root_obj));
+    }
+    void MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling) override
+    {
+        calls.push_back("move " + obj.name + " " + NameOf(new_parent) + " " + NameOf(sibling));
+        if (moved && obj.MoveInTree(new_parent, sibling))
+            moved(obj);
+    }
+
+    std::vector<std::string> calls;
+    std::function<void(DlgObject &)> moved;
+};
+
 class FakeDoc : public XrefDocument {
 public:
     explicit FakeDoc(std::string title, int image = 1) : title(std::move(title)), image(image) {}
@@ -100,6 +132,7 @@ public:
     void XrefActivate() override { ++activated; }
     void XrefGoToLine(std::uint16_t prog_line) override { went_to.push_back(prog_line); }
     void XrefClose() override { ++closed; }
+    XrefDlgViews *XrefDialogViews() override { return &views; }
 
     std::string title;
     int image;
@@ -107,6 +140,7 @@ public:
     int activated = 0;
     int closed = 0;
     std::vector<std::uint16_t> went_to;
+    RecordingViews views;
 };
 
 // A node that can be dragged anywhere that accepts any node: the tree's own check alone
@@ -333,6 +367,318 @@ TEST_F(XrefTreeTest, DropIsRefusedInsideTheSourcesSubtree)
 
     m_browser.DeleteAll();
     EXPECT_EQ(m_tree.ItemCount(), 0u);
+}
+
+// A dialog document with the dialogs Main (Ok, Box with Inner, Cancel) and Other (Far).
+class XrefDialogTest : public XrefTreeTest {
+protected:
+    XrefDialogTest()
+    {
+        m_browser.AddDoc(&m_doc);
+        m_doc.views.moved = [this](DlgObject &obj) {
+            m_browser.AddDlgObject(&m_doc, obj);
+            m_browser.SelectDlgObject(&m_doc, obj);
+        };
+    }
+
+    // As the model announces a subtree: the object, then its children.
+    void AddTree(DlgObject &obj)
+    {
+        m_browser.AddDlgObject(&m_doc, obj);
+        for (DlgObject *child = obj.GetHead(); child; child = child->next)
+            AddTree(*child);
+    }
+    void AddAll()
+    {
+        for (DlgAnchor *dialog = m_model.root.head; dialog; dialog = dialog->next)
+            AddTree(*dialog->root_obj);
+    }
+    // The node's item as the model keeps it (a root object: its dialog's).
+    static XrefHandle Item(const DlgObject &obj)
+    {
+        return reinterpret_cast<XrefHandle>(obj.IsRootObject() ? obj.anchor->xref_item
+                                                               : obj.xref_item);
+    }
+    // Every item below the document as "<depth blanks><text>|<image>".
+    std::vector<std::string> Outline() const
+    {
+        std::vector<std::string> lines;
+        const std::function<void(XrefHandle, int)> walk = [&](XrefHandle parent, int depth) {
+            for (XrefHandle child : m_tree.ChildrenOf(parent)) {
+                const FakeTree::Item &item = *FakeTree::ItemOf(child);
+                lines.push_back(std::string(depth, ' ') + item.text + "|" +
+                                std::to_string(item.image));
+                walk(child, depth + 1);
+            }
+        };
+        walk(DocItem(m_doc), 0);
+        return lines;
+    }
+    std::vector<std::string> Dialogs() const { return m_tree.Texts(DocItem(m_doc)); }
+
+    FakeDoc m_doc{"a.dlg", 6};
+    dlgfake::Model m_model;
+    DlgAnchor &m_main = m_model.NewDialog("Main", {0, 0, 200, 100});
+    DlgObject &m_ok = m_model.NewChild(*m_main.root_obj, "Ok", {});
+    DlgObject &m_box = m_model.NewChild(*m_main.root_obj, "Box", {}, true);
+    DlgObject &m_inner = m_model.NewChild(m_box, "Inner", {});
+    DlgObject &m_cancel = m_model.NewChild(*m_main.root_obj, "Cancel", {});
+    DlgAnchor &m_other = m_model.NewDialog("Other", {0, 0, 100, 50});
+    DlgObject &m_far = m_model.NewChild(*m_other.root_obj, "Far", {});
+};
+
+TEST_F(XrefDialogTest, NodesShowNamesAndImagesByKindAndVisibility)
+{
+    m_inner.flags &= ~DlgObject::F_VISIBLE;
+    AddAll();
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"Main|7", " Ok|11", " Box|9", "  Inner|12",
+                                                   " Cancel|11", "Other|7", " Far|11"}));
+
+    // A visibility change shows once the node is redrawn, its ancestors opened.
+    m_main.root_obj->flags &= ~DlgObject::F_VISIBLE;
+    m_box.flags &= ~DlgObject::F_VISIBLE;
+    m_browser.RedrawDlgObject(&m_doc, *m_main.root_obj);
+    m_browser.RedrawDlgObject(&m_doc, m_box);
+    EXPECT_EQ(Outline()[0], "Main|8");
+    EXPECT_EQ(Outline()[2], " Box|10");
+    EXPECT_TRUE(m_tree.IsOpen(Item(*m_main.root_obj)));
+
+    auto *empty = new DlgAnchor(m_model.root);
+    const XrefDlgAnchor untitled(&m_doc, *empty);
+    EXPECT_EQ(untitled.GetText(), "Untitled");
+    EXPECT_EQ(untitled.GetImage(), 8);
+    EXPECT_EQ(untitled.Identify(), XrefItem::KindDlgAnchor);
+    EXPECT_EQ(XrefDlgObject(&m_doc, m_ok).Identify(), XrefItem::KindDlgObject);
+}
+
+TEST_F(XrefDialogTest, DialogsAndObjectsTakeTheirPlacesWhateverTheOrderOfAdding)
+{
+    DlgAnchor &second = m_model.NewDialog("Second", {});
+    second.root_obj->flags |= DlgObject::F_SECROOT;
+    m_model.NewDialog("Last", {});
+    const std::map<std::string, DlgObject *> objects = {{"Main", m_main.root_obj},
+                                                        {"Other", m_other.root_obj},
+                                                        {"Second", second.root_obj},
+                                                        {"Last", m_model.root.tail->root_obj},
+                                                        {"Ok", &m_ok},
+                                                        {"Box", &m_box},
+                                                        {"Cancel", &m_cancel}};
+    struct Case {
+        std::vector<const char *> order;
+        std::vector<std::string> dialogs;
+        std::vector<std::string> main_children;
+    };
+    const Case cases[] = {
+        {{"Last", "Other", "Second", "Main", "Cancel", "Ok", "Box"},
+         {"Main", "Other", "Last", "Second"},
+         {"Ok", "Box", "Cancel"}},
+        {{"Second", "Main", "Last", "Other", "Box", "Cancel", "Ok"},
+         {"Main", "Other", "Last", "Second"},
+         {"Ok", "Box", "Cancel"}},
+        // Only dialogs with an item count as predecessors; secondary roots never do.
+        {{"Second", "Last", "Main"}, {"Main", "Last", "Second"}, {}},
+    };
+    for (const Case &c : cases) {
+        m_browser.ClearSegments(&m_doc);
+        for (const char *name : c.order)
+            m_browser.AddDlgObject(&m_doc, *objects.at(name));
+        EXPECT_EQ(Dialogs(), c.dialogs) << c.order.front();
+        EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), c.main_children) << c.order.front();
+    }
+
+    // An object without a real predecessor goes after the nearest one with an item.
+    m_browser.ClearSegments(&m_doc);
+    m_box.flags &= ~DlgObject::F_REAL;
+    for (DlgObject *obj : {m_main.root_obj, &m_cancel, &m_box, &m_ok})
+        m_browser.AddDlgObject(&m_doc, *obj);
+    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), (std::vector<std::string>{"Ok", "Cancel"}));
+    m_browser.AddDlgObject(&m_doc, m_inner);
+    EXPECT_EQ(m_inner.xref_item, 0) << "no node without the parent's";
+}
+
+TEST_F(XrefDialogTest, ReAddingAnObjectKeepsItsSubtreeAndTheModelsHandles)
+{
+    AddAll();
+    const std::vector<std::string> before = Outline();
+    const std::size_t items = m_tree.ItemCount();
+    m_tree.Open(Item(m_box), true);
+    const XrefHandle old_box = Item(m_box);
+
+    m_browser.AddDlgObject(&m_doc, m_box);
+    m_browser.AddDlgObject(&m_doc, *m_main.root_obj);
+    EXPECT_EQ(Outline(), before);
+    EXPECT_EQ(m_tree.ItemCount(), items) << "the old items are gone";
+    EXPECT_NE(Item(m_box), old_box);
+    EXPECT_TRUE(m_tree.IsOpen(Item(m_box)));
+    EXPECT_EQ(m_tree.ParentOf(Item(m_inner)), Item(m_box));
+    EXPECT_EQ(m_tree.ParentOf(Item(m_box)), Item(*m_main.root_obj));
+    EXPECT_EQ(m_tree.GetNode(Item(m_inner))->GetText(), "Inner");
+    EXPECT_EQ(m_browser.GetFirstAnchor(&m_doc), &m_main);
+
+    m_browser.SelectDlgObject(&m_doc, m_inner);
+    EXPECT_EQ(m_tree.Selected(), Item(m_inner));
+    m_browser.SelectDlgObject(&m_doc, *m_other.root_obj);
+    EXPECT_EQ(m_tree.Selected(), Item(*m_other.root_obj));
+
+    FakeDoc second("b.dlg", 6);
+    m_browser.AddDoc(&second);
+    m_browser.RemoveDlgObject(&second, m_ok);
+    EXPECT_EQ(m_tree.ParentOf(Item(m_ok)), Item(*m_main.root_obj))
+        << "another document's object is left alone";
+
+    m_browser.RemoveDlgObject(&m_doc, *m_main.root_obj);
+    EXPECT_EQ(Dialogs(), (std::vector<std::string>{"Other"}));
+    for (const DlgObject *obj : {&m_ok, &m_box, &m_inner})
+        EXPECT_EQ(obj->xref_item, 0) << obj->name;
+    EXPECT_EQ(m_main.xref_item, 0);
+    EXPECT_EQ(m_browser.GetFirstAnchor(&m_doc), &m_other);
+
+    m_ok.flags &= ~DlgObject::F_REAL;
+    m_browser.AddDlgObject(&m_doc, *m_main.root_obj);
+    m_browser.AddDlgObject(&m_doc, m_ok);
+    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), std::vector<std::string>{})
+        << "an object that is not real gets no node";
+}
+
+TEST_F(XrefDialogTest, DropRulesAndTheMovesTheyAskFor)
+{
+    AddAll();
+    m_doc.views.moved = nullptr;  // the model stays as it is for every case
+    const XrefHandle main = Item(*m_main.root_obj);
+    const XrefHandle other = Item(*m_other.root_obj);
+    struct Case {
+        XrefHandle source;
+        XrefHandle target;
+        const char *move;  // null: refused
+    };
+    const Case cases[] = {
+        {Item(m_ok), Item(m_box), "move Ok Box -"},           // into a container
+        {Item(m_ok), Item(m_cancel), "move Ok Main Cancel"},  // after a sibling
+        {Item(m_inner), main, "move Inner Main -"},           // first child of the root
+        {Item(m_inner), Item(m_box), "move Inner Main Box"},  // its own container: after it
+        {Item(m_inner), Item(m_ok), "move Inner Main Ok"},    // out of its container
+        {Item(m_ok), Item(m_far), nullptr},                   // another dialog
+        {Item(m_ok), other, nullptr},                         // another dialog's node
+        {Item(m_box), Item(m_inner), nullptr},                // its own subtree
+        {Item(m_ok), Item(m_ok), nullptr},                    // itself
+        {main, Item(m_ok), nullptr},                          // a dialog is not dragged
+    };
+    for (const Case &c : cases) {
+        const std::string text =
+            m_tree.GetNode(c.source)->GetText() + " onto " + m_tree.GetNode(c.target)->GetText();
+        EXPECT_EQ(m_browser.CanDrop(c.source, c.target), c.move != nullptr) << text;
+        m_doc.views.calls.clear();
+        m_browser.Drop(c.source, c.target);
+        EXPECT_EQ(m_doc.views.calls,
+                  c.move ? std::vector<std::string>{c.move} : std::vector<std::string>{})
+            << text;
+    }
+
+    m_model.root.flags |= DlgRoot::F_READONLY;
+    EXPECT_FALSE(m_tree.GetNode(Item(m_ok))->CanDrag());
+    EXPECT_FALSE(m_browser.CanDrop(Item(m_ok), Item(m_box)));
+    EXPECT_FALSE(m_browser.CanDrop(Item(m_ok), main));
+}
+
+TEST_F(XrefDialogTest, DroppingAButtonOnAGroupBoxMovesModelAndNodes)
+{
+    AddAll();
+    m_browser.Drop(Item(m_cancel), Item(m_box));
+    EXPECT_EQ(m_cancel.parent, &m_box);
+    EXPECT_EQ(m_box.GetHead(), &m_cancel);
+    EXPECT_EQ(m_tree.Texts(Item(m_box)), (std::vector<std::string>{"Cancel", "Inner"}));
+    EXPECT_EQ(m_tree.Selected(), Item(m_cancel));
+    EXPECT_TRUE(m_tree.IsOpen(Item(m_box)));
+
+    m_browser.Drop(Item(m_cancel), Item(m_ok));
+    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)),
+              (std::vector<std::string>{"Ok", "Cancel", "Box"}));
+    EXPECT_EQ(m_tree.Texts(Item(m_box)), (std::vector<std::string>{"Inner"}));
+}
+
+TEST_F(XrefDialogTest, ContextMenuGreysByStateAndSendsCommandsToTheView)
+{
+    AddAll();
+    const int c = kXrefFirstMenuId;
+    using Row = std::tuple<int, std::string, bool, bool>;
+    const auto rows = [&](const DlgObject &obj) {
+        std::vector<Row> out;
+        for (const XrefMenuEntry &entry : m_browser.ContextMenu(Item(obj)))
+            out.emplace_back(entry.id, entry.text, entry.enabled, entry.checked);
+        return out;
+    };
+    EXPECT_EQ(rows(*m_main.root_obj),
+              (std::vector<Row>{{c, "Selec&t", true, false},
+                                {c + 1, "&Expand\tSpace", true, false},
+                                {0, "", true, false},
+                                {c + 3, "&Delete", true, false},
+                                {0, "", true, false},
+                                {c + 4, "&Visible", true, true},
+                                {0, "", true, false},
+                                {c + 5, "&Properties...", true, false},
+                                {c + 6, "&Object Palette...", true, false}}));
+
+    // Selec&t, &Delete and &Visible enabled (and Visible checked) by the object's state.
+    struct Case {
+        const char *state;
+        std::uint32_t clear;
+        std::uint32_t set;
+        std::uint32_t root;
+        bool select, remove, visible, checked;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, true, true, true, true},
+        {"hidden", DlgObject::F_VISIBLE, 0, 0, false, true, true, false},
+        {"part", 0, DlgObject::F_PART, 0, true, false, true, true},
+        {"not real", DlgObject::F_REAL, 0, 0, true, false, false, true},
+        {"read-only", 0, 0, DlgRoot::F_READONLY, true, false, false, true},
+    };
+    for (const Case &k : cases) {
+        const std::uint32_t flags = m_ok.flags;
+        m_ok.flags = (flags & ~k.clear) | k.set;
+        m_model.root.flags |= k.root;
+        const std::vector<Row> menu = rows(m_ok);
+        EXPECT_EQ(std::get<2>(menu[0]), k.select) << k.state;
+        EXPECT_EQ(std::get<2>(menu[2]), k.remove) << k.state;
+        EXPECT_EQ(std::get<2>(menu[4]), k.visible) << k.state;
+        EXPECT_EQ(std::get<3>(menu[4]), k.checked) << k.state;
+        // A greyed command does nothing when it comes anyway.
+        m_doc.views.calls.clear();
+        m_browser.MenuCommand(Item(m_ok), c + 3);
+        m_browser.MenuCommand(Item(m_ok), c + 4);
+        EXPECT_EQ(m_doc.views.calls.size(), std::size_t(k.remove) + std::size_t(k.visible))
+            << k.state;
+        m_ok.flags = flags;
+        m_model.root.flags &= ~k.root;
+    }
+
+    m_doc.views.calls.clear();
+    m_browser.Activate(Item(m_ok));
+    m_browser.MenuCommand(Item(*m_main.root_obj), c);
+    m_browser.MenuCommand(Item(*m_main.root_obj), c + 5);
+    m_browser.MenuCommand(Item(m_box), c + 5);
+    m_browser.MenuCommand(Item(m_box), c + 6);
+    m_browser.MenuCommand(Item(m_box), c + 1);
+    EXPECT_EQ(m_doc.views.calls,
+              (std::vector<std::string>{"select Ok", "select Main", "select Main",
+                                        "properties Main", "properties Box", "palette Main"}));
+    EXPECT_TRUE(m_tree.IsOpen(Item(m_box)));
+}
+
+TEST_F(XrefDialogTest, ANodeWhoseObjectIsGoneAnswersNothing)
+{
+    AddAll();
+    const XrefHandle item = Item(m_cancel);
+    delete &m_cancel;  // without the model telling the tree
+    XrefItem &node = *m_tree.GetNode(item);
+    EXPECT_EQ(node.GetText(), "");
+    EXPECT_FALSE(node.CanDrag());
+    EXPECT_FALSE(m_browser.CanDrop(Item(m_ok), item));
+    m_browser.Activate(item);
+    m_browser.MenuCommand(item, kXrefFirstMenuId + 3);
+    EXPECT_TRUE(m_doc.views.calls.empty());
+    m_browser.DeleteNode(item);
+    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), (std::vector<std::string>{"Ok", "Box"}));
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ const wxDataFormat &CDlgEditDoc::LocalClipFormat()
 
 CDlgEditDoc::~CDlgEditDoc()
 {
+    // The tree's nodes point into the dialogs, which go with the logic.
+    m_browse->DropDialogs();
+    m_browse.reset();
     DlgPalet_RootClosing(m_logic->Root());
     m_logic.reset();
 }
@@ -329,6 +332,7 @@ void CDlgEditDoc::Opened(DlgAnchor &first)
         if (!view.Anchor())
             view.SetAnchor(&first);
     });
+    m_browse->ShowDialogs(m_logic->Root());
 }
 
 // ---- DlgFileDocUi ----

@@ -9,6 +9,7 @@
 #include <wx/dataobj.h>
 
 #include "dialog/DlgFileDoc.h"
+#include "dialog/ui/DlgBrowseLink.h"
 #include "dialog/ui/ScreenFontMetrics.h"
 #include "editor/ui/CEditorDoc.h"
 #include "shell/ui/CChildFrame.h"
@@ -62,6 +63,8 @@ public:
     static DlgAnchor *TakeNextAnchor();
     static void SetNextAnchor(DlgAnchor *anchor);
     DlgFileDoc &Logic() { return *m_logic; }
+    // The browse tree's link; null once the document is closing.
+    DlgBrowseLink *BrowseLink() { return m_browse.get(); }
     // The clipboard format of template objects dragged inside one document.
     static const wxDataFormat &LocalClipFormat();
 
@@ -77,7 +80,7 @@ public:
     DlgView *OtherView(DlgAnchor &anchor, DlgView *except) override;
     void CloseViews(DlgAnchor &anchor) override;
     void UpdateOtherViews(DlgView &sender, const DlgViewUpdate &hint) override;
-    DlgBrowseTree *BrowseTree() override { return nullptr; }
+    DlgBrowseTree *BrowseTree() override { return m_browse.get(); }
     DlgPropWindow *PropWindow() override;
     std::string Title() override;
     void ModifiedChanged(bool changed) override;
@@ -100,6 +103,7 @@ private:
     void ForEachView(Visit visit) const;
 
     ScreenFontMetrics m_metrics;
+    std::unique_ptr<DlgBrowseLink> m_browse = std::make_unique<DlgBrowseLink>(*this);
     std::unique_ptr<DlgFileDoc> m_logic;
     std::unique_ptr<wxBusyCursor> m_busy;
     wxDECLARE_DYNAMIC_CLASS(CDlgEditDoc);

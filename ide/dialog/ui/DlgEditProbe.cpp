@@ -12,6 +12,7 @@
 #include "dialog/ui/DlgEditView.h"
 #include "dialog/ui/DlgViewProbe.h"
 #include "shell/PluginID.h"
+#include "shell/ui/BrowseProbe.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/Screenshot.h"
 
@@ -22,6 +23,7 @@ constexpr int kPaintMilliseconds = 300;
 void Report(const std::string &dir)
 {
     DlgViewProbe_Run(dir);
+    BrowseProbe_RunDialog(dir);
     std::ofstream out(dir + "/frames.txt");
     for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
         for (wxView *view : doc->GetViewsVector()) {

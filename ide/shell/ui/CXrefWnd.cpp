@@ -97,6 +97,7 @@ CXrefTree::CXrefTree(wxWindow *parent)
     Bind(wxEVT_TREE_ITEM_MENU, &CXrefTree::OnItemMenu, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CXrefTree::OnBeginDrag, this);
     Bind(wxEVT_TREE_END_DRAG, &CXrefTree::OnEndDrag, this);
+    Bind(wxEVT_MOTION, &CXrefTree::OnDragMotion, this);
     Bind(wxEVT_KEY_DOWN, &CXrefTree::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent &event) {
         m_heldKey = 0;
@@ -244,8 +245,12 @@ void CXrefTree::ShowMenu(const wxTreeItemId &item, const wxPoint &at)
             menu.AppendSeparator();
             continue;
         }
-        wxMenuItem *row = menu.Append(entry.id, wxString::FromUTF8(entry.text));
+        const wxString text = wxString::FromUTF8(entry.text);
+        wxMenuItem *row =
+            entry.checked ? menu.AppendCheckItem(entry.id, text) : menu.Append(entry.id, text);
         row->Enable(entry.enabled);
+        if (entry.checked)
+            row->Check(true);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE)
@@ -263,12 +268,29 @@ void CXrefTree::OnBeginDrag(wxTreeEvent &event)
     event.Allow();
 }
 
+// The move re-inserts nodes, which the tree must not see while it ends its drag: the drop
+// follows once the event is done (the browser checks that both items are still there).
 void CXrefTree::OnEndDrag(wxTreeEvent &event)
 {
     const wxTreeItemId target = event.GetItem();
-    if (m_dragged.IsOk() && target.IsOk())
-        m_browser.Drop(m_dragged.GetID(), target.GetID());
+    SetCursor(wxNullCursor);
+    if (m_dragged.IsOk() && target.IsOk()) {
+        const XrefHandle source = m_dragged.GetID();
+        CallAfter([this, source, handle = target.GetID()] { m_browser.Drop(source, handle); });
+    }
     m_dragged.Unset();
+}
+
+// While a drag lasts, the pointer tells whether the item under it takes the dragged node.
+void CXrefTree::OnDragMotion(wxMouseEvent &event)
+{
+    if (m_dragged.IsOk()) {
+        int flags = 0;
+        const wxTreeItemId over = HitTest(event.GetPosition(), flags);
+        const bool takes = over.IsOk() && m_browser.CanDrop(m_dragged.GetID(), over.GetID());
+        SetCursor(takes ? wxNullCursor : wxCursor(wxCURSOR_NO_ENTRY));
+    }
+    event.Skip();
 }
 
 // --- the pane ----------------------------------------------------------------------------

@@ -41,6 +41,7 @@ private:
     void ShowMenu(const wxTreeItemId &item, const wxPoint &at);
     void OnBeginDrag(wxTreeEvent &event);
     void OnEndDrag(wxTreeEvent &event);
+    void OnDragMotion(wxMouseEvent &event);
 
     XrefBrowser m_browser{*this};
     std::unique_ptr<wxImageList> m_images;

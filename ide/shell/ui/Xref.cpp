@@ -8,6 +8,9 @@
 
 #include <wx/aui/tabmdi.h>
 
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/ui/DlgBrowseLink.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "editor/ui/CProgDoc.h"
 #include "shell/ui/CXrefWnd.h"
@@ -49,6 +52,11 @@ public:
     {
         for (wxWindow *frame : Frames())
             frame->CallAfter([frame] { frame->Close(); });
+    }
+    XrefDlgViews *XrefDialogViews() override
+    {
+        auto *dialog_doc = dynamic_cast<CDlgEditDoc *>(m_doc);
+        return dialog_doc ? dialog_doc->BrowseLink() : nullptr;
     }
 
 private:
@@ -194,7 +202,50 @@ int Xref_GetSelectedIndex(CEditorDoc *doc)
     });
 }
 
-void Xref_SelectDlgObject(DlgObject &)
+void Xref_AddDlgObject(CEditorDoc *doc, DlgObject &obj)
 {
-    // Dialog objects get their nodes with the dialog nodes of the tree.
+    Apply(doc, [&](XrefBrowser &browser, XrefDocument *link) { browser.AddDlgObject(link, obj); });
+}
+
+void Xref_RedrawDlgObject(CEditorDoc *doc, DlgObject &obj)
+{
+    Apply(doc,
+          [&](XrefBrowser &browser, XrefDocument *link) { browser.RedrawDlgObject(link, obj); });
+}
+
+void Xref_RemoveDlgObject(CEditorDoc *doc, DlgObject &obj)
+{
+    Apply(doc,
+          [&](XrefBrowser &browser, XrefDocument *link) { browser.RemoveDlgObject(link, obj); });
+}
+
+DlgAnchor *Xref_GetFirstAnchor(CEditorDoc *doc)
+{
+    return OnNode(
+        doc, static_cast<DlgAnchor *>(nullptr),
+        [](XrefBrowser &browser, XrefDocument *link) { return browser.GetFirstAnchor(link); });
+}
+
+void Xref_SelectAnchor(CEditorDoc *doc, DlgAnchor &anchor)
+{
+    if (anchor.root_obj)
+        Apply(doc, [&](XrefBrowser &browser, XrefDocument *link) {
+            browser.SelectDlgObject(link, *anchor.root_obj);
+        });
+}
+
+void Xref_SelectDlgObject(DlgObject &obj)
+{
+    if (!obj.anchor)
+        return;
+    for (const auto &[doc, link] : Links()) {
+        // A closing document has let go of its link before its dialogs go.
+        auto *dialog_doc = dynamic_cast<CDlgEditDoc *>(doc);
+        if (dialog_doc && dialog_doc->BrowseLink() && &dialog_doc->Logic().Root() == &obj.Root()) {
+            Apply(doc, [&](XrefBrowser &browser, XrefDocument *found) {
+                browser.SelectDlgObject(found, obj);
+            });
+            return;
+        }
+    }
 }

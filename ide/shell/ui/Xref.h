@@ -1,5 +1,6 @@
 // The browse tree's operations as documents, the main frame and the debugger call them: the
-// document's node, its segments, lookups and selections. Without the Browse bar's pane they
+// document's node, its segments, a dialog document's dialogs and objects, lookups and
+// selections. Without the Browse bar's pane they
 // do nothing and return null or -1.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "shell/XrefTree.h"
 
 class CEditorDoc;
+class DlgAnchor;
 class DlgObject;
 
 // Program and dialog documents get a node; other documents none.
@@ -29,5 +31,15 @@ XrefSegment *Xref_FindSegmentByLine(CEditorDoc *doc, unsigned line);
 XrefSegment *Xref_SelectSegment(CEditorDoc *doc, int segment);
 int Xref_GetSelectedIndex(CEditorDoc *doc);
 
-// Selects the dialog object's node; nothing when the object has none.
+// A dialog document's nodes: a real object's node added or replaced (a root object's is its
+// dialog's), repainted with its ancestors expanded, removed with everything below it.
+void Xref_AddDlgObject(CEditorDoc *doc, DlgObject &obj);
+void Xref_RedrawDlgObject(CEditorDoc *doc, DlgObject &obj);
+void Xref_RemoveDlgObject(CEditorDoc *doc, DlgObject &obj);
+// The dialog of the document node's first child, or null.
+DlgAnchor *Xref_GetFirstAnchor(CEditorDoc *doc);
+// Expands the ancestors of the dialog's node and selects it.
+void Xref_SelectAnchor(CEditorDoc *doc, DlgAnchor &anchor);
+// Selects the dialog object's node, found through the document that owns its dialog;
+// nothing when the object has none.
 void Xref_SelectDlgObject(DlgObject &obj);

@@ -1,0 +1,99 @@
+#include "dialog/ui/DlgBrowseLink.h"
+
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgEdit.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "shell/ui/CBrowseBar.h"
+#include "shell/ui/Xref.h"
+
+void DlgBrowseLink::ShowDialogs(DlgRoot &root)
+{
+    // A new document gets its title after it registered, and the objects of a load came
+    // before the document had a node: both are made good here.
+    Xref_AddDoc(&m_doc);
+    for (DlgAnchor *dialog = root.head; dialog; dialog = dialog->next)
+        if (dialog->root_obj)
+            dialog->root_obj->NotifyXref();
+    if (root.head)
+        Xref_SelectAnchor(&m_doc, *root.head);
+    CBrowseBar::ActivateTab(0);
+}
+
+void DlgBrowseLink::DropDialogs()
+{
+    Xref_ClearSegments(&m_doc);
+}
+
+void DlgBrowseLink::AddObject(DlgObject &obj)
+{
+    Xref_AddDlgObject(&m_doc, obj);
+}
+
+void DlgBrowseLink::RemoveObject(DlgObject &obj)
+{
+    Xref_RemoveDlgObject(&m_doc, obj);
+}
+
+void DlgBrowseLink::ReAddAndSelect(DlgObject &obj)
+{
+    Xref_AddDlgObject(&m_doc, obj);
+    Xref_SelectDlgObject(obj);
+}
+
+void DlgBrowseLink::RedrawObject(DlgObject &obj)
+{
+    Xref_RedrawDlgObject(&m_doc, obj);
+}
+
+CDlgEditView *DlgBrowseLink::View(DlgAnchor &dialog)
+{
+    return dynamic_cast<CDlgEditView *>(m_doc.ShowAnchor(dialog, true));
+}
+
+void DlgBrowseLink::SelectObject(DlgObject &obj)
+{
+    if (CDlgEditView *view = View(*obj.anchor))
+        view->SelectObject(obj);
+}
+
+void DlgBrowseLink::DeleteObject(DlgObject &obj)
+{
+    if (CDlgEditView *view = View(*obj.anchor))
+        view->RemoveObject(obj);
+}
+
+void DlgBrowseLink::ToggleVisible(DlgObject &obj)
+{
+    if (CDlgEditView *view = View(*obj.anchor)) {
+        view->ToggleVisible(obj);
+        DlgEdit_StoreVisible(obj);
+    }
+}
+
+void DlgBrowseLink::ShowProperties(DlgObject &obj)
+{
+    if (CDlgEditView *view = View(*obj.anchor))
+        view->ShowObjectProperties(obj);
+}
+
+void DlgBrowseLink::ShowPalette(DlgAnchor &dialog)
+{
+    if (CDlgEditView *view = View(dialog))
+        view->ShowInPalette();
+}
+
+// The move records its undo only inside an action; a refused move leaves none open.
+void DlgBrowseLink::MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling)
+{
+    CDlgEditView *view = View(*obj.anchor);
+    if (!view)
+        return;
+    DlgRoot &root = obj.Root();
+    const bool recording = root.PrepareAction() && root.BeginAction();
+    view->MoveObject(obj, new_parent, sibling);
+    if (recording)
+        root.EndAction();
+}
