@@ -85,15 +85,8 @@ void DlgBrowseLink::ShowPalette(DlgAnchor &dialog)
         view->ShowInPalette();
 }
 
-// The move records its undo only inside an action; a refused move leaves none open.
 void DlgBrowseLink::MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *sibling)
 {
-    CDlgEditView *view = View(*obj.anchor);
-    if (!view)
-        return;
-    DlgRoot &root = obj.Root();
-    const bool recording = root.PrepareAction() && root.BeginAction();
-    view->MoveObject(obj, new_parent, sibling);
-    if (recording)
-        root.EndAction();
+    if (CDlgEditView *view = View(*obj.anchor))
+        view->MoveObject(obj, new_parent, sibling);
 }

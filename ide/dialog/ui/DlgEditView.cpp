@@ -654,10 +654,12 @@ bool CDlgEditView::MoveObject(DlgObject &obj, DlgObject *new_parent, DlgObject *
     KS_ASSERT(!"m_pAnchor == &pObj->Anchor()" || m_anchor == obj.anchor);
     if (ReadOnly() || m_anchor != obj.anchor)
         return false;
-    DlgContextScope scope(*m_anchor, &m_origin);
-    m_anchor->ClearSelection();
-    const bool moved = obj.MoveInTree(new_parent, sibling);
-    obj.Select();
+    bool moved = false;
+    InAction(*m_anchor, m_origin, [&](DlgRoot &) {
+        m_anchor->ClearSelection();
+        moved = obj.MoveInTree(new_parent, sibling);
+        obj.Select();
+    });
     return moved;
 }
 
