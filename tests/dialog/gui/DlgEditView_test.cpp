@@ -8,13 +8,11 @@
 #include <map>
 #include <string>
 
-#include "KestideRun.h"
+#include "DlgPluginRun.h"
 #include "temp_dir.h"
 
 namespace {
 
-using kestide_gui::EnvOr;
-using kestide_gui::KestideRun;
 namespace fs = std::filesystem;
 
 constexpr const char *kTemplate = "dialog Main Dialog\n"
@@ -32,55 +30,23 @@ constexpr const char *kTemplate = "dialog Main Dialog\n"
                                   "  height = 30\n"
                                   "end\n";
 
-class DialogViewGui : public ::testing::Test {
+class DialogViewGui : public kestide_gui::DialogProbeSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (EnvOr("DISPLAY", "").empty())
+        if (!Prepare("dialog_view", kTemplate))
             return;
-        run = new KestideRun("dialog_view");
-        const fs::path etc = run->home / "etc-dir";
-        fs::create_directories(etc);
-        std::ofstream(etc / "dlp-test.tdlg") << kTemplate;
-        std::ofstream(run->report / "plugin.txt") << "dlp-test\n";
         std::ofstream(run->report / "view-scenario") << "all\n";
-        SettingsStore user = run->UserStore();
-        const std::string dirs = "SOFTWARE\\Vandrell\\Kestrel\\Directories";
-        const std::string lib = EnvOr("KEST_BINARY_DIR", ".") + "/tests/dialog-lib";
-        user.SetValue(dirs, "lib", SettingsValue::String(lib));
-        user.SetValue(dirs, "etc", SettingsValue::String(etc.string()));
-        run->extra_env.push_back("KESTIDE_DLGEDIT_PROBE=" + run->report.string());
-        exit_status = run->Run({});
-        std::ifstream in(run->report / "view-results.txt");
-        for (std::string line; std::getline(in, line);) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos)
-                results[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
+        Start("view-results.txt");
     }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::ifstream opened(run->report / "opened.txt");
-        std::string answer;
-        opened >> answer;
-        if (answer == "nolayer")
-            GTEST_SKIP() << "the file layer has no local half yet";
-        ASSERT_EQ(exit_status, 0);
-        ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
+        DialogProbeSuite::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
     }
 
     static std::string R(const char *key) { return results[key]; }
-
-    static inline KestideRun *run = nullptr;
-    static inline int exit_status = -1;
-    static inline std::map<std::string, std::string> results;
 };
 
 struct Outcome {
