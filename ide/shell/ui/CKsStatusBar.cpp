@@ -274,7 +274,24 @@ void CKsStatusBar::ShowMessagePane()
         m_messageWnd->SetSize(rect.Deflate(1));
     }
     m_messageWnd->Show(coloured);
-    Refresh();
+    RefreshRect(MessagePaneArea());
+}
+
+// The message pane with its border.
+wxRect CKsStatusBar::MessagePaneArea() const
+{
+    wxRect rect;
+    return GetFieldRect(PaneIdx(Slot_Message), rect) ? rect.Inflate(1) : wxRect();
+}
+
+// A new text shows with the next repaint, as in every other window, so that a run of messages
+// costs one paint. Whatever must show before long work begins paints at once itself, as the
+// progress display does.
+void CKsStatusBar::DoUpdateStatusText(int field)
+{
+    wxRect rect;
+    if (GetFieldRect(field, rect))
+        RefreshRect(rect);
 }
 
 bool CKsStatusBar::ShowsColouredMessage() const

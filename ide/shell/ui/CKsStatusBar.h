@@ -65,6 +65,9 @@ public:
     wxWindow *PaneWindow(int slot) const { return m_windows[slot]; }
     int ProgressPercent() const;
 
+protected:
+    void DoUpdateStatusText(int field) override;
+
 private:
     void SetMessageV(int kind, const char *format, va_list args);
     void CreatePaneWindows();
@@ -73,6 +76,7 @@ private:
     wxString SlotText(int slot) const;
     void SetIndicator(int slot, bool on);
     void ShowMessagePane();
+    wxRect MessagePaneArea() const;
     void UpdateIndicators();
     void OnIdle(wxIdleEvent &event);
     void OnSize(wxSizeEvent &event);
