@@ -10,42 +10,50 @@ first paint at most 2 x store -n; Ctrl+End at most 0.1 x; the typed character at
 1/100 x, and about the same at 3,000 and 30,000 lines.
 """
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "store"))
 
-from store_bench import best, program, write  # noqa: E402
+from store_bench import program, write  # noqa: E402
+from store_bench import run as store_run  # noqa: E402
 
 SIZES = (3000, 30000)
-RUNS = 3
+RUNS = 7
 
 
-def editor_times(kestide, work, source):
-    """Seconds of fill and paint, Ctrl+End, typed character: best of RUNS starts."""
-    results = []
+def editor_run(kestide, work, source, run):
+    """Seconds of fill and paint, Ctrl+End and typed character of one start of kestide."""
+    probe = os.path.join(work, f"probe{os.path.basename(source)}-{run}")
+    os.makedirs(probe)
+    result = os.path.join(probe, "times.txt")
+    write(os.path.join(probe, "steps.txt"), f"bench {source} {result}\nunmodified\n")
+    opened = os.path.join(probe, "view.txt")
+    write(opened, "\n")
+    env = {
+        "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, "config"),
+        "XDG_STATE_HOME": os.path.join(work, "state"),
+        "XDG_CONFIG_DIRS": os.path.join(work, "etc"),
+        "KESTIDE_EDITOR_PROBE": probe, "KESTIDE_STATE_REPORT": probe,
+        "DISPLAY": os.environ.get("DISPLAY", ""), "PATH": os.environ.get("PATH", ""),
+    }
+    if "XAUTHORITY" in os.environ:
+        env["XAUTHORITY"] = os.environ["XAUTHORITY"]
+    subprocess.run([kestide, opened], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=600, check=True)
+    with open(result) as f:
+        return [float(v) for v in f.read().split()]
+
+
+def in_turn(store, kestide, work, source):
+    """Medians of store -n and of the editor's three times, the two run in turn."""
+    store_times, editor_times = [], []
     for run in range(RUNS):
-        probe = os.path.join(work, f"probe{os.path.basename(source)}-{run}")
-        os.makedirs(probe)
-        result = os.path.join(probe, "times.txt")
-        write(os.path.join(probe, "steps.txt"), f"bench {source} {result}\nunmodified\n")
-        opened = os.path.join(probe, "view.txt")
-        write(opened, "\n")
-        env = {
-            "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, "config"),
-            "XDG_STATE_HOME": os.path.join(work, "state"),
-            "XDG_CONFIG_DIRS": os.path.join(work, "etc"),
-            "KESTIDE_EDITOR_PROBE": probe, "KESTIDE_STATE_REPORT": probe,
-            "DISPLAY": os.environ.get("DISPLAY", ""), "PATH": os.environ.get("PATH", ""),
-        }
-        if "XAUTHORITY" in os.environ:
-            env["XAUTHORITY"] = os.environ["XAUTHORITY"]
-        subprocess.run([kestide, opened], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=600, check=True)
-        with open(result) as f:
-            results.append([float(v) for v in f.read().split()])
-    return [min(r[i] for r in results) for i in range(3)]
+        store_times.append(store_run([store, "-n", source], work))
+        editor_times.append(editor_run(kestide, work, source, run))
+    return statistics.median(store_times), [statistics.median(t) for t in zip(*editor_times)]
 
 
 def main():
@@ -60,8 +68,7 @@ def main():
             basic, _, _ = program(size)
             source = os.path.join(work, f"prog{size}.src")
             write(source, basic)
-            store_n = best([store, "-n", source], work)
-            fill, ctrl_end, typed = editor_times(kestide, work, source)
+            store_n, (fill, ctrl_end, typed) = in_turn(store, kestide, work, source)
             print(f"{size:>6} {store_n * 1000:>7.1f}ms {fill * 1000:>8.1f}ms {fill / store_n:>6.2f} "
                   f"{ctrl_end * 1000:>7.2f}ms {ctrl_end / store_n:>6.3f} {typed * 1000:>6.2f}ms "
                   f"{typed / store_n:>7.4f}")
