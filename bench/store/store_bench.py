@@ -106,6 +106,13 @@ def program(line_count):
     return basic, lua, segments
 
 
+def ide_program(line_count):
+    """The generated program as the IDE takes it: the IDE compiles programs without
+    line-number references."""
+    basic, _, _ = program(line_count)
+    return re.sub(r"\b(GOSUB|GOTO) (\d+)", r"PRINT \2", basic)
+
+
 def run(command, cwd):
     """Wall time of one run in seconds."""
     start = time.perf_counter()

@@ -20,7 +20,7 @@
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/PrintProbe.h"
 #include "editor/ui/SearchProbe.h"
-#include "ide_compile.h"
+#include "editor/KsProgram.h"
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/OutputTabs.h"
@@ -53,7 +53,7 @@ struct Probe {
     void Paint(const std::string &name) const;
     bool OutputStep(const std::string &verb, std::istringstream &args);
     double PaintTime(wxBitmap &bitmap) const;
-    void Bench(const std::string &source, const std::string &result) const;
+    void Bench(const std::string &program_file, const std::string &result) const;
     void Run(std::istream &steps);
     void Step(const std::string &verb, std::istringstream &args);
 };
@@ -98,14 +98,28 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The listing of a source line with the editor's colour codes; the line itself when it
-// does not compile on its own.
-std::string ListedLine(const std::string &source)
+// The bench has no one to show a message to: a program that does not read fails the step.
+class SilentReporter : public KsReporter {
+public:
+    void ShowBox(const std::string &, Icon) override {}
+};
+
+// The stored program's lines, listed with the editor's colour codes into the text.
+bool ListProgram(const std::string &program_file, TextObj &text)
 {
-    Segment seg{};
-    if (cg_ide_check_line(source.data(), int(source.size()), false, &seg) != IDE_LINE_DONE)
-        return source;
-    return list_line(&seg, seg.code, LIST_NO_NUMBER);
+    std::ifstream in(program_file, std::ios::binary);
+    const std::vector<char> image{std::istreambuf_iterator<char>(in), {}};
+    SilentReporter reporter;
+    KsProgram program(reporter);
+    if (image.empty() || program.Load(image.data(), image.size()) < 0 ||
+        program.ReadSegments() < 0)
+        return false;
+    ProgIter iter(program.Root(), nullptr);
+    while (iter.NextLine()) {
+        const std::string listed = program.ListLine(iter, LIST_NO_CONVERT);
+        (new TextLine(&text))->InsertNative(0, listed.c_str(), listed.size());
+    }
+    return true;
 }
 
 // The paint of the visible rows into a bitmap of the window's size, made beforehand as the
@@ -118,9 +132,10 @@ double Probe::PaintTime(wxBitmap &bitmap) const
     return Seconds(start);
 }
 
-// Fill and first paint, Ctrl+End under wrap, one typed character in the middle line with
-// its undo and repaint: seconds each.
-void Probe::Bench(const std::string &source, const std::string &result) const
+// Fill (a stored program listed) and first paint, Ctrl+End under wrap, one typed character
+// in the middle line with its undo and repaint: seconds each. No result: the program did not
+// read.
+void Probe::Bench(const std::string &program_file, const std::string &result) const
 {
     EditorViewModel &model = view->Model();
     TextObj &text = view->GetTextObj();
@@ -130,11 +145,8 @@ void Probe::Bench(const std::string &source, const std::string &result) const
     text.Clear();
     text.SetColorMode(true);
     text.SetFlag(TextObj_NO_UNDO);
-    std::ifstream in(source);
-    for (std::string line; std::getline(in, line);) {
-        const std::string listed = ListedLine(line);
-        (new TextLine(&text))->InsertNative(0, listed.c_str(), listed.size());
-    }
+    if (!ListProgram(program_file, text))
+        return;
     text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
     model.OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
     const double fill = Seconds(start) + PaintTime(bitmap);
