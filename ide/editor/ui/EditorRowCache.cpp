@@ -6,6 +6,8 @@
 #include "editor/EditorViewModel.h"
 #include "editor/ui/LineDrawDC.h"
 
+#include <wx/graphics.h>
+
 namespace {
 
 constexpr int kGutter = EditorViewModel::kGutter;
@@ -25,6 +27,20 @@ void FillCell(wxDC &dc, const wxColour &colour, int x, int y, int width, int hei
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, width, height);
+}
+
+// The memory DC's own text drawing measures every string afterwards for a bounding box that
+// the cache never asks for: where the DC has a graphics context, the text goes straight to it.
+void DrawTextRun(wxDC &dc, const wxString &text, int x, int y, const wxFont &font,
+                 const wxColour &fg)
+{
+    if (wxGraphicsContext *gc = dc.GetGraphicsContext()) {
+        gc->SetFont(font, fg);
+        gc->DrawText(text, x, y);
+        return;
+    }
+    dc.SetTextForeground(fg);
+    dc.DrawText(text, x, y);
 }
 
 void Polygon(wxDC &dc, const wxColour &fill, const wxColour &outline, const wxPoint *points,
@@ -69,12 +85,11 @@ void DrawPiece(wxDC &dc, const RowPiece &piece, const RowMetrics &metrics, int y
     const wxString text(piece.bytes.data(), wxConvISO8859_1, piece.bytes.size());
     const int width = int(text.length()) * cw;
     FillCell(dc, ToColour(piece.bg), x, y, width, lh);
-    dc.SetTextForeground(fg);
     if (metrics.exact_cells) {
-        dc.DrawText(text, x, y);
+        DrawTextRun(dc, text, x, y, metrics.font, fg);
     } else {
         for (std::size_t i = 0; i < text.length(); ++i)
-            dc.DrawText(wxString(text[i]), x + int(i) * cw, y);
+            DrawTextRun(dc, wxString(text[i]), x + int(i) * cw, y, metrics.font, fg);
     }
     if (piece.underline) {
         dc.SetPen(wxPen(fg));
