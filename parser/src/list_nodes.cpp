@@ -75,6 +75,8 @@ std::string quoted(const std::string &bytes, std::size_t from, std::size_t n)
 Operand string_operand(const std::string &bytes)
 {
     Operand o;
+    if (silent())
+        return o;  // no text to build
     int parts = 0;
     auto join = [&](const ListText &part) {
         if (parts++ > 0)
@@ -159,7 +161,7 @@ void push(ListText text, int level = L_NONE)
 
 ListText keyword(const t_SKEYWORD *rec, int cls)
 {
-    return do_str(rec->text, cls);
+    return styled(rec->text, cls);
 }
 
 ListText parenthesised(const ListText &inner)
@@ -316,37 +318,34 @@ void member(const t_SKEYWORD *, int)
 
 void structure(const t_SKEYWORD *rec, int)
 {
-    ListText t = do_str("STRUCT ", LC_KEYWORD);
+    ListText t = styled("STRUCT ", LC_KEYWORD);
     t.add(operand().text);
     push(rec->token == CG_STRUCT_PAREN ? parenthesised(t) : std::move(t));
 }
 
 void struct_assign(const t_SKEYWORD *, int)
 {
-    ListText t = do_str("STRUCT ", LC_KEYWORD);
+    ListText t = styled("STRUCT ", LC_KEYWORD);
     t.add(operand().text);
-    t.add(do_str("=", LC_OPERATOR));
+    t.add(styled("=", LC_OPERATOR));
     t.add(operand().text);
     push(std::move(t));
 }
 
-// A node made of one operand and texts around it; the bare operand keeps its level.
+// A node made of one operand and texts around it.
 void wrapped(const ListText &before, const char *after)
 {
-    Operand a = operand();
-    if (before.text.empty() && *after == '\0') {
-        push(std::move(a.text), a.level);
-        return;
-    }
     ListText t = before;
-    t.add(a.text);
+    t.add(operand().text);
     t.add(after);
     push(std::move(t));
 }
 
+// The operand alone keeps its level.
 void bare_operand(const t_SKEYWORD *, int)
 {
-    wrapped(ListText{}, "");
+    Operand a = operand();
+    push(std::move(a.text), a.level);
 }
 void paren_operand(const t_SKEYWORD *, int)
 {

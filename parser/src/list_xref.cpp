@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -26,9 +25,12 @@ void append(std::vector<T> &table, const T &item, const char *name)
     }
 }
 
-// The text and result of a symbol as prog_symbol_text gives them.
+// The text and result of a symbol as prog_symbol_text gives them, and what an occurrence of
+// it records: its cross-reference class and the kind bits of its key.
 struct SymbolText {
     int result;
+    unsigned xref_class;
+    std::uint32_t kind_bits;
     char text[LIST_SYMBOL_TEXT_SIZE];
 };
 
@@ -48,9 +50,7 @@ public:
     {
         std::int32_t &slot = m_slot[std::size_t(symtab_offset(id))];
         if (slot == NONE) {
-            SymbolText made{};
-            made.result = prog_symbol_text(seg, id, made.text);
-            append(m_texts, made, "symbol_texts");
+            append(m_texts, made_text(seg, id), "symbol_texts");
             slot = std::int32_t(m_texts.size() - 1);
         }
         return std::uint32_t(slot);
@@ -60,6 +60,8 @@ public:
     std::size_t size() const { return m_texts.size(); }
 
 private:
+    static SymbolText made_text(const Segment *seg, unsigned id);
+
     static constexpr std::int32_t NONE = -1;
     std::vector<std::int32_t> m_slot;  // index into m_texts, or NONE
     std::vector<SymbolText> m_texts;
@@ -71,9 +73,8 @@ struct ListTool {
     int cur_line = 0;         // number of the line being listed
     bool collecting = false;  // the cross-reference pass is running
     XrefOptions xref;
-    std::vector<t_XREF> xref_syms;          // occurrences in the segment being collected
-    std::vector<std::uint32_t> xref_texts;  // the number of each occurrence's symbol text
-    std::vector<word_t> ref_lines;          // sorted, without repeats
+    std::vector<t_XREF> xref_syms;  // occurrences in the segment being collected
+    std::vector<word_t> ref_lines;  // sorted, without repeats
 };
 
 ListTool lt;
@@ -106,125 +107,104 @@ unsigned class_of(int kind, int subkind)
     }
 }
 
-void record(const Segment *seg, unsigned id, std::uint32_t text_number)
+SymbolText SymbolTexts::made_text(const Segment *seg, unsigned id)
 {
-    const char *text = lt.texts[text_number].text;
-    const word_t *entry = seg_symbol(seg, id);
-    if (entry == nullptr)
+    SymbolText made{};
+    made.result = prog_symbol_text(seg, id, made.text);
+    if (const word_t *entry = seg_symbol(seg, id)) {
+        const int kind = sym_kind(entry), subkind = sym_subkind(entry);
+        made.xref_class = class_of(kind, subkind);
+        made.kind_bits = std::uint32_t(kind) << 18 | std::uint32_t(subkind) << 22;
+    }
+    return made;
+}
+
+void record(std::uint32_t text_number)
+{
+    const SymbolText &symbol = lt.texts[text_number];
+    if (!(symbol.xref_class & lt.xref.classes))
         return;
-    const int kind = sym_kind(entry), subkind = sym_subkind(entry);
-    if (!(class_of(kind, subkind) & lt.xref.classes))
-        return;
-    t_XREF x{};
-    x.key = std::uint32_t(lt.cur_line & 0xFFFF) | std::uint32_t(list_decl_context()) << 16 |
-            std::uint32_t(kind) << 18 | std::uint32_t(subkind) << 22;
-    std::memcpy(x.name, text, std::strlen(text) + 1);
-    append(lt.xref_syms, x, "xref_syms");
-    append(lt.xref_texts, text_number, "xref_syms");
+    const std::uint32_t key = std::uint32_t(lt.cur_line & 0xFFFF) |
+                              std::uint32_t(list_decl_context()) << 16 | symbol.kind_bits;
+    append(lt.xref_syms, t_XREF{key, text_number}, "xref_syms");
+}
+
+std::string_view name_of(const t_XREF &x)
+{
+    return lt.texts[x.name].text;
 }
 
 // ---- Sort order -----------------------------------------------------------------------------
 
-// Kind, then sub-kind.
-int compare_class(const t_XREF &a, const t_XREF &b)
+// Kind, then sub-kind, as one number.
+unsigned class_order(std::uint32_t key)
 {
-    if (xref_kind(a) != xref_kind(b))
-        return xref_kind(a) - xref_kind(b);
-    return xref_subkind(a) - xref_subkind(b);
+    return (key >> 18 & 0xF) << 3 | (key >> 22 & 0x7);
 }
 
-int compare_name(const t_XREF &a, const t_XREF &b)
-{
-    return std::strcmp(a.name, b.name);
-}
-
-// The rank of every entry's name among the distinct names of the table (byte-wise order),
-// so that sorting compares numbers rather than texts. Entries name their texts by number;
-// different symbols may have the same text.
-std::vector<std::uint32_t> name_ranks(const std::vector<std::uint32_t> &text_numbers)
+// The row of every symbol that the entries name, by text number: rows go by class and name
+// (with o by name and class), byte-wise, and symbols of the same class and text share a row.
+// Sets rows to the number of rows.
+std::vector<std::uint32_t> row_numbers(const std::vector<t_XREF> &entries, bool by_name,
+                                       std::uint32_t *rows)
 {
     constexpr std::uint32_t unseen = UINT32_MAX;
-    std::vector<std::uint32_t> rank_of(lt.texts.size(), unseen);
+    std::vector<std::uint32_t> row_of(lt.texts.size(), unseen);
     std::vector<std::uint32_t> used;  // the text numbers the entries name, each once
-    for (const std::uint32_t number : text_numbers)
-        if (std::exchange(rank_of[number], 0) == unseen)
-            used.push_back(number);
+    for (const t_XREF &x : entries)
+        if (std::exchange(row_of[x.name], 0) == unseen)
+            used.push_back(x.name);
+    const auto cls = [](std::uint32_t number) { return class_order(lt.texts[number].kind_bits); };
     const auto text = [](std::uint32_t number) { return std::string_view(lt.texts[number].text); };
-    std::sort(used.begin(), used.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); });
-    std::uint32_t rank = 0;
+    std::sort(used.begin(), used.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (by_name)
+            return std::pair(text(a), cls(a)) < std::pair(text(b), cls(b));
+        return std::pair(cls(a), text(a)) < std::pair(cls(b), text(b));
+    });
+    std::uint32_t row = 0;
     for (std::size_t i = 0; i < used.size(); ++i) {
-        if (i > 0 && text(used[i]) != text(used[i - 1]))
-            ++rank;
-        rank_of[used[i]] = rank;
+        const std::uint32_t at = used[i];
+        if (i > 0 && (cls(at) != cls(used[i - 1]) || text(at) != text(used[i - 1])))
+            ++row;
+        row_of[at] = row;
     }
-    std::vector<std::uint32_t> ranks;
-    ranks.reserve(text_numbers.size());
-    for (const std::uint32_t number : text_numbers)
-        ranks.push_back(rank_of[number]);
-    return ranks;
+    *rows = used.empty() ? 0 : row + 1;
+    return row_of;
 }
 
-// The sort order as one number: class (kind, then sub-kind), name, declarations before
-// references (the higher context first), line; with o the name comes first.
-std::uint64_t order_key(const t_XREF &x, std::uint64_t rank, bool by_name)
+bool by_line(const t_XREF &a, const t_XREF &b)
 {
-    const std::uint64_t cls = std::uint64_t(xref_kind(x)) << 3 | std::uint64_t(xref_subkind(x));
-    const std::uint64_t occurrence =
-        std::uint64_t(LIST_DECLARATION - xref_context(x)) << 16 | std::uint64_t(xref_line(x));
-    return by_name ? (rank << 25 | cls << 18 | occurrence) : (cls << 50 | rank << 18 | occurrence);
+    return xref_line(a) < xref_line(b);
 }
 
-// An entry's sort key and its place in the table.
-struct Ordered {
-    std::uint64_t key;
-    std::uint32_t at;
-};
-
-// Sorts by key, entries of equal keys in table order: a radix sort by 8-bit digits, passing
-// over the digits in which all keys agree (a table holds many occurrences of few symbols).
-void sort_by_key(std::vector<Ordered> &order)
-{
-    constexpr int digit_bits = 8;
-    constexpr std::uint64_t digit_mask = (1u << digit_bits) - 1;
-    std::uint64_t any = 0, all = ~std::uint64_t(0);
-    for (const Ordered &item : order) {
-        any |= item.key;
-        all &= item.key;
-    }
-    std::vector<Ordered> sorted(order.size());
-    std::vector<std::uint32_t> starts(digit_mask + 2);
-    for (int shift = 0; shift < 64; shift += digit_bits) {
-        if (((any ^ all) >> shift & digit_mask) == 0)
-            continue;
-        std::fill(starts.begin(), starts.end(), 0);
-        for (const Ordered &item : order)
-            ++starts[(item.key >> shift & digit_mask) + 1];
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const Ordered &item : order)
-            sorted[starts[item.key >> shift & digit_mask]++] = item;
-        order.swap(sorted);
-    }
-}
-
+// Sorts by row, declarations before references (the higher context first), line; entries
+// that agree in all three keep their table order. Occurrences are collected line by line, so
+// they normally come in line order already, and a stable bucket sort by row and context then
+// finishes the work.
 void sort_entries(std::vector<t_XREF> &entries, bool by_name)
 {
-    const std::vector<std::uint32_t> ranks = name_ranks(lt.xref_texts);
-    std::vector<Ordered> order;
-    order.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        order.push_back({order_key(entries[i], ranks[i], by_name), std::uint32_t(i)});
-    sort_by_key(order);
-    std::vector<t_XREF> sorted;
-    sorted.reserve(entries.size());
-    for (const Ordered &item : order)
-        sorted.push_back(entries[item.at]);
+    if (!std::is_sorted(entries.begin(), entries.end(), by_line))
+        std::stable_sort(entries.begin(), entries.end(), by_line);
+    std::uint32_t rows = 0;
+    const std::vector<std::uint32_t> row_of = row_numbers(entries, by_name, &rows);
+    const auto bucket = [&](const t_XREF &x) {
+        return row_of[x.name] * 4 + std::uint32_t(LIST_DECLARATION - xref_context(x));
+    };
+    std::vector<std::uint32_t> starts(std::size_t(rows) * 4 + 1);
+    for (const t_XREF &x : entries)
+        ++starts[bucket(x) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<t_XREF> sorted(entries.size());
+    for (const t_XREF &x : entries)
+        sorted[starts[bucket(x)]++] = x;
     entries.swap(sorted);
 }
 
+// Same kind, sub-kind and text.
 bool same_symbol(const t_XREF &a, const t_XREF &b)
 {
-    return compare_class(a, b) == 0 && compare_name(a, b) == 0;
+    return xref_kind(a) == xref_kind(b) && xref_subkind(a) == xref_subkind(b) &&
+           (a.name == b.name || name_of(a) == name_of(b));
 }
 
 // ---- Rows -----------------------------------------------------------------------------------
@@ -245,18 +225,25 @@ void append_padded(std::string &row, std::string_view text, int width, bool left
         row.append(pad, ' ');
 }
 
+// A variable's type letter, with its dimensions when it is an array.
+std::string variable_type(int kind, int dimensions)
+{
+    std::string type(1, VARIABLE_TYPES[kind - SYM_DINTEGER]);
+    if (dimensions > 0)
+        type.append("(").append(1, char('0' + dimensions)).append(")");
+    return type;
+}
+
 void append_type(std::string &row, const t_XREF &x)
 {
     const int kind = xref_kind(x), subkind = xref_subkind(x);
-    char type[8] = "STRCT";
+    std::string type = "STRCT";
     if (kind == SYM_CONST)
-        std::strcpy(type, "CONST");
+        type = "CONST";
     else if (kind == SYM_LABEL)
-        std::strcpy(type, LABEL_TYPES[subkind]);
-    else if (kind < SYM_STRUCT && subkind == 0)
-        std::snprintf(type, sizeof type, "%c", VARIABLE_TYPES[kind - SYM_DINTEGER]);
+        type = LABEL_TYPES[subkind];
     else if (kind < SYM_STRUCT)
-        std::snprintf(type, sizeof type, "%c(%d)", VARIABLE_TYPES[kind - SYM_DINTEGER], subkind);
+        type = variable_type(kind, subkind);
     append_padded(row, type, 5, true);
 }
 
@@ -281,6 +268,22 @@ void append_declaration_notes(std::string &row, const t_XREF *first, const t_XRE
     row.append(21, ' ');
 }
 
+// A blank and the number right-aligned in six columns: a line number, declarations negative,
+// takes at most six.
+void append_reference(std::string &row, int number)
+{
+    constexpr std::size_t cell = 7;
+    row.append(cell, ' ');
+    char *digit = row.data() + row.size();
+    unsigned magnitude = number < 0 ? unsigned(-number) : unsigned(number);
+    do {
+        *--digit = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--digit = '-';
+}
+
 // Every declaration, and each reference on a line of its own; declarations negative.
 void append_references(std::string &row, const t_XREF *first, const t_XREF *end)
 {
@@ -294,10 +297,7 @@ void append_references(std::string &row, const t_XREF *first, const t_XREF *end)
         previous_line = line;
         if (printed > 0 && printed % REFERENCES_PER_ROW == 0)
             row.append("\n").append(22, ' ');
-        char number[8];
-        const auto made = std::to_chars(number, number + sizeof number, declaration ? -line : line);
-        row.push_back(' ');
-        append_padded(row, std::string_view(number, std::size_t(made.ptr - number)), 6, false);
+        append_reference(row, declaration ? -line : line);
         ++printed;
     }
 }
@@ -307,7 +307,7 @@ void print_row(std::FILE *out, std::string &row, const t_XREF *first, const t_XR
 {
     row.clear();
     row.push_back('\n');
-    append_padded(row, first->name, 16, true);
+    append_padded(row, name_of(*first), 16, true);
     row.push_back(' ');
     append_type(row, *first);
     append_declaration_notes(row, first, end);
@@ -318,7 +318,7 @@ void print_row(std::FILE *out, std::string &row, const t_XREF *first, const t_XR
 int collect_line(Segment *seg, word_t *line, void *)
 {
     lt.cur_line = pl_number(line);
-    list_line(seg, line, LIST_NO_NUMBER | LIST_PROTECTED | LIST_NO_CONVERT);
+    list_line(seg, line, LIST_NO_NUMBER | LIST_PROTECTED | LIST_NO_CONVERT | LIST_SILENT);
     return 0;
 }
 
@@ -350,7 +350,7 @@ int list_tool_symbol_name(const Segment *seg, unsigned id, char *buf)
     const SymbolText &known = lt.texts[number];
     std::memcpy(buf, known.text, sizeof known.text);
     if (known.result >= 0 && lt.collecting)
-        record(seg, id, number);
+        record(number);
     return known.result;
 }
 
@@ -413,7 +413,6 @@ const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt)
     if (lt.xref.classes == 0)
         lt.xref.classes = XREF_ALL;
     lt.xref_syms.clear();
-    lt.xref_texts.clear();
     list_tool_set_segment(seg);
     lt.collecting = true;
     seg_for_each_line(collect_line, nullptr, seg);

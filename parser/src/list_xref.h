@@ -52,10 +52,11 @@ bool list_line_referenced(int line_number);
 // ---- Cross-reference (list -x) --------------------------------------------------------------
 
 // One occurrence of a symbol: the key packs the line (bits 0-15), the lister's declaration
-// context (16-17), the symbol's kind (18-21) and its label sub-kind or dimensions (22-24).
+// context (16-17), the symbol's kind (18-21) and its label sub-kind or dimensions (22-24); the
+// symbol's text is kept once per segment, and the entry names it by number.
 struct t_XREF {
     std::uint32_t key;
-    char name[LIST_SYMBOL_TEXT_SIZE];
+    std::uint32_t name;
 };
 
 inline int xref_line(const t_XREF &x)
@@ -75,7 +76,7 @@ inline int xref_subkind(const t_XREF &x)
     return int(x.key >> 22 & 0x7);
 }
 
-// Lists every line of the segment silently and collects the occurrences of the symbols of
+// Walks every line of the segment silently and collects the occurrences of the symbols of
 // the selected classes; returns them, sorted for printing.
 const std::vector<t_XREF> &xref_collect(Segment *seg, const XrefOptions &opt);
 

@@ -19,6 +19,7 @@ struct ListState {
     const word_t *codep = nullptr;  // reading position
     const word_t *nextp = nullptr;  // end of the line
     ListDeclContext decl = LIST_REFERENCE;
+    bool silent = false;  // LIST_SILENT: no text is made
 };
 
 ListState l;
@@ -208,21 +209,36 @@ std::string read_text_block()
 
 // ---- Output ---------------------------------------------------------------------------------
 
+bool silent()
+{
+    return l.silent;
+}
+
 void out(const ListText &text)
 {
-    l.buf.add(text);
+    if (!l.silent)
+        l.buf.add(text);
 }
-void out(const std::string &plain)
+void out(std::string_view plain)
 {
-    l.buf.add(plain);
+    if (!l.silent)
+        l.buf.add(plain);
 }
-void out(const std::string &text, int cls)
+void out(std::string_view text, int cls)
 {
-    l.buf.add(do_str(text, cls));
+    if (!l.silent)
+        l.buf.add(do_str(text, cls));
+}
+
+ListText styled(std::string_view text, int cls)
+{
+    return l.silent ? ListText{} : do_str(text, cls);
 }
 
 void pad_to(int column)
 {
+    if (l.silent)
+        return;
     const int missing = column - 1 - l.buf.width();
     if (missing > 0)
         l.buf.add(std::string(std::size_t(missing), ' '));
@@ -248,7 +264,7 @@ SymbolText symbol(word_t id)
     if (result < 0 || name[0] == '\0')
         fail();
     const int kind = sym_kind(entry);
-    return SymbolText{do_str(name, class_of(entry)), kind, result == 1 && kind != SYM_STRUCT,
+    return SymbolText{styled(name, class_of(entry)), kind, result == 1 && kind != SYM_STRUCT,
                       kind == SYM_CONST && name[0] == '-'};
 }
 
@@ -296,12 +312,12 @@ void ListText::add(const ListText &other)
     markup += other.markup;
 }
 
-void ListText::add(const std::string &plain)
+void ListText::add(std::string_view plain)
 {
     text += plain;
 }
 
-ListText do_str(const std::string &text, int cls)
+ListText do_str(std::string_view text, int cls)
 {
     assert(cls >= 0 && cls < LC_CLASS_COUNT && "do_str: iilegal ListCtrlOp");
     ListText result;
@@ -328,6 +344,7 @@ const char *list_line(const Segment *seg, const word_t *lp, int flags)
     skeywd_init();
     reset_output();
     l.seg = seg;
+    l.silent = (flags & LIST_SILENT) != 0;
     const int number = pl_number(lp);
     const bool locked = (seg->flags & SEG_SECURED) && !(seg->flags & SEG_AUTHORISED);
     if (locked && !(flags & LIST_PROTECTED)) {
@@ -342,7 +359,7 @@ const char *list_line(const Segment *seg, const word_t *lp, int flags)
             out_error_form(number, flags, failure.code);
         }
     }
-    if (!(flags & LIST_NO_CONVERT))
+    if (!(flags & LIST_NO_CONVERT) && !l.silent)
         convert(seg);
     return l.buf.text.c_str();
 }

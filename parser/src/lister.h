@@ -7,11 +7,15 @@
 #include "progseg.h"
 
 #include <string>
+#include <string_view>
 
 // Flags of list_line.
 constexpr int LIST_NO_NUMBER = 1;   // omit the line number (the statement keeps its column)
 constexpr int LIST_PROTECTED = 2;   // list a line of a secured segment all the same
 constexpr int LIST_NO_CONVERT = 4;  // no character-set conversion
+// Walk the line for the symbol hook alone (a cross-reference): the same symbols, in the same
+// declaration contexts and up to the same failure, but no text is made; the result is empty.
+constexpr int LIST_SILENT = 8;
 
 // Error codes of the listing: a token of an extension group that this lister does not list,
 // and a token that is not in the tables or a malformed line.
@@ -52,10 +56,10 @@ struct ListText {
     int markup = 0;
 
     void add(const ListText &other);
-    void add(const std::string &plain);
+    void add(std::string_view plain);
     int width() const { return int(text.size()) - markup; }
 };
 
 // The whole text, its blanks included, wrapped in the markers of a class (ListCtrlOp); the
 // empty text stays empty.
-ListText do_str(const std::string &text, int cls);
+ListText do_str(std::string_view text, int cls);

@@ -42,9 +42,13 @@ std::string read_text_block();
 
 // ---- Output -------------------------------------------------------------------------------
 
+// Output, and every text made for it, is skipped while a line is walked silently.
+bool silent();
 void out(const ListText &text);
-void out(const std::string &plain);
-void out(const std::string &text, int cls);
+void out(std::string_view plain);
+void out(std::string_view text, int cls);
+// The text in the markers of its class (do_str); empty while the line is walked silently.
+ListText styled(std::string_view text, int cls);
 // Blanks up to the 1-based column; nothing when the text already reaches it.
 void pad_to(int column);
 void set_decl_context(ListDeclContext context);

@@ -468,6 +468,52 @@ TEST_F(ListerTest, HookSeesTheDeclarationContextOfEachName)
     }
 }
 
+// The names the hook is asked for while the line is walked, and the text it lists as.
+std::vector<std::pair<std::string, int>> names_met(const Segment *seg, const word_t *lp, int flags,
+                                                   std::string *text)
+{
+    hook_calls.clear();
+    *text = list_line(seg, lp, flags);
+    return hook_calls;
+}
+
+// A cross-reference walks each line silently: it must meet the same names, in the same
+// contexts, as the listing does, on a damaged line too up to where the line fails.
+void expect_silent_walk_meets_the_listed_names(const Segment *seg, const word_t *lp,
+                                               const std::string &what)
+{
+    std::string listed_text, silent_text;
+    const auto listed_names = names_met(seg, lp, LIST_NO_NUMBER | LIST_PROTECTED, &listed_text);
+    const auto silent_names =
+        names_met(seg, lp, LIST_NO_NUMBER | LIST_PROTECTED | LIST_SILENT, &silent_text);
+    EXPECT_EQ(silent_names, listed_names) << what << " listed as " << listed_text;
+    EXPECT_EQ(silent_text, "") << what;
+}
+
+TEST_F(ListerTest, SilentWalkMeetsTheNamesOfTheListing)
+{
+    list_symbol_name = recording_hook;
+    list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_tags));
+    const std::vector<std::string> source = fixture("statement_forms.txt");
+    ASSERT_FALSE(source.empty()) << "no statement-form fixture";
+    Segment *current = m_root;
+    for (const std::string &text : source) {
+        const CompiledLine line = compile_line(current, text);
+        ASSERT_TRUE(line.ok) << text << ": " << line.message;
+        while (line.new_segment && current->next != nullptr)
+            current = current->next;
+        expect_silent_walk_meets_the_listed_names(
+            current, current->code + current->codesz - line.words.size(), text);
+    }
+    for (const DamagedCase &c : damaged_lines) {
+        harness_free_chain();
+        m_root = seg_alloc();
+        ASSERT_NE(m_root, nullptr);
+        hand(c.code, symbols_ab1);
+        expect_silent_walk_meets_the_listed_names(m_root, m_root->code, c.what);
+    }
+}
+
 int upper_hook(const Segment *seg, unsigned id, char *buf)
 {
     const int result = prog_symbol_text(seg, id, buf);
