@@ -1,6 +1,7 @@
 #include "proglib.h"
 
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,20 @@ int prog_put_const(word_t *entry, const decnum *value)
 
 namespace {
 
+// Appends to a text buffer; constants are listed in bulk, so this avoids the formatted
+// printer's cost.
+struct TextOut {
+    char *at;
+
+    void put(const char *text, int count)
+    {
+        std::memcpy(at, text, std::size_t(count));
+        at += count;
+    }
+    void number(int value) { at = std::to_chars(at, at + 12, value).ptr; }
+    void end() { *at = '\0'; }
+};
+
 // Whether a value with first-digit exponent e and last non-zero digit at n (0-based)
 // lists in fixed form rather than with an exponent.
 bool lists_fixed(int e, int n)
@@ -59,15 +74,29 @@ void prog_const_text(const word_t *entry, char *buf)
         return;
     }
     const int e = point - 1;
-    const char *minus = sign == DEC_NEGATIVE ? "-" : "";
-    if (!lists_fixed(e, n))
-        std::snprintf(buf, PROG_TEXT_SIZE, "%s%c%s%.*sE%d", minus, digits[0], n > 0 ? "." : "", n,
-                      digits + 1, e);
-    else if (e >= 0)
-        std::snprintf(buf, PROG_TEXT_SIZE, "%s%.*s%s%.*s", minus, e + 1, digits, n > e ? "." : "",
-                      n > e ? n - e : 0, digits + e + 1);
-    else
-        std::snprintf(buf, PROG_TEXT_SIZE, "%s0.%.*s%.*s", minus, -e - 1, "0000", n + 1, digits);
+    TextOut out{buf};
+    if (sign == DEC_NEGATIVE)
+        out.put("-", 1);
+    if (!lists_fixed(e, n)) {
+        out.put(digits, 1);
+        if (n > 0) {
+            out.put(".", 1);
+            out.put(digits + 1, n);
+        }
+        out.put("E", 1);
+        out.number(e);
+    } else if (e >= 0) {
+        out.put(digits, e + 1);
+        if (n > e) {
+            out.put(".", 1);
+            out.put(digits + e + 1, n - e);
+        }
+    } else {
+        out.put("0.", 2);
+        out.put("0000", -e - 1);
+        out.put(digits, n + 1);
+    }
+    out.end();
 }
 
 // ---- Names -------------------------------------------------------------------------------
@@ -102,7 +131,7 @@ bool label_text(const word_t *entry, char *buf)
     case SYM_LINE_NUMBER:
         if (sym_length(entry) != SYM_HEAD_WORDS + 1)
             return false;
-        std::snprintf(buf, PROG_TEXT_SIZE, "%u", unsigned(entry[SYM_HEAD_WORDS]));
+        *std::to_chars(buf, buf + PROG_TEXT_SIZE - 1, unsigned(entry[SYM_HEAD_WORDS])).ptr = '\0';
         return true;
     case SYM_NAMED_LABEL:
     case SYM_FN:
