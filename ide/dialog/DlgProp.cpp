@@ -2,6 +2,54 @@
 
 #include <cstring>
 #include <strings.h>
+#include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEST_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KEST_ASAN 1
+#endif
+#ifdef KEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kFirstBlockSlots = 3;
+
+// A free slot stays poisoned for the address sanitizer, as freed memory would be.
+void Poison([[maybe_unused]] void *slot)
+{
+#ifdef KEST_ASAN
+    ASAN_POISON_MEMORY_REGION(slot, sizeof(DlgProp));
+#endif
+}
+
+void Unpoison([[maybe_unused]] void *from, [[maybe_unused]] std::size_t bytes = sizeof(DlgProp))
+{
+#ifdef KEST_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(from, bytes);
+#endif
+}
+
+}  // namespace
+
+struct DlgPropList::SlotBlock {
+    struct alignas(DlgProp) Slot {
+        unsigned char bytes[sizeof(DlgProp)];
+    };
+
+    explicit SlotBlock(std::size_t count, std::unique_ptr<SlotBlock> older)
+        : slots(new Slot[count]), size(count), next(std::move(older))
+    {
+    }
+
+    std::unique_ptr<Slot[]> slots;
+    std::size_t size;
+    std::unique_ptr<SlotBlock> next;
+};
 
 PropVal PropVal::String(std::string text)
 {
@@ -97,6 +145,15 @@ DlgProp::~DlgProp()
     m_list->Unlink(this);
 }
 
+void DlgProp::operator delete(DlgProp *prop, std::destroying_delete_t)
+{
+    if (!prop)
+        return;
+    DlgPropList &list = *prop->m_list;
+    prop->~DlgProp();
+    list.GiveSlot(prop);
+}
+
 bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type)
 {
     switch (def_type) {
@@ -109,11 +166,11 @@ bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type)
     }
 }
 
-bool DlgProp::SetValue(const PropVal &value, std::int32_t chdl)
+bool DlgProp::SetValue(PropVal value, std::int32_t chdl)
 {
     if (!DlgProp_TypeAccepts(m_def.Def().type, value.Type()))
         return false;
-    m_val = value;
+    m_val = std::move(value);
     m_chdl = chdl;
     flags &= ~DlgProp_DEFAULT;
     return true;
@@ -125,9 +182,45 @@ void DlgProp::MoveToEnd()
     m_list->Append(this);
 }
 
+DlgPropList::DlgPropList(DlgObject *owner) : m_owner(owner) {}
+
 DlgPropList::~DlgPropList()
 {
     DeleteAll();
+    // Unpoisoned before the blocks go back to the heap, which poisons in its own way.
+    for (SlotBlock *block = m_blocks.get(); block; block = block->next.get())
+        Unpoison(block->slots.get(), block->size * sizeof(SlotBlock::Slot));
+}
+
+DlgProp *DlgPropList::NewEntry(const prop_def &def)
+{
+    return new (TakeSlot()) DlgProp(*this, def);
+}
+
+// A free slot, or the slots of a new block twice the size of the last.
+void *DlgPropList::TakeSlot()
+{
+    if (!m_free_slots) {
+        const std::size_t count = m_blocks ? m_blocks->size * 2 : kFirstBlockSlots;
+        m_blocks = std::make_unique<SlotBlock>(count, std::move(m_blocks));
+        for (std::size_t i = count; i-- > 0;) {
+            void *slot = &m_blocks->slots[i];
+            *static_cast<void **>(slot) = m_free_slots;
+            Poison(slot);
+            m_free_slots = slot;
+        }
+    }
+    void *slot = m_free_slots;
+    Unpoison(slot);
+    m_free_slots = *static_cast<void **>(slot);
+    return slot;
+}
+
+void DlgPropList::GiveSlot(void *slot)
+{
+    *static_cast<void **>(slot) = m_free_slots;
+    Poison(slot);
+    m_free_slots = slot;
 }
 
 void DlgPropList::DeleteAll()

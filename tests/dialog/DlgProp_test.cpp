@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 prop_def Def(const char *name, std::int32_t type, std::int32_t index = -1, std::int32_t flags = 0)
@@ -90,6 +93,41 @@ TEST(DlgPropList, FindsByNameIndexAndArrays)
     EXPECT_EQ(list.Count(), 4);
     delete first;
     EXPECT_EQ(list.Count(), 3);
+}
+
+// Entries share blocks of slots: deleting some and making more must leave every other
+// entry, its value and the list order as they were.
+TEST(DlgPropList, DeletedEntriesFreeTheirSlotsOnly)
+{
+    DlgPropList list(nullptr);
+    const auto text = [](int i) {
+        return "a value long enough for the heap #" + std::to_string(i);
+    };
+    std::vector<DlgProp *> live;
+    for (int i = 0; i < 40; ++i) {
+        live.push_back(list.NewEntry(Def("p", PTYPE_STRING, i)));
+        live.back()->SetValue(PropVal::String(text(i)), i);
+    }
+    for (int i = 39; i >= 0; i -= 3) {
+        delete live[i];
+        live.erase(live.begin() + i);
+    }
+    delete list.Find("absent", -1);  // a null entry deletes nothing
+    for (int i = 40; i < 60; ++i) {
+        live.push_back(list.NewEntry(Def("p", PTYPE_STRING, i)));
+        live.back()->SetValue(PropVal::String(text(i)), i);
+    }
+    ASSERT_EQ(list.Count(), int(live.size()));
+    const DlgProp *entry = list.head;
+    for (const DlgProp *expected : live) {
+        ASSERT_EQ(entry, expected);
+        const int index = entry->Def().Def().index;
+        EXPECT_EQ(entry->Val().Str(), text(index));
+        EXPECT_EQ(entry->Chdl(), index);
+        entry = entry->next;
+    }
+    list.DeleteAll();
+    EXPECT_EQ(list.NewEntry(Def("again", PTYPE_INT))->Def().Name(), std::string("again"));
 }
 
 TEST(DlgPropList, ClassDefaultCoordinatesAreCopiedAsDefaults)
