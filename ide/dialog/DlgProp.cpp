@@ -1,6 +1,7 @@
 #include "dialog/DlgProp.h"
 
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 #include <utility>
 
@@ -104,10 +105,23 @@ bool PropVal::operator==(const PropVal &other) const
 }
 
 DlgPropDef::DlgPropDef(const prop_def &def)
-    : m_def(def), m_name(def.name ? def.name : ""), m_category(def.category ? def.category : ""),
-      m_section(def.section ? def.section : ""), m_defval(def.defval ? def.defval : ""),
-      m_has_section(def.section != nullptr), m_has_defval(def.defval != nullptr)
+    : m_def(def), m_has_section(def.section != nullptr), m_has_defval(def.defval != nullptr)
 {
+    const char *const texts[] = {def.name, def.category, def.section, def.defval};
+    std::size_t lengths[std::size(texts)] = {};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        lengths[i] = texts[i] ? std::strlen(texts[i]) : 0;
+        total += lengths[i] + 1;
+    }
+    m_texts.resize(total);
+    char *at = m_texts.data();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        if (lengths[i])
+            std::memcpy(at, texts[i], lengths[i]);
+        at[lengths[i]] = '\0';
+        at += lengths[i] + 1;
+    }
     Point();
 }
 
@@ -116,23 +130,28 @@ DlgPropDef &DlgPropDef::operator=(const DlgPropDef &other)
     if (this == &other)
         return *this;
     m_def = other.m_def;
-    m_name = other.m_name;
-    m_category = other.m_category;
-    m_section = other.m_section;
-    m_defval = other.m_defval;
+    m_texts = other.m_texts;
     m_has_section = other.m_has_section;
     m_has_defval = other.m_has_defval;
     Point();
     return *this;
 }
 
-// The definition's text members point into this copy's own strings.
+// The definition's text members point into this copy's own string.
 void DlgPropDef::Point()
 {
-    m_def.name = m_name.c_str();
-    m_def.category = m_category.c_str();
-    m_def.section = m_has_section ? m_section.c_str() : nullptr;
-    m_def.defval = m_has_defval ? m_defval.c_str() : nullptr;
+    const char *at = m_texts.c_str();
+    const auto take = [&at] {
+        const char *text = at;
+        at += std::strlen(at) + 1;
+        return text;
+    };
+    m_def.name = take();
+    m_def.category = take();
+    const char *section = take();
+    const char *defval = take();
+    m_def.section = m_has_section ? section : nullptr;
+    m_def.defval = m_has_defval ? defval : nullptr;
 }
 
 DlgProp::DlgProp(DlgPropList &list, const prop_def &def) : m_list(&list), m_def(def)

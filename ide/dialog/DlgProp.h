@@ -31,8 +31,8 @@ public:
 
 private:
     std::int32_t m_type = VAL_NONE;
-    std::string m_text;
     std::int32_t m_num = 0;
+    std::string m_text;
 };
 
 // The editor's copy of a prop_def: the plug-in overwrites its texts with its next parse.
@@ -55,10 +55,9 @@ private:
     void Point();
 
     prop_def m_def{};
-    std::string m_name;
-    std::string m_category;
-    std::string m_section;
-    std::string m_defval;
+    // Name, category, section and default, each ended by a NUL: one string, most often
+    // short enough to need no allocation of its own.
+    std::string m_texts;
     bool m_has_section = false;
     bool m_has_defval = false;
 };

@@ -37,19 +37,43 @@ TEST(PropVal, CopiesTextsAndComparesByType)
     EXPECT_EQ(back.value.num, -3);
 }
 
+// The texts are kept in one string: an absent one must stay null and an empty one empty,
+// whatever follows it, in a copy and after an assignment.
 TEST(DlgPropDef, OwnsItsTexts)
 {
-    std::string name = "caption";
-    std::string section = "mods";
-    prop_def def = Def(name.c_str(), PTYPE_STRING);
-    def.section = section.c_str();
-    DlgPropDef copy(def);
-    name = "overwritten";
-    section = "gone";
-    DlgPropDef again = copy;
-    EXPECT_STREQ(again.Name(), "caption");
-    EXPECT_STREQ(again.Def().section, "mods");
-    EXPECT_EQ(again.Def().defval, nullptr);
+    const struct {
+        const char *section;
+        const char *defval;
+    } cases[] = {
+        {"mods", nullptr},
+        {nullptr, "0"},
+        {"", ""},
+        {"a section name long enough for the heap", "and a long default text too"},
+    };
+    for (const auto &c : cases) {
+        std::string name = "caption";
+        std::string section = c.section ? c.section : "";
+        std::string defval = c.defval ? c.defval : "";
+        prop_def def = Def(name.c_str(), PTYPE_STRING);
+        def.section = c.section ? section.c_str() : nullptr;
+        def.defval = c.defval ? defval.c_str() : nullptr;
+        DlgPropDef copy(def);
+        name = section = defval = "overwritten";
+        DlgPropDef assigned;
+        assigned = copy;
+        for (const DlgPropDef *kept : {&copy, &assigned}) {
+            EXPECT_STREQ(kept->Name(), "caption");
+            EXPECT_STREQ(kept->Def().category, "Cat");
+            if (c.section)
+                EXPECT_STREQ(kept->Def().section, c.section);
+            else
+                EXPECT_EQ(kept->Def().section, nullptr);
+            if (c.defval)
+                EXPECT_STREQ(kept->Def().defval, c.defval);
+            else
+                EXPECT_EQ(kept->Def().defval, nullptr);
+        }
+    }
 }
 
 TEST(DlgProp, SetValueAcceptsWhatTheTypeAllows)
