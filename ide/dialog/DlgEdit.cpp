@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dialog/DlgAnchor.h"
@@ -367,8 +368,8 @@ std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inher
     return text;
 }
 
-DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, const PropVal &val,
-                            std::int32_t chdl, bool *created)
+DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, PropVal val, std::int32_t chdl,
+                            bool *created)
 {
     const prop_def *use = &def;
     DlgPropDef resolved;
@@ -392,7 +393,7 @@ DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, const PropVal &
     bool is_new = !prop;
     if (is_new)
         prop = obj.props.NewEntry(*use);
-    if (!val.IsNone() && !prop->SetValue(val, chdl)) {
+    if (!val.IsNone() && !prop->SetValue(std::move(val), chdl)) {
         if (is_new)
             delete prop;
         return nullptr;

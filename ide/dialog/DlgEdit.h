@@ -19,8 +19,8 @@ bool DlgEdit_FindNativePropDef(DlgDocument &doc, DlgObject &obj, std::int32_t na
 std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inherited);
 // Stores a value as the load context's SetProperty does; null when refused. created, when
 // given, tells whether the entry is new (the load context stamps its source line on it).
-DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, const PropVal &val,
-                            std::int32_t chdl, bool *created = nullptr);
+DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, PropVal val, std::int32_t chdl,
+                            bool *created = nullptr);
 // The user's change; a null or untyped value restores the default.
 bool DlgEdit_SetProperty(DlgDocument &doc, DlgObject &obj, const prop_def &def, const PropVal *val,
                          std::int32_t chdl);

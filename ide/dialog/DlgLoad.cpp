@@ -3,6 +3,7 @@
 #include "dialog/DlgLoad.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +236,20 @@ DlgLoadState &DlgLoad_State()
     return state;
 }
 
+// FNV-1a, its bits then spread so that every one of them counts in a bucket index.
+std::uint64_t DlgLoad_TextKey(std::string_view text, bool exact)
+{
+    std::uint64_t key = 0xcbf29ce484222325ULL;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        key = (key ^ (exact ? byte : static_cast<unsigned char>(std::tolower(byte)))) *
+              0x100000001b3ULL;
+    }
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    return key ^ (key >> 33);
+}
+
 DlgLoadScope::DlgLoadScope(DlgRoot &root, DlgLoadHost &host, bool loading)
     : m_prev_root(DlgLoad_State().root), m_prev_host(DlgLoad_State().host),
       m_prev_loading(DlgLoad_State().loading)
@@ -253,6 +268,7 @@ DlgLoadScope::~DlgLoadScope()
             std::free(buffer);
         state.buffers.clear();
         state.paths.clear();
+        state.recent = {};
         state.children.clear();
     }
     state.root = m_prev_root;

@@ -196,6 +196,51 @@ DlgObject *KnownObject(const DlgRoot &root, const DlgKnownPath &known)
     return &obj->Root() == &root ? obj : nullptr;
 }
 
+void RememberPath(std::uint64_t key, const DlgObject *obj)
+{
+    DlgLoad_State().paths[key] = DlgKnownPath{obj, DlgObject::TreeChanges()};
+}
+
+// The object of a path answered lately, still at that path.
+DlgObject *RecentObject(const DlgRoot &root, const char *path)
+{
+    DlgLoadState &state = DlgLoad_State();
+    for (std::size_t i = 0; i < state.recent.size(); ++i) {
+        const DlgRecentPath &recent = state.recent[i];
+        if (recent.obj && recent.root == &root && recent.changes == DlgObject::TreeChanges() &&
+            recent.path == path) {
+            state.last_recent = i;
+            return recent.obj;
+        }
+    }
+    return nullptr;
+}
+
+// Takes the place of the answer used less lately.
+void RememberRecent(const DlgRoot &root, const char *path, DlgObject *obj)
+{
+    DlgLoadState &state = DlgLoad_State();
+    state.last_recent = (state.last_recent + 1) % state.recent.size();
+    DlgRecentPath &recent = state.recent[state.last_recent];
+    recent.path = path;
+    recent.obj = obj;
+    recent.root = &root;
+    recent.changes = DlgObject::TreeChanges();
+}
+
+// A new object takes its path from an older one of the same name, and is the one the
+// plug-in names next.
+void RememberCreated(const DlgRoot &root, const char *path, DlgObject &obj)
+{
+    RememberPath(DlgLoad_TextKey(path, true), &obj);
+    for (DlgRecentPath &recent : DlgLoad_State().recent) {
+        if (recent.path == path)
+            recent.obj = nullptr;
+    }
+    if (SpellsPath(obj, path))
+        RememberRecent(root, path, &obj);
+}
+
 // The object of a full path. A plug-in names the same objects again and again while it
 // loads (ends, properties, templates), so the answers are remembered; a remembered object
 // counts only while it is alive, in the root and still at that path.
@@ -203,26 +248,29 @@ DlgObject *FindByPath(const char *path)
 {
     DlgLoadState &state = DlgLoad_State();
     DlgRoot &root = *state.root;
-    const auto known = state.paths.find(std::string_view(path));
-    if (known != state.paths.end()) {
-        DlgObject *obj = KnownObject(root, known->second);
-        if (obj && SpellsPath(*obj, path))
-            return obj;
+    if (DlgObject *obj = RecentObject(root, path))
+        return obj;
+    const std::uint64_t key = DlgLoad_TextKey(path, true);
+    const auto known = state.paths.find(key);
+    DlgObject *obj = known == state.paths.end() ? nullptr : KnownObject(root, known->second);
+    if (!obj || !SpellsPath(*obj, path)) {
+        obj = root.FindObject(path);
+        if (obj)
+            RememberPath(key, obj);
     }
-    DlgObject *obj = root.FindObject(path);
     if (obj)
-        state.paths[path] = DlgKnownPath{obj, DlgObject::TreeChanges()};
+        RememberRecent(root, path, obj);
     return obj;
 }
 
-std::string NameKey(const DlgRoot &root, std::string_view name)
+std::uint64_t NameKey(const DlgRoot &root, std::string_view name)
 {
-    std::string key(name);
-    if (!root.Test(DlgRoot::F_CASE)) {
-        for (char &ch : key)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return key;
+    return DlgLoad_TextKey(name, root.Test(DlgRoot::F_CASE));
+}
+
+void AddName(const DlgRoot &root, DlgChildNames &names, const DlgObject &child)
+{
+    names.objects.emplace(NameKey(root, child.name), &child);
 }
 
 // The owner's children by name, made on first use. The load appends children through
@@ -232,9 +280,11 @@ DlgChildNames &ChildNames(const DlgRoot &root, const DlgObject &owner)
     DlgChildNames &names = DlgLoad_State().children[&owner];
     if (names.head == owner.GetHead() && names.tail == owner.GetTail())
         return names;
-    names = DlgChildNames{owner.GetHead(), owner.GetTail(), {}};
-    for (DlgObject *child = owner.GetHead(); child; child = child->next)
-        names.objects.emplace(NameKey(root, child->name), child);
+    names.head = owner.GetHead();
+    names.tail = owner.GetTail();
+    names.objects.clear();
+    for (const DlgObject *child = owner.GetHead(); child; child = child->next)
+        AddName(root, names, *child);
     return names;
 }
 
@@ -244,24 +294,38 @@ void AddChildName(const DlgRoot &root, const DlgObject &owner, DlgObject &child)
     if (known == DlgLoad_State().children.end() || known->second.tail != child.prev)
         return;  // made again on its next use
     known->second.tail = &child;
-    known->second.objects.emplace(NameKey(root, child.name), &child);
+    AddName(root, known->second, child);
+}
+
+// The remembered child of that name, when it is still the owner's and named so.
+DlgObject *NamedChild(const DlgRoot &root, const DlgChildNames &names, const DlgObject &owner,
+                      const char *name)
+{
+    const auto known = names.objects.find(NameKey(root, name));
+    DlgObject *child =
+        known == names.objects.end() ? nullptr : DlgLoad_LiveObject(root, known->second);
+    return child && child->parent == &owner && NameMatches(root, child->name, name) ? child
+                                                                                    : nullptr;
 }
 
 // A child of the owner by name: each of the plug-in's uniqueness checks would otherwise
 // walk every sibling.
 DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *name)
 {
-    DlgChildNames &names = ChildNames(root, owner);
-    const auto known = names.objects.find(NameKey(root, name));
-    if (known == names.objects.end())
+    const DlgChildNames &names = ChildNames(root, owner);
+    if (!names.objects.count(NameKey(root, name)))
         return nullptr;
-    DlgObject *child = DlgLoad_LiveObject(root, known->second);
-    if (child && child->parent == &owner && NameMatches(root, child->name, name))
+    if (DlgObject *child = NamedChild(root, names, owner, name))
         return child;
     DlgLoad_State().children.erase(&owner);  // out of date: look once more over a new list
-    const DlgChildNames &fresh = ChildNames(root, owner);
-    const auto again = fresh.objects.find(NameKey(root, name));
-    return again == fresh.objects.end() ? nullptr : DlgLoad_LiveObject(root, again->second);
+    if (DlgObject *child = NamedChild(root, ChildNames(root, owner), owner, name))
+        return child;
+    // Another name of the same key took the place first.
+    for (DlgObject *child = owner.GetHead(); child; child = child->next) {
+        if (NameMatches(root, child->name, name))
+            return child;
+    }
+    return nullptr;
 }
 
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
@@ -304,7 +368,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     } else {
         obj->flags &= ~DlgObject::F_REAL;
     }
-    DlgLoad_State().paths[info->path] = DlgKnownPath{obj, DlgObject::TreeChanges()};
+    RememberCreated(root, info->path, *obj);
     if (parent)
         AddChildName(root, *parent, *obj);
     TraceObject("BeginObject", ctx, info->path);

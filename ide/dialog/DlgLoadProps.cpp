@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgEdit.h"
@@ -224,7 +225,8 @@ private:
         std::int32_t chdl = m_info.chdl ? *m_info.chdl : -1;
         bool created = false;
         PropVal val = PropVal::From(*value);
-        DlgProp *prop = DlgEdit_StoreValue(m_obj, *def, val, chdl, &created);
+        const bool given = !val.IsNone();
+        DlgProp *prop = DlgEdit_StoreValue(m_obj, *def, std::move(val), chdl, &created);
         if (!prop)
             return Fail("Property data type mismatch:");
         if (m_loading) {
@@ -236,7 +238,7 @@ private:
         }
         m_gui_cleared = m_obj.Test(DlgObject::F_GUICHANGED);
         m_obj.flags &= ~DlgObject::F_GUICHANGED;
-        TraceValue(*def, val, prop->Chdl());
+        TraceValue(*def, given ? prop->Val() : PropVal(), prop->Chdl());
         return true;
     }
 

@@ -1,6 +1,7 @@
 // The state the load context's callbacks share (one operation at a time, UI thread only).
 #pragma once
 
+#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <map>
@@ -17,20 +18,21 @@ class DlgObject;
 struct DlgChildNames {
     const DlgObject *head = nullptr;
     const DlgObject *tail = nullptr;
-    std::unordered_map<std::string, const void *> objects;
-};
-
-// Paths hashed as views, so that a lookup makes no string.
-struct DlgPathHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view path) const
-    {
-        return std::hash<std::string_view>{}(path);
-    }
+    // Keyed by DlgLoad_TextKey of the name, folded unless the root compares case; of two
+    // names with one key the first child is kept.
+    std::unordered_map<std::uint64_t, const void *> objects;
 };
 
 struct DlgKnownPath {
     const void *obj = nullptr;
+    std::uint64_t changes = 0;
+};
+
+// A path FindByPath answered lately, with its object while the trees stand still.
+struct DlgRecentPath {
+    std::string path;
+    DlgObject *obj = nullptr;  // null: nothing remembered
+    const DlgRoot *root = nullptr;
     std::uint64_t changes = 0;
 };
 
@@ -44,13 +46,22 @@ struct DlgLoadState {
     int progress = 0;
     // File buffers handed out by OpenFile, with the context each was opened in.
     std::map<char *, const pload *> buffers;
-    // Objects found by path: hints only, checked against the live objects before use unless
-    // the trees stood still since (see DlgObject::TreeChanges).
-    std::unordered_map<std::string, DlgKnownPath, DlgPathHash, std::equal_to<>> paths;
+    // Objects found by path, keyed by DlgLoad_TextKey of the exact path: hints only, checked
+    // against the live objects before use unless the trees stood still since (see
+    // DlgObject::TreeChanges), and against the path.
+    std::unordered_map<std::uint64_t, DlgKnownPath> paths;
+    // A plug-in names the object it reads and its container again and again: the last two
+    // answers are taken without a lookup; last_recent is the one used last.
+    std::array<DlgRecentPath, 2> recent;
+    std::size_t last_recent = 0;
     std::unordered_map<const void *, DlgChildNames> children;
 };
 
 DlgLoadState &DlgLoad_State();
+
+// A text's key in the load state's tables (folded to lower case unless exact). Two texts may
+// share a key, so what a table gives is checked against the object.
+std::uint64_t DlgLoad_TextKey(std::string_view text, bool exact);
 
 // The callbacks' common argument checks: false (with a 'P' trace naming the callback) when
 // the context is null or no operation runs.

@@ -1,7 +1,56 @@
 #include "dialog/DlgProp.h"
 
 #include <cstring>
+#include <iterator>
 #include <strings.h>
+#include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEST_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KEST_ASAN 1
+#endif
+#ifdef KEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kFirstBlockSlots = 3;
+
+// A free slot stays poisoned for the address sanitizer, as freed memory would be.
+void Poison([[maybe_unused]] void *slot)
+{
+#ifdef KEST_ASAN
+    ASAN_POISON_MEMORY_REGION(slot, sizeof(DlgProp));
+#endif
+}
+
+void Unpoison([[maybe_unused]] void *from, [[maybe_unused]] std::size_t bytes = sizeof(DlgProp))
+{
+#ifdef KEST_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(from, bytes);
+#endif
+}
+
+}  // namespace
+
+struct DlgPropList::SlotBlock {
+    struct alignas(DlgProp) Slot {
+        unsigned char bytes[sizeof(DlgProp)];
+    };
+
+    explicit SlotBlock(std::size_t count, std::unique_ptr<SlotBlock> older)
+        : slots(new Slot[count]), size(count), next(std::move(older))
+    {
+    }
+
+    std::unique_ptr<Slot[]> slots;
+    std::size_t size;
+    std::unique_ptr<SlotBlock> next;
+};
 
 PropVal PropVal::String(std::string text)
 {
@@ -56,10 +105,23 @@ bool PropVal::operator==(const PropVal &other) const
 }
 
 DlgPropDef::DlgPropDef(const prop_def &def)
-    : m_def(def), m_name(def.name ? def.name : ""), m_category(def.category ? def.category : ""),
-      m_section(def.section ? def.section : ""), m_defval(def.defval ? def.defval : ""),
-      m_has_section(def.section != nullptr), m_has_defval(def.defval != nullptr)
+    : m_def(def), m_has_section(def.section != nullptr), m_has_defval(def.defval != nullptr)
 {
+    const char *const texts[] = {def.name, def.category, def.section, def.defval};
+    std::size_t lengths[std::size(texts)] = {};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        lengths[i] = texts[i] ? std::strlen(texts[i]) : 0;
+        total += lengths[i] + 1;
+    }
+    m_texts.resize(total);
+    char *at = m_texts.data();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        if (lengths[i])
+            std::memcpy(at, texts[i], lengths[i]);
+        at[lengths[i]] = '\0';
+        at += lengths[i] + 1;
+    }
     Point();
 }
 
@@ -68,23 +130,28 @@ DlgPropDef &DlgPropDef::operator=(const DlgPropDef &other)
     if (this == &other)
         return *this;
     m_def = other.m_def;
-    m_name = other.m_name;
-    m_category = other.m_category;
-    m_section = other.m_section;
-    m_defval = other.m_defval;
+    m_texts = other.m_texts;
     m_has_section = other.m_has_section;
     m_has_defval = other.m_has_defval;
     Point();
     return *this;
 }
 
-// The definition's text members point into this copy's own strings.
+// The definition's text members point into this copy's own string.
 void DlgPropDef::Point()
 {
-    m_def.name = m_name.c_str();
-    m_def.category = m_category.c_str();
-    m_def.section = m_has_section ? m_section.c_str() : nullptr;
-    m_def.defval = m_has_defval ? m_defval.c_str() : nullptr;
+    const char *at = m_texts.c_str();
+    const auto take = [&at] {
+        const char *text = at;
+        at += std::strlen(at) + 1;
+        return text;
+    };
+    m_def.name = take();
+    m_def.category = take();
+    const char *section = take();
+    const char *defval = take();
+    m_def.section = m_has_section ? section : nullptr;
+    m_def.defval = m_has_defval ? defval : nullptr;
 }
 
 DlgProp::DlgProp(DlgPropList &list, const prop_def &def) : m_list(&list), m_def(def)
@@ -95,6 +162,15 @@ DlgProp::DlgProp(DlgPropList &list, const prop_def &def) : m_list(&list), m_def(
 DlgProp::~DlgProp()
 {
     m_list->Unlink(this);
+}
+
+void DlgProp::operator delete(DlgProp *prop, std::destroying_delete_t)
+{
+    if (!prop)
+        return;
+    DlgPropList &list = *prop->m_list;
+    prop->~DlgProp();
+    list.GiveSlot(prop);
 }
 
 bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type)
@@ -109,11 +185,11 @@ bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type)
     }
 }
 
-bool DlgProp::SetValue(const PropVal &value, std::int32_t chdl)
+bool DlgProp::SetValue(PropVal value, std::int32_t chdl)
 {
     if (!DlgProp_TypeAccepts(m_def.Def().type, value.Type()))
         return false;
-    m_val = value;
+    m_val = std::move(value);
     m_chdl = chdl;
     flags &= ~DlgProp_DEFAULT;
     return true;
@@ -125,9 +201,45 @@ void DlgProp::MoveToEnd()
     m_list->Append(this);
 }
 
+DlgPropList::DlgPropList(DlgObject *owner) : m_owner(owner) {}
+
 DlgPropList::~DlgPropList()
 {
     DeleteAll();
+    // Unpoisoned before the blocks go back to the heap, which poisons in its own way.
+    for (SlotBlock *block = m_blocks.get(); block; block = block->next.get())
+        Unpoison(block->slots.get(), block->size * sizeof(SlotBlock::Slot));
+}
+
+DlgProp *DlgPropList::NewEntry(const prop_def &def)
+{
+    return new (TakeSlot()) DlgProp(*this, def);
+}
+
+// A free slot, or the slots of a new block twice the size of the last.
+void *DlgPropList::TakeSlot()
+{
+    if (!m_free_slots) {
+        const std::size_t count = m_blocks ? m_blocks->size * 2 : kFirstBlockSlots;
+        m_blocks = std::make_unique<SlotBlock>(count, std::move(m_blocks));
+        for (std::size_t i = count; i-- > 0;) {
+            void *slot = &m_blocks->slots[i];
+            *static_cast<void **>(slot) = m_free_slots;
+            Poison(slot);
+            m_free_slots = slot;
+        }
+    }
+    void *slot = m_free_slots;
+    Unpoison(slot);
+    m_free_slots = *static_cast<void **>(slot);
+    return slot;
+}
+
+void DlgPropList::GiveSlot(void *slot)
+{
+    *static_cast<void **>(slot) = m_free_slots;
+    Poison(slot);
+    m_free_slots = slot;
 }
 
 void DlgPropList::DeleteAll()

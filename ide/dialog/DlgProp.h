@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "ks_plugin.h"
@@ -29,8 +31,8 @@ public:
 
 private:
     std::int32_t m_type = VAL_NONE;
-    std::string m_text;
     std::int32_t m_num = 0;
+    std::string m_text;
 };
 
 // The editor's copy of a prop_def: the plug-in overwrites its texts with its next parse.
@@ -53,10 +55,9 @@ private:
     void Point();
 
     prop_def m_def{};
-    std::string m_name;
-    std::string m_category;
-    std::string m_section;
-    std::string m_defval;
+    // Name, category, section and default, each ended by a NUL: one string, most often
+    // short enough to need no allocation of its own.
+    std::string m_texts;
     bool m_has_section = false;
     bool m_has_defval = false;
 };
@@ -67,15 +68,16 @@ enum : std::uint32_t {
 
 class DlgPropList;
 
+// An entry lives in a slot of its list (DlgPropList::NewEntry); deleting it gives the slot back.
 class DlgProp {
 public:
-    DlgProp(DlgPropList &list, const prop_def &def);
     ~DlgProp();
     DlgProp(const DlgProp &) = delete;
     DlgProp &operator=(const DlgProp &) = delete;
+    static void operator delete(DlgProp *prop, std::destroying_delete_t);
 
     // Stores the value when its type suits the definition; false leaves everything as it was.
-    bool SetValue(const PropVal &value, std::int32_t chdl);
+    bool SetValue(PropVal value, std::int32_t chdl);
     void MoveToEnd();
 
     const DlgPropDef &Def() const { return m_def; }
@@ -90,6 +92,8 @@ public:
 
 private:
     friend class DlgPropList;
+    DlgProp(DlgPropList &list, const prop_def &def);
+
     DlgPropList *m_list;
     DlgPropDef m_def;
     PropVal m_val;
@@ -104,12 +108,12 @@ bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type);
 
 class DlgPropList {
 public:
-    explicit DlgPropList(DlgObject *owner) : m_owner(owner) {}
+    explicit DlgPropList(DlgObject *owner);
     ~DlgPropList();
     DlgPropList(const DlgPropList &) = delete;
     DlgPropList &operator=(const DlgPropList &) = delete;
 
-    DlgProp *NewEntry(const prop_def &def) { return new DlgProp(*this, def); }
+    DlgProp *NewEntry(const prop_def &def);
     DlgProp *Find(const char *name, std::int32_t index) const;
     DlgProp *FindNative(std::int32_t native) const;
     DlgProp *FirstArrayMember(const char *name) const;
@@ -126,9 +130,16 @@ public:
 
 private:
     friend class DlgProp;
+    // Entries are made in blocks of slots the list owns, so that an object's few
+    // properties cost one allocation; the blocks go with the list.
+    struct SlotBlock;
+    void *TakeSlot();
+    void GiveSlot(void *slot);
     void Append(DlgProp *entry);
     void Unlink(DlgProp *entry);
     DlgProp *ArrayMemberFrom(DlgProp *entry, const char *name) const;
 
     DlgObject *m_owner;
+    std::unique_ptr<SlotBlock> m_blocks;  // the newest first
+    void *m_free_slots = nullptr;         // each free slot holds the next one's address
 };

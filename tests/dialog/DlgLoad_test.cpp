@@ -368,6 +368,29 @@ TEST_F(LoadTest, RememberedLookupsFollowTheTree)
     delete c;
 }
 
+// The answer for a path is the object created last under it, and never one whose names do
+// not spell it.
+TEST_F(LoadTest, RememberedPathsGoToTheObjectThatSpellsThemLast)
+{
+    DlgObject *dlg = Begin("Dlg");
+    DlgObject *first = Begin("Dlg.A", dlg);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.A", nullptr), first);
+    DlgObject *second = Begin("Dlg.A", dlg);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.A", nullptr), second);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "dlg.a", nullptr), first) << "a new spelling looks again";
+
+    create_info info{};
+    info.name = "Named";
+    info.path = "Dlg.Other";
+    info.parent.data = dlg;
+    info.classrec = &dlgfake::kDialogClass;
+    DlgObject *named = static_cast<DlgObject *>(m_ctx.BeginObject(&m_ctx, &info));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.Other", nullptr), nullptr);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.Named", nullptr), named);
+    EXPECT_EQ(m_ctx.EndObject(&m_ctx, "Dlg.Other"), -1);
+}
+
 TEST_F(LoadTest, ConstantsAndFonts)
 {
     m_model.root.consts.flags = DlgConstTable_REDEFINE;

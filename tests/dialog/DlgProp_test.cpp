@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 prop_def Def(const char *name, std::int32_t type, std::int32_t index = -1, std::int32_t flags = 0)
@@ -34,19 +37,43 @@ TEST(PropVal, CopiesTextsAndComparesByType)
     EXPECT_EQ(back.value.num, -3);
 }
 
+// The texts are kept in one string: an absent one must stay null and an empty one empty,
+// whatever follows it, in a copy and after an assignment.
 TEST(DlgPropDef, OwnsItsTexts)
 {
-    std::string name = "caption";
-    std::string section = "mods";
-    prop_def def = Def(name.c_str(), PTYPE_STRING);
-    def.section = section.c_str();
-    DlgPropDef copy(def);
-    name = "overwritten";
-    section = "gone";
-    DlgPropDef again = copy;
-    EXPECT_STREQ(again.Name(), "caption");
-    EXPECT_STREQ(again.Def().section, "mods");
-    EXPECT_EQ(again.Def().defval, nullptr);
+    const struct {
+        const char *section;
+        const char *defval;
+    } cases[] = {
+        {"mods", nullptr},
+        {nullptr, "0"},
+        {"", ""},
+        {"a section name long enough for the heap", "and a long default text too"},
+    };
+    for (const auto &c : cases) {
+        std::string name = "caption";
+        std::string section = c.section ? c.section : "";
+        std::string defval = c.defval ? c.defval : "";
+        prop_def def = Def(name.c_str(), PTYPE_STRING);
+        def.section = c.section ? section.c_str() : nullptr;
+        def.defval = c.defval ? defval.c_str() : nullptr;
+        DlgPropDef copy(def);
+        name = section = defval = "overwritten";
+        DlgPropDef assigned;
+        assigned = copy;
+        for (const DlgPropDef *kept : {&copy, &assigned}) {
+            EXPECT_STREQ(kept->Name(), "caption");
+            EXPECT_STREQ(kept->Def().category, "Cat");
+            if (c.section)
+                EXPECT_STREQ(kept->Def().section, c.section);
+            else
+                EXPECT_EQ(kept->Def().section, nullptr);
+            if (c.defval)
+                EXPECT_STREQ(kept->Def().defval, c.defval);
+            else
+                EXPECT_EQ(kept->Def().defval, nullptr);
+        }
+    }
 }
 
 TEST(DlgProp, SetValueAcceptsWhatTheTypeAllows)
@@ -90,6 +117,41 @@ TEST(DlgPropList, FindsByNameIndexAndArrays)
     EXPECT_EQ(list.Count(), 4);
     delete first;
     EXPECT_EQ(list.Count(), 3);
+}
+
+// Entries share blocks of slots: deleting some and making more must leave every other
+// entry, its value and the list order as they were.
+TEST(DlgPropList, DeletedEntriesFreeTheirSlotsOnly)
+{
+    DlgPropList list(nullptr);
+    const auto text = [](int i) {
+        return "a value long enough for the heap #" + std::to_string(i);
+    };
+    std::vector<DlgProp *> live;
+    for (int i = 0; i < 40; ++i) {
+        live.push_back(list.NewEntry(Def("p", PTYPE_STRING, i)));
+        live.back()->SetValue(PropVal::String(text(i)), i);
+    }
+    for (int i = 39; i >= 0; i -= 3) {
+        delete live[i];
+        live.erase(live.begin() + i);
+    }
+    delete list.Find("absent", -1);  // a null entry deletes nothing
+    for (int i = 40; i < 60; ++i) {
+        live.push_back(list.NewEntry(Def("p", PTYPE_STRING, i)));
+        live.back()->SetValue(PropVal::String(text(i)), i);
+    }
+    ASSERT_EQ(list.Count(), int(live.size()));
+    const DlgProp *entry = list.head;
+    for (const DlgProp *expected : live) {
+        ASSERT_EQ(entry, expected);
+        const int index = entry->Def().Def().index;
+        EXPECT_EQ(entry->Val().Str(), text(index));
+        EXPECT_EQ(entry->Chdl(), index);
+        entry = entry->next;
+    }
+    list.DeleteAll();
+    EXPECT_EQ(list.NewEntry(Def("again", PTYPE_INT))->Def().Name(), std::string("again"));
 }
 
 TEST(DlgPropList, ClassDefaultCoordinatesAreCopiedAsDefaults)
