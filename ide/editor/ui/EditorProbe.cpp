@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,12 +16,12 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "editor/KsProgram.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/PrintProbe.h"
 #include "editor/ui/SearchProbe.h"
-#include "editor/KsProgram.h"
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/OutputTabs.h"
@@ -111,8 +112,7 @@ bool ListProgram(const std::string &program_file, TextObj &text)
     const std::vector<char> image{std::istreambuf_iterator<char>(in), {}};
     SilentReporter reporter;
     KsProgram program(reporter);
-    if (image.empty() || program.Load(image.data(), image.size()) < 0 ||
-        program.ReadSegments() < 0)
+    if (image.empty() || program.Load(image.data(), image.size()) < 0 || program.ReadSegments() < 0)
         return false;
     ProgIter iter(program.Root(), nullptr);
     while (iter.NextLine()) {
