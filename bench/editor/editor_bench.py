@@ -4,10 +4,10 @@
 Usage: editor_bench.py STORE KESTIDE  (on a display: run under xvfb-run)
 
 kestide opens a view and its editor probe lists the stored program into the view's text
-with the IDE's colour codes, paints it into a bitmap, jumps to the end with line wrap on and paints,
-then types one character into the middle line, undoes it and paints. The aims: fill and
-first paint at most 2 x store -n; Ctrl+End at most 0.1 x; the typed character at most
-1/100 x, and about the same at 3,000 and 30,000 lines.
+with the IDE's colour codes, paints it into a bitmap, jumps to the end with line wrap on and
+paints, then types one character into the middle line, undoes it and paints. The aims, on
+30,000 lines: fill and first paint at most 2 x store -n; Ctrl+End at most 0.1 x; the typed
+character at most 1/100 x, and about the same time at 3,000 lines.
 """
 import os
 import statistics
@@ -76,8 +76,8 @@ def main():
             print(f"{size:>6} {store_n * 1000:>7.1f}ms {fill * 1000:>8.1f}ms {fill / store_n:>6.2f} "
                   f"{ctrl_end * 1000:>7.2f}ms {ctrl_end / store_n:>6.3f} {typed * 1000:>6.2f}ms "
                   f"{typed / store_n:>7.4f}")
-        print("ratio: the editor's time over store -n's on the same program (aims: fill 2, "
-              "Ctrl+End 0.1, typed character 0.01)")
+        print("ratio: the editor's time over store -n's on the same program (aims at 30000: "
+              "fill 2, Ctrl+End 0.1, typed character 0.01)")
 
 
 if __name__ == "__main__":
