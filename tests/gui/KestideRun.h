@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/SettingsStore.h"
@@ -32,6 +33,17 @@ inline std::string EnvOr(const char *name, const char *fallback)
 {
     const char *value = std::getenv(name);
     return value ? value : fallback;
+}
+
+// The "key=value" lines of a probe's report file, in file order; other lines are skipped.
+inline std::vector<std::pair<std::string, std::string>> ReadKeyValues(const fs::path &file)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    return pairs;
 }
 
 // One start of kestide: its own settings directories and report directory.
@@ -101,15 +113,8 @@ public:
     // The report's "key=value" lines; keys that occur more than once keep the last value.
     std::multimap<std::string, std::string> State() const
     {
-        std::multimap<std::string, std::string> state;
-        std::ifstream in(report / "state.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos)
-                state.emplace(line.substr(0, eq), line.substr(eq + 1));
-        }
-        return state;
+        const auto pairs = ReadKeyValues(report / "state.txt");
+        return {pairs.begin(), pairs.end()};
     }
 
     static std::string Get(const std::multimap<std::string, std::string> &state,

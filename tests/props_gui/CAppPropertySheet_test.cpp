@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using kestide_gui::EnvOr;
 using kestide_gui::KestideRun;
+using kestide_gui::ReadKeyValues;
 
 std::vector<std::string> Values(const std::multimap<std::string, std::string> &lines,
                                 const std::string &key)
@@ -30,15 +31,8 @@ std::vector<std::string> Values(const std::multimap<std::string, std::string> &l
 
 std::multimap<std::string, std::string> ReadPages(const fs::path &file)
 {
-    std::multimap<std::string, std::string> lines;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto eq = line.find('=');
-        if (eq != std::string::npos)
-            lines.emplace(line.substr(0, eq), line.substr(eq + 1));
-    }
-    return lines;
+    const auto pairs = ReadKeyValues(file);
+    return {pairs.begin(), pairs.end()};
 }
 
 TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)

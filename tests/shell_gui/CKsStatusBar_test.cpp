@@ -11,6 +11,7 @@
 namespace {
 
 using kestide_gui::KestideRun;
+using kestide_gui::ReadKeyValues;
 namespace fs = std::filesystem;
 
 constexpr int kProgramLines = 5000;
@@ -29,10 +30,8 @@ protected:
         text.close();
         run->extra_env.push_back("KESTIDE_STATUS_PROBE=" + run->report.string());
         status = run->Run({program.string()});
-        std::ifstream in(run->report / "out.txt");
-        for (std::string line; std::getline(in, line);)
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                out[line.substr(0, eq)] = line.substr(eq + 1);
+        for (auto &[key, value] : ReadKeyValues(run->report / "out.txt"))
+            out[key] = std::move(value);
     }
     static void TearDownTestSuite()
     {

@@ -39,10 +39,8 @@ protected:
     static void Start(const std::string &results_file)
     {
         exit_status = run->Run({});
-        std::ifstream in(run->report / results_file);
-        for (std::string line; std::getline(in, line);)
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                results[line.substr(0, eq)] = line.substr(eq + 1);
+        for (auto &[key, value] : ReadKeyValues(run->report / results_file))
+            results[key] = std::move(value);
     }
     static void TearDownTestSuite()
     {

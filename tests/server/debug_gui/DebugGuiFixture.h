@@ -96,12 +96,7 @@ protected:
         std::ofstream(m_probe / "steps.txt") << steps;
         m_run->extra_env.push_back("KESTIDE_DEBUG_PROBE=" + m_probe.string());
         EXPECT_EQ(m_run->Run({}), 0);
-        Output out;
-        std::ifstream in(m_probe / "out.txt");
-        for (std::string line; std::getline(in, line);)
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        return out;
+        return kestide_gui::ReadKeyValues(m_probe / "out.txt");
     }
 
     static std::vector<std::string> Values(const Output &out, const std::string &key)

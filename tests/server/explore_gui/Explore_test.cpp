@@ -19,6 +19,7 @@
 namespace {
 
 using kestide_gui::KestideRun;
+using kestide_gui::ReadKeyValues;
 namespace fs = std::filesystem;
 
 constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
@@ -72,12 +73,7 @@ protected:
         std::ofstream(m_probe / "steps.txt") << steps;
         m_run->extra_env.push_back("KESTIDE_EXPLORE_PROBE=" + m_probe.string());
         EXPECT_EQ(m_run->Run({}), 0);
-        std::vector<std::pair<std::string, std::string>> out;
-        std::ifstream in(m_probe / "out.txt");
-        for (std::string line; std::getline(in, line);)
-            if (const auto eq = line.find('='); eq != std::string::npos)
-                out.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        return out;
+        return ReadKeyValues(m_probe / "out.txt");
     }
 
     // The values of a key, in order.
