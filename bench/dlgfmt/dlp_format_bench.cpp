@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "DlgDocHost.h"
 #include "platform/SettingsStore.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int runs = 9;
 constexpr int small = 500;
 constexpr int large = 10000;
 
@@ -59,13 +59,10 @@ double Seconds(Work work)
     return took.count();
 }
 
-// The best of the runs of a trial that returns the seconds it timed.
-double Best(const std::function<double()> &trial)
+double Median(std::vector<double> values)
 {
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run)
-        best = std::min(best, trial());
-    return best;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 struct Times {
@@ -73,28 +70,26 @@ struct Times {
     double save;
 };
 
-// A load is timed from the open to the loaded document: making the empty document before and
-// closing it after are no part of it.
+// Each run opens the file into a fresh document and then saves it, so loads and saves
+// alternate and share the machine's state; the medians are compared. Making the empty
+// document before the load and closing it after the save are no part of either.
 Times Measure(PluginID &plugin, const std::string &bytes)
 {
-    Times times{};
-    times.load = Best([&] {
+    std::vector<double> loads;
+    std::vector<double> saves;
+    for (int run = 0; run < runs; ++run) {
         DlgDocHost host(plugin, 0);
         host.AddFile("/bench/input", bytes);
         bool opened = false;
-        const double took = Seconds([&] { opened = host.Open("/bench/input"); });
+        loads.push_back(Seconds([&] { opened = host.Open("/bench/input"); }));
         if (!opened) {
             const auto messages = host.Messages();
             std::fprintf(stderr, "load failed: %s\n", messages.empty() ? "" : messages[0].c_str());
             std::exit(1);
         }
-        return took;
-    });
-    DlgDocHost host(plugin, 0);
-    host.AddFile("/bench/input", bytes);
-    host.Open("/bench/input");
-    times.save = Best([&] { return Seconds([&] { host.Save(); }); });
-    return times;
+        saves.push_back(Seconds([&] { host.Save(); }));
+    }
+    return {Median(loads), Median(saves)};
 }
 
 // One format; false when a goal is missed.
