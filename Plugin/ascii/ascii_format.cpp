@@ -464,18 +464,14 @@ int Reader::BeginObject(const std::string &cls, const std::string &name)
 {
     if (m_level_ends.size() >= max_depth)
         return Fail(Dlp_Format("Nesting to deep, MAX_DEPTH is %d", max_depth));
-    const std::size_t parent_end = m_path.size();
-    const std::string path = m_path.empty() ? name : m_path + "." + name;
     Token brace;
     if (Next(brace) != 0)
         return -1;
     if (brace.kind != Tok::Char || brace.ch != '{')
         return Fail("'{' expected");
-    if (Dlp_CreateObject(Ctx(), {cls.c_str(), path, m_font, false, true}) != 0)
-        return -1;
-    m_level_ends.push_back(parent_end);
-    m_path = path;
-    return 0;
+    m_level_ends.push_back(m_path.size());
+    m_path.append(m_path.empty() ? "" : ".").append(name);
+    return Dlp_CreateObject(Ctx(), {cls.c_str(), m_path, m_font, false, true}) == 0 ? 0 : -1;
 }
 
 int Reader::Attribute()
