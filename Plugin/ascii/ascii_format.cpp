@@ -3,7 +3,7 @@
 // holds ISO 8859-1.
 #include "ascii_format.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "dlp_chars.h"
 #include "dlp_load.h"
 #include "dlp_settings.h"
 
@@ -32,6 +33,16 @@ struct Token {
     int32_t number = 0;
     char ch = 0;  // the token's first character
     const char *start = nullptr;
+
+    // An End token; the text keeps its storage for the next token.
+    void Reset()
+    {
+        kind = Tok::End;
+        text.clear();
+        number = 0;
+        ch = 0;
+        start = nullptr;
+    }
 };
 
 bool IsBlank(char c)
@@ -46,11 +57,16 @@ bool IsLineEnd(char c)
 
 bool IsIdentChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    return Dlp_CharIs(c, dlp_word);
 }
 
+// Both character sets extend ASCII, so only text with a byte from 0x80 up needs converting.
 bool ToIso(std::string &text)
 {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return true;
     const PluginDesc &desc = Dlp_Desc();
     return !desc.ConvertCharset || desc.ConvertCharset(charset_roman8, charset_iso, text.data(),
                                                        static_cast<int32_t>(text.size())) == 0;
@@ -127,10 +143,13 @@ int Lexer::StartLine(bool &again)
     again = false;
     m_line_begin = m_pos;
     const char *line = m_pos;
-    const char *end = LineEnd();
     const char *first = line;
-    while (first < end && IsBlank(*first))
+    while (first < m_end && IsBlank(*first))
         ++first;
+    // A statement line: nothing to take, and no need to find the line's end.
+    if (first < m_end && !IsLineEnd(*first) && *first != '#')
+        return 0;
+    const char *end = LineEnd();
     const std::string_view rest(first, static_cast<std::size_t>(end - first));
     if (rest.starts_with(ide_marker.substr(0, ide_marker.size() - 1))) {
         const char *after = first + ide_marker.size() - 1;
@@ -169,16 +188,42 @@ int Lexer::ReadString(Token &token)
     return ToIso(token.text) ? 0 : Fail("Character set conversion failed");
 }
 
+// The value of a plain decimal number of up to 10 digits, optionally negative, without a
+// leading zero; false for any other text.
+bool PlainDecimal(std::string_view text, long long &value)
+{
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    const bool plain =
+        !digits.empty() && digits.size() <= 10 && (digits[0] != '0' || digits.size() == 1) &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return Dlp_CharIs(c, dlp_digit); });
+    if (!plain)
+        return false;
+    value = 0;
+    for (const char digit : digits)
+        value = value * 10 + (digit - '0');
+    value = negative ? -value : value;
+    return true;
+}
+
+// A C integer constant (decimal, octal or hex) from INT32_MIN to UINT32_MAX; values above
+// INT32_MAX wrap around.
 int Lexer::ReadNumber(Token &token)
 {
     const char *start = m_pos;
     m_pos += *m_pos == '-' ? 1 : 0;
-    while (m_pos < m_end && std::isalnum(static_cast<unsigned char>(*m_pos)))
+    while (m_pos < m_end && Dlp_CharIs(*m_pos, dlp_alnum))
         ++m_pos;
-    const std::string text(start, m_pos);
-    char *stop = nullptr;
-    const long long value = std::strtoll(text.c_str(), &stop, 0);
-    if (*stop != '\0' || text == "-" || value < INT32_MIN || value > UINT32_MAX)
+    const std::string_view text(start, static_cast<std::size_t>(m_pos - start));
+    long long value = 0;
+    if (!PlainDecimal(text, value)) {
+        const std::string copy(text);
+        char *stop = nullptr;
+        value = std::strtoll(copy.c_str(), &stop, 0);
+        if (*stop != '\0' || copy == "-")
+            return Fail("Integer constant expected");
+    }
+    if (value < INT32_MIN || value > UINT32_MAX)
         return Fail("Integer constant expected");
     token.kind = Tok::Int;
     token.number = static_cast<int32_t>(value);
@@ -192,14 +237,13 @@ int Lexer::ReadIdent(Token &token)
         ++m_pos;
     token.kind = Tok::Ident;
     token.text.assign(start, m_pos);
-    if (token.text.size() > dlp_max_path)
-        return Fail("Identifier is too long");
-    return ToIso(token.text) ? 0 : Fail("Character set conversion failed");
+    // Identifiers are plain ASCII: there is nothing to convert.
+    return token.text.size() > dlp_max_path ? Fail("Identifier is too long") : 0;
 }
 
 int Lexer::Next(Token &token)
 {
-    token = Token{};
+    token.Reset();
     for (;;) {
         if (m_line_start) {
             bool again = false;
@@ -229,9 +273,9 @@ int Lexer::Next(Token &token)
     int result = 0;
     if (c == '"')
         result = ReadString(token);
-    else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-')
+    else if (Dlp_CharIs(c, dlp_digit) || c == '-')
         result = ReadNumber(token);
-    else if (std::isalpha(static_cast<unsigned char>(c)))
+    else if (Dlp_CharIs(c, dlp_alpha))
         result = ReadIdent(token);
     else {
         token.kind = Tok::Char;
@@ -359,7 +403,7 @@ int Reader::Statement(Token &token)
         return m_level_ends.empty() ? Fail("Extra '}'") : EndObject();
     if (token.kind != Tok::Ident)
         return Fail(Dlp_Format("Identifier expected:\nUnexpected token 0x%02x", TokenCode(token)));
-    if (strcasecmp(token.text.c_str(), "include") == 0)
+    if (token.text.size() == 7 && strcasecmp(token.text.c_str(), "include") == 0)
         return Include();
     Token next;
     if (Next(next) != 0)
@@ -420,18 +464,14 @@ int Reader::BeginObject(const std::string &cls, const std::string &name)
 {
     if (m_level_ends.size() >= max_depth)
         return Fail(Dlp_Format("Nesting to deep, MAX_DEPTH is %d", max_depth));
-    const std::size_t parent_end = m_path.size();
-    const std::string path = m_path.empty() ? name : m_path + "." + name;
     Token brace;
     if (Next(brace) != 0)
         return -1;
     if (brace.kind != Tok::Char || brace.ch != '{')
         return Fail("'{' expected");
-    if (Dlp_CreateObject(Ctx(), {cls.c_str(), path, m_font, false, true}) != 0)
-        return -1;
-    m_level_ends.push_back(parent_end);
-    m_path = path;
-    return 0;
+    m_level_ends.push_back(m_path.size());
+    m_path.append(m_path.empty() ? "" : ".").append(name);
+    return Dlp_CreateObject(Ctx(), {cls.c_str(), m_path, m_font, false, true}) == 0 ? 0 : -1;
 }
 
 int Reader::Attribute()

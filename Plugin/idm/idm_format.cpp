@@ -4,14 +4,17 @@
 // converted between character sets; the writer escapes bytes from 0x80 up.
 #include "idm_format.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "dlp_chars.h"
 #include "dlp_load.h"
 
 namespace {
@@ -53,7 +56,7 @@ struct KeywordEntry {
     int id;
 };
 
-const KeywordEntry keywords[] = {
+constexpr KeywordEntry keywords[] = {
     {"accelerator", kw_accelerator},
     {"application", kw_application},
     {"bold", kw_bold},
@@ -132,22 +135,66 @@ struct Token {
     int32_t index = -1;  // array index of an identifier or attribute
     int32_t number = 0;
     char ch = 0;
+    const CfgClass *klass = nullptr;  // the class a Class token names
     const char *start = nullptr;
     int32_t line = 0;
+
+    // An End token at the position; the text keeps its storage for the next token.
+    void Reset(const char *at, int32_t at_line)
+    {
+        kind = Tok::End;
+        text.clear();
+        id = -1;
+        index = -1;
+        number = 0;
+        ch = 0;
+        klass = nullptr;
+        start = at;
+        line = at_line;
+    }
 };
+
+using CharSet = std::array<bool, 256>;
+
+// The characters of the set and NUL: a NUL byte ends a word and scans as a character.
+constexpr CharSet MakeCharSet(std::string_view chars)
+{
+    CharSet set{};
+    set[0] = true;
+    for (const char c : chars)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
+constexpr CharSet delimiters = MakeCharSet(";,:=\"(){}[] \t\r\n");
+constexpr CharSet punctuation = MakeCharSet("%*+,-/:;{}");
 
 bool IsDelimiter(char c)
 {
-    return std::strchr(";,:=\"(){}[] \t\r\n", c) != nullptr;
+    return delimiters[static_cast<unsigned char>(c)];
 }
 
 bool IsWordChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    return Dlp_CharIs(c, dlp_word);
 }
+
+// For each keyword length, the first letters of the keywords of that length (bit 0 'a').
+constexpr std::size_t longest_keyword = 11;
+constexpr std::array<uint32_t, longest_keyword + 1> keyword_starts = [] {
+    std::array<uint32_t, longest_keyword + 1> starts{};
+    for (const KeywordEntry &entry : keywords)
+        starts[entry.text.size()] |= 1U << (entry.text[0] - 'a');
+    return starts;
+}();
 
 const KeywordEntry *FindKeyword(std::string_view text)
 {
+    const bool possible = !text.empty() && text.size() <= longest_keyword &&
+                          Dlp_CharIs(text[0], dlp_lower) &&
+                          (keyword_starts[text.size()] >> (text[0] - 'a') & 1U) != 0;
+    if (!possible)
+        return nullptr;
     for (const KeywordEntry &entry : keywords) {
         if (entry.text == text)
             return &entry;
@@ -158,7 +205,9 @@ const KeywordEntry *FindKeyword(std::string_view text)
 // One open file: scanning, the mark of text not yet accounted for, and kept text.
 class Lexer {
 public:
-    explicit Lexer(pload *ctx) : m_ctx(ctx), m_pos(ctx->data), m_end(ctx->data + ctx->length)
+    explicit Lexer(pload *ctx)
+        : m_ctx(ctx), m_pos(ctx->data), m_end(ctx->data + ctx->length),
+          m_constants(Dlp_Table().File().Find("Constants"))
     {
         ctx->line = 1;
         Mark();
@@ -188,9 +237,11 @@ private:
     int Fail(const std::string &message);
     int Keep(const std::string &text, int32_t line);
     int SkipSpace();
+    bool AtComment() const;
     int SkipComment(bool &skipped);
     void TakeLineEnd();
     int Scan(Token &token);
+    int ScanNumber(Token &token);
     int ScanWord(Token &token);
     int ScanLower(Token &token);
     int ScanIndex(Token &token);
@@ -201,6 +252,7 @@ private:
     pload *m_ctx;
     const char *m_pos;
     const char *m_end;
+    const CfgSection *m_constants;  // looked up once per file, not per word
     int32_t m_line = 1;
     bool m_line_start = true;
     const char *m_mark = nullptr;
@@ -342,17 +394,22 @@ int Lexer::SkipAndRetain()
     return RetainToHere();
 }
 
+bool Lexer::AtComment() const
+{
+    if (m_end - m_pos < 2 || (*m_pos != '/' && *m_pos != '!'))
+        return false;
+    const std::string_view two(m_pos, 2);
+    return two == "//" || two == "!!" || two == "/*";
+}
+
 // A comment at the scan position is stepped over; one on a line of its own or after a
 // statement is kept when the lexer is between statements.
 int Lexer::SkipComment(bool &skipped)
 {
-    skipped = false;
-    if (m_pos + 1 >= m_end)
+    skipped = AtComment();
+    if (!skipped)
         return 0;
     const std::string_view two(m_pos, 2);
-    if (two != "//" && two != "!!" && two != "/*")
-        return 0;
-    skipped = true;
     const char *start = m_pos;
     const int32_t line = m_line;
     if (two == "/*") {
@@ -400,11 +457,11 @@ int Lexer::SkipSpace()
             ++m_pos;
             continue;
         }
+        if (!AtComment())
+            return 0;
         bool skipped = false;
         if (SkipComment(skipped) != 0)
             return -1;
-        if (!skipped)
-            return 0;
         m_line_start = false;
     }
 }
@@ -412,15 +469,13 @@ int Lexer::SkipSpace()
 int Lexer::Next(Token &token)
 {
     if (m_has_pushed) {
-        token = m_pushed;
+        token = std::move(m_pushed);
         m_has_pushed = false;
         return 0;
     }
     if (SkipSpace() != 0)
         return -1;
-    token = Token{};
-    token.start = m_pos;
-    token.line = m_line;
+    token.Reset(m_pos, m_line);
     m_line_start = false;
     if (m_between && !m_quiet)
         Mark();
@@ -433,22 +488,13 @@ int Lexer::Next(Token &token)
 int Lexer::Scan(Token &token)
 {
     const char c = *m_pos;
-    const bool digit_next = m_pos + 1 < m_end && std::isdigit(static_cast<unsigned char>(m_pos[1]));
-    if (std::isupper(static_cast<unsigned char>(c)) || c == '_')
+    const bool digit_next = m_pos + 1 < m_end && Dlp_CharIs(m_pos[1], dlp_digit);
+    if (Dlp_CharIs(c, dlp_upper) || c == '_')
         return ScanWord(token);
-    if (std::islower(static_cast<unsigned char>(c)))
+    if (Dlp_CharIs(c, dlp_lower))
         return ScanLower(token);
-    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && digit_next)) {
-        const char *start = m_pos++;
-        while (m_pos < m_end && std::isdigit(static_cast<unsigned char>(*m_pos)))
-            ++m_pos;
-        const long long value = std::strtoll(std::string(start, m_pos).c_str(), nullptr, 10);
-        if (value < INT32_MIN || value > INT32_MAX || m_pos - start > 11)
-            return Fail("Numeric constant is too large");
-        token.kind = Tok::Int;
-        token.number = static_cast<int32_t>(value);
-        return 0;
-    }
+    if (Dlp_CharIs(c, dlp_digit) || (c == '-' && digit_next))
+        return ScanNumber(token);
     if (c == '"')
         return ScanString(token);
     if (c == '.')
@@ -458,7 +504,7 @@ int Lexer::Scan(Token &token)
         token.kind = Tok::Assign;
         return 0;
     }
-    if (!std::strchr("%*+,-/:;{}", c))
+    if (!punctuation[static_cast<unsigned char>(c)])
         return Fail(Dlp_Format("Unexpected token 0x%02x", static_cast<unsigned char>(c)));
     ++m_pos;
     token.kind = Tok::Char;
@@ -466,11 +512,30 @@ int Lexer::Scan(Token &token)
     return 0;
 }
 
+// Digits with an optional '-', at most 11 characters, in the range of int32_t.
+int Lexer::ScanNumber(Token &token)
+{
+    const char *start = m_pos++;
+    while (m_pos < m_end && Dlp_CharIs(*m_pos, dlp_digit))
+        ++m_pos;
+    if (m_pos - start > 11)
+        return Fail("Numeric constant is too large");
+    const bool negative = *start == '-';
+    long long value = 0;
+    for (const char *digit = negative ? start + 1 : start; digit < m_pos; ++digit)
+        value = value * 10 + (*digit - '0');
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return Fail("Numeric constant is too large");
+    token.kind = Tok::Int;
+    token.number = static_cast<int32_t>(value);
+    return 0;
+}
+
 int Lexer::ScanWord(Token &token)
 {
     const char *start = m_pos;
-    while (m_pos < m_end && !IsDelimiter(*m_pos) && std::string_view(m_pos, 2) != "//" &&
-           std::string_view(m_pos, 2) != "/*" && std::string_view(m_pos, 2) != "!!") {
+    while (m_pos < m_end && !IsDelimiter(*m_pos) && !AtComment()) {
         if (!IsWordChar(*m_pos))
             return Fail(Dlp_Format("Identifier contains invalid character '%c'", *m_pos));
         ++m_pos;
@@ -492,7 +557,7 @@ int Lexer::ScanIndex(Token &token)
         return 0;
     const char *start = ++m_pos;
     while (m_pos < m_end && *m_pos != ']') {
-        if (!std::isdigit(static_cast<unsigned char>(*m_pos)) || m_pos - start > 9)
+        if (!Dlp_CharIs(*m_pos, dlp_digit) || m_pos - start > 9)
             return Fail(Dlp_Format("Unexpected character 0x%02x in array index",
                                    static_cast<unsigned char>(*m_pos)));
         ++m_pos;
@@ -507,7 +572,7 @@ int Lexer::ScanIndex(Token &token)
 int Lexer::ScanLower(Token &token)
 {
     const char *start = m_pos;
-    while (m_pos < m_end && IsWordChar(*m_pos) && *m_pos != '.')
+    while (m_pos < m_end && (Dlp_CharIs(*m_pos, dlp_alnum) || *m_pos == '_'))
         ++m_pos;
     token.text.assign(start, m_pos);
     if (const KeywordEntry *entry = FindKeyword(token.text)) {
@@ -516,16 +581,16 @@ int Lexer::ScanLower(Token &token)
         return 0;
     }
     for (const char *at = start; at <= m_pos && at < m_end; ++at) {
-        const bool fits = std::islower(static_cast<unsigned char>(*at)) || *at == '_';
+        const bool fits = Dlp_CharIs(*at, dlp_lower) || *at == '_';
         if (!fits && (at < m_pos || *at == '.'))
             return Fail(Dlp_Format("Keyword contains invalid character '%c'", *at));
     }
     if (token.text.size() > dlp_max_path)
         return Fail("Identifier is too long");
-    const CfgSection *constants = Dlp_Table().File().Find("Constants");
-    if (Dlp_Table().FindClass(token.text))
+    token.klass = Dlp_Table().FindClass(token.text);
+    if (token.klass)
         token.kind = Tok::Class;
-    else if (constants && constants->Find(token.text)) {
+    else if (m_constants && m_constants->Find(token.text)) {
         token.kind = Tok::Keyword;
         token.id = kw_constant;
     } else
@@ -579,6 +644,9 @@ int Lexer::ScanAttr(Token &token)
 struct Frame {
     std::string path;
     bool skipped;  // an existing object taken from an import
+    // Found at the body's first attribute or variable, with its class.
+    hndl object{nullptr};
+    const CfgClass *klass = nullptr;
 };
 
 // The statement loop over one file; imports run a loop of their own.
@@ -609,9 +677,11 @@ private:
     int KeywordStatement(Token &token);
     int Object(Token &token, bool child, bool model);
     int CreateObject(const std::string &path, const Token &cls, bool model, bool &created);
-    int OpenBody(const std::string &path, bool created);
+    int OpenBody(std::string path, bool created);
     int CloseObject();
-    int Attribute(const Token &attr, const std::string &object_path);
+    Frame &Body();
+    void *ClassDefault(const CfgClass &klass);
+    int Attribute(const Token &attr);
     int AttrValue(Token &token, const prop_def &def, prop_val &value, int32_t &chdl);
     int Variable(const Token &type);
     int Default();
@@ -632,6 +702,8 @@ private:
     pload *m_ctx;
     int m_import_depth;
     std::vector<Frame> m_frames;
+    // The class default objects found so far.
+    std::vector<std::pair<const CfgClass *, void *>> m_class_defaults;
     int m_unnamed = 0;
     bool m_export = false;
     int m_application = 0;
@@ -699,9 +771,8 @@ int Reader::TopStatement(Token &token)
 // The keywords allowed in an object body, and the message of the others.
 int Reader::BodyStatement(Token &token)
 {
-    const std::string &path = m_frames.back().path;
     switch (token.kind) {
-    case Tok::Attr: return Attribute(token, path);
+    case Tok::Attr: return Attribute(token);
     case Tok::DataType:
         if (token.id == dt_integer || token.id == dt_string)
             return Variable(token);
@@ -784,7 +855,7 @@ int Reader::Object(Token &cls, bool child, bool model)
         m_lex.Push(name);
         own = unnamed_prefix + std::to_string(++m_unnamed);
     }
-    const std::string path = m_frames.empty() ? own : m_frames.back().path + "." + own;
+    std::string path = m_frames.empty() ? std::move(own) : m_frames.back().path + "." + own;
     bool created = false;
     const int result = CreateObject(path, cls, m_models > 0, created);
     if (result < 0)
@@ -795,7 +866,21 @@ int Reader::Object(Token &cls, bool child, bool model)
     }
     if (result > 0)
         return m_lex.SkipAndRetain();
-    return OpenBody(path, created);
+    return OpenBody(std::move(path), created);
+}
+
+// Class default objects are made before the reader runs and are never temporary, so each
+// is looked up once.
+void *Reader::ClassDefault(const CfgClass &klass)
+{
+    for (const auto &[cls, object] : m_class_defaults) {
+        if (cls == &klass)
+            return object;
+    }
+    void *object = m_ctx->FindObject(m_ctx, ("~" + klass.name).c_str(), nullptr);
+    if (object)
+        m_class_defaults.emplace_back(&klass, object);
+    return object;
 }
 
 // 0 with created set (or clear for an existing object of an import), 1 when the class
@@ -803,12 +888,11 @@ int Reader::Object(Token &cls, bool child, bool model)
 int Reader::CreateObject(const std::string &path, const Token &cls, bool model, bool &created)
 {
     create_info info{};
-    const CfgClass *klass = Dlp_Table().FindClass(cls.text);
+    const CfgClass *klass = cls.kind == Tok::Class ? cls.klass : Dlp_Table().FindClass(cls.text);
     if (klass) {
-        const std::string default_path = "~" + klass->name;
-        info.class_default.data = m_ctx->FindObject(m_ctx, default_path.c_str(), nullptr);
+        info.class_default.data = ClassDefault(*klass);
         if (!info.class_default.data)
-            return Dlp_CreationError(m_ctx, "Unable to locate object", default_path);
+            return Dlp_CreationError(m_ctx, "Unable to locate object", "~" + klass->name);
     } else {
         info.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
         if (!info.tmpl.data)
@@ -831,9 +915,11 @@ int Reader::CreateObject(const std::string &path, const Token &cls, bool model, 
     const bool root = !place.parent.data;
     if ((info.flags & CREATE_MUSTBEROOT) && !root)
         return Dlp_CreationError(m_ctx, "Object must be root", path);
-    const CfgSection *secondary = Dlp_Table().File().Find("SecondaryRootObjects");
-    if (root && secondary && secondary->Find(place.name))
-        info.flags |= CREATE_SECROOT;
+    if (root) {
+        const CfgSection *secondary = Dlp_Table().File().Find("SecondaryRootObjects");
+        if (secondary && secondary->Find(place.name))
+            info.flags |= CREATE_SECROOT;
+    }
     if (root && !model && !(info.flags & CREATE_MAYBEROOT))
         return Dlp_CreationError(m_ctx, "Invalid root object", path);
     info.flags |= (model ? CREATE_TEMPLATE_ONLY : 0) | (Temporary() ? CREATE_TEMPORARY : 0);
@@ -848,11 +934,11 @@ int Reader::CreateObject(const std::string &path, const Token &cls, bool model, 
     return 0;
 }
 
-int Reader::OpenBody(const std::string &path, bool created)
+int Reader::OpenBody(std::string path, bool created)
 {
     if (m_models > 0 && created)
         --m_ctx->depth;
-    m_frames.push_back({path, !created});
+    m_frames.push_back({std::move(path), !created});
     Token brace;
     if (Next(brace) != 0)
         return -1;
@@ -866,7 +952,7 @@ int Reader::OpenBody(const std::string &path, bool created)
 
 int Reader::CloseObject()
 {
-    const Frame frame = m_frames.back();
+    const Frame frame = std::move(m_frames.back());
     m_frames.pop_back();
     if (m_models > 0 && !frame.skipped)
         ++m_ctx->depth;
@@ -918,7 +1004,19 @@ int Reader::AttrValue(Token &token, const prop_def &def, prop_val &value, int32_
     return Fail("Constant or symbolic value expected");
 }
 
-int Reader::Attribute(const Token &attr, const std::string &object_path)
+// The innermost body with its object and class: objects stay in place while loading, so
+// they are looked up once per body.
+Frame &Reader::Body()
+{
+    Frame &frame = m_frames.back();
+    if (!frame.object.data) {
+        frame.object.data = m_ctx->FindObject(m_ctx, frame.path.c_str(), nullptr);
+        frame.klass = frame.object.data ? Dlp_Where(m_ctx).ClassOf(frame.object) : nullptr;
+    }
+    return frame;
+}
+
+int Reader::Attribute(const Token &attr)
 {
     Token token;
     if (Next(token) != 0)
@@ -926,12 +1024,13 @@ int Reader::Attribute(const Token &attr, const std::string &object_path)
     if (token.kind == Tok::Assign && Next(token) != 0)
         return -1;
     const std::string name = attr.text + (attr.index >= 0 ? "[]" : "");
-    const hndl obj{m_ctx->FindObject(m_ctx, object_path.c_str(), nullptr)};
+    const Frame &body = Body();
+    const std::string &object_path = body.path;
+    const hndl obj = body.object;
     if (!obj.data)
         return Dlp_CreationError(m_ctx, "Unable to locate object", object_path);
     prop_def def{};
-    const CfgParsedDef *parsed =
-        Dlp_Table().FindParsedDef(Dlp_Where(m_ctx).ClassOf(obj), name.c_str());
+    const CfgParsedDef *parsed = Dlp_Table().FindParsedDef(body.klass, name.c_str());
     if (parsed) {
         if (parsed->status != 0)
             return Fail(Dlp_Format("Unable to obtain attribute definition:\nThe configuration "
@@ -964,7 +1063,7 @@ int Reader::Variable(const Token &type)
     if (name.kind != Tok::Ident)
         return Fail("Identifier expected: variable name");
     const std::string &path = m_frames.back().path;
-    const hndl obj{m_ctx->FindObject(m_ctx, path.c_str(), nullptr)};
+    const hndl obj = Body().object;
     if (!obj.data)
         return Dlp_CreationError(m_ctx, "Unable to locate object", path);
     prop_def def{name.text.c_str(),
@@ -1006,8 +1105,7 @@ int Reader::Default()
         return -1;
     if (cls.kind != Tok::Class)
         return Fail("Class name expected");
-    const CfgClass *klass = Dlp_Table().FindClass(cls.text);
-    const std::string path = "~" + klass->name;
+    const std::string path = "~" + cls.klass->name;
     if (!m_ctx->FindObject(m_ctx, path.c_str(), nullptr))
         return Dlp_CreationError(m_ctx, "Unable to locate object", path);
     if (Expect('{', "'{' expected") != 0)

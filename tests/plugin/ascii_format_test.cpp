@@ -145,6 +145,39 @@ TEST_F(AsciiFormat, TemplateFilesGiveTemplates)
     EXPECT_NE(dump.find("object Main.Yes class=Button tmpl=Base.Ok"), std::string::npos) << dump;
 }
 
+// Decimal, octal and hex constants; values above INT32_MAX wrap to negative ones.
+TEST_F(AsciiFormat, IntegerConstantsTakeTheirValue)
+{
+    const struct {
+        const char *text;
+        const char *value;
+    } cases[] = {
+        {"0", "0"},
+        {"-0", "0"},
+        {"7", "7"},
+        {"-2147483648", "-2147483648"},
+        {"2147483647", "2147483647"},
+        {"4294967295", "-1"},
+        {"010", "8"},
+        {"0x1F", "31"},
+        {"-0x10", "-16"},
+    };
+    for (const auto &c : cases) {
+        std::string dump;
+        SaveOf(std::string("X = ") + c.text + "\n", &dump);
+        EXPECT_NE(dump.find(std::string("symbol 2 X = ") + c.value + "\n"), std::string::npos)
+            << c.text << "\n---\n"
+            << dump;
+    }
+    const char *const refused[] = {"-",          "08",          "12ab",
+                                   "4294967296", "-2147483649", "99999999999999999999"};
+    for (const char *text : refused) {
+        EXPECT_EQ(ErrorsOf(std::string("X = ") + text),
+                  std::vector<std::string>{"main.dlg, line 1: Integer constant expected"})
+            << text;
+    }
+}
+
 TEST_F(AsciiFormat, ReaderErrorsNameTheirLine)
 {
     m_modules.Write("a.inc", "include \"b.inc\"\n");

@@ -85,6 +85,59 @@ TEST_F(IdmFormat, ImportedObjectsAndDefinitions)
     EXPECT_EQ(dump.find("Temp"), std::string::npos) << dump;
 }
 
+// The temporary objects of an import go at its end; objects of the same classes after it
+// are made as before it.
+TEST_F(IdmFormat, ObjectsBeforeAndAfterAnImportOfTheSameClasses)
+{
+    m_modules.Write("lib.if", "interface of module Lib \"lib.mod\"\n");
+    m_modules.Write("lib.mod", "window T\n{\n  child pushbutton P\n  {\n    .x 5;\n  }\n}\n");
+    std::string dump;
+    const std::string file = "window A\n{\n  child pushbutton B\n  {\n    .x 1;\n  }\n}\n"
+                             "import Lib \"lib.if\";\n"
+                             "window C\n{\n  child pushbutton D\n  {\n    .x 2;\n  }\n}\n";
+    EXPECT_EQ(SaveOf(file, &dump), file);
+    EXPECT_NE(dump.find("object C.D class=pushbutton\n  x = 2\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("object T"), std::string::npos) << dump;
+}
+
+TEST_F(IdmFormat, NumbersToTheEdgesOfTheRange)
+{
+    std::string dump;
+    const std::string file =
+        "window A\n{\n  .x -2147483648;\n  .y 2147483647;\n  .w 0000000007;\n}\n";
+    SaveOf(file, &dump);
+    EXPECT_NE(dump.find("  x = -2147483648\n  y = 2147483647\n  w = 7\n"), std::string::npos)
+        << dump;
+}
+
+// Every resource keyword, the longest ones included, defines its symbol.
+TEST_F(IdmFormat, ResourceKeywordsDefineTheirSymbols)
+{
+    std::string dump;
+    SaveOf("accelerator Acc;\ncolor Col;\ncursor Cur;\ntile Til;\nformat Fmt \"9\";\n"
+           "function formatfunc Ff();\nfunction callback Cb();\n",
+           &dump);
+    const char *const symbols[] = {
+        "symbol 1 Acc = Acc", "symbol 3 Col = Col", "symbol 4 Cur = Cur", "symbol 10 Til = Til",
+        "symbol 6 Fmt = Fmt", "symbol 8 Ff = Ff",   "symbol 7 Cb = Cb"};
+    for (const char *symbol : symbols)
+        EXPECT_NE(dump.find(symbol), std::string::npos) << symbol << "\n---\n" << dump;
+}
+
+// An attribute after a child's body belongs to the outer object again.
+TEST_F(IdmFormat, AttributesAfterAChildGoToItsParent)
+{
+    std::string dump;
+    SaveOf("window A\n{\n  .x 1;\n  child pushbutton B\n  {\n    .x 2;\n  }\n  .y 3;\n}\n"
+           "window C\n{\n  .x 4;\n}\n",
+           &dump);
+    const char *const parts[] = {"object A class=window\n  x = 1\n  y = 3\n",
+                                 "object A.B class=pushbutton\n  x = 2\n",
+                                 "object C class=window\n  x = 4\n"};
+    for (const char *part : parts)
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n---\n" << dump;
+}
+
 TEST_F(IdmFormat, UnlistedStatementsAndBlocksAreKept)
 {
     const std::string file = "module Thing;\n\nrule void Go\n{\n  x = 1;\n}\n"
@@ -134,6 +187,9 @@ TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
         {"format \"" + std::string(1024, 'a') + "\";", "main.idm, line 1: String is too long"},
         {std::string(33, 'A'), "main.idm, line 1: Identifier is too long"},
         {"window A\n{\n  .text \"open\n}", "main.idm, line 3: Missing quote"},
+        {"window A\n{\n  .x 2147483648;\n}", "main.idm, line 3: Numeric constant is too large"},
+        {"window A\n{\n  .x -2147483649;\n}", "main.idm, line 3: Numeric constant is too large"},
+        {"window A\n{\n  .x -00000000001;\n}", "main.idm, line 3: Numeric constant is too large"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ErrorsOf(c.text), std::vector<std::string>{c.error}) << c.text;
