@@ -168,7 +168,7 @@ private:
     static bool IsComparison(Tok tok) { return tok >= Tok::Lt && tok <= Tok::Gt; }
 
     // Token kinds of operators and their steps share the order from Add on.
-    static VarOp ItemOf(Tok tok)
+    static VarOp StepOf(Tok tok)
     {
         return static_cast<VarOp>(static_cast<int>(tok) - static_cast<int>(Tok::Add) +
                                   static_cast<int>(VarOp::Add));
@@ -180,7 +180,7 @@ private:
             return false;
         while (IsComparison(m_tok)) {
             const Tok op = m_tok;
-            if (!Next() || !Additive() || !Emit(ItemOf(op)))
+            if (!Next() || !Additive() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
@@ -195,7 +195,7 @@ private:
             return false;
         while (m_tok == Tok::Add || m_tok == Tok::Sub) {
             const Tok op = m_tok;
-            if (!Next() || !Multiplicative() || !Emit(ItemOf(op)))
+            if (!Next() || !Multiplicative() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
@@ -207,7 +207,7 @@ private:
             return false;
         while (m_tok == Tok::Mul || m_tok == Tok::Div) {
             const Tok op = m_tok;
-            if (!Next() || !Primary() || !Emit(ItemOf(op)))
+            if (!Next() || !Primary() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
