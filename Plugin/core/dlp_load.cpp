@@ -47,35 +47,52 @@ void Dlp_FillClassGui(create_info &info, const CfgClass &cls, int32_t font, DlpG
 
 namespace {
 
+struct PathParts {
+    std::string_view parent;
+    std::string_view last;
+};
+
 // Splits "a.b.c" into "a.b" and "c".
-void SplitPath(const std::string &path, std::string &parent, std::string &last)
+PathParts SplitPath(std::string_view path)
 {
     const std::size_t dot = path.rfind('.');
-    parent = dot == std::string::npos ? std::string() : path.substr(0, dot);
-    last = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (dot == std::string_view::npos)
+        return {{}, path};
+    return {path.substr(0, dot), path.substr(dot + 1)};
 }
+
+// A part of a path as the host's calls take it; the part is at most dlp_max_path long.
+struct PathText {
+    explicit PathText(std::string_view part)
+    {
+        part.copy(text, part.size());
+        text[part.size()] = '\0';
+    }
+    char text[dlp_max_path + 1];
+};
 
 }  // namespace
 
-const char *Dlp_PlacePath(pload *ctx, const std::string &path, bool class_default,
+const char *Dlp_PlacePath(pload *ctx, std::string_view path, bool class_default,
                           DlpPlacement &place)
 {
-    std::string parent_path;
-    SplitPath(path, parent_path, place.name);
-    const std::string bare =
-        class_default && place.name.starts_with('~') ? place.name.substr(1) : place.name;
+    const PathParts parts = SplitPath(path);
+    place.name = parts.last;
+    std::string_view bare = parts.last;
+    if (class_default && bare.starts_with('~'))
+        bare.remove_prefix(1);
     if (bare.empty() || !Dlp_NameChars(bare, ""))
         return "Invalid object path";
-    if (parent_path.size() > dlp_max_path)
+    if (parts.parent.size() > dlp_max_path)
         return "Object path is too long";
-    if (!parent_path.empty()) {
-        place.parent.data = ctx->FindObject(ctx, parent_path.c_str(), nullptr);
+    if (!parts.parent.empty()) {
+        place.parent.data = ctx->FindObject(ctx, PathText(parts.parent).text, nullptr);
         if (!place.parent.data)
             return "Unable to locate parent object";
     }
     place.exists = place.parent.data
                        ? ctx->FindObject(ctx, place.name.c_str(), &place.parent) != nullptr
-                       : ctx->FindObject(ctx, path.c_str(), nullptr) != nullptr;
+                       : ctx->FindObject(ctx, std::string(path).c_str(), nullptr) != nullptr;
     return nullptr;
 }
 
@@ -131,7 +148,7 @@ void Dlp_Report(pload *ctx, const std::string &text)
     Dlp_Where(ctx).Report(text);
 }
 
-bool Dlp_NameChars(const std::string &text, const char *extra)
+bool Dlp_NameChars(std::string_view text, const char *extra)
 {
     for (const char c : text) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && !std::strchr(extra, c))
@@ -206,18 +223,19 @@ int Dlp_CreateObject(pload *ctx, const DlpNewObject &object)
 int Dlp_SetAttribute(pload *ctx, const std::string &attr_path, int32_t index, const prop_val &value,
                      int32_t chdl)
 {
-    std::string object_path;
-    std::string name;
-    SplitPath(attr_path, object_path, name);
-    if (name.empty() || object_path.empty() || !Dlp_NameChars(name, "[]"))
+    const PathParts parts = SplitPath(attr_path);
+    // The name ends where attr_path does, so it is a C string as well.
+    const char *name = parts.last.data();
+    if (parts.last.empty() || parts.parent.empty() || !Dlp_NameChars(parts.last, "[]"))
         return Dlp_CreationError(ctx, "Invalid object path", attr_path);
-    if (object_path.size() > dlp_max_path)
+    if (parts.parent.size() > dlp_max_path)
         return Dlp_CreationError(ctx, "Object path is too long", attr_path);
-    const hndl obj{ctx->FindObject(ctx, object_path.c_str(), nullptr)};
+    const PathText object_path(parts.parent);
+    const hndl obj{ctx->FindObject(ctx, object_path.text, nullptr)};
     if (!obj.data)
         return Dlp_CreationError(ctx, "Unable to locate object", attr_path);
     const CfgClass *cls = Dlp_Where(ctx).ClassOf(obj);
-    const CfgParsedDef *parsed = Dlp_Table().FindParsedDef(cls, name.c_str());
+    const CfgParsedDef *parsed = Dlp_Table().FindParsedDef(cls, name);
     if (!parsed)
         return Dlp_CreationError(ctx, "Attribute not recognized", attr_path);
     if (parsed->status != 0) {
@@ -229,7 +247,7 @@ int Dlp_SetAttribute(pload *ctx, const std::string &attr_path, int32_t index, co
     }
     prop_def def = parsed->def;
     def.index = index;
-    return Dlp_Desc().SetAttr(ctx, obj, object_path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
+    return Dlp_Desc().SetAttr(ctx, obj, object_path.text, &def, &value, chdl) == 0 ? 0 : -1;
 }
 
 int Dlp_EndObject(pload *ctx, const char *path)
@@ -238,7 +256,9 @@ int Dlp_EndObject(pload *ctx, const char *path)
         Dlp_Report(ctx, Dlp_Format("Unable to locate object:\n%s", path));
         return -1;
     }
-    return Cfg_ApplyDefaults(Dlp_Where(ctx), path);
+    const int result = Cfg_ApplyDefaults(Dlp_Where(ctx), path);
+    Cfg_ForgetClass(Dlp_Table());
+    return result;
 }
 
 std::string Dlp_ArrayName(const char *name, const prop_def &def)
@@ -279,6 +299,7 @@ int Dlp_LoadRasterFile(pload *ctx, const char *file, int (*read)(pload *ctx, int
         result = Dlp_DefineConstantsAndDefaults(ctx, font, true);
     if (result == 0)
         result = read(ctx, font);
+    Cfg_ForgetClass(Dlp_Table());
     ctx->CloseFile(ctx);
     return result;
 }

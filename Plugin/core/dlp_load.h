@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cfg_apply.h"
 #include "dlp_core.h"
@@ -53,7 +54,7 @@ struct DlpPlacement {
 
 // Checks the path of a new object (a leading '~' allowed for a class default object);
 // the message text, or null.
-const char *Dlp_PlacePath(pload *ctx, const std::string &path, bool class_default,
+const char *Dlp_PlacePath(pload *ctx, std::string_view path, bool class_default,
                           DlpPlacement &place);
 
 // The creation flags the class section gives: container, root, root_req.
@@ -82,7 +83,7 @@ int Dlp_SetAttribute(pload *ctx, const std::string &attr_path, int32_t index, co
 int Dlp_EndObject(pload *ctx, const char *path);
 
 // Whether every character is a letter, digit, '_' or one of extra.
-bool Dlp_NameChars(const std::string &text, const char *extra);
+bool Dlp_NameChars(std::string_view text, const char *extra);
 
 // A property name for writing: for an array definition "[index]" replaces the name's
 // bracket part (index the definition's, or its count when it has none).

@@ -3,6 +3,7 @@
 // GUI modifiers first.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "cfg_apply.h"
@@ -19,7 +20,7 @@ struct NativeSlot {
     const char *attr_info::*text_member;
 };
 
-const NativeSlot native_slots[] = {
+constexpr NativeSlot native_slots[] = {
     {NATIVE_POSUNITS, NativeKind::IntMember, &attr_info::pos_units, nullptr},
     {NATIVE_SIZEUNITS, NativeKind::IntMember, &attr_info::size_units, nullptr},
     {NATIVE_RASTERFONT, NativeKind::Font, nullptr, nullptr},
@@ -39,6 +40,16 @@ const NativeSlot native_slots[] = {
     {NATIVE_VISIBLE, NativeKind::IntMember, &attr_info::visible, nullptr},
     {NATIVE_TEMPLATE, NativeKind::Template, nullptr, nullptr},
 };
+
+constexpr bool InNativeOrder()
+{
+    for (std::size_t i = 0; i < std::size(native_slots); ++i) {
+        if (native_slots[i].native != static_cast<int32_t>(i + 1))
+            return false;
+    }
+    return true;
+}
+static_assert(InNativeOrder(), "native_slots is indexed by native number");
 
 template <typename... Args>
 std::string Format(const char *format, Args... args)
@@ -60,12 +71,11 @@ bool TypeAccepts(const prop_def &def, const prop_val &value)
 
 const NativeSlot *FindNative(int32_t native)
 {
-    const bool handled = native >= 0 && native < 32 && (dlp_traits.natives >> native & 1u);
-    for (const NativeSlot &slot : native_slots) {
-        if (handled && slot.native == native)
-            return &slot;
-    }
-    return nullptr;
+    if (native < 0 || native >= 32 || !(dlp_traits.natives >> native & 1u))
+        return nullptr;
+    // The table runs in native order from 1.
+    const auto place = static_cast<std::size_t>(native - 1);
+    return place < std::size(native_slots) ? &native_slots[place] : nullptr;
 }
 
 // Fills the record from a native definition; 0, or -1 after the message.

@@ -318,6 +318,52 @@ const CfgParsedDef &CfgTable::Parsed(const CfgSection &section, std::size_t posi
     return m_parsed[static_cast<std::size_t>(&section - m_file.Sections().data())][position];
 }
 
+namespace {
+
+const struct {
+    const char *key;
+    const uint32_t *gui_info::*word;
+} modifier_keys[] = {
+    {"gui_setws", &gui_info::setws},       {"gui_clrws", &gui_info::clrws},
+    {"gui_setws_ex", &gui_info::setws_ex}, {"gui_clrws_ex", &gui_info::clrws_ex},
+    {"gui_setflags", &gui_info::setflags}, {"gui_clrflags", &gui_info::clrflags},
+};
+
+const uint32_t *gui_info::*ModifierWord(const std::string &key)
+{
+    for (const auto &entry : modifier_keys) {
+        if (strcasecmp(entry.key, key.c_str()) == 0)
+            return entry.word;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Objects run the modifier sections at each change of their properties and at their end,
+// so the expressions are translated once here. Any section may be named by "attr@".
+void CfgTable::TranslateModifiers()
+{
+    m_modifiers.clear();
+    m_modifiers.resize(m_file.Sections().size());
+    for (std::size_t index = 0; index < m_modifiers.size(); ++index) {
+        const CfgSection &section = m_file.Sections()[index];
+        CfgModifierSection &out = m_modifiers[index];
+        out.section = &section;
+        out.modifiers.reserve(section.entries.size());
+        for (const CfgEntry &entry : section.entries)
+            out.modifiers.push_back(
+                {&entry, ModifierWord(entry.key), VarProgram(entry.value.c_str())});
+    }
+}
+
+const CfgModifierSection *CfgTable::FindModifiers(std::string_view name) const
+{
+    const CfgSection *section = m_file.Find(name);
+    return section ? &m_modifiers[static_cast<std::size_t>(section - m_file.Sections().data())]
+                   : nullptr;
+}
+
 bool CfgTable::BuildClasses(const std::string &path, std::string &error)
 {
     const auto require = [&](std::string_view name, const CfgSection *&out) {
@@ -330,6 +376,8 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
         return false;
     };
     ParseSections();
+    TranslateModifiers();
+    m_class_memo = {};
     m_classes.clear();
     m_attributes = nullptr;
     const CfgSection *classes = nullptr;
@@ -371,8 +419,11 @@ void CfgTable::CollectModifierDefs(CfgClass &cls) const
     for (int state = Step(&cls, cls.name.c_str(), 1, 0, found, cls.modifier_error); state;
          state = Step(&cls, cls.name.c_str(), state & 3, (std::size_t(state) >> 2) + 1, found,
                       cls.modifier_error)) {
-        if (found->def.section)
-            cls.modifier_defs.push_back(&found->def);
+        const prop_def &def = found->def;
+        if (def.section)
+            cls.modifier_defs.push_back(
+                {&def, FindModifiers(def.section),
+                 def.defval ? static_cast<int32_t>(std::strtol(def.defval, nullptr, 10)) : 0});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ks_plugin.h"
+#include "var.h"
 
 struct CfgEntry {
     std::string key;
@@ -69,6 +70,28 @@ struct CfgParsedDef {
     PropDefText text{};
 };
 
+// An entry of a GUI modifier section, translated once: the style word of gui_info it
+// sets (null for a key naming none) and its expression.
+struct CfgModifier {
+    const CfgEntry *entry;
+    const uint32_t *gui_info::*word;
+    VarProgram expression;
+};
+
+// A section as a definition's "attr@" names it, its entries translated.
+struct CfgModifierSection {
+    const CfgSection *section;
+    std::vector<CfgModifier> modifiers;
+};
+
+// A definition with a modifier section, as an ended object takes its default: the
+// section (null when the file lacks it) and the default value as a number.
+struct CfgModifierDef {
+    const prop_def *def;
+    const CfgModifierSection *modifiers;
+    int32_t default_value;
+};
+
 // One class of [classes]; the public head is what the editor reads of it.
 struct CfgClass {
     class_rec head;
@@ -78,7 +101,7 @@ struct CfgClass {
     // What an ended object of the class gets defaults for: its definitions with a modifier
     // section, in enumeration order up to an unusable entry, whose message is then in
     // modifier_error.
-    std::vector<const prop_def *> modifier_defs;
+    std::vector<CfgModifierDef> modifier_defs;
     std::string modifier_error;
     // What every new object of the class takes from the class section, read once: the
     // creation keys "container", "root" and "root_req", and the window class with its style
@@ -93,6 +116,13 @@ struct CfgClass {
 
     // An integer entry of the class section, or fallback when absent.
     int Int(std::string_view key, int fallback) const;
+};
+
+// The class found last for an object of a load (see CfgHost::ClassOf).
+struct CfgClassMemo {
+    const pload *ctx = nullptr;
+    const void *obj = nullptr;
+    const CfgClass *cls = nullptr;
 };
 
 // Parses the definition of an entry; 0, or -1 when it is unusable.
@@ -122,10 +152,16 @@ public:
     int FindPropDef(const CfgClass *cls, const char *name, prop_def *def, PropDefText &text) const;
     // The entry FindPropDef parses, as it parsed, or null.
     const CfgParsedDef *FindParsedDef(const CfgClass *cls, const char *name) const;
+    // The section a definition's "attr@" names, translated, or null.
+    const CfgModifierSection *FindModifiers(std::string_view section) const;
+
+    // Kept with the table, as it points into it; emptied when the table is built.
+    CfgClassMemo &ClassMemo() const { return m_class_memo; }
 
 private:
     bool BuildClasses(const std::string &path, std::string &error);
     void ParseSections();
+    void TranslateModifiers();
     const CfgParsedDef &Parsed(const CfgSection &section, std::size_t position) const;
     void CollectModifierDefs(CfgClass &cls) const;
     // The next definition of the enumeration from that place: its state, or 0 at the end
@@ -140,4 +176,7 @@ private:
     const CfgSection *m_attributes = nullptr;
     // Every entry parsed as a definition, by section and position (see ParseSections).
     std::vector<std::vector<CfgParsedDef>> m_parsed;
+    // Every section translated as a modifier section, by section as m_parsed.
+    std::vector<CfgModifierSection> m_modifiers;
+    mutable CfgClassMemo m_class_memo;
 };

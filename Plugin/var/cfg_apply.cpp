@@ -11,34 +11,12 @@
 
 namespace {
 
-using GuiSlot = const uint32_t *gui_info::*;
-
-struct ModifierKey {
-    const char *key;
-    GuiSlot slot;
-};
-
-const ModifierKey modifier_keys[] = {
-    {"gui_setws", &gui_info::setws},       {"gui_clrws", &gui_info::clrws},
-    {"gui_setws_ex", &gui_info::setws_ex}, {"gui_clrws_ex", &gui_info::clrws_ex},
-    {"gui_setflags", &gui_info::setflags}, {"gui_clrflags", &gui_info::clrflags},
-};
-
 template <typename... Args>
 std::string Format(const char *format, Args... args)
 {
     char buffer[2048];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
-}
-
-const GuiSlot *SlotOf(const std::string &key)
-{
-    for (const ModifierKey &entry : modifier_keys) {
-        if (strcasecmp(entry.key, key.c_str()) == 0)
-            return &entry.slot;
-    }
-    return nullptr;
 }
 
 // Toward zero, kept within 32 bits.
@@ -79,13 +57,44 @@ int Resolve(const char *name, double *value, void *user)
     }
     prop_def other;
     PropDefText text;
-    const CfgClass *cls = state.where.ClassOf(state.obj);
+    const CfgClass *cls = state.where.FindClassOf(state.obj);
     if (!cls || state.where.table.FindPropDef(cls, name, &other, text) != 0 ||
         other.type != PTYPE_INT)
         return 1;
     const char *current =
         state.where.host.GetPropValue ? state.where.host.GetPropValue(state.obj, &other) : nullptr;
     *value = TextToInt(current ? current : other.defval);
+    return 0;
+}
+
+int ApplyModifiers(const CfgHost &where, hndl obj, const char *path, const prop_def &def,
+                   const CfgModifierSection &section, const int32_t *value)
+{
+    ResolveState state{where, obj, def, value};
+    for (const CfgModifier &modifier : section.modifiers) {
+        const std::string &key = modifier.entry->key;
+        if (!modifier.word) {
+            where.Report(Format("Illegal entry\"%s=\"\nin configuration section [%s]", key.c_str(),
+                                section.section->name.c_str()));
+            return -1;
+        }
+        double result = 0;
+        if (const char *error = modifier.expression.Evaluate(&result, Resolve, &state)) {
+            where.Report(Format("Unable to evaluate expression:\n%s\n\nConfiguration section "
+                                "[%s], entry \"%s=\"",
+                                error, section.section->name.c_str(), key.c_str()));
+            return -1;
+        }
+        const uint32_t bits = static_cast<uint32_t>(Truncate(result));
+        gui_info info{};
+        info.*(modifier.word) = &bits;
+        if (!where.host.SetGuiInfo || where.host.SetGuiInfo(obj, &info) != 0) {
+            where.Report(Format("Unable to set GUI modifier \"%s\"\nfor property \"%s\":\nPath="
+                                "\"%.80s\"",
+                                key.c_str(), def.name, path ? path : ""));
+            return -1;
+        }
+    }
     return 0;
 }
 
@@ -99,7 +108,7 @@ void CfgHost::Report(const std::string &text) const
         host.Error("%s", text.c_str());
 }
 
-const CfgClass *CfgHost::ClassOf(hndl obj) const
+const CfgClass *CfgHost::FindClassOf(hndl obj) const
 {
     if (!ctx || !ctx->GetClassData || !obj.data)
         return nullptr;
@@ -111,38 +120,28 @@ const CfgClass *CfgHost::ClassOf(hndl obj) const
     return nullptr;
 }
 
+const CfgClass *CfgHost::ClassOf(hndl obj) const
+{
+    CfgClassMemo &memo = table.ClassMemo();
+    if (obj.data && memo.obj == obj.data && memo.ctx == ctx)
+        return memo.cls;
+    const CfgClass *cls = FindClassOf(obj);
+    if (cls)
+        memo = {ctx, obj.data, cls};
+    return cls;
+}
+
+void Cfg_ForgetClass(const CfgTable &table)
+{
+    table.ClassMemo() = {};
+}
+
 int Cfg_ApplyGuiModifiers(const CfgHost &where, hndl obj, const char *path, const prop_def &def,
                           const int32_t *value)
 {
-    const CfgSection *section = def.section ? where.table.File().Find(def.section) : nullptr;
-    if (!section)
-        return 0;
-    ResolveState state{where, obj, def, value};
-    for (const CfgEntry &entry : section->entries) {
-        const GuiSlot *slot = SlotOf(entry.key);
-        if (!slot) {
-            where.Report(Format("Illegal entry\"%s=\"\nin configuration section [%s]",
-                                entry.key.c_str(), section->name.c_str()));
-            return -1;
-        }
-        double result = 0;
-        if (const char *error = var_evaluate(entry.value.c_str(), &result, Resolve, &state)) {
-            where.Report(Format("Unable to evaluate expression:\n%s\n\nConfiguration section "
-                                "[%s], entry \"%s=\"",
-                                error, section->name.c_str(), entry.key.c_str()));
-            return -1;
-        }
-        const uint32_t bits = static_cast<uint32_t>(Truncate(result));
-        gui_info info{};
-        info.*(*slot) = &bits;
-        if (!where.host.SetGuiInfo || where.host.SetGuiInfo(obj, &info) != 0) {
-            where.Report(Format("Unable to set GUI modifier \"%s\"\nfor property \"%s\":\nPath="
-                                "\"%.80s\"",
-                                entry.key.c_str(), def.name, path ? path : ""));
-            return -1;
-        }
-    }
-    return 0;
+    const CfgModifierSection *section =
+        def.section ? where.table.FindModifiers(def.section) : nullptr;
+    return section ? ApplyModifiers(where, obj, path, def, *section, value) : 0;
 }
 
 int Cfg_ApplyDefaults(const CfgHost &where, const char *path)
@@ -158,10 +157,11 @@ int Cfg_ApplyDefaults(const CfgHost &where, const char *path)
     const CfgClass *cls = where.ClassOf(obj);
     if (!cls)
         return 0;
-    for (const prop_def *def : cls->modifier_defs) {
-        const bool has_value = where.host.FindProp && where.host.FindProp(obj, def);
-        const int32_t value = TextToInt(def->defval);
-        if (!has_value && Cfg_ApplyGuiModifiers(where, obj, path, *def, &value) != 0)
+    for (const CfgModifierDef &modifier : cls->modifier_defs) {
+        const bool has_value = where.host.FindProp && where.host.FindProp(obj, modifier.def);
+        if (!has_value && modifier.modifiers &&
+            ApplyModifiers(where, obj, path, *modifier.def, *modifier.modifiers,
+                           &modifier.default_value) != 0)
             return -1;
     }
     if (!cls->modifier_error.empty()) {
@@ -214,6 +214,7 @@ int Cfg_DefineConstantsAndDefaults(const CfgHost &where, CfgDefaultCreator creat
 {
     if (!where.ctx)
         return -1;
+    Cfg_ForgetClass(where.table);  // a load starts: the objects of an earlier one may be gone
     if (const CfgSection *constants = where.table.File().Find("Constants")) {
         for (const CfgEntry &entry : constants->entries) {
             if (DefineConstant(where, *constants, entry) != 0)

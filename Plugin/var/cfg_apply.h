@@ -14,8 +14,15 @@ struct CfgHost {
 
     void Report(const std::string &text) const;
     // The class of an object as the editor keeps it, when it is one of this table's.
+    const CfgClass *FindClassOf(hndl obj) const;
+    // The same for the readers of a load, which ask about one object many times in a row:
+    // the last answer is kept until Cfg_ForgetClass.
     const CfgClass *ClassOf(hndl obj) const;
 };
+
+// Drops the class ClassOf keeps: at the end of an object and the start and end of a load,
+// after which the object may be freed and its handle reused.
+void Cfg_ForgetClass(const CfgTable &table);
 
 // Runs the modifier section of a definition for the value being set (null when it is no
 // integer: then the property's own name cannot be used); 0, or -1 after the message.

@@ -5,10 +5,7 @@
 
 namespace {
 
-enum class Tok { End, Number, Add, Sub, Mul, Div, Lt, Le, Eq, Ne, Ge, Gt, LParen, RParen };
-
-// Postfix items: a number or the operator of the token kind; Neg for a leading minus.
-enum class Item { Number, Add, Sub, Mul, Div, Lt, Le, Eq, Ne, Ge, Gt, Neg };
+enum class Tok { End, Number, Name, Add, Sub, Mul, Div, Lt, Le, Eq, Ne, Ge, Gt, LParen, RParen };
 
 constexpr int max_items = 100;
 constexpr int max_stack = 50;
@@ -27,11 +24,6 @@ const char *const error_texts[] = {
 
 char illegal_text[64];
 
-struct Postfix {
-    Item kind;
-    double value;
-};
-
 bool IsLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -42,10 +34,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Translates a text into postfix steps: a number or the operator of the token kind, Neg for
+// a leading minus. Names are resolved as they are read, or, given a names list, kept there
+// for the evaluation.
 class Translator {
 public:
-    Translator(const char *text, VarResolver resolver, void *user)
-        : m_pos(text), m_resolver(resolver), m_user(user)
+    Translator(const char *text, VarResolver resolver, void *user,
+               std::vector<std::string> *names = nullptr)
+        : m_pos(text), m_resolver(resolver), m_user(user), m_names(names)
     {
     }
 
@@ -61,7 +57,7 @@ public:
 
     int Error() const { return m_error; }
     char Bad() const { return m_bad; }
-    const Postfix *Items() const { return m_items; }
+    const VarStep *Steps() const { return m_items; }
     int Count() const { return m_count; }
 
 private:
@@ -72,11 +68,11 @@ private:
         return false;
     }
 
-    bool Emit(Item kind, double value = 0)
+    bool Emit(VarOp op, double number = 0, int name = -1)
     {
         if (m_count == max_items)
             return Fail(Overflow);
-        m_items[m_count++] = {kind, value};
+        m_items[m_count++] = {op, number, name};
         return true;
     }
 
@@ -158,6 +154,11 @@ private:
             name[length++] = *m_pos++;
         }
         name[length] = '\0';
+        if (m_names) {
+            m_names->emplace_back(name, length);
+            m_tok = Tok::Name;
+            return true;
+        }
         if (!m_resolver || m_resolver(name, &m_value, m_user) != 0)
             return Fail(Syntax);
         m_tok = Tok::Number;
@@ -166,11 +167,11 @@ private:
 
     static bool IsComparison(Tok tok) { return tok >= Tok::Lt && tok <= Tok::Gt; }
 
-    // Token kinds of operators and their items share the order from Add on.
-    static Item ItemOf(Tok tok)
+    // Token kinds of operators and their steps share the order from Add on.
+    static VarOp StepOf(Tok tok)
     {
-        return static_cast<Item>(static_cast<int>(tok) - static_cast<int>(Tok::Add) +
-                                 static_cast<int>(Item::Add));
+        return static_cast<VarOp>(static_cast<int>(tok) - static_cast<int>(Tok::Add) +
+                                  static_cast<int>(VarOp::Add));
     }
 
     bool Comparison()
@@ -179,7 +180,7 @@ private:
             return false;
         while (IsComparison(m_tok)) {
             const Tok op = m_tok;
-            if (!Next() || !Additive() || !Emit(ItemOf(op)))
+            if (!Next() || !Additive() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
@@ -190,11 +191,11 @@ private:
         const bool negate = m_tok == Tok::Sub;
         if ((m_tok == Tok::Add || negate) && !Next())
             return false;
-        if (!Multiplicative() || (negate && !Emit(Item::Neg)))
+        if (!Multiplicative() || (negate && !Emit(VarOp::Neg)))
             return false;
         while (m_tok == Tok::Add || m_tok == Tok::Sub) {
             const Tok op = m_tok;
-            if (!Next() || !Multiplicative() || !Emit(ItemOf(op)))
+            if (!Next() || !Multiplicative() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
@@ -206,7 +207,7 @@ private:
             return false;
         while (m_tok == Tok::Mul || m_tok == Tok::Div) {
             const Tok op = m_tok;
-            if (!Next() || !Primary() || !Emit(ItemOf(op)))
+            if (!Next() || !Primary() || !Emit(StepOf(op)))
                 return false;
         }
         return true;
@@ -215,7 +216,9 @@ private:
     bool Primary()
     {
         if (m_tok == Tok::Number)
-            return Emit(Item::Number, m_value) && Next();
+            return Emit(VarOp::Number, m_value) && Next();
+        if (m_tok == Tok::Name)
+            return Emit(VarOp::Name, 0, static_cast<int>(m_names->size()) - 1) && Next();
         if (m_tok != Tok::LParen)
             return Fail(Syntax);
         // Braces add no postfix item; the same bound keeps the recursion short.
@@ -232,54 +235,69 @@ private:
     const char *m_pos;
     VarResolver m_resolver;
     void *m_user;
+    std::vector<std::string> *m_names;
     Tok m_tok = Tok::End;
     double m_value = 0;
-    Postfix m_items[max_items];
+    VarStep m_items[max_items];
     int m_count = 0;
     int m_depth = 0;
     int m_error = Ok;
     char m_bad = 0;
 };
 
-double Apply(Item op, double left, double right)
+double Apply(VarOp op, double left, double right)
 {
     switch (op) {
-    case Item::Add: return left + right;
-    case Item::Sub: return left - right;
-    case Item::Mul: return left * right;
-    case Item::Div: return left / right;
-    case Item::Lt: return left < right;
-    case Item::Le: return left <= right;
-    case Item::Eq: return left == right;
-    case Item::Ne: return left != right;
-    case Item::Ge: return left >= right;
-    case Item::Gt: return left > right;
+    case VarOp::Add: return left + right;
+    case VarOp::Sub: return left - right;
+    case VarOp::Mul: return left * right;
+    case VarOp::Div: return left / right;
+    case VarOp::Lt: return left < right;
+    case VarOp::Le: return left <= right;
+    case VarOp::Eq: return left == right;
+    case VarOp::Ne: return left != right;
+    case VarOp::Ge: return left >= right;
+    case VarOp::Gt: return left > right;
     default: return 0;
     }
 }
 
-// Runs the postfix list; returns an error code, the value in result.
-int Evaluate(const Postfix *items, int count, double &result)
+// Runs the postfix steps, a Name step taking names[step.name]; returns an error code, the
+// value in result.
+int RunSteps(const VarStep *steps, int count, const double *names, double &result)
 {
     double stack[max_stack];
     int top = 0;
     for (int i = 0; i < count; ++i) {
-        const Postfix &item = items[i];
-        if (item.kind == Item::Number) {
+        const VarStep &step = steps[i];
+        if (step.op == VarOp::Number || step.op == VarOp::Name) {
             if (top == max_stack)
                 return Overflow;
-            stack[top++] = item.value;
-        } else if (item.kind == Item::Neg) {
+            stack[top++] = step.op == VarOp::Number ? step.number : names[step.name];
+        } else if (step.op == VarOp::Neg) {
             stack[top - 1] = -stack[top - 1];
         } else {
             const double right = stack[--top];
-            if (item.kind == Item::Div && right == 0)
+            if (step.op == VarOp::Div && right == 0)
                 return DivZero;
-            stack[top - 1] = Apply(item.kind, stack[top - 1], right);
+            stack[top - 1] = Apply(step.op, stack[top - 1], right);
         }
     }
     result = stack[top - 1];
     return Ok;
+}
+
+const char *Outcome(int code, char bad, double value, double *result)
+{
+    if (code == IllegalChar) {
+        std::snprintf(illegal_text, sizeof illegal_text, "Illegal character '%c' in expression.",
+                      bad);
+        return illegal_text;
+    }
+    if (code != Ok)
+        return error_texts[code];
+    *result = value;
+    return nullptr;
 }
 
 }  // namespace
@@ -290,14 +308,28 @@ const char *var_evaluate(const char *text, double *result, VarResolver resolver,
     int code = translator.Translate() ? Ok : translator.Error();
     double value = 0;
     if (code == Ok)
-        code = Evaluate(translator.Items(), translator.Count(), value);
-    if (code == IllegalChar) {
-        std::snprintf(illegal_text, sizeof illegal_text, "Illegal character '%c' in expression.",
-                      translator.Bad());
-        return illegal_text;
+        code = RunSteps(translator.Steps(), translator.Count(), nullptr, value);
+    return Outcome(code, translator.Bad(), value, result);
+}
+
+VarProgram::VarProgram(const char *text) : m_text(text ? text : "")
+{
+    Translator translator(m_text.c_str(), nullptr, nullptr, &m_names);
+    m_translated = translator.Translate();
+    if (m_translated)
+        m_steps.assign(translator.Steps(), translator.Steps() + translator.Count());
+}
+
+const char *VarProgram::Evaluate(double *result, VarResolver resolver, void *user) const
+{
+    if (!m_translated)
+        return var_evaluate(m_text.c_str(), result, resolver, user);
+    double values[max_items];
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        if (!resolver || resolver(m_names[i].c_str(), &values[i], user) != 0)
+            return Outcome(Syntax, 0, 0, result);
     }
-    if (code != Ok)
-        return error_texts[code];
-    *result = value;
-    return nullptr;
+    double value = 0;
+    const int code = RunSteps(m_steps.data(), static_cast<int>(m_steps.size()), values, value);
+    return Outcome(code, 0, value, result);
 }

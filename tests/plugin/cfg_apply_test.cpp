@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,39 @@ TEST_F(CfgApply, ReportsMalformedConstants)
                   (std::vector<std::string>{std::string("load: Configuration error:\n") + c.error +
                                             ",\nSection [Constants], entry \"A=\""}));
     }
+}
+
+// The readers ask for the class of one object many times; once the object may be gone and
+// its handle given to another, the class found before must not come back.
+TEST_F(CfgApply, ClassOfForgetsTheObjectWhereItsHandleMayBeReused)
+{
+    const hndl obj{&m_fake.object};
+    const class_rec foreign{};  // of an object this table knows no class for
+    const struct {
+        const char *where;
+        std::function<void()> forget;
+    } cases[] = {
+        {"end of the object", [&] { Cfg_ForgetClass(m_table); }},
+        {"start of a load",
+         [&] { EXPECT_EQ(Cfg_DefineConstantsAndDefaults(Where(), CreateDefault, nullptr), 0); }},
+    };
+    for (const auto &c : cases) {
+        m_fake.classrec = &m_table.FindClass("Button")->head;
+        ASSERT_EQ(Where().ClassOf(obj), m_table.FindClass("Button")) << c.where;
+        m_fake.classrec = &foreign;
+        c.forget();
+        EXPECT_EQ(Where().ClassOf(obj), nullptr) << c.where;
+    }
+}
+
+TEST_F(CfgApply, ClassOfFindsTheClassesOfATableBuiltAgain)
+{
+    const hndl obj{&m_fake.object};
+    ASSERT_EQ(Where().ClassOf(obj), m_table.FindClass("Button"));
+    std::string error;
+    ASSERT_TRUE(m_table.LoadText("[classes]\nLabel = ButtonClass:ButtonAttr\n", "x.cfg", error));
+    m_fake.classrec = &m_table.FindClass("Button")->head;
+    EXPECT_EQ(Where().ClassOf(obj), m_table.FindClass("Button"));
 }
 
 }  // namespace

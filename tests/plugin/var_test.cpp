@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,60 @@ TEST(VarEvaluate, HoldsAHundredPostfixItems)
     const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
     EXPECT_STREQ(var_evaluate(deep.c_str(), &result, nullptr, nullptr),
                  "Expression stack overflow.");
+}
+
+// Names "a" and "b" with values of the test; every name asked is written down.
+struct Names {
+    double a;
+    double b;
+    std::vector<std::string> asked;
+};
+
+int ResolveNames(const char *name, double *value, void *user)
+{
+    Names &names = *static_cast<Names *>(user);
+    names.asked.emplace_back(name);
+    if (std::strcmp(name, "a") != 0 && std::strcmp(name, "b") != 0)
+        return 1;
+    *value = name[0] == 'a' ? names.a : names.b;
+    return 0;
+}
+
+struct Outcome {
+    std::string error;
+    double result;
+    std::vector<std::string> asked;
+};
+
+Outcome EvaluateWith(const VarProgram *program, const std::string &text, double a, double b)
+{
+    Names names{a, b, {}};
+    double result = -99;
+    const char *error = program ? program->Evaluate(&result, ResolveNames, &names)
+                                : var_evaluate(text.c_str(), &result, ResolveNames, &names);
+    return {error ? error : "", result, names.asked};
+}
+
+TEST(VarProgram, EvaluatesAsVarEvaluateWithTheNamesOfEachRun)
+{
+    std::string fifty_names = "a";
+    for (int i = 1; i < 50; ++i)
+        fifty_names += "+b";
+    const std::string texts[] = {
+        "a*(b+2)-a/4", "-a<b", "a/b", "a+c+b", "c+#",       "a+#",
+        "(a+b",        "a b",  "7",   "",      fifty_names, fifty_names + "+a",
+    };
+    for (const std::string &text : texts) {
+        const VarProgram program(text.c_str());
+        // Two runs with other values: the program must ask for them again.
+        for (const auto &[a, b] : {std::pair{3.0, 0.0}, std::pair{5.0, 2.0}}) {
+            const Outcome expected = EvaluateWith(nullptr, text, a, b);
+            const Outcome got = EvaluateWith(&program, text, a, b);
+            EXPECT_EQ(got.error, expected.error) << text;
+            EXPECT_EQ(got.result, expected.result) << text;
+            EXPECT_EQ(got.asked, expected.asked) << text;
+        }
+    }
 }
 
 }  // namespace
