@@ -338,13 +338,17 @@ void DlgObject::CoordsFromProps(bool)
     std::int32_t v[6] = {};
     bool found[6] = {};
     CoordsFromChain(*this, v, found);
-    const int units[6] = {PosUnitX(), PosUnitY(), PosUnitX(), PosUnitY(), SizeUnitX(), SizeUnitY()};
+    const int pos_x = PosUnitX();
+    const int pos_y = PosUnitY();
+    const int size_x = SizeUnitX();
+    const int size_y = SizeUnitY();
+    const int units[6] = {pos_x, pos_y, pos_x, pos_y, size_x, size_y};
     for (int i = 0; i < 6; ++i)
         v[i] = found[i] ? ToPixels(v[i], units[i]) : 0;
     if (!found[WIDTH] || v[WIDTH] == 0)
         v[WIDTH] = found[XLEFT] && found[XRIGHT] ? v[XRIGHT] - v[XLEFT] + 1 : DefaultWidth();
     if (!found[HEIGHT] || v[HEIGHT] == 0)
-        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : SizeUnitY();
+        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : size_y;
     std::uint32_t attach = Attachments();
     DlgRect frame = parent ? parent->rect : DlgRect{};
     switch (attach & F_HATTACH) {
@@ -365,8 +369,7 @@ void DlgObject::CoordsFromProps(bool)
         else if (dropped & coord.flag)
             DropCoord(coord);
     }
-    SetRect(v[XLEFT] / PosUnitX(), v[YTOP] / PosUnitY(), v[WIDTH] / SizeUnitX(),
-            v[HEIGHT] / SizeUnitY());
+    SetRect(v[XLEFT] / pos_x, v[YTOP] / pos_y, v[WIDTH] / size_x, v[HEIGHT] / size_y);
     flags |= F_COORDS;
     GeometryChanged();
 }
