@@ -201,17 +201,22 @@ void RememberPath(std::uint64_t key, const DlgObject *obj)
     DlgLoad_State().paths[key] = DlgKnownPath{obj, DlgObject::TreeChanges()};
 }
 
-// The object of a path answered lately, still at that path.
+// Whether a recent answer holds for the path: its object is still at that path.
+bool Answers(const DlgRecentPath &recent, const DlgRoot &root, std::string_view path,
+             std::uint64_t changes)
+{
+    return recent.obj && recent.path == path && recent.root == &root && recent.changes == changes;
+}
+
+// The object of a path answered lately, which becomes the answer used last.
 DlgObject *RecentObject(const DlgRoot &root, std::string_view path)
 {
     DlgLoadState &state = DlgLoad_State();
     const std::uint64_t changes = DlgObject::TreeChanges();
     for (std::size_t i = 0; i < state.recent.size(); ++i) {
-        const DlgRecentPath &recent = state.recent[i];
-        if (recent.obj && recent.path == path && recent.root == &root &&
-            recent.changes == changes) {
+        if (Answers(state.recent[i], root, path, changes)) {
             state.last_recent = i;
-            return recent.obj;
+            return state.recent[i].obj;
         }
     }
     return nullptr;
@@ -229,6 +234,21 @@ void RememberRecent(const DlgRoot &root, std::string_view path, DlgObject *obj)
     recent.changes = DlgObject::TreeChanges();
 }
 
+// Whether a new object spells the path: at once when the path is its parent's, as
+// answered lately, and its own name, else by walking up its names.
+bool SpellsNewPath(const DlgRoot &root, const DlgObject &obj, std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (obj.parent && dot != std::string_view::npos && path.substr(dot + 1) == obj.name) {
+        const std::uint64_t changes = DlgObject::TreeChanges();
+        for (const DlgRecentPath &recent : DlgLoad_State().recent) {
+            if (recent.obj == obj.parent && Answers(recent, root, path.substr(0, dot), changes))
+                return true;
+        }
+    }
+    return SpellsPath(obj, path);
+}
+
 // A new object takes its path from an older one of the same name, and is the one the
 // plug-in names next.
 void RememberCreated(const DlgRoot &root, std::string_view path, DlgObject &obj)
@@ -238,7 +258,7 @@ void RememberCreated(const DlgRoot &root, std::string_view path, DlgObject &obj)
         if (recent.path == path)
             recent.obj = nullptr;
     }
-    if (SpellsPath(obj, path))
+    if (SpellsNewPath(root, obj, path))
         RememberRecent(root, path, &obj);
 }
 
