@@ -369,30 +369,32 @@ std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inher
 }
 
 DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, PropVal val, std::int32_t chdl,
-                            bool *created)
+                            bool *created, DlgPropDefCache *defs)
 {
-    const prop_def *use = &def;
-    DlgPropDef resolved;
-    bool alias = def.flags & PDEF_ALIAS;
+    DlgSharedDef resolved;
+    const bool alias = def.flags & PDEF_ALIAS;
     if (alias) {
         bool found = ForEachDef(DocOf(obj).Plugin(), obj, [&](const prop_def &candidate) {
             if (!candidate.name || std::strcmp(candidate.name, def.name) != 0)
                 return false;
-            resolved = DlgPropDef(candidate);
+            resolved = std::make_shared<const DlgPropDef>(candidate);
             return true;
         });
         if (!found) {
             Diag_GeneralFailure("Unable to resolve alias-property \"%s\".", def.name);
             return nullptr;
         }
-        use = &resolved.Def();
     }
-    if ((alias && chdl >= 0) || ((use->flags & PDEF_CONST_LINK) && chdl < 0))
-        chdl = obj.Root().consts.HandleForValue(use->id, val);
-    DlgProp *prop = obj.props.Find(use->name, use->index);
+    const prop_def &use = resolved ? resolved->Def() : def;
+    if ((alias && chdl >= 0) || ((use.flags & PDEF_CONST_LINK) && chdl < 0))
+        chdl = obj.Root().consts.HandleForValue(use.id, val);
+    DlgProp *prop = obj.props.Find(use.name, use.index);
     bool is_new = !prop;
-    if (is_new)
-        prop = obj.props.NewEntry(*use);
+    if (is_new) {
+        if (!resolved)
+            resolved = defs ? defs->Share(use) : std::make_shared<const DlgPropDef>(use);
+        prop = obj.props.NewEntry(std::move(resolved));
+    }
     if (!val.IsNone() && !prop->SetValue(std::move(val), chdl)) {
         if (is_new)
             delete prop;

@@ -18,9 +18,10 @@ bool DlgEdit_FindNativePropDef(DlgDocument &doc, DlgObject &obj, std::int32_t na
 // default; when it came in false, the source is appended in parentheses.
 std::string DlgEdit_GetPropText(DlgObject &obj, const prop_def &def, bool *inherited);
 // Stores a value as the load context's SetProperty does; null when refused. created, when
-// given, tells whether the entry is new (the load context stamps its source line on it).
+// given, tells whether the entry is new (the load context stamps its source line on it); a
+// new entry shares its definition through defs when given.
 DlgProp *DlgEdit_StoreValue(DlgObject &obj, const prop_def &def, PropVal val, std::int32_t chdl,
-                            bool *created = nullptr);
+                            bool *created = nullptr, DlgPropDefCache *defs = nullptr);
 // The user's change; a null or untyped value restores the default.
 bool DlgEdit_SetProperty(DlgDocument &doc, DlgObject &obj, const prop_def &def, const PropVal *val,
                          std::int32_t chdl);

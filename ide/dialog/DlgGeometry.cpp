@@ -126,15 +126,48 @@ bool DragsSide(int handle, std::initializer_list<int> handles)
     return std::find(handles.begin(), handles.end(), handle) != handles.end();
 }
 
-// A coordinate property's integer value along the template chain; anything else from a
-// plug-in counts as missing.
-bool CoordFromChain(const DlgObject &obj, std::int32_t native, std::int32_t &value)
+// The coordinates are numbered (CoordIndex) as their native numbers run.
+constexpr bool NumberedAsNatives()
 {
-    DlgProp *prop = obj.FindNativeProp(native, true);
-    if (!prop || prop->Val().Type() != VAL_INT)
-        return false;
-    value = prop->Val().Num();
+    const int natives[] = {NATIVE_XLEFT,   NATIVE_YTOP,  NATIVE_XRIGHT,
+                           NATIVE_YBOTTOM, NATIVE_WIDTH, NATIVE_HEIGHT};
+    const int indexes[] = {XLEFT, YTOP, XRIGHT, YBOTTOM, WIDTH, HEIGHT};
+    for (int i = 0; i < 6; ++i) {
+        if (natives[i] - NATIVE_XLEFT != indexes[i])
+            return false;
+    }
     return true;
+}
+static_assert(NumberedAsNatives());
+
+// The CoordIndex of a coordinate property, -1 for any other.
+int CoordIndexOf(const prop_def &def)
+{
+    if (def.kind != PKIND_NATIVE || def.native < NATIVE_XLEFT || def.native > NATIVE_HEIGHT)
+        return -1;
+    return def.native - NATIVE_XLEFT;
+}
+
+// The six coordinate properties' integer values along the template chain, each list walked
+// once: the nearest object that has the property decides, and anything but an integer from
+// a plug-in counts as missing.
+void CoordsFromChain(const DlgObject &obj, std::int32_t (&values)[6], bool (&found)[6])
+{
+    const DlgProp *nearest[6] = {};
+    int missing = 6;
+    for (const DlgObject *at = &obj; at && missing; at = at->tmpl_obj) {
+        for (const DlgProp *prop = at->props.head; prop && missing; prop = prop->next) {
+            const int index = CoordIndexOf(prop->Def().Def());
+            if (index >= 0 && !nearest[index]) {
+                nearest[index] = prop;
+                --missing;
+            }
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        found[i] = nearest[i] && nearest[i]->Val().Type() == VAL_INT;
+        values[i] = found[i] ? nearest[i]->Val().Num() : 0;
+    }
 }
 
 }  // namespace
@@ -304,15 +337,18 @@ void DlgObject::CoordsFromProps(bool)
         return;
     std::int32_t v[6] = {};
     bool found[6] = {};
-    const int units[6] = {PosUnitX(), PosUnitY(), PosUnitX(), PosUnitY(), SizeUnitX(), SizeUnitY()};
-    for (int i = 0; i < 6; ++i) {
-        found[i] = CoordFromChain(*this, kDlgCoordProps[i].native, v[i]);
+    CoordsFromChain(*this, v, found);
+    const int pos_x = PosUnitX();
+    const int pos_y = PosUnitY();
+    const int size_x = SizeUnitX();
+    const int size_y = SizeUnitY();
+    const int units[6] = {pos_x, pos_y, pos_x, pos_y, size_x, size_y};
+    for (int i = 0; i < 6; ++i)
         v[i] = found[i] ? ToPixels(v[i], units[i]) : 0;
-    }
     if (!found[WIDTH] || v[WIDTH] == 0)
         v[WIDTH] = found[XLEFT] && found[XRIGHT] ? v[XRIGHT] - v[XLEFT] + 1 : DefaultWidth();
     if (!found[HEIGHT] || v[HEIGHT] == 0)
-        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : SizeUnitY();
+        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : size_y;
     std::uint32_t attach = Attachments();
     DlgRect frame = parent ? parent->rect : DlgRect{};
     switch (attach & F_HATTACH) {
@@ -333,8 +369,7 @@ void DlgObject::CoordsFromProps(bool)
         else if (dropped & coord.flag)
             DropCoord(coord);
     }
-    SetRect(v[XLEFT] / PosUnitX(), v[YTOP] / PosUnitY(), v[WIDTH] / SizeUnitX(),
-            v[HEIGHT] / SizeUnitY());
+    SetRect(v[XLEFT] / pos_x, v[YTOP] / pos_y, v[WIDTH] / size_x, v[HEIGHT] / size_y);
     flags |= F_COORDS;
     GeometryChanged();
 }

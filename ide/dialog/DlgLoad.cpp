@@ -270,6 +270,7 @@ DlgLoadScope::~DlgLoadScope()
         state.paths.clear();
         state.recent = {};
         state.children.clear();
+        state.defs.Clear();
     }
     state.root = m_prev_root;
     state.host = m_prev_host;

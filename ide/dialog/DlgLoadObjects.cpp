@@ -70,7 +70,7 @@ void CopyValues(const DlgObject &from, DlgObject &to)
 {
     to.props.DeleteAll();
     for (DlgProp *prop = from.props.head; prop; prop = prop->next) {
-        DlgProp *copy = to.props.NewEntry(prop->Def().Def());
+        DlgProp *copy = to.props.NewEntry(prop->SharedDef());
         copy->SetValue(prop->Val(), prop->Chdl());
         copy->flags = prop->flags | DlgProp_DEFAULT;
     }
@@ -201,23 +201,29 @@ void RememberPath(std::uint64_t key, const DlgObject *obj)
     DlgLoad_State().paths[key] = DlgKnownPath{obj, DlgObject::TreeChanges()};
 }
 
-// The object of a path answered lately, still at that path.
-DlgObject *RecentObject(const DlgRoot &root, const char *path)
+// Whether a recent answer holds for the path: its object is still at that path.
+bool Answers(const DlgRecentPath &recent, const DlgRoot &root, std::string_view path,
+             std::uint64_t changes)
+{
+    return recent.obj && recent.path == path && recent.root == &root && recent.changes == changes;
+}
+
+// The object of a path answered lately, which becomes the answer used last.
+DlgObject *RecentObject(const DlgRoot &root, std::string_view path)
 {
     DlgLoadState &state = DlgLoad_State();
+    const std::uint64_t changes = DlgObject::TreeChanges();
     for (std::size_t i = 0; i < state.recent.size(); ++i) {
-        const DlgRecentPath &recent = state.recent[i];
-        if (recent.obj && recent.root == &root && recent.changes == DlgObject::TreeChanges() &&
-            recent.path == path) {
+        if (Answers(state.recent[i], root, path, changes)) {
             state.last_recent = i;
-            return recent.obj;
+            return state.recent[i].obj;
         }
     }
     return nullptr;
 }
 
 // Takes the place of the answer used less lately.
-void RememberRecent(const DlgRoot &root, const char *path, DlgObject *obj)
+void RememberRecent(const DlgRoot &root, std::string_view path, DlgObject *obj)
 {
     DlgLoadState &state = DlgLoad_State();
     state.last_recent = (state.last_recent + 1) % state.recent.size();
@@ -228,24 +234,40 @@ void RememberRecent(const DlgRoot &root, const char *path, DlgObject *obj)
     recent.changes = DlgObject::TreeChanges();
 }
 
+// Whether a new object spells the path: at once when the path is its parent's, as
+// answered lately, and its own name, else by walking up its names.
+bool SpellsNewPath(const DlgRoot &root, const DlgObject &obj, std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (obj.parent && dot != std::string_view::npos && path.substr(dot + 1) == obj.name) {
+        const std::uint64_t changes = DlgObject::TreeChanges();
+        for (const DlgRecentPath &recent : DlgLoad_State().recent) {
+            if (recent.obj == obj.parent && Answers(recent, root, path.substr(0, dot), changes))
+                return true;
+        }
+    }
+    return SpellsPath(obj, path);
+}
+
 // A new object takes its path from an older one of the same name, and is the one the
 // plug-in names next.
-void RememberCreated(const DlgRoot &root, const char *path, DlgObject &obj)
+void RememberCreated(const DlgRoot &root, std::string_view path, DlgObject &obj)
 {
     RememberPath(DlgLoad_TextKey(path, true), &obj);
     for (DlgRecentPath &recent : DlgLoad_State().recent) {
         if (recent.path == path)
             recent.obj = nullptr;
     }
-    if (SpellsPath(obj, path))
+    if (SpellsNewPath(root, obj, path))
         RememberRecent(root, path, &obj);
 }
 
 // The object of a full path. A plug-in names the same objects again and again while it
 // loads (ends, properties, templates), so the answers are remembered; a remembered object
 // counts only while it is alive, in the root and still at that path.
-DlgObject *FindByPath(const char *path)
+DlgObject *FindByPath(const char *c_path)
 {
+    const std::string_view path = c_path;
     DlgLoadState &state = DlgLoad_State();
     DlgRoot &root = *state.root;
     if (DlgObject *obj = RecentObject(root, path))
@@ -254,7 +276,7 @@ DlgObject *FindByPath(const char *path)
     const auto known = state.paths.find(key);
     DlgObject *obj = known == state.paths.end() ? nullptr : KnownObject(root, known->second);
     if (!obj || !SpellsPath(*obj, path)) {
-        obj = root.FindObject(path);
+        obj = root.FindObject(c_path);
         if (obj)
             RememberPath(key, obj);
     }

@@ -226,7 +226,8 @@ private:
         bool created = false;
         PropVal val = PropVal::From(*value);
         const bool given = !val.IsNone();
-        DlgProp *prop = DlgEdit_StoreValue(m_obj, *def, std::move(val), chdl, &created);
+        DlgProp *prop =
+            DlgEdit_StoreValue(m_obj, *def, std::move(val), chdl, &created, &DlgLoad_State().defs);
         if (!prop)
             return Fail("Property data type mismatch:");
         if (m_loading) {

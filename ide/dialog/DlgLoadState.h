@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "dialog/DlgLoad.h"
+#include "dialog/DlgProp.h"
 
 class DlgObject;
 
@@ -50,11 +51,13 @@ struct DlgLoadState {
     // against the live objects before use unless the trees stood still since (see
     // DlgObject::TreeChanges), and against the path.
     std::unordered_map<std::uint64_t, DlgKnownPath> paths;
-    // A plug-in names the object it reads and its container again and again: the last two
-    // answers are taken without a lookup; last_recent is the one used last.
-    std::array<DlgRecentPath, 2> recent;
+    // A plug-in names the object it reads, its container and its class default again and
+    // again: the last few answers are taken without a lookup; last_recent is the one used
+    // last.
+    std::array<DlgRecentPath, 4> recent;
     std::size_t last_recent = 0;
     std::unordered_map<const void *, DlgChildNames> children;
+    DlgPropDefCache defs;
 };
 
 DlgLoadState &DlgLoad_State();

@@ -259,8 +259,10 @@ bool DlgObject::NameEquals(const char *a, std::size_t length, const char *b) con
 {
     if (std::strlen(b) != length)
         return false;
-    return anchor->Root().Test(DlgRoot::F_CASE) ? std::strncmp(a, b, length) == 0
-                                                : strncasecmp(a, b, length) == 0;
+    // Names are mostly spelled the same way each time: equal bytes need no folding.
+    if (std::memcmp(a, b, length) == 0)
+        return true;
+    return !anchor->Root().Test(DlgRoot::F_CASE) && strncasecmp(a, b, length) == 0;
 }
 
 // Siblings share a scope; root objects share the file.

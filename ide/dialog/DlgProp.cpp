@@ -20,6 +20,35 @@ namespace {
 
 constexpr std::size_t kFirstBlockSlots = 3;
 
+// A copy makes an absent name or category empty, and keeps an absent section or default.
+bool SameText(const char *copy, const char *given)
+{
+    return std::strcmp(copy, given ? given : "") == 0;
+}
+
+bool SameOptionalText(const char *copy, const char *given)
+{
+    return copy && given ? std::strcmp(copy, given) == 0 : copy == given;
+}
+
+// Most names that differ do so in their first letter, which ASCII settles without the
+// library's compare; bits 0x20 apart are the two cases of a letter (or left to strcasecmp).
+bool FirstLettersDiffer(char a, char b)
+{
+    const auto ua = static_cast<unsigned char>(a);
+    const auto ub = static_cast<unsigned char>(b);
+    return ua < 0x80 && ub < 0x80 && (ua | 0x20) != (ub | 0x20);
+}
+
+// The plug-in's definitions live as long as its configuration: where its name text lies
+// tells them apart, the index the members of an array.
+std::size_t CacheSlot(const prop_def &def, std::size_t slots)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(def.name) ^
+                      (static_cast<std::uintptr_t>(def.index) * 0x9e3779b97f4a7c15ULL);
+    return (bits ^ (bits >> 5) ^ (bits >> 11)) % slots;
+}
+
 // A free slot stays poisoned for the address sanitizer, as freed memory would be.
 void Poison([[maybe_unused]] void *slot)
 {
@@ -137,6 +166,29 @@ DlgPropDef &DlgPropDef::operator=(const DlgPropDef &other)
     return *this;
 }
 
+bool DlgPropDef::Matches(const prop_def &def) const
+{
+    const prop_def &own = m_def;
+    return own.kind == def.kind && own.type == def.type && own.flags == def.flags &&
+           own.id == def.id && own.native == def.native && own.count == def.count &&
+           own.index == def.index && SameText(own.name, def.name) &&
+           SameText(own.category, def.category) && SameOptionalText(own.section, def.section) &&
+           SameOptionalText(own.defval, def.defval);
+}
+
+DlgSharedDef DlgPropDefCache::Share(const prop_def &def)
+{
+    DlgSharedDef &slot = m_slots[CacheSlot(def, m_slots.size())];
+    if (!slot || !slot->Matches(def))
+        slot = std::make_shared<const DlgPropDef>(def);
+    return slot;
+}
+
+void DlgPropDefCache::Clear()
+{
+    m_slots = {};
+}
+
 // The definition's text members point into this copy's own string.
 void DlgPropDef::Point()
 {
@@ -154,7 +206,7 @@ void DlgPropDef::Point()
     m_def.defval = m_has_defval ? defval : nullptr;
 }
 
-DlgProp::DlgProp(DlgPropList &list, const prop_def &def) : m_list(&list), m_def(def)
+DlgProp::DlgProp(DlgPropList &list, DlgSharedDef def) : m_list(&list), m_def(std::move(def))
 {
     list.Append(this);
 }
@@ -187,7 +239,7 @@ bool DlgProp_TypeAccepts(std::int32_t def_type, std::int32_t val_type)
 
 bool DlgProp::SetValue(PropVal value, std::int32_t chdl)
 {
-    if (!DlgProp_TypeAccepts(m_def.Def().type, value.Type()))
+    if (!DlgProp_TypeAccepts(m_def->Def().type, value.Type()))
         return false;
     m_val = std::move(value);
     m_chdl = chdl;
@@ -213,7 +265,12 @@ DlgPropList::~DlgPropList()
 
 DlgProp *DlgPropList::NewEntry(const prop_def &def)
 {
-    return new (TakeSlot()) DlgProp(*this, def);
+    return NewEntry(std::make_shared<const DlgPropDef>(def));
+}
+
+DlgProp *DlgPropList::NewEntry(DlgSharedDef def)
+{
+    return new (TakeSlot()) DlgProp(*this, std::move(def));
 }
 
 // A free slot, or the slots of a new block twice the size of the last.
@@ -265,7 +322,9 @@ void DlgPropList::Unlink(DlgProp *entry)
 
 bool DlgPropList::NameEquals(const char *a, const char *b) const
 {
-    return (flags & DlgPropList_CASE) ? std::strcmp(a, b) == 0 : strcasecmp(a, b) == 0;
+    if (flags & DlgPropList_CASE)
+        return std::strcmp(a, b) == 0;
+    return !FirstLettersDiffer(a[0], b[0]) && strcasecmp(a, b) == 0;
 }
 
 int DlgPropList::Count() const
@@ -320,9 +379,13 @@ void DlgPropList::CopyClassCoords(const DlgPropList &source)
         const prop_def &def = entry->Def().Def();
         if (def.kind != PKIND_NATIVE || def.native < NATIVE_XLEFT || def.native > NATIVE_HEIGHT)
             continue;
-        DlgProp *copy = NewEntry(def);
-        if (def.flags & PDEF_LOOKUP)
-            copy->m_def.SetFlags((def.flags & ~PDEF_LOOKUP) | PDEF_CLASSCOORD);
+        DlgSharedDef copy_def = entry->SharedDef();
+        if (def.flags & PDEF_LOOKUP) {
+            auto changed = std::make_shared<DlgPropDef>(def);
+            changed->SetFlags((def.flags & ~PDEF_LOOKUP) | PDEF_CLASSCOORD);
+            copy_def = std::move(changed);
+        }
+        DlgProp *copy = NewEntry(std::move(copy_def));
         copy->m_val = entry->Val();
         copy->m_chdl = entry->Chdl();
         copy->flags |= DlgProp_DEFAULT;

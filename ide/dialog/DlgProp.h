@@ -2,6 +2,7 @@
 // property definition, and the list of values each object keeps.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -50,6 +51,8 @@ public:
         return m_def.kind == PKIND_NATIVE && m_def.native == native;
     }
     void SetFlags(std::int32_t flags) { m_def.flags = flags; }
+    // Whether this copy says what the plug-in's definition says now.
+    bool Matches(const prop_def &def) const;
 
 private:
     void Point();
@@ -60,6 +63,21 @@ private:
     std::string m_texts;
     bool m_has_section = false;
     bool m_has_defval = false;
+};
+
+// Entries share their definitions; a changed definition is a new one.
+using DlgSharedDef = std::shared_ptr<const DlgPropDef>;
+
+// A plug-in hands the same few definitions for object after object: the copies made lately,
+// found again by the plug-in's name pointer and index and checked against its texts, so
+// that the entries of many objects share one copy.
+class DlgPropDefCache {
+public:
+    DlgSharedDef Share(const prop_def &def);
+    void Clear();
+
+private:
+    std::array<DlgSharedDef, 64> m_slots;
 };
 
 enum : std::uint32_t {
@@ -80,7 +98,8 @@ public:
     bool SetValue(PropVal value, std::int32_t chdl);
     void MoveToEnd();
 
-    const DlgPropDef &Def() const { return m_def; }
+    const DlgPropDef &Def() const { return *m_def; }
+    const DlgSharedDef &SharedDef() const { return m_def; }
     const PropVal &Val() const { return m_val; }
     std::int32_t Chdl() const { return m_chdl; }
     DlgPropList &List() const { return *m_list; }
@@ -92,10 +111,10 @@ public:
 
 private:
     friend class DlgPropList;
-    DlgProp(DlgPropList &list, const prop_def &def);
+    DlgProp(DlgPropList &list, DlgSharedDef def);
 
     DlgPropList *m_list;
-    DlgPropDef m_def;
+    DlgSharedDef m_def;
     PropVal m_val;
     std::int32_t m_chdl = -1;
 };
@@ -114,6 +133,7 @@ public:
     DlgPropList &operator=(const DlgPropList &) = delete;
 
     DlgProp *NewEntry(const prop_def &def);
+    DlgProp *NewEntry(DlgSharedDef def);
     DlgProp *Find(const char *name, std::int32_t index) const;
     DlgProp *FindNative(std::int32_t native) const;
     DlgProp *FirstArrayMember(const char *name) const;

@@ -18,6 +18,16 @@ protected:
     {
     }
 
+    // An xleft that a plug-in's definition lets be text.
+    void SetTextXLeft(DlgObject &obj)
+    {
+        prop_def odd = m_model.doc.plugin.Def("anything");
+        odd.name = "odd";
+        odd.kind = PKIND_NATIVE;
+        odd.native = NATIVE_XLEFT;
+        DlgEdit_StoreValue(obj, odd, PropVal::String("12"), -1);
+    }
+
     Model m_model;
     DlgAnchor &m_anchor;
     DlgObject &m_dlg;
@@ -175,13 +185,25 @@ TEST_F(GeometryTest, MissingSizesAndNonIntegerCoordinates)
     m_dlg.SetUnit(8, 16);
     DlgObject &child = m_model.NewChild(m_dlg, "Child", {});
     child.flags |= DlgObject::F_SIZEUNITS;
-    prop_def odd = m_model.doc.plugin.Def("anything");
-    odd.name = "odd";
-    odd.kind = PKIND_NATIVE;
-    odd.native = NATIVE_XLEFT;
-    DlgEdit_StoreValue(child, odd, PropVal::String("12"), -1);
+    SetTextXLeft(child);
     child.CoordsFromProps(false);
     EXPECT_EQ(child.rect, (DlgRect{0, 0, 0, 16})) << "no text: width 0; no height: one unit";
+}
+
+// Each coordinate comes from the nearest object along the template chain that has it, even
+// when what it has there is not an integer.
+TEST_F(GeometryTest, CoordinatesComeFromTheNearestTemplateThatHasThem)
+{
+    DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
+    m_model.SetInt(tmpl, "xleft", 7);
+    m_model.SetInt(tmpl, "ytop", 4);
+    m_model.SetInt(tmpl, "width", 9);
+    DlgObject &child = m_model.NewChild(m_dlg, "Child", {});
+    child.SetTemplate(&tmpl);
+    m_model.SetInt(child, "ytop", 2);
+    SetTextXLeft(child);
+    child.CoordsFromProps(false);
+    EXPECT_EQ(child.rect, (DlgRect{0, 2, 9, 3}));
 }
 
 TEST_F(GeometryTest, DefaultWidthCountsTextAmpersandsAndEdges)

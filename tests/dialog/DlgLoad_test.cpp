@@ -389,6 +389,14 @@ TEST_F(LoadTest, RememberedPathsGoToTheObjectThatSpellsThemLast)
     EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.Other", nullptr), nullptr);
     EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.Named", nullptr), named);
     EXPECT_EQ(m_ctx.EndObject(&m_ctx, "Dlg.Other"), -1);
+
+    // A parent found under a name it no longer has spells no path for its new children.
+    ASSERT_EQ(m_ctx.FindObject(&m_ctx, "Dlg", nullptr), dlg);
+    ASSERT_TRUE(dlg->SetName("Renamed"));
+    DlgObject *late = Begin("Dlg.Late", dlg);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.Late", nullptr), nullptr);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Renamed.Late", nullptr), late);
 }
 
 TEST_F(LoadTest, ConstantsAndFonts)

@@ -171,7 +171,40 @@ TEST(DlgPropList, ClassDefaultCoordinatesAreCopiedAsDefaults)
     EXPECT_EQ(target.FindNative(NATIVE_HEIGHT)->Chdl(), 2);
     EXPECT_EQ(target.head->flags, DlgProp_DEFAULT);
     EXPECT_EQ(target.head->Def().Def().flags, PDEF_CLASSCOORD);
+    EXPECT_EQ(source.head->Def().Def().flags, PDEF_LOOKUP) << "the source's definition is shared";
     EXPECT_EQ(target.FindNative(NATIVE_TEXT), nullptr);
+}
+
+// A plug-in writes its next definition into the same buffers: a cached copy is handed out
+// again only while the definition still says the same, and an older copy stays as it was.
+TEST(DlgPropDefCache, SharesACopyOnlyWhileTheDefinitionIsUnchanged)
+{
+    const struct {
+        const char *what;
+        void (*change)(prop_def &def, std::string &name);
+    } cases[] = {
+        {"name rewritten in its buffer", [](prop_def &, std::string &name) { name[0] = 'X'; }},
+        {"category", [](prop_def &def, std::string &) { def.category = "Other"; }},
+        {"empty section given", [](prop_def &def, std::string &) { def.section = ""; }},
+        {"default given", [](prop_def &def, std::string &) { def.defval = "1"; }},
+        {"type", [](prop_def &def, std::string &) { def.type = PTYPE_STRING; }},
+        {"flags", [](prop_def &def, std::string &) { def.flags = PDEF_LOOKUP; }},
+        {"index", [](prop_def &def, std::string &) { def.index = 2; }},
+        {"native", [](prop_def &def, std::string &) { def.native = NATIVE_WIDTH; }},
+    };
+    for (const auto &c : cases) {
+        DlgPropDefCache cache;
+        std::string name = "width";
+        prop_def def = Def(name.c_str(), PTYPE_INT);
+        const DlgSharedDef first = cache.Share(def);
+        EXPECT_EQ(cache.Share(def), first) << c.what;
+        c.change(def, name);
+        const DlgSharedDef second = cache.Share(def);
+        EXPECT_NE(second, first) << c.what;
+        EXPECT_TRUE(second->Matches(def)) << c.what;
+        EXPECT_STREQ(first->Name(), "width") << c.what;
+        EXPECT_EQ(first->Def().section, nullptr) << c.what;
+    }
 }
 
 }  // namespace
