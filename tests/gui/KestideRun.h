@@ -129,23 +129,17 @@ public:
     std::vector<std::string> extra_env;  // NAME=value pairs added to the environment
 };
 
-// A suite whose tests read the report of one kestide start that ran the editor probe's
-// steps; without a display the tests are skipped.
-class ProbeSuite : public ::testing::Test {
+// A suite whose tests read what one kestide start wrote; without a display there is no run
+// and the tests are skipped.
+class RunSuite : public ::testing::Test {
 protected:
-    // Creates the run (none without a display); Probe then starts it.
+    // Creates the run (none without a display); the suite then starts it.
     static bool Prepare(const std::string &name)
     {
         if (EnvOr("DISPLAY", "").empty())
             return false;
         run = new KestideRun(name);
         return true;
-    }
-    static void Probe(const std::string &steps, const std::vector<std::string> &args)
-    {
-        std::ofstream(run->report / "steps.txt") << steps;
-        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
-        status = run->Run(args);
     }
     static void TearDownTestSuite()
     {
@@ -156,12 +150,30 @@ protected:
     {
         if (!run)
             GTEST_SKIP() << "no display (run under xvfb-run)";
-        ASSERT_EQ(status, 0);
-        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
     }
 
     static inline KestideRun *run = nullptr;
     static inline int status = -1;
+};
+
+// A suite whose tests read the report of one kestide start that ran the editor probe's
+// steps.
+class ProbeSuite : public RunSuite {
+protected:
+    static void Probe(const std::string &steps, const std::vector<std::string> &args)
+    {
+        std::ofstream(run->report / "steps.txt") << steps;
+        run->extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run->report.string());
+        status = run->Run(args);
+    }
+    void SetUp() override
+    {
+        RunSuite::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(fs::exists(run->report / "done.txt")) << "the probe did not finish";
+    }
 };
 
 }  // namespace kestide_gui

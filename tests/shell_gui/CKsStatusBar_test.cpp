@@ -10,19 +10,17 @@
 
 namespace {
 
-using kestide_gui::KestideRun;
 using kestide_gui::ReadKeyValues;
 namespace fs = std::filesystem;
 
 constexpr int kProgramLines = 5000;
 
-class StatusBarGui : public ::testing::Test {
+class StatusBarGui : public kestide_gui::RunSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (kestide_gui::EnvOr("DISPLAY", "").empty())
+        if (!Prepare("status-bar"))
             return;
-        run = new KestideRun("status-bar");
         const fs::path program = run->report / "big.txt";
         std::ofstream text(program);
         for (int line = 1; line <= kProgramLines; ++line)
@@ -33,15 +31,11 @@ protected:
         for (auto &[key, value] : ReadKeyValues(run->report / "out.txt"))
             out[key] = std::move(value);
     }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
-    }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        RunSuite::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_EQ(status, 0);
         ASSERT_EQ(Out("end"), "1") << "the probe did not finish";
     }
@@ -51,8 +45,6 @@ protected:
         return it == out.end() ? "(missing)" : it->second;
     }
 
-    static inline KestideRun *run = nullptr;
-    static inline int status = -1;
     static inline std::map<std::string, std::string> out;
 };
 

@@ -14,15 +14,14 @@
 
 namespace kestide_gui {
 
-class DialogProbeSuite : public ::testing::Test {
+class DialogProbeSuite : public RunSuite {
 protected:
     // Creates the run with the template (none without a display); the caller adds the
     // scenario's files to the report directory, then calls Start.
     static bool Prepare(const std::string &name, const std::string &template_text)
     {
-        if (EnvOr("DISPLAY", "").empty())
+        if (!RunSuite::Prepare(name))
             return false;
-        run = new KestideRun(name);
         const std::filesystem::path etc = run->home / "etc-dir";
         std::filesystem::create_directories(etc);
         std::ofstream(etc / "dlp-test.tdlg") << template_text;
@@ -38,29 +37,23 @@ protected:
     // Runs kestide and reads the results file of the report directory.
     static void Start(const std::string &results_file)
     {
-        exit_status = run->Run({});
+        status = run->Run({});
         for (auto &[key, value] : ReadKeyValues(run->report / results_file))
             results[key] = std::move(value);
     }
-    static void TearDownTestSuite()
-    {
-        delete run;
-        run = nullptr;
-    }
     void SetUp() override
     {
-        if (!run)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+        RunSuite::SetUp();
+        if (IsSkipped())
+            return;
         std::ifstream opened(run->report / "opened.txt");
         std::string answer;
         opened >> answer;
         if (answer == "nolayer")
             GTEST_SKIP() << "the file layer has no local half yet";
-        ASSERT_EQ(exit_status, 0);
+        ASSERT_EQ(status, 0);
     }
 
-    static inline KestideRun *run = nullptr;
-    static inline int exit_status = -1;
     static inline std::map<std::string, std::string> results;
 };
 
