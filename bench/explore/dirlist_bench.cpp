@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "server/FileAccess.h"
-#include "server/FileViewRules.h"
+#include "files/FileAccess.h"
+#include "files/FileViewRules.h"
 
 namespace {
 

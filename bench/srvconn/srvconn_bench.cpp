@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "editor/PswdCipher.h"
+#include "files/FileAccess.h"
 #include "platform/SettingsStore.h"
-#include "server/FileAccess.h"
+#include "server/PswdCipher.h"
 #include "server/SrvConn.h"
 #include "shell/CfgRegistry.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "server/Debugger.h"
+#include "debug/Debugger.h"
+#include "debug/VariableTree.h"
 #include "server/SrvQueue.h"
-#include "server/VariableTree.h"
 
 namespace {
 

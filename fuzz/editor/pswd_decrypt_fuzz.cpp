@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/PswdCipher.h"
 #include "platform/SettingsStore.h"
+#include "server/PswdCipher.h"
 #include "shell/CfgRegistry.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "debug/DebugResponse.h"
+#include "files/FileAccess.h"
 #include "platform/MsgBox.h"
 #include "platform/UserException.h"
-#include "server/DebugResponse.h"
-#include "server/FileAccess.h"
 #include "server/SrvFrame.h"
 #include "server/SrvQueue.h"
 

@@ -4,7 +4,7 @@
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgTracker.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

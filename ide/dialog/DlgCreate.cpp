@@ -5,7 +5,7 @@
 
 #include "dialog/DlgHost.h"
 #include "dialog/DlgObject.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgUndo.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

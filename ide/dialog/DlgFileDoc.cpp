@@ -8,8 +8,8 @@
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgSave.h"
+#include "platform/Diag.h"
 #include "platform/PathUtil.h"
-#include "shell/Diag.h"
 #include "shell/PluginID.h"
 #include "var.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "files/FileAccess.h"
 #include "platform/UserException.h"
-#include "server/FileAccess.h"
 #include "server/SrvQueue.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgUndo.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 const DlgCoordProp kDlgCoordProps[6] = {
     {NATIVE_XLEFT, DlgObject::F_XLEFT, "xleft"},

@@ -12,7 +12,7 @@
 #include "dialog/DlgLoadState.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dialog/DlgHost.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgUndo.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

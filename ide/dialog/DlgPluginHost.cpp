@@ -5,7 +5,7 @@
 #include "dialog/DlgFileDoc.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

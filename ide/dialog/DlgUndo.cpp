@@ -4,7 +4,7 @@
 #include "dialog/DlgEdit.h"
 #include "dialog/DlgHost.h"
 #include "dialog/DlgRoot.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 // The modified flag through undo and redo: a record's F_MODIFIED says whether the document
 // is modified in the state before the record's change. Undoing the first record of an

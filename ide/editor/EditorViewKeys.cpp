@@ -6,7 +6,7 @@
 
 #include "editor/EditorViewModel.h"
 #include "editor/KsProgram.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

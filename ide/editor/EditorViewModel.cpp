@@ -1,11 +1,11 @@
 #include "editor/EditorViewModel.h"
 
-#include "shell/OutputTabs.h"
+#include "editor/OutputTabs.h"
 
 #include <algorithm>
 
-#include "shell/Diag.h"
-#include "shell/OutputTabs.h"
+#include "editor/OutputTabs.h"
+#include "platform/Diag.h"
 
 namespace {
 

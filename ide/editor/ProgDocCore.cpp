@@ -11,10 +11,10 @@
 #include "atomicfile.h"
 #include "charset.h"
 #include "editor/TextAttr.h"
+#include "files/FileAccess.h"
 #include "lister.h"
+#include "platform/Diag.h"
 #include "platform/UserException.h"
-#include "server/FileAccess.h"
-#include "shell/Diag.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "editor/KsProgram.h"
 #include "editor/TextObj.h"
-#include "server/FileAccess.h"
+#include "files/FileAccess.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/RecordLists.h"
+#include "editor/RecordLists.h"
 
 struct PasswordChangeFields {
     std::string old_password;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "editor/TextObj.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "editor/TextAttr.h"
 #include "editor/TextObj.h"
 #include "editor/TextUndo.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

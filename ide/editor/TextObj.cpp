@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "editor/TextObj.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 // Search works on each line's visible characters, so that codes never split a match and
 // the column found is the caret column. Lines of any length are searched whole.

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/TextObj.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 // The modified flag through undo and redo: a record's TextUndoItem_MODIFIED bit says
 // whether the text was modified before the record's change, that is, whether undoing it

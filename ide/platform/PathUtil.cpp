@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 extern char **environ;
 

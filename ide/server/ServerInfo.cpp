@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "editor/PswdCipher.h"
 #include "pwcrypt.h"
+#include "server/PswdCipher.h"
 #include "shell/CfgRegistry.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "platform/Diag.h"
 #include "platform/MsgBox.h"
 #include "server/SrvPollSource.h"
 #include "server/SrvQueue.h"
 #include "shell/CfgRegistry.h"
-#include "shell/Diag.h"
 
 SrvConn *SrvConn::conn_head = nullptr;
 SrvConn *SrvConn::conn_tail = nullptr;

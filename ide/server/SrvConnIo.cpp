@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Diag.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
-#include "shell/Diag.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Diag.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
-#include "shell/Diag.h"
 
 namespace {
 

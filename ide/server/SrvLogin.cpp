@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/PswdCipher.h"
+#include "platform/Diag.h"
 #include "platform/UserException.h"
 #include "pwcrypt.h"
+#include "server/PswdCipher.h"
 #include "server/SrvConn.h"
 #include "server/SrvLogin.h"
 #include "server/SrvQueue.h"
-#include "shell/Diag.h"
 
 namespace {
 

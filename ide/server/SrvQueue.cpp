@@ -1,9 +1,9 @@
 // The life of a transaction and its exchanges: send, wait for the reply, continue, cancel.
 #include "server/SrvQueue.h"
 
+#include "platform/Diag.h"
 #include "platform/UserException.h"
 #include "server/SrvConn.h"
-#include "shell/Diag.h"
 
 SrvQueue::SrvQueue(SrvConn *conn) : conn_link(conn)
 {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Diag.h"
 #include "platform/SysUtil.h"
 #include "platform/UserException.h"
 #include "server/SrvQueue.h"
-#include "shell/Diag.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/CfgMruFiles.h"
 
+#include "platform/Diag.h"
 #include "shell/CfgRegistry.h"
-#include "shell/Diag.h"
 #include "shell/RecentList.h"
 
 namespace {

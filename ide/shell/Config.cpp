@@ -1,6 +1,6 @@
 #include "shell/Config.h"
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/DocID.h"
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 void DocID::SetAutoSave(int minutes)
 {

@@ -1,6 +1,6 @@
 #include "shell/FileNewMenu.h"
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 const FileNewMode FileNewModes[] = {
     {"Kestrel Compatible Program File", 1},

@@ -5,9 +5,9 @@
 #include <dlfcn.h>
 #include <strings.h>
 
+#include "platform/Diag.h"
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
-#include "shell/Diag.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/Diag.h"
 #include "platform/SysUtil.h"
 #include "shell/CfgRegistry.h"
-#include "shell/Diag.h"
 #include "shell/PluginID.h"
 
 namespace {

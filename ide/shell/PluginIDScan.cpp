@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Diag.h"
 #include "platform/MsgBox.h"
-#include "shell/Diag.h"
 #include "shell/PluginID.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "DlgFakes.h"
 #include "MsgBoxCapture.h"
 #include "dialog/DlgEdit.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

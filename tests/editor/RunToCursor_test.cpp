@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/RunToCursor.h"
+#include "debug/DebugDispatch.h"
+#include "debug/RunToCursor.h"
 #include "editor/TextObj.h"
 #include "shell/CfgBreakpoints.h"
-#include "shell/DebugDispatch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/DebugArgs.h"
+#include "debug/DebugArgs.h"
 
 #include <cstdlib>
 

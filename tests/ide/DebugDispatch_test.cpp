@@ -1,4 +1,4 @@
-#include "shell/DebugDispatch.h"
+#include "debug/DebugDispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 #include <cerrno>
 #include <cstring>

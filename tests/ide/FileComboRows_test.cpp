@@ -1,4 +1,4 @@
-#include "shell/FileComboRows.h"
+#include "explore/FileComboRows.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 #include "text_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../ide/MsgBoxCapture.h"
+#include "files/FileAccess.h"
 #include "platform/UserException.h"
-#include "server/FileAccess.h"
 #include "temp_dir.h"
 
 namespace {

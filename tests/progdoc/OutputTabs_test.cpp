@@ -1,6 +1,6 @@
 // The Output tabs' text and links: the one line splitter, lines kept before the closing empty
 // line, links per output line with the tab's default file.
-#include "shell/OutputTabs.h"
+#include "editor/OutputTabs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // modified, a re-added document keeping its children, lookups by index and line, the
 // context menu, drops refused inside the dragged node's own subtree, and a dialog
 // document's dialog and object nodes (labels, images, placement, menus, drops).
-#include "shell/XrefTree.h"
+#include "app/XrefTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text-in, text-out password cipher over a key table of the tests' own.
-#include "editor/PswdCipher.h"
+#include "server/PswdCipher.h"
 
 #include "shell/CfgRegistry.h"
 

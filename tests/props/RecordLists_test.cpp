@@ -1,4 +1,4 @@
-#include "shell/RecordLists.h"
+#include "editor/RecordLists.h"
 
 #include "editor/KsProgram.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "../ide/MsgBoxCapture.h"
-#include "server/Debugger.h"
+#include "debug/Debugger.h"
 
 namespace {
 

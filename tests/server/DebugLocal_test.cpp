@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "server/DebugLocal.h"
-#include "server/Debugger.h"
+#include "debug/DebugLocal.h"
+#include "debug/Debugger.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../ide/MsgBoxCapture.h"
+#include "debug/Debugger.h"
 #include "platform/UserException.h"
-#include "server/Debugger.h"
 #include "server/SrvQueue.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // into each other.
 #include <gtest/gtest.h>
 
-#include "server/DriveTree.h"
+#include "files/DriveTree.h"
 
 namespace {
 

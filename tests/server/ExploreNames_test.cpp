@@ -1,7 +1,7 @@
 // The file-name field: counting, adding and reading names back.
 #include <gtest/gtest.h>
 
-#include "server/ExploreNames.h"
+#include "files/ExploreNames.h"
 
 namespace {
 

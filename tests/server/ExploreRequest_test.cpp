@@ -1,7 +1,7 @@
 // The file mode a program document takes from the explorer's open request.
 #include <gtest/gtest.h>
 
-#include "server/ExploreRequest.h"
+#include "files/ExploreRequest.h"
 #include "shell/CfgRegistry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "server/FileViewRules.h"
+#include "files/FileViewRules.h"
 
 namespace {
 

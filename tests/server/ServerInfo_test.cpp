@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../ide/cfgtestprofile.h"
-#include "editor/PswdCipher.h"
+#include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
 #include "shell/CfgRegistry.h"
 

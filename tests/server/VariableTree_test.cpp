@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "server/VariableTree.h"
+#include "debug/VariableTree.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "server/Variable.h"
+#include "debug/Variable.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "dialog/ui/CDlgPaletDoc.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/app.h>
 #include <wx/sizer.h>
@@ -11,11 +12,8 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgPanelCommands.h"
 #include "dialog/ui/PaletteDrag.h"
-#include "shell/Diag.h"
-#include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
+#include "platform/Diag.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPaletDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPaletView, wxView);
@@ -30,10 +28,10 @@ DlgPaletShown g_shown;
 wxDocTemplate *PaletteTemplate()
 {
     static wxDocTemplate *palette_template = nullptr;
-    if (!palette_template && wxGetApp().GetProgTemplate())
+    if (!palette_template && Workbench::Get().ProgramTemplate())
         palette_template =
-            new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), kTitle, "", "",
-                              "", kTitle, "Object Palette View", wxCLASSINFO(CDlgPaletDoc),
+            new wxDocTemplate(Workbench::Get().ProgramTemplate()->GetDocumentManager(), kTitle, "",
+                              "", "", kTitle, "Object Palette View", wxCLASSINFO(CDlgPaletDoc),
                               wxCLASSINFO(CDlgPaletView), wxTEMPLATE_INVISIBLE);
     return palette_template;
 }
@@ -94,10 +92,10 @@ bool CDlgPaletDoc::OnNewDocument()
 // ---- Frame ----
 
 CDlgPaletFrame::CDlgPaletFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle, wxDefaultPosition,
+    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle, wxDefaultPosition,
                      wxSize(kInitialWidth, -1))
 {
-    SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogPalette));
+    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogPalette));
 }
 
 // ---- View ----

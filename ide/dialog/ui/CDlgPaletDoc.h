@@ -4,7 +4,7 @@
 
 #include <wx/docview.h>
 
-#include "shell/ui/CChildFrame.h"
+#include "editor/ui/CChildFrame.h"
 
 class CDlgPaletTree;
 class DlgAnchor;

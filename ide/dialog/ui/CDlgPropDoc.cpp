@@ -1,4 +1,5 @@
 #include "dialog/ui/CDlgPropDoc.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/app.h>
 #include <wx/sizer.h>
@@ -11,12 +12,9 @@
 #include "dialog/ui/CDlgPropList.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgPanelCommands.h"
-#include "shell/Diag.h"
-#include "shell/ui/CKsApp.h"
+#include "platform/Diag.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPropDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPropView, wxView);
@@ -43,10 +41,7 @@ public:
     }
 
 private:
-    static CKsStatusBar *Bar()
-    {
-        return CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
-    }
+    static CKsStatusBar *Bar() { return Workbench::Get().StatusBar(); }
 };
 
 StatusSink g_sink;
@@ -103,9 +98,9 @@ CDlgPropDoc::~CDlgPropDoc()
 }
 
 CDlgPropFrame::CDlgPropFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, CMainFrame::Get(), wxID_ANY, kTitle)
+    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
 {
-    SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogProperties));
+    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogProperties));
 }
 
 // ---- View ----
@@ -201,11 +196,11 @@ void CDlgPropView::BindCommands(wxWindow &frame)
 
 void DlgProp_InitTemplate()
 {
-    if (!g_template && wxGetApp().GetProgTemplate())
-        g_template =
-            new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), kTitle, "", "",
-                              "", kTitle, "Dialog Object Properties View", wxCLASSINFO(CDlgPropDoc),
-                              wxCLASSINFO(CDlgPropView), wxTEMPLATE_INVISIBLE);
+    if (!g_template && Workbench::Get().ProgramTemplate())
+        g_template = new wxDocTemplate(Workbench::Get().ProgramTemplate()->GetDocumentManager(),
+                                       kTitle, "", "", "", kTitle, "Dialog Object Properties View",
+                                       wxCLASSINFO(CDlgPropDoc), wxCLASSINFO(CDlgPropView),
+                                       wxTEMPLATE_INVISIBLE);
 }
 
 void DlgProp_Show(bool on)

@@ -6,8 +6,8 @@
 
 #include <wx/docview.h>
 
+#include "editor/ui/CChildFrame.h"
 #include "ks_plugin.h"
-#include "shell/ui/CChildFrame.h"
 
 class CDlgPropList;
 class DlgObject;

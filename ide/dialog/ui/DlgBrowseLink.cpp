@@ -1,13 +1,13 @@
 #include "dialog/ui/DlgBrowseLink.h"
 
+#include "app/ui/CBrowseBar.h"
+#include "app/ui/Xref.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
-#include "shell/ui/CBrowseBar.h"
-#include "shell/ui/Xref.h"
 
 void DlgBrowseLink::ShowDialogs(DlgRoot &root)
 {

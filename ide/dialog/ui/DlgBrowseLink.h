@@ -2,8 +2,8 @@
 // tree's dialog operations, and the tree's dialog commands go to the document's views.
 #pragma once
 
+#include "app/XrefTree.h"
 #include "dialog/DlgHost.h"
-#include "shell/XrefTree.h"
 
 class CDlgEditDoc;
 class CDlgEditView;

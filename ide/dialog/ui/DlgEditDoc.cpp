@@ -1,4 +1,5 @@
 #include "dialog/ui/DlgEditDoc.h"
+#include "shell/ui/Workbench.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,27 +9,24 @@
 
 #include <wx/utils.h>
 
+#include "app/ui/DlgEditProbe.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgFileLayer.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgPluginHost.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPropDoc.h"
-#include "dialog/ui/DlgEditProbe.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CProgDoc.h"
+#include "explore/ui/Explore.h"
+#include "files/ExploreRequest.h"
+#include "platform/Diag.h"
 #include "platform/MsgBox.h"
 #include "platform/PathUtil.h"
 #include "platform/SysUtil.h"
-#include "server/ExploreRequest.h"
-#include "server/ui/Explore.h"
 #include "shell/CfgExplore.h"
-#include "shell/Diag.h"
 #include "shell/PluginID.h"
-#include "shell/ui/CAppPropertySheet.h"
-#include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditDoc, wxDocument);
 
@@ -88,7 +86,7 @@ bool OpenThroughTemplate(const char *path)
 
 CDlgEditDoc::CDlgEditDoc()
     : m_logic(std::make_unique<DlgFileDoc>(*this, m_metrics, CurrentPlugin(),
-                                           wxGetApp().MasterConfig()))
+                                           Workbench::Get().MasterConfig()))
 {
     LocalClipFormat();
     ApplyDocConfig();
@@ -202,8 +200,7 @@ void CDlgEditDoc::OnAutoSave()
 void CDlgEditDoc::ShowProperties()
 {
     m_logic->FillFileInfo();
-    CAppPropertySheet sheet(CMainFrame::Get(), GetTitle(), m_logic->Settings(), kFilePageMask);
-    sheet.ShowModal();
+    Workbench::Get().ShowProperties(GetTitle().utf8_string(), m_logic->Settings(), kFilePageMask);
     ApplyDocConfig();
 }
 
@@ -211,8 +208,8 @@ void CDlgEditDoc::ApplyDocConfig()
 {
     wxBusyCursor wait;
     const int minutes = m_logic->ApplySettings();
-    if (CMainFrame *frame = CMainFrame::Get())
-        frame->GetDocID(this)->SetAutoSave(minutes);
+    if (DocID *id = GetDocId())
+        id->SetAutoSave(minutes);
     ForEachView([](CDlgEditView &view) { view.OnUpdate(nullptr, nullptr); });
 }
 
@@ -225,7 +222,7 @@ bool CDlgEditDoc::FindByPath(const std::string &path, bool activate, const CDlgE
             !DIR_SamePath(doc->m_logic->Path(), path))
             continue;
         if (activate) {
-            wxGetApp().AddRecentFile(doc->m_logic->Path());
+            Workbench::Get().AddRecentFile(doc->m_logic->Path());
             doc->ForEachView([](CDlgEditView &view) { ActivateView(&view); });
         }
         return true;
@@ -399,7 +396,7 @@ DlgAnswer CDlgEditDoc::AskSave(const std::string &text, bool with_cancel)
 
 void CDlgEditDoc::Status(DlgStatus kind, const std::string &text)
 {
-    CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    CKsStatusBar *bar = Workbench::Get().StatusBar();
     if (!bar)
         return;
     switch (kind) {
@@ -439,7 +436,7 @@ bool CDlgEditDoc::SaveAs(const std::string &suggested)
 
 std::string CDlgEditDoc::SaveDirectory()
 {
-    return wxGetApp().ExploreSettings().GetSaveDirectory();
+    return Workbench::Get().ExploreSettings().GetSaveDirectory();
 }
 
 std::unique_ptr<DlgOutFile> CDlgEditDoc::OpenWriter(const std::string &path)
@@ -463,10 +460,10 @@ std::string CDlgEditDoc::EtcDir()
 wxDocTemplate *DlgEdit_GetTemplate()
 {
     if (!g_template)
-        g_template =
-            new wxDocTemplate(wxGetApp().GetProgTemplate()->GetDocumentManager(), "Dialog Files",
-                              "", "", "", "Dialog", "Dialog View", wxCLASSINFO(CDlgEditDoc),
-                              wxCLASSINFO(CDlgEditView), wxTEMPLATE_INVISIBLE);
+        g_template = new wxDocTemplate(Workbench::Get().ProgramTemplate()->GetDocumentManager(),
+                                       "Dialog Files", "", "", "", "Dialog", "Dialog View",
+                                       wxCLASSINFO(CDlgEditDoc), wxCLASSINFO(CDlgEditView),
+                                       wxTEMPLATE_INVISIBLE);
     return g_template;
 }
 

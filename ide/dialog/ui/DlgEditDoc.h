@@ -11,8 +11,8 @@
 #include "dialog/DlgFileDoc.h"
 #include "dialog/ui/DlgBrowseLink.h"
 #include "dialog/ui/ScreenFontMetrics.h"
+#include "editor/ui/CChildFrame.h"
 #include "editor/ui/CEditorDoc.h"
-#include "shell/ui/CChildFrame.h"
 
 class CDlgEditView;
 

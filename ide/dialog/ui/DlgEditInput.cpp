@@ -19,9 +19,8 @@
 #include "dialog/ui/CDlgPaletTree.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 
 namespace {

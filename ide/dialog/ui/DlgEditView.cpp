@@ -1,4 +1,5 @@
 #include "dialog/ui/DlgEditView.h"
+#include "shell/ui/Workbench.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +23,9 @@
 #include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditView, wxView);
 
@@ -45,7 +44,7 @@ CDlgEditView *g_last_active = nullptr;
 
 CKsStatusBar *StatusBar()
 {
-    return CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
+    return Workbench::Get().StatusBar();
 }
 
 wxRect ToWx(const DlgRect &rect)
@@ -88,9 +87,9 @@ CDlgEditView *CDlgEditView::LastActive()
 
 bool CDlgEditView::OnCreate(wxDocument *doc, long)
 {
-    auto *frame =
-        new CDlgEditFrame(doc, this, CMainFrame::Get(), wxID_ANY, doc->GetUserReadableName());
-    frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::DialogEditor));
+    auto *frame = new CDlgEditFrame(doc, this, Workbench::Get().MainFrame(), wxID_ANY,
+                                    doc->GetUserReadableName());
+    frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogEditor));
     m_canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);

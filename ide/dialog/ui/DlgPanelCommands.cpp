@@ -1,4 +1,5 @@
 #include "dialog/ui/DlgPanelCommands.h"
+#include "shell/ui/Workbench.h"
 
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/PaletteDrag.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -46,7 +46,7 @@ const UndoStep kUndoSteps[] = {
 
 void Status(const char *text)
 {
-    if (CKsStatusBar *bar = CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr)
+    if (CKsStatusBar *bar = Workbench::Get().StatusBar())
         bar->ShowMessage("%s", text);
 }
 

@@ -1,4 +1,5 @@
 #include "editor/ui/CEditorDoc.h"
+#include "shell/ui/Workbench.h"
 
 #include <chrono>
 #include <ctime>
@@ -6,18 +7,15 @@
 
 #include <wx/menu.h>
 
+#include "app/ui/Xref.h"
 #include "editor/EditorDocPath.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
+#include "platform/Diag.h"
 #include "shell/Config.h"
-#include "shell/Diag.h"
 #include "shell/PropPages.h"
-#include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/PropertiesSheet.h"
-#include "shell/ui/Xref.h"
 
 namespace {
 
@@ -26,7 +24,8 @@ template <typename Pick>
 bool SaveModified(Pick pick)
 {
     bool saved = true;
-    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+    for (wxDocument *doc :
+         Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
         if (auto *editor = dynamic_cast<CEditorDoc *>(doc);
             editor && pick(editor) && doc->IsModified())
             saved = editor->SaveDoc(false) && saved;
@@ -82,16 +81,14 @@ bool IsProgDoc(CEditorDoc *doc)
 
 CEditorDoc::CEditorDoc()
 {
-    if (CMainFrame *frame = CMainFrame::Get())
-        m_docId = frame->GetDocID(this);
+    m_docId = Workbench::Get().AddDocument(this);
 }
 
 CEditorDoc::~CEditorDoc()
 {
     if (m_pExploreFrame)
         m_pExploreFrame->m_pDoc = nullptr;
-    if (CMainFrame *frame = CMainFrame::Get())
-        frame->ReleaseDocID(m_docId);
+    Workbench::Get().ReleaseDocument(m_docId);
 }
 
 void CEditorDoc::SetPathName(const std::string &path, bool add_to_mru)
@@ -102,7 +99,7 @@ void CEditorDoc::SetPathName(const std::string &path, bool add_to_mru)
     SetTitle(wxString::FromUTF8(EditorDoc_TitleOf(path)));
     Xref_AddDoc(this);
     if (add_to_mru)
-        wxGetApp().AddRecentFile(path);
+        Workbench::Get().AddRecentFile(path);
 }
 
 // The browse tree's node shows the modified mark.
@@ -180,8 +177,8 @@ void CEditorDoc::ShowProperties()
         return;
     Config &config = GetDocConfig();
     FillFileInfo(config.file, GetTextObj(), GetFilename().utf8_string(), IsModified());
-    PropertiesSheet_Run(CMainFrame::Get(), GetUserReadableName().utf8_str(), config,
-                        PropPages_DocumentMask(GetFileMode()));
+    Workbench::Get().ShowProperties(GetUserReadableName().utf8_string(), config,
+                                    PropPages_DocumentMask(GetFileMode()));
     ApplyDocConfig();
 }
 

@@ -1,21 +1,20 @@
 #include "editor/ui/CEditorView.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "app/ui/EditorProbe.h"
+#include "editor/ui/CChildFrame.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CLineDrawDlg.h"
 #include "editor/ui/EditorPrint.h"
-#include "editor/ui/EditorProbe.h"
-#include "shell/ui/CChildFrame.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/MainMenu.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
 
@@ -165,7 +164,7 @@ CEditorDoc *CEditorView::GetEditorDoc() const
 bool CEditorView::OnCreate(wxDocument *doc, long)
 {
     auto *frame = new CChildFrame(doc, this, doc->GetUserReadableName());
-    frame->SetMenuBar(MainMenu_CreateMenuBar(MenuKind::ProgramEditor));
+    frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::ProgramEditor));
     CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();
@@ -389,7 +388,7 @@ void CEditorView::BindCommands()
     Bind(
         wxEVT_MENU,
         [](wxCommandEvent &) {
-            if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+            if (CKsStatusBar *status = Workbench::Get().StatusBar())
                 status->FocusField(Field_Line);
         },
         ID_EDIT_GOTO_LINE);
@@ -540,7 +539,7 @@ void CEditorView::ShowProperties()
 
 void CEditorView::ShowMessage(const char *text)
 {
-    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+    if (CKsStatusBar *status = Workbench::Get().StatusBar())
         status->ShowMessage("%s", text);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,7 +15,15 @@
 
 class CEditorDoc;
 class CEditorWnd;
+class TextLine;
 class wxDC;
+
+// Run to cursor goes through the debugger, which the editor does not know: the application
+// links it here. Without a link the command is disabled.
+struct RunToCursorLink {
+    std::function<void(wxUpdateUIEvent &)> update;
+    std::function<void(TextLine &)> run;
+};
 
 class CEditorView : public wxView, public EditorViewHost {
 public:
@@ -34,6 +43,7 @@ public:
     // The commands whose state an editor view decides; the document manager disables those
     // that no active view handles.
     static std::span<const int> Commands();
+    static void SetRunToCursorLink(RunToCursorLink link);
 
     CEditorDoc *GetEditorDoc() const;
     EditorViewModel &Model() { return *m_model; }

@@ -1,4 +1,5 @@
 #include "editor/ui/CEditorWnd.h"
+#include "shell/ui/Workbench.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,9 +12,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "shell/Config.h"
-#include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 
@@ -208,7 +207,7 @@ void CEditorWnd::UpdateScrollBars()
 
 void CEditorWnd::UpdateStatusPanes()
 {
-    CKsStatusBar *status = CMainFrame::GetKsStatusBar();
+    CKsStatusBar *status = Workbench::Get().StatusBar();
     if (!status || CEditorView::GetLastFocused() != m_view)
         return;
     const EditorPos caret = Model().Caret();
@@ -466,7 +465,7 @@ void CEditorWnd::OnKeyDown(wxKeyEvent &event)
                                ? model.Copy()
                                : model.WordAtCaret();
         if (!word.empty()) {
-            wxGetApp().CallKeywordHelp(word);
+            Workbench::Get().CallKeywordHelp(word);
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "editor/ui/CFindDlg.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,28 +11,25 @@
 #include <wx/utils.h>
 
 #include "editor/ui/CEditorView.h"
+#include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
-#include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
-#include "shell/ui/FindBox.h"
 
 CFindDlg *CFindDlg::Open(const SearchDlgFields &fields)
 {
-    CMainFrame *frame = CMainFrame::Get();
+    wxWindow *frame = Workbench::Get().MainFrame();
     if (!frame)
         return nullptr;
-    wxWindow *&link = frame->FindDialogLink();
-    if (auto *open = Front<CFindDlg>(link))
+    if (auto *open = Front<CFindDlg>(CfgWindow_FindDialog))
         return open;
-    auto *dialog = new CFindDlg(frame, link, CfgWindow_FindDialog, "Find", fields,
-                                {IDC_FIND_UP, IDC_FIND_DOWN});
+    auto *dialog =
+        new CFindDlg(frame, CfgWindow_FindDialog, "Find", fields, {IDC_FIND_UP, IDC_FIND_DOWN});
     dialog->Finish();
     return dialog;
 }
 
-CFindDlg::CFindDlg(wxWindow *owner, wxWindow *&link, CfgWindowSlot slot, const wxString &caption,
+CFindDlg::CFindDlg(wxWindow *owner, CfgWindowSlot slot, const wxString &caption,
                    const SearchDlgFields &fields, DirectionIds ids)
-    : CModelessDlg(owner, link, slot, caption), m_preset(fields.find)
+    : CModelessDlg(owner, slot, caption), m_preset(fields.find)
 {
     auto *grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
@@ -83,7 +81,7 @@ CFindDlg::CFindDlg(wxWindow *owner, wxWindow *&link, CfgWindowSlot slot, const w
 void CFindDlg::Finish()
 {
     m_buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND);
-    Refill(m_find, wxGetApp().FindHistory());
+    Refill(m_find, Workbench::Get().FindHistory());
     if (!m_preset.empty())
         m_find->SetValue(wxString::FromUTF8(m_preset));
     else if (m_find->GetCount())
@@ -117,7 +115,7 @@ CEditorView *CFindDlg::Prepare()
         FocusSearch();
         return nullptr;
     }
-    HistoryList &history = wxGetApp().FindHistory();
+    HistoryList &history = Workbench::Get().FindHistory();
     if (history.AddItem(text)) {
         Refill(m_find, history);
         m_find->SetSelection(0);

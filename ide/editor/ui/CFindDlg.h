@@ -41,7 +41,7 @@ protected:
         int down;
     };
 
-    CFindDlg(wxWindow *owner, wxWindow *&link, CfgWindowSlot slot, const wxString &caption,
+    CFindDlg(wxWindow *owner, CfgWindowSlot slot, const wxString &caption,
              const SearchDlgFields &fields, DirectionIds ids);
 
     // Rows above the options and buttons below Find Next; the Replace dialog adds its own.

@@ -1,4 +1,5 @@
 #include "editor/ui/CLineDrawDlg.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
@@ -8,7 +9,6 @@
 #include "editor/LineDraw.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/LineDrawDC.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/GuiUtil.h"
 
 namespace {
@@ -31,17 +31,16 @@ wxSize CharCell(wxWindow *window)
 
 CLineDrawDlg *CLineDrawDlg::Open()
 {
-    CMainFrame *frame = CMainFrame::Get();
+    wxWindow *frame = Workbench::Get().MainFrame();
     if (!frame)
         return nullptr;
-    wxWindow *&link = frame->LineDrawDialogLink();
-    if (auto *open = Front<CLineDrawDlg>(link))
+    if (auto *open = Front<CLineDrawDlg>(CfgWindow_LinedrawDialog))
         return open;
-    return new CLineDrawDlg(frame, link);
+    return new CLineDrawDlg(frame);
 }
 
-CLineDrawDlg::CLineDrawDlg(wxWindow *owner, wxWindow *&link)
-    : CModelessDlg(owner, link, CfgWindow_LinedrawDialog, "Line Draw Characters")
+CLineDrawDlg::CLineDrawDlg(wxWindow *owner)
+    : CModelessDlg(owner, CfgWindow_LinedrawDialog, "Line Draw Characters")
 {
     const wxSize cell = CharCell(this);
     auto *frame = new wxStaticBoxSizer(wxVERTICAL, this);

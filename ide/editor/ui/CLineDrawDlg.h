@@ -16,7 +16,7 @@ public:
     CLineDrawGrid *Grid() const { return m_grid; }
 
 private:
-    CLineDrawDlg(wxWindow *owner, wxWindow *&link);
+    explicit CLineDrawDlg(wxWindow *owner);
 
     CLineDrawGrid *m_grid = nullptr;
 };

@@ -1,15 +1,42 @@
 #include "editor/ui/CModelessDlg.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/ui/WindowPlacement.h"
 
-CModelessDlg::CModelessDlg(wxWindow *owner, wxWindow *&link, CfgWindowSlot slot,
-                           const wxString &caption)
+namespace {
+
+// The open windows, at most one of a slot; a closing one leaves before it goes.
+std::vector<CModelessDlg *> &OpenDialogs()
+{
+    static std::vector<CModelessDlg *> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
+CModelessDlg::CModelessDlg(wxWindow *owner, CfgWindowSlot slot, const wxString &caption)
     : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_link(&link), m_slot(slot)
+      m_slot(slot)
 {
-    link = this;
+    OpenDialogs().push_back(this);
     Bind(wxEVT_CLOSE_WINDOW, &CModelessDlg::OnClose, this);
+}
+
+CModelessDlg *CModelessDlg::OpenIn(CfgWindowSlot slot)
+{
+    for (CModelessDlg *dialog : OpenDialogs())
+        if (dialog->m_slot == slot)
+            return dialog;
+    return nullptr;
+}
+
+void CModelessDlg::CloseAll()
+{
+    for (std::vector<CModelessDlg *> open = OpenDialogs(); CModelessDlg * dialog : open)
+        dialog->Close();
 }
 
 CModelessDlg::~CModelessDlg()
@@ -19,9 +46,10 @@ CModelessDlg::~CModelessDlg()
 
 void CModelessDlg::Unlink()
 {
-    if (m_link && *m_link == this)
-        *m_link = nullptr;
-    m_link = nullptr;
+    if (!m_linked)
+        return;
+    m_linked = false;
+    std::erase(OpenDialogs(), this);
 }
 
 void CModelessDlg::ShowPlaced()
@@ -31,7 +59,7 @@ void CModelessDlg::ShowPlaced()
 }
 
 // Cancel, the close box and the main frame's exit all end here: the place is kept, the
-// main frame's link goes first, then the window.
+// window leaves the open ones first, then goes.
 void CModelessDlg::OnClose(wxCloseEvent &)
 {
     WindowPlacement_Capture(this, GetRect(), m_slot);

@@ -1,6 +1,6 @@
 // The base of the main frame's modeless tool windows (Find, Replace, Line Draw Characters):
-// one of each at a time, linked from the main frame, placed from and captured into a
-// settings slot, and gone for good when closed.
+// one of each settings slot at a time, placed from and captured into that slot, and gone for
+// good when closed.
 #pragma once
 
 #include <wx/dialog.h>
@@ -8,17 +8,21 @@
 #include "shell/CfgParts.h"
 
 class CModelessDlg : public wxDialog {
+public:
+    // The open window of a slot, null when none is open.
+    static CModelessDlg *OpenIn(CfgWindowSlot slot);
+    // Closes every open one, as the main frame does when it closes.
+    static void CloseAll();
+
 protected:
-    // link is the owner's (the main frame's) pointer to this kind of window; it points here
-    // until the window goes.
-    CModelessDlg(wxWindow *owner, wxWindow *&link, CfgWindowSlot slot, const wxString &caption);
+    CModelessDlg(wxWindow *owner, CfgWindowSlot slot, const wxString &caption);
     ~CModelessDlg() override;
 
-    // The open window of a kind, brought to the front and focused; null when none is open.
+    // The open window of a slot, brought to the front and focused; null when none is open.
     template <class Dlg>
-    static Dlg *Front(wxWindow *link)
+    static Dlg *Front(CfgWindowSlot slot)
     {
-        auto *dialog = dynamic_cast<Dlg *>(link);
+        auto *dialog = dynamic_cast<Dlg *>(OpenIn(slot));
         if (dialog) {
             dialog->Raise();
             dialog->SetFocus();
@@ -33,6 +37,6 @@ private:
     void OnClose(wxCloseEvent &event);
     void Unlink();
 
-    wxWindow **m_link;
     CfgWindowSlot m_slot;
+    bool m_linked = true;
 };

@@ -1,4 +1,5 @@
 #include "editor/ui/CPasswdDlg.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,7 +11,6 @@
 #include "editor/KsProgram.h"
 #include "editor/ProgPasswords.h"
 #include "platform/MsgBox.h"
-#include "shell/ui/CMainFrame.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ private:
 
 bool AskProgramPassword(const std::string &file_name, std::string &digest, bool &add_to_list)
 {
-    CPasswdAskDlg dialog(CMainFrame::Get(), file_name);
+    CPasswdAskDlg dialog(Workbench::Get().MainFrame(), file_name);
     const bool confirmed = dialog.ShowModal() == wxID_OK;
     digest = confirmed ? dialog.Digest() : std::string();
     add_to_list = confirmed && dialog.AddToList();
@@ -154,7 +154,7 @@ bool AskProgramPassword(const std::string &file_name, std::string &digest, bool 
 
 bool AddToPasswordList(const std::string &digest)
 {
-    CPasswdAddDlg dialog(CMainFrame::Get());
+    CPasswdAddDlg dialog(Workbench::Get().MainFrame());
     while (dialog.ShowModal() == wxID_OK) {
         const auto problem = Passwd_AddToList(dialog.Description(), digest);
         if (!problem)
@@ -166,7 +166,7 @@ bool AddToPasswordList(const std::string &digest)
 
 bool DoChangePassword(std::string &digest)
 {
-    CPasswdChangeDlg dialog(CMainFrame::Get(), !digest.empty());
+    CPasswdChangeDlg dialog(Workbench::Get().MainFrame(), !digest.empty());
     while (dialog.ShowModal() == wxID_OK) {
         const PasswordChangeResult result = Pswd_ChangeDigest(digest, dialog.Fields());
         if (result.problem)

@@ -8,7 +8,7 @@
 
 #include <wx/dialog.h>
 
-#include "shell/RecordLists.h"
+#include "editor/RecordLists.h"
 
 class wxCheckBox;
 class wxTextCtrl;

@@ -1,25 +1,24 @@
 #include "editor/ui/CProgDoc.h"
+#include "shell/ui/Workbench.h"
 
 #include <climits>
 #include <cstdlib>
 
 #include <wx/menu.h>
 
+#include "app/ui/CBrowseBar.h"
+#include "app/ui/Xref.h"
 #include "editor/EditorDocPath.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CPasswdDlg.h"
+#include "editor/ui/Output.h"
+#include "explore/ui/Explore.h"
+#include "explore/ui/FileCombos.h"
+#include "files/ExploreRequest.h"
 #include "platform/MsgBox.h"
-#include "server/ExploreRequest.h"
-#include "server/ui/Explore.h"
 #include "shell/PluginID.h"
-#include "shell/ui/CBrowseBar.h"
-#include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
-#include "shell/ui/FileCombos.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/Output.h"
-#include "shell/ui/Xref.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CProgDoc, wxDocument);
 
@@ -42,7 +41,7 @@ bool ModeDropsProtection(int mode)
 
 }  // namespace
 
-CProgDoc::CProgDoc() : m_config(Config::ForDocument(wxGetApp().MasterConfig())), m_core(*this)
+CProgDoc::CProgDoc() : m_config(Config::ForDocument(Workbench::Get().MasterConfig())), m_core(*this)
 {
     m_config.InitForDocument();
 }
@@ -54,7 +53,7 @@ CProgDoc::~CProgDoc()
 
 bool CProgDoc::OpenByPath(const char *path, bool allow_plugin)
 {
-    wxDocTemplate *program = wxGetApp().GetProgTemplate();
+    wxDocTemplate *program = Workbench::Get().ProgramTemplate();
     if (!program)
         return false;
     if (!path)
@@ -76,7 +75,7 @@ bool CProgDoc::OpenByPath(const char *path, bool allow_plugin)
 
 CProgDoc *CProgDoc::CreateNew()
 {
-    wxDocTemplate *program = wxGetApp().GetProgTemplate();
+    wxDocTemplate *program = Workbench::Get().ProgramTemplate();
     wxDocument *doc = program ? program->CreateDocument(wxEmptyString, wxDOC_NEW) : nullptr;
     if (doc && !doc->OnNewDocument()) {
         doc->DeleteAllViews();
@@ -89,7 +88,8 @@ CProgDoc *CProgDoc::CreateNew()
 CProgDoc *CProgDoc::FindByName(const std::string &name)
 {
     const std::string real = RealPath(name);
-    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+    for (wxDocument *doc :
+         Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
         if (auto *prog = dynamic_cast<CProgDoc *>(doc); prog && prog->GetPathName() == real)
             return prog;
     return nullptr;
@@ -127,11 +127,12 @@ void CProgDoc::ClearBreakpoints()
 
 void CProgDoc::RemoveBreakpointAll(const CfgBreakpoint &record)
 {
-    for (wxDocument *doc : wxGetApp().GetProgTemplate()->GetDocumentManager()->GetDocumentsVector())
+    for (wxDocument *doc :
+         Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
         if (auto *prog = dynamic_cast<CProgDoc *>(doc);
             prog && prog->m_core.ClearBreakpoint(record))
             prog->RepaintViews();
-    wxGetApp().Breakpoints().SetModified(true);
+    Workbench::Get().Breakpoints().SetModified(true);
 }
 
 // --- settings copy and core ----------------------------------------------------------------
@@ -188,7 +189,7 @@ bool CProgDoc::OnNewDocument()
     if (!wxDocument::OnNewDocument())
         return false;
     const int requested = ExploreRequest_FileMode(request);
-    m_config.file.mode = !named ? wxGetApp().NewFileMode()
+    m_config.file.mode = !named ? Workbench::Get().NewFileMode()
                          : requested == CfgFileMode_Auto
                              ? ProgDocCore::ModeForName(request.file_name)
                              : requested;
@@ -216,7 +217,7 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
                      m_config.edit.GetItemFor(m_config.file).tabSize))
         return false;
     FromCore();
-    m_core.ApplyBreakpoints(wxGetApp().Breakpoints());
+    m_core.ApplyBreakpoints(Workbench::Get().Breakpoints());
     SetDocumentSaved(true);
     SetPathName(path, true);
     Modify(false);
@@ -260,7 +261,7 @@ bool CProgDoc::OnCloseDocument()
 
 void CProgDoc::StoreBreakpoints(bool temp_stops)
 {
-    if (m_core.StoreBreakpoints(wxGetApp().Breakpoints(), temp_stops))
+    if (m_core.StoreBreakpoints(Workbench::Get().Breakpoints(), temp_stops))
         RepaintViews();
 }
 
@@ -512,13 +513,13 @@ bool CProgDoc::Confirm(const std::string &question)
 
 void CProgDoc::BeginProgress(const std::string &text, std::int64_t range)
 {
-    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+    if (CKsStatusBar *status = Workbench::Get().StatusBar())
         status->SetProgress(text.c_str(), 0, range);
 }
 
 void CProgDoc::StepProgress(std::int64_t position)
 {
-    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+    if (CKsStatusBar *status = Workbench::Get().StatusBar())
         status->StepProgress(position);
     if (s_progressHook)
         s_progressHook(position);
@@ -526,12 +527,12 @@ void CProgDoc::StepProgress(std::int64_t position)
 
 void CProgDoc::EndProgress()
 {
-    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+    if (CKsStatusBar *status = Workbench::Get().StatusBar())
         status->SetProgress(nullptr, 0, 0);
 }
 
 void CProgDoc::Status(const std::string &text)
 {
-    if (CKsStatusBar *status = CMainFrame::GetKsStatusBar())
+    if (CKsStatusBar *status = Workbench::Get().StatusBar())
         status->ShowMessage("%s", text.c_str());
 }

@@ -1,4 +1,5 @@
 #include "editor/ui/CReplaceDlg.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -7,24 +8,21 @@
 
 #include "editor/ui/CEditorView.h"
 #include "shell/HistoryList.h"
-#include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
 
 CReplaceDlg *CReplaceDlg::Open(const SearchDlgFields &fields)
 {
-    CMainFrame *frame = CMainFrame::Get();
+    wxWindow *frame = Workbench::Get().MainFrame();
     if (!frame)
         return nullptr;
-    wxWindow *&link = frame->ReplaceDialogLink();
-    if (auto *open = Front<CReplaceDlg>(link))
+    if (auto *open = Front<CReplaceDlg>(CfgWindow_ReplaceDialog))
         return open;
-    auto *dialog = new CReplaceDlg(frame, link, fields);
+    auto *dialog = new CReplaceDlg(frame, fields);
     dialog->Finish();
     return dialog;
 }
 
-CReplaceDlg::CReplaceDlg(wxWindow *owner, wxWindow *&link, const SearchDlgFields &fields)
-    : CFindDlg(owner, link, CfgWindow_ReplaceDialog, "Replace", fields,
+CReplaceDlg::CReplaceDlg(wxWindow *owner, const SearchDlgFields &fields)
+    : CFindDlg(owner, CfgWindow_ReplaceDialog, "Replace", fields,
                {IDC_REPLACE_UP, IDC_REPLACE_DOWN})
 {
     FieldRows()->Add(new wxStaticText(this, wxID_ANY, "Re&place with:"), 0,
@@ -35,7 +33,7 @@ CReplaceDlg::CReplaceDlg(wxWindow *owner, wxWindow *&link, const SearchDlgFields
     ButtonColumn()->Add(new wxButton(this, IDC_REPLACE, "&Replace"), 0, wxEXPAND | wxBOTTOM, 4);
     ButtonColumn()->Add(new wxButton(this, IDC_REPLACE_ALL, "Replace &All"), 0, wxEXPAND | wxBOTTOM,
                         4);
-    Refill(m_replace, wxGetApp().ReplaceHistory());
+    Refill(m_replace, Workbench::Get().ReplaceHistory());
     if (m_replace->GetCount())
         m_replace->SetSelection(0);
     Bind(
@@ -52,7 +50,7 @@ std::string CReplaceDlg::ReplaceText() const
 void CReplaceDlg::RecordReplaceText()
 {
     const std::string text = ReplaceText();
-    HistoryList &history = wxGetApp().ReplaceHistory();
+    HistoryList &history = Workbench::Get().ReplaceHistory();
     if (text.empty() || !history.AddItem(text))
         return;
     Refill(m_replace, history);

@@ -18,7 +18,7 @@ public:
     static CReplaceDlg *Open(const SearchDlgFields &fields);
 
 private:
-    CReplaceDlg(wxWindow *owner, wxWindow *&link, const SearchDlgFields &fields);
+    CReplaceDlg(wxWindow *owner, const SearchDlgFields &fields);
     void RecordReplaceText() override;
     std::string ReplaceText() const;
     void Replace();

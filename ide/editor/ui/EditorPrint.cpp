@@ -1,12 +1,11 @@
 #include "editor/ui/EditorPrint.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
 #include "editor/ui/CEditorPrintout.h"
 #include "editor/ui/CEditorView.h"
-#include "shell/ui/CKsApp.h"
-#include "shell/ui/CMainFrame.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PageSetup.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 const CfgPageSetup &PageSetup()
 {
-    return wxGetApp().MasterConfig().pageSetup;
+    return Workbench::Get().MasterConfig().pageSetup;
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void EditorPrint_Print(CEditorView &view)
     data.SetSelection(selection);
     wxPrinter printer(&data);
     CEditorPrintout printout(view, PageSetup(), &printer.GetPrintDialogData());
-    if (printer.Print(CMainFrame::Get(), &printout, true))
+    if (printer.Print(Workbench::Get().MainFrame(), &printout, true))
         PageSetup_PrinterData().SetPrintData(printer.GetPrintDialogData().GetPrintData());
 }
 
@@ -64,7 +63,7 @@ void EditorPrint_Preview(CEditorView &view)
     wxPrintPreview *preview = EditorPrint_MakePreview(view);
     if (!preview)
         return;
-    auto *frame = new wxPreviewFrame(preview, CMainFrame::Get(), "Print Preview");
+    auto *frame = new wxPreviewFrame(preview, Workbench::Get().MainFrame(), "Print Preview");
     frame->Initialize();
     frame->Show();
 }

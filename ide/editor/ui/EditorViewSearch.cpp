@@ -2,20 +2,24 @@
 // Breakpoint (F9) and Run to cursor (Ctrl+F10).
 #include <wx/utils.h>
 
-#include "editor/RunToCursor.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CFindDlg.h"
 #include "editor/ui/CReplaceDlg.h"
+#include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
-#include "shell/ui/CKsApp.h"
 #include "shell/ui/CKsStatusBar.h"
-#include "shell/ui/CMainFrame.h"
-#include "shell/ui/FindBox.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Workbench.h"
 
 namespace {
+
+RunToCursorLink &RunToCursorLinked()
+{
+    static RunToCursorLink link;
+    return link;
+}
 
 // Editor text is bytes shown as ISO 8859-1 characters; the toolkit's texts are UTF-8.
 std::string DisplayBytes(const std::string &utf8)
@@ -77,12 +81,11 @@ void CEditorView::BindSearchCommands()
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent &e) {
-            CMainFrame *frame = CMainFrame::Get();
-            if (!frame || !RunToLine()) {
+            if (!RunToCursorLinked().update || !RunToLine()) {
                 e.Enable(false);
                 return;
             }
-            frame->UpdateDebugCmdUI(e, DebugKind_Continue, DebugMode_RunToCursor);
+            RunToCursorLinked().update(e);
         },
         ID_DEBUG_RUN_TO_CURSOR);
 }
@@ -105,14 +108,14 @@ void CEditorView::OpenSearchDialog(bool replace)
 std::string CEditorView::TakeFindText()
 {
     const std::string text = FindBox_GetText();
-    if (!text.empty() && wxGetApp().FindHistory().AddItem(text))
+    if (!text.empty() && Workbench::Get().FindHistory().AddItem(text))
         FindBox_Reload();
     return DisplayBytes(text);
 }
 
 void CEditorView::ShowSearchStatus(const SearchStatus &status)
 {
-    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    CKsStatusBar *bar = Workbench::Get().StatusBar();
     if (!bar || status.text.empty())
         return;
     const std::string shown = Utf8(status.text);
@@ -187,11 +190,14 @@ TextLine *CEditorView::RunToLine()
     return doc->GetRunToLine(line);
 }
 
+void CEditorView::SetRunToCursorLink(RunToCursorLink link)
+{
+    RunToCursorLinked() = std::move(link);
+}
+
 void CEditorView::OnRunToCursor()
 {
-    CMainFrame *frame = CMainFrame::Get();
     TextLine *line = RunToLine();
-    if (!frame || !line || !frame->CanDebugCommand())
-        return;
-    RunToCursor(frame->Debugger(), wxGetApp().Breakpoints(), *line);
+    if (line && RunToCursorLinked().run)
+        RunToCursorLinked().run(*line);
 }

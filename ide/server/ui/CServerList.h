@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "server/ServerInfo.h"
-#include "server/ui/CRecordList.h"
+#include "shell/ui/CRecordList.h"
 
 class wxImageList;
 

@@ -1,11 +1,11 @@
 #include "shell/ui/AppHelp.h"
+#include "shell/ui/Workbench.h"
 
 #include "platform/SysUtil.h"
 #include "shell/CfgParts.h"
 #include "shell/Config.h"
 #include "shell/HelpTopics.h"
 #include "shell/HtmlHelp.h"
-#include "shell/ui/CKsApp.h"
 
 #include <wx/utils.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 const CfgHelp &HelpSettings()
 {
-    return wxGetApp().MasterConfig().help;
+    return Workbench::Get().MasterConfig().help;
 }
 
 std::string ConfigFile()

@@ -2,7 +2,7 @@
 
 #include <wx/mdi.h>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsEvents.h"
 

@@ -3,7 +3,7 @@
 #include <wx/utils.h>
 
 #include "editor/ui/CEditorView.h"
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 

@@ -10,16 +10,16 @@
 #include <wx/gauge.h>
 #include <wx/utils.h>
 
+#include "app/ui/Xref.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/CDlgPropDoc.h"
 #include "editor/ui/CEditorView.h"
+#include "platform/Diag.h"
 #include "server/SrvConn.h"
-#include "shell/Diag.h"
 #include "shell/ui/CIndicatorPos.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/Xref.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "shell/ui/CPageSetupDlg.h"
+#include "shell/ui/Workbench.h"
 
 #include <optional>
 
@@ -16,7 +17,6 @@
 
 #include "shell/Config.h"
 #include "shell/PageSetupFields.h"
-#include "shell/ui/CKsApp.h"
 #include "shell/ui/PageSetup.h"
 
 namespace {
@@ -73,7 +73,7 @@ void PageSetup_RunPrinter(wxWindow *parent)
 
 int PageSetup_Run(wxWindow *parent)
 {
-    CPageSetupDlg dialog(wxGetApp().MasterConfig().pageSetup, parent);
+    CPageSetupDlg dialog(Workbench::Get().MasterConfig().pageSetup, parent);
     return dialog.ShowModal();
 }
 

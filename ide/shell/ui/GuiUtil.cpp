@@ -7,7 +7,7 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
-#include "shell/Diag.h"
+#include "platform/Diag.h"
 
 namespace {
 

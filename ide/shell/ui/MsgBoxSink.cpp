@@ -1,4 +1,5 @@
 #include "shell/ui/MsgBoxSink.h"
+#include "shell/ui/Workbench.h"
 
 #include <future>
 #include <memory>
@@ -8,7 +9,6 @@
 #include <wx/msgdlg.h>
 
 #include "platform/MsgBox.h"
-#include "shell/ui/CKsApp.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ public:
     {
         // The splash stays on top: it would cover the box (the plug-in host's at start-up).
         if (wxTheApp)
-            wxGetApp().CloseSplash();
+            Workbench::Get().CloseSplash();
         wxMessageDialog dialog(static_cast<wxWindow *>(box.parent), wxString::FromUTF8(box.text),
                                wxString::FromUTF8(box.caption), DialogStyle(box.style));
         if ((box.style & MsgBox_ButtonMask) == MsgBox_RetryCancel)

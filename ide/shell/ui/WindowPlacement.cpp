@@ -1,10 +1,10 @@
 #include "shell/ui/WindowPlacement.h"
+#include "shell/ui/Workbench.h"
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
 #include "shell/Config.h"
-#include "shell/ui/CKsApp.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement
 bool WindowPlacement_Apply(wxTopLevelWindow *window, CfgWindowSlot slot, bool show)
 {
     CfgPlacement placement;
-    if (!wxGetApp().MasterConfig().windowPositions.slots[slot].Apply(show, placement))
+    if (!Workbench::Get().MasterConfig().windowPositions.slots[slot].Apply(show, placement))
         return false;
     WindowPlacement_Set(window, placement);
     return true;
@@ -66,6 +66,6 @@ bool WindowPlacement_Apply(wxTopLevelWindow *window, CfgWindowSlot slot, bool sh
 void WindowPlacement_Capture(const wxTopLevelWindow *window, const wxRect &normal,
                              CfgWindowSlot slot)
 {
-    wxGetApp().MasterConfig().windowPositions.slots[slot].Capture(
+    Workbench::Get().MasterConfig().windowPositions.slots[slot].Capture(
         WindowPlacement_Read(window, normal), window->IsMaximized());
 }

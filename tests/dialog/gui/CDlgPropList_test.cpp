@@ -15,10 +15,10 @@
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
+#include "app/ui/Screenshot.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/ui/CArrayMemberDlg.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/Screenshot.h"
 
 namespace {
 

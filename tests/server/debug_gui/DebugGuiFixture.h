@@ -15,10 +15,10 @@
 
 #include "FakeRuntime.h"
 #include "KestideRun.h"
-#include "editor/PswdCipher.h"
+#include "editor/RecordLists.h"
+#include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
 #include "shell/CfgRegistry.h"
-#include "shell/RecordLists.h"
 
 namespace debug_gui {
 

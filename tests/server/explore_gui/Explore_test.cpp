@@ -11,7 +11,7 @@
 
 #include "FakeRuntime.h"
 #include "KestideRun.h"
-#include "editor/PswdCipher.h"
+#include "server/PswdCipher.h"
 #include "shell/CfgRegistry.h"
 #include "shell/ui/KsIds.h"
 #include "temp_dir.h"

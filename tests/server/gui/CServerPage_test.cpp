@@ -8,7 +8,7 @@
 
 #include "../../ide/MsgBoxCapture.h"
 #include "../../ide/cfgtestprofile.h"
-#include "editor/PswdCipher.h"
+#include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
 #include "server/ui/CServerList.h"
 #include "server/ui/CServerPage.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/ui/Screenshot.h"
+#include "app/ui/Screenshot.h"
 
 namespace {
 

@@ -14,20 +14,20 @@
 #include <vector>
 
 #include "PeerFixture.h"
-#include "editor/PswdCipher.h"
+#include "debug/Callstack.h"
+#include "debug/DebugHost.h"
+#include "debug/DebugLocal.h"
+#include "debug/Debugger.h"
+#include "debug/Variables.h"
+#include "debug/VariablesHost.h"
+#include "editor/RecordLists.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
+#include "files/FileAccess.h"
 #include "platform/SysUtil.h"
-#include "server/Callstack.h"
-#include "server/DebugHost.h"
-#include "server/DebugLocal.h"
-#include "server/Debugger.h"
-#include "server/FileAccess.h"
+#include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
-#include "server/Variables.h"
-#include "server/VariablesHost.h"
 #include "shell/CfgBreakpoints.h"
-#include "shell/RecordLists.h"
 
 class TestDoc final : public DebugDoc {
 public:

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "PeerFixture.h"
+#include "files/FileAccess.h"
 #include "platform/UserException.h"
-#include "server/FileAccess.h"
 
 namespace {
 

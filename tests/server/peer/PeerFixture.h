@@ -10,7 +10,7 @@
 #include "../../ide/MsgBoxCapture.h"
 #include "../../ide/cfgtestprofile.h"
 #include "FakeRuntime.h"
-#include "editor/PswdCipher.h"
+#include "server/PswdCipher.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
 #include "shell/CfgRegistry.h"

@@ -13,10 +13,10 @@
 #include <sstream>
 
 #include "PeerFixture.h"
+#include "debug/DebugResponse.h"
+#include "platform/Diag.h"
 #include "platform/UserException.h"
 #include "pwcrypt.h"
-#include "server/DebugResponse.h"
-#include "shell/Diag.h"
 
 namespace {
 

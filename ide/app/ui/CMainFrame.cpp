@@ -1,0 +1,727 @@
+#include "app/ui/CMainFrame.h"
+
+#include <iterator>
+
+#include <wx/accel.h>
+#include <wx/aui/auibar.h>
+#include <wx/combobox.h>
+#include <wx/cshelp.h>
+#include <wx/menu.h>
+
+#include "app/ui/AppIcon.h"
+#include "app/ui/CBrowseBar.h"
+#include "app/ui/CKsApp.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/MainToolBars.h"
+#include "app/ui/PropertiesSheet.h"
+#include "app/ui/Xref.h"
+#include "debug/Callstack.h"
+#include "debug/RunToCursor.h"
+#include "debug/Variables.h"
+#include "debug/ui/Breakpoints.h"
+#include "debug/ui/CVariableDoc.h"
+#include "debug/ui/Debugger.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CModelessDlg.h"
+#include "editor/ui/CProgDoc.h"
+#include "editor/ui/Output.h"
+#include "explore/ui/Explore.h"
+#include "platform/Diag.h"
+#include "platform/MsgBox.h"
+#include "platform/SysUtil.h"
+#include "server/SrvConn.h"
+#include "server/SrvQueue.h"
+#include "shell/FileNewMenu.h"
+#include "shell/HelpTopics.h"
+#include "shell/MruMenu.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/KsEvents.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/PluginID.h"
+#include "shell/ui/WindowPlacement.h"
+
+namespace {
+
+constexpr int kTimerMilliseconds = DocList::kTickSeconds * 1000;
+// How long a window size must stay to count as the one the user chose.
+constexpr int kSettleMilliseconds = 300;
+constexpr int kBrowseBarWidth = 192;
+constexpr int kBrowseBarFloatingHeight = 420;
+constexpr const char *kBrowsePane = "Browse";
+
+// The menu and tool-bar debug commands. Each posts its message, so that it runs after the
+// menu has closed, not inside its tracking; the message carries out the command.
+struct DebugCommand {
+    int id;
+    const wxEventTypeTag<wxCommandEvent> *message;
+    void (*run)(DebugDispatch &debug);
+    DebugCmdState (*state)(DebugDispatch &debug);
+    bool checkable;
+};
+
+template <int Mode>
+void Step(DebugDispatch &debug)
+{
+    debug.Step(Mode);
+}
+
+template <int Mode>
+DebugCmdState ContinueState(DebugDispatch &debug)
+{
+    return debug.UpdateCmd(DebugKind_Continue, Mode);
+}
+
+const DebugCommand kDebugCommands[] = {
+    {ID_DEBUG_RUN, &KS_EVT_DEBUG_RUN, [](DebugDispatch &debug) { debug.Run(); },
+     ContinueState<DebugMode_Run>, true},
+    {ID_DEBUG_HALT, &KS_EVT_DEBUG_HALT, [](DebugDispatch &debug) { debug.Halt(); },
+     [](DebugDispatch &debug) { return debug.UpdateHalt(); }, true},
+    {ID_DEBUG_STOP, &KS_EVT_DEBUG_STOP, [](DebugDispatch &debug) { debug.Stop(); },
+     [](DebugDispatch &debug) { return debug.UpdateStop(); }, false},
+    {ID_DEBUG_STEP_INTO, &KS_EVT_DEBUG_STEP_INTO, Step<DebugMode_StepInto>,
+     ContinueState<DebugMode_StepInto>, true},
+    {ID_DEBUG_STEP_OVER, &KS_EVT_DEBUG_STEP_OVER, Step<DebugMode_StepOver>,
+     ContinueState<DebugMode_StepOver>, true},
+    {ID_DEBUG_STEP_OUT, &KS_EVT_DEBUG_STEP_OUT, Step<DebugMode_StepOut>,
+     ContinueState<DebugMode_StepOut>, true},
+};
+
+const char *PaneName(int id)
+{
+    if (id == ID_VIEW_BROWSE)
+        return kBrowsePane;
+    for (const ToolBarDef &def : kMainToolBars)
+        if (def.id == id)
+            return def.title;
+    return nullptr;
+}
+
+}  // namespace
+
+// The debug session behind the dispatcher: the debugger's operations.
+class CMainFrame::FrameDebugBackend final : public DebugBackend {
+public:
+    explicit FrameDebugBackend(CMainFrame *frame) : m_frame(frame) {}
+
+    bool SessionExists() const override { return DebugQueue != nullptr; }
+    bool QueueBusy() const override
+    {
+        return DebugQueue && (DebugQueue->flags & SrvQueue_BUSY) != 0;
+    }
+    void StartSession(bool step) override { Debug_StartSession(m_frame, step); }
+    bool Continue(int mode) override { return Debug_Cmd_CONT(mode); }
+    bool Break() override { return Debug_Cmd_BREAK(); }
+    bool CheckSession() override { return Debug_CheckSession(); }
+    void EndSession() override { Debug_EndSession(); }
+    void CancelQueue() override
+    {
+        if (DebugQueue)
+            DebugQueue->Cancel();
+    }
+
+private:
+    CMainFrame *m_frame;
+};
+
+CMainFrame *CMainFrame::m_pMainFrame = nullptr;
+
+CMainFrame::CMainFrame()
+    : m_timer(this, ID_MAIN_TIMER), m_debugBackend(std::make_unique<FrameDebugBackend>(this)),
+      m_debug(*m_debugBackend)
+{
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_docs.RemoveAll();
+    m_aui.UnInit();
+    if (m_pMainFrame == this) {
+        m_pMainFrame = nullptr;
+        Sys_SetMainWnd(nullptr);
+        CEditorView::SetRunToCursorLink({});
+        DebugDispatch::SetMain(nullptr);
+    }
+}
+
+bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
+{
+    if (!wxDocParentFrameAny<wxAuiMDIParentFrame>::Create(manager, nullptr, wxID_ANY, title,
+                                                          wxDefaultPosition, wxSize(1000, 720)))
+        return false;
+    m_productTitle = title;
+    SetIcons(AppIcon_Icons());
+    Sys_SetMainWnd(static_cast<wxWindow *>(this));
+    KS_ASSERT(!m_pMainFrame);
+    m_pMainFrame = this;
+    DebugDispatch::SetMain(&m_debug);
+    CEditorView::SetRunToCursorLink({[this](wxUpdateUIEvent &event) {
+                                         UpdateDebugCmdUI(event, DebugKind_Continue,
+                                                          DebugMode_RunToCursor);
+                                     },
+                                     [this](TextLine &line) {
+                                         if (CanDebugCommand())
+                                             RunToCursor(m_debug, wxGetApp().Breakpoints(), line);
+                                     }});
+    WindowPlacement_Apply(this, CfgWindow_MainFrame, false);
+    m_normalRect = GetRect();
+
+    SetWindowMenu(nullptr);  // the menu bar has a Window menu of its own
+    SetMenuBar(MainMenu_CreateMenuBar());
+    // File > New is a sub-menu, which carries no key of its own: Ctrl+N shows the New pop-up.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_FILE_NEW}};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    m_aui.SetManagedWindow(this);
+    m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
+    if (!CreateToolBars())
+        return false;
+    m_statusBar = new CKsStatusBar;
+    if (!m_statusBar->Create(this, wxSTB_DEFAULT_STYLE, ID_STATUS_BAR))
+        return false;
+    SetStatusBar(m_statusBar);
+    if (!CreateBrowseBar())
+        return false;
+    m_aui.Update();
+    FollowShownMenuBar();
+    UpdateFileNewMenu();
+    UpdateRecentFileMenu();
+
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, ID_MAIN_TIMER);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_HELP, &CMainFrame::OnHelpRequest, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnGeometry, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
+    m_settleTimer.Bind(wxEVT_TIMER, &CMainFrame::OnGeometrySettled, this);
+    Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
+    Bind(KS_EVT_DEBUG_CANCEL, &CMainFrame::OnDebugCancel, this);
+    Bind(KS_EVT_DEBUG_OUTPUT, &CMainFrame::OnDebugOutput, this);
+    BindCommands();
+    BindDebugCommands();
+
+    m_timer.Start(kTimerMilliseconds);
+    return true;
+}
+
+// The frame's own commands: its menus, bars and windows. Views bind theirs, and the
+// document manager hands commands to the active view before the frame sees them.
+void CMainFrame::BindCommands()
+{
+    struct Command {
+        int id;
+        void (CMainFrame::*run)(wxCommandEvent &);
+        void (CMainFrame::*update)(wxUpdateUIEvent &);
+        int last_id = wxID_ANY;  // the end of an id range
+    };
+    static const Command k_commands[] = {
+        {ID_NEW_FIRST, &CMainFrame::OnFileNew, nullptr, ID_NEW_LAST},
+        {ID_FILE_SAVE_ALL, &CMainFrame::OnSaveAll, nullptr},
+        {ID_EDIT_FIND_BOX, &CMainFrame::OnFindBox, nullptr},
+        {ID_APP_PROPERTIES, &CMainFrame::OnAppProperties, nullptr},
+        {ID_DEBUG_BREAKPOINTS, &CMainFrame::OnEditBreakpoints, nullptr},
+        {ID_DEBUG_REMOVE_BREAKPOINTS, &CMainFrame::OnRemoveBreakpoints,
+         &CMainFrame::OnUpdateRemoveBreakpoints},
+        {ID_DEBUG_TRACE, &CMainFrame::OnToggleTrace, &CMainFrame::OnUpdateTrace},
+        {ID_VIEW_OUTPUT, &CMainFrame::OnToggleOutput, &CMainFrame::OnUpdateOutput},
+        {ID_VIEW_BROWSE, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
+        {ID_VIEW_STATUS_BAR, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
+        {ID_VIEW_WATCH, nullptr, &CMainFrame::OnUpdateToolWindow},
+        {ID_VIEW_VARIABLES, &CMainFrame::OnToggleVariables, &CMainFrame::OnUpdateVariables},
+        {ID_VIEW_CALLSTACK, &CMainFrame::OnToggleCallstack, &CMainFrame::OnUpdateCallstack},
+        {ID_WINDOW_CASCADE, &CMainFrame::OnArrange, nullptr},
+        {ID_WINDOW_TILE_HORZ, &CMainFrame::OnArrange, nullptr},
+        {ID_WINDOW_TILE_VERT, &CMainFrame::OnArrange, nullptr},
+        {ID_HELP_FINDER, &CMainFrame::OnHelp, nullptr},
+        {ID_DEFAULT_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_CONTEXT_HELP, &CMainFrame::OnHelp, nullptr},
+        {ID_APP_EXIT, &CMainFrame::OnExit, nullptr},
+    };
+    for (const Command &command : k_commands) {
+        if (command.run)
+            Bind(wxEVT_MENU, command.run, this, command.id, command.last_id);
+        if (command.update)
+            Bind(wxEVT_UPDATE_UI, command.update, this, command.id, command.last_id);
+    }
+    for (const ToolBarDef &def : kMainToolBars) {
+        Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, def.id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, def.id);
+    }
+}
+
+void CMainFrame::BindDebugCommands()
+{
+    for (const DebugCommand &command : kDebugCommands) {
+        auto post = [this, &command](wxCommandEvent &) { PostDebugCommand(*command.message); };
+        auto run = [this, &command](wxCommandEvent &) { command.run(m_debug); };
+        auto update = [this, &command](wxUpdateUIEvent &event) {
+            const DebugCmdState state = command.state(m_debug);
+            event.Enable(state.enabled);
+            if (command.checkable)
+                event.Check(state.checked);
+        };
+        Bind(wxEVT_MENU, post, command.id);
+        Bind(*command.message, run);
+        Bind(wxEVT_UPDATE_UI, update, command.id);
+    }
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    for (const ToolBarDef &def : kMainToolBars) {
+        wxAuiToolBar *bar = MainToolBar_Create(this, def);
+        if (!bar)
+            return false;
+        if (def.id == ID_TOOLBAR_EDIT)
+            m_editBar = bar;
+        m_aui.AddPane(bar, MainToolBar_PaneInfo(def));
+    }
+    return true;
+}
+
+bool CMainFrame::CreateBrowseBar()
+{
+    m_browseBar = new CBrowseBar;
+    if (!m_browseBar->Create(this))
+        return false;
+    m_aui.AddPane(m_browseBar, wxAuiPaneInfo()
+                                   .Name(kBrowsePane)
+                                   .Caption("Browse")
+                                   .Left()
+                                   .Layer(1)
+                                   .BestSize(kBrowseBarWidth, -1)
+                                   .MinSize(80, -1)
+                                   .FloatingSize(kBrowseBarWidth, kBrowseBarFloatingHeight)
+                                   .Hide());
+    if (wxGetApp().BrowseBarVisible())
+        m_aui.GetPane(kBrowsePane).Show();
+    return true;
+}
+
+CKsStatusBar *CMainFrame::GetKsStatusBar()
+{
+    KS_ASSERT(m_pMainFrame);
+    return m_pMainFrame->m_statusBar;
+}
+
+wxAuiToolBar *CMainFrame::GetEditBar()
+{
+    KS_ASSERT(m_pMainFrame);
+    return m_pMainFrame->m_editBar;
+}
+
+void CMainFrame::RefreshMenuBar()
+{
+    if (m_pMainFrame && m_pMainFrame->GetMenuBar())
+        m_pMainFrame->GetMenuBar()->Refresh();
+}
+
+bool CMainFrame::IsPaneShown(const char *name)
+{
+    wxAuiPaneInfo &pane = m_aui.GetPane(name);
+    return pane.IsOk() && pane.IsShown();
+}
+
+// ---- documents and auto-save
+
+DocID *CMainFrame::GetDocID(CEditorDoc *doc)
+{
+    KS_ASSERT(doc);
+    DocID *id = m_docs.Add(doc);
+    Xref_AddDoc(doc);
+    return id;
+}
+
+void CMainFrame::ReleaseDocID(DocID *id)
+{
+    if (!id)
+        return;
+    if (id->doc_link)
+        Xref_RemoveDoc(static_cast<CEditorDoc *>(id->doc_link));
+    m_docs.Remove(id);
+}
+
+void CMainFrame::OnTimer(wxTimerEvent &)
+{
+    m_docs.Tick();
+}
+
+// ---- debug commands
+
+void CMainFrame::PostDebugCommand(wxEventType type)
+{
+    wxQueueEvent(this, new wxCommandEvent(type));
+}
+
+void CMainFrame::OnDebugCancel(wxThreadEvent &event)
+{
+    Debug_ReportLocalExit(event.GetExtraLong());
+    m_debug.Cancel();
+}
+
+void CMainFrame::OnDebugOutput(wxThreadEvent &event)
+{
+    if (!Output_IsVisible())
+        Output_ShowTabOnIdle(1);
+    Output_QueueDebugText(event.GetPayload<std::string>());
+}
+
+bool CMainFrame::UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode)
+{
+    const DebugCmdState state = m_debug.UpdateCmd(kind, mode);
+    event.Enable(state.enabled);
+    event.Check(state.checked);
+    return state.checked;
+}
+
+// Status-bar panes get no update events of their own: the frame shows the RUN pane at idle.
+void CMainFrame::RefreshRunPane()
+{
+    m_statusBar->ShowRunPane(m_debug.UpdateStop().enabled);
+}
+
+void CMainFrame::OnToggleTrace(wxCommandEvent &)
+{
+    m_debug.ToggleTrace();
+}
+
+void CMainFrame::OnUpdateTrace(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(m_debug.Trace());
+}
+
+// ---- File New and recent files
+
+MenuEntries CMainFrame::BuildFileNewEntries() const
+{
+    std::vector<std::string> types;
+    for (PluginID *plugin = PluginID::First(); plugin; plugin = plugin->next)
+        types.emplace_back(plugin->TypeName());
+    return FileNew_BuildMenu(wxGetApp().NewFileMode(), types);
+}
+
+void CMainFrame::UpdateFileNewMenu()
+{
+    MenuEntries entries = BuildFileNewEntries();
+    if (entries == m_fileNewShown)
+        return;
+    wxMenu *menu = MainMenu_FileNewMenu(GetMenuBar());
+    MainMenu_ReplaceItems(menu, 0, menu->GetMenuItemCount(), entries);
+    m_fileNewShown = std::move(entries);
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    std::vector<std::string> texts = wxGetApp().RecentMenuTexts();
+    if (texts == m_recentShown)
+        return;
+    wxMenu *file = GetMenuBar()->GetMenu(0);
+    size_t first = 0;
+    file->FindChildItem(ID_RECENT_FIRST, &first);
+    m_recentCount = MainMenu_ReplaceItems(file, first, m_recentCount, Mru_BuildMenu(texts));
+    // The placeholder of an empty list is shown disabled before any menu update pass.
+    file->Enable(ID_RECENT_FIRST, !texts.empty());
+    m_recentShown = std::move(texts);
+}
+
+// The caption names the active document after the product title.
+void CMainFrame::UpdateCaption()
+{
+    wxString caption = m_productTitle;
+    wxDocument *doc = GetDocumentManager()->GetCurrentDocument();
+    if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+        caption += " - " + prog->MarkTitleModified();
+    else if (doc)
+        caption += " - " + doc->GetUserReadableName();
+    if (GetTitle() != caption)
+        SetTitle(caption);
+}
+
+// The shown menu bar changes with the active window; a bar not filled last gets its File New
+// and recent-file items from scratch. Each fill marks its bar: a closed window's bar may be
+// followed by a new one at the same address.
+void CMainFrame::FollowShownMenuBar()
+{
+    wxMenuBar *bar = GetMenuBar();
+    const auto mark = reinterpret_cast<void *>(m_fillCount);
+    if (bar == m_filledBar && bar->GetClientData() == mark)
+        return;
+    bar->SetClientData(reinterpret_cast<void *>(++m_fillCount));
+    m_filledBar = bar;
+    m_fileNewShown.clear();
+    m_recentShown.reset();
+    m_recentCount = 1;
+}
+
+void CMainFrame::OnIdle(wxIdleEvent &event)
+{
+    FollowShownMenuBar();
+    UpdateFileNewMenu();
+    UpdateRecentFileMenu();
+    UpdateCaption();
+    RefreshRunPane();
+    event.Skip();
+}
+
+void CMainFrame::ShowFileNewPopup()
+{
+    wxMenu menu;
+    MainMenu_ReplaceItems(&menu, 0, 0, BuildFileNewEntries());
+    wxPoint at = ScreenToClient(wxGetMousePosition());
+    if (!GetClientRect().Contains(at))
+        at = wxPoint(GetClientSize().x / 2, GetClientSize().y / 2);
+    PopupMenu(&menu, at);
+}
+
+void CMainFrame::OnFileNew(wxCommandEvent &event)
+{
+    std::vector<PluginID *> plugins;
+    for (PluginID *plugin = PluginID::First(); plugin; plugin = plugin->next)
+        plugins.push_back(plugin);
+    CKsApp &app = wxGetApp();
+    const int current = app.NewFileMode();
+    const FileNewChoice choice =
+        FileNew_Decode(KsCommandNumber(event.GetId()), current, plugins.size());
+    switch (choice.kind) {
+    case FileNewChoice::Mode:
+        // Another mode is the new-file mode only while its document is created.
+        app.SetNewFileMode(choice.mode);
+        CProgDoc::OpenByPath(nullptr, true);
+        app.SetNewFileMode(current);
+        break;
+    case FileNewChoice::Plugin: plugins[choice.plugin]->OpenDocument(nullptr, nullptr); break;
+    case FileNewChoice::None: break;
+    }
+}
+
+// ---- other commands
+
+void CMainFrame::OnSaveAll(wxCommandEvent &)
+{
+    CEditorDoc::SaveAll();
+}
+
+void CMainFrame::DoGiveHelp(const wxString &text, bool show)
+{
+    if (m_statusBar)
+        m_statusBar->GiveHelp(text, show);
+}
+
+void CMainFrame::OnFindBox(wxCommandEvent &)
+{
+    if (wxWindow *find = m_editBar ? m_editBar->FindWindow(ID_EDIT_FIND_BOX) : nullptr)
+        find->SetFocus();
+}
+
+void CMainFrame::OnAppProperties(wxCommandEvent &)
+{
+    PropertiesSheet_Run(this, "Kestrel IDE", kAppPropertiesPages);
+    for (wxDocument *doc : GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+            prog->ApplyDocConfig();
+}
+
+void CMainFrame::OnEditBreakpoints(wxCommandEvent &)
+{
+    BreakpointChoice choice;
+    if (Breakpoints_Run(this, choice) != kBreakpointsGoTo)
+        return;
+    // A file that cannot be opened or a segment without a node ends the command quietly.
+    CProgDoc *doc = CProgDoc::FindByName(choice.file);
+    if (!doc && CProgDoc::OpenByPath(choice.file.c_str(), true))
+        doc = CProgDoc::FindByName(choice.file);
+    if (!doc)
+        return;
+    if (XrefSegment *segment = Xref_SelectSegment(doc, choice.segment))
+        doc->GoToProgLine(segment->FirstProgLine(), choice.line, false, true);
+}
+
+void CMainFrame::OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+}
+
+void CMainFrame::OnRemoveBreakpoints(wxCommandEvent &)
+{
+    for (wxDocument *doc : GetDocumentManager()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+            prog->ClearBreakpoints();
+    wxGetApp().RemoveAllBreakpoints();
+}
+
+void CMainFrame::OnTogglePane(wxCommandEvent &event)
+{
+    if (event.GetId() == ID_VIEW_STATUS_BAR) {
+        m_statusBar->Show(!m_statusBar->IsShown());
+        SendSizeEvent();
+        return;
+    }
+    wxAuiPaneInfo &pane = m_aui.GetPane(PaneName(event.GetId()));
+    pane.Show(!pane.IsShown());
+    m_aui.Update();
+}
+
+void CMainFrame::OnUpdateTogglePane(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    if (event.GetId() == ID_VIEW_STATUS_BAR)
+        event.Check(m_statusBar->IsShown());
+    else
+        event.Check(IsPaneShown(PaneName(event.GetId())));
+}
+
+void CMainFrame::OnToggleOutput(wxCommandEvent &)
+{
+    Output_Show(!Output_IsVisible());
+}
+
+void CMainFrame::OnUpdateOutput(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(Output_IsVisible());
+}
+
+// The Watch window has no counterpart yet.
+void CMainFrame::OnUpdateToolWindow(wxUpdateUIEvent &event)
+{
+    event.Enable(false);
+}
+
+void CMainFrame::OnToggleVariables(wxCommandEvent &)
+{
+    Variables_Show(!Variables_IsVisible());
+}
+
+void CMainFrame::OnUpdateVariables(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(Variables_IsVisible());
+}
+
+void CMainFrame::OnToggleCallstack(wxCommandEvent &)
+{
+    Callstack_Show(!Callstack_IsVisible());
+}
+
+void CMainFrame::OnUpdateCallstack(wxUpdateUIEvent &event)
+{
+    event.Enable(true);
+    event.Check(Callstack_IsVisible());
+}
+
+void CMainFrame::OnArrange(wxCommandEvent &event)
+{
+    if (event.GetId() == ID_WINDOW_CASCADE)
+        Cascade();
+    else
+        Tile(event.GetId() == ID_WINDOW_TILE_HORZ ? wxHORIZONTAL : wxVERTICAL);
+}
+
+void CMainFrame::OnHelp(wxCommandEvent &event)
+{
+    switch (event.GetId()) {
+    case ID_HELP: ShowWindowHelp(); break;
+    case ID_CONTEXT_HELP: wxContextHelp(this); break;
+    default: wxGetApp().WinHelp(0); break;
+    }
+}
+
+// The topic of the active window's kind: the menus shown are that window's.
+void CMainFrame::ShowWindowHelp()
+{
+    wxGetApp().WinHelp(HELP_ID_BASE + MainMenu_HelpResource(GetMenuBar()));
+}
+
+// A window picked in context-help mode that has no topic of its own.
+void CMainFrame::OnHelpRequest(wxHelpEvent &)
+{
+    ShowWindowHelp();
+}
+
+void CMainFrame::OnExit(wxCommandEvent &)
+{
+    Close();
+}
+
+// ---- keys and tool-bar clicks
+
+void CMainFrame::OnCharHook(wxKeyEvent &event)
+{
+    // F10 steps over; the desktop would otherwise open the menu bar.
+    if (event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_NONE) {
+        PostDebugCommand(KS_EVT_DEBUG_STEP_OVER);
+        return;
+    }
+    // The desktop sends no help event for F1. The focused pane or view gives its own topic
+    // first; the frame's request comes after it and is then dropped (see AppHelp).
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+        CallAfter(&CMainFrame::ShowWindowHelp);
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_SHIFT) {
+        CallAfter([this] { wxContextHelp help(this); });
+        return;
+    }
+    event.Skip();
+}
+
+void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent &)
+{
+    // At the mouse: the event's point is not in the bar's coordinates over its controls.
+    std::unique_ptr<wxMenu> menu(MainMenu_CreateToolBarsMenu());
+    PopupMenu(menu.get());
+}
+
+// ---- closing
+
+// The toolkit reports passing sizes while a window is shown or maximised (a tiny one right
+// after showing); only a size that stays for a moment is taken as the normal rectangle.
+void CMainFrame::OnGeometry(wxEvent &event)
+{
+    m_settleTimer.StartOnce(kSettleMilliseconds);
+    event.Skip();
+}
+
+void CMainFrame::OnGeometrySettled(wxTimerEvent &)
+{
+    if (IsShown() && !IsMaximized() && !IsIconized())
+        m_normalRect = GetRect();
+}
+
+void CMainFrame::CapturePlacement()
+{
+    WindowPlacement_Capture(this, m_normalRect, CfgWindow_MainFrame);
+}
+
+void CMainFrame::OnClose(wxCloseEvent &event)
+{
+    const bool can_veto = event.CanVeto();
+    if (can_veto && !Explore_CloseSaveAs()) {
+        event.Veto();
+        return;
+    }
+    if (can_veto && DebugQueue) {
+        const int answer = MsgBox_Show(
+            "A Debug Session is still active.\n"
+            "If you close this window, the Debug Session will be stopped.\n"
+            "Do you want to close this window?",
+            "Debug Session Still Active", MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2);
+        if (!m_debug.ConfirmClose(answer == MsgBox_IdYes)) {
+            event.Veto();
+            return;
+        }
+    }
+    if (can_veto && SrvConn::CancelAll(this)) {
+        event.Veto();
+        return;
+    }
+    wxGetApp().SetBrowseBarVisible(IsPaneShown(kBrowsePane));
+    CModelessDlg::CloseAll();
+    if (!GetDocumentManager()->Clear(!can_veto)) {
+        event.Veto();
+        return;
+    }
+    m_timer.Stop();
+    m_settleTimer.Stop();
+    CapturePlacement();
+    Destroy();
+}

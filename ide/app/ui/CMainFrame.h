@@ -1,0 +1,131 @@
+// The main window: menus, the six tool bars, the status bar and the Browse bar as docking
+// panes around the tabbed document windows; the open-document list with its auto-save
+// timer; the debug commands; the File New and recent-file menus; and the close order.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/defs.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include "debug/DebugDispatch.h"
+#include "shell/DocID.h"
+#include "shell/MenuEntry.h"
+
+class CBrowseBar;
+class CEditorDoc;
+class CKsStatusBar;
+class wxAuiToolBar;
+class wxAuiToolBarEvent;
+class wxHelpEvent;
+
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window with its bars; false when any part fails.
+    bool Create(wxDocManager *manager, const wxString &title);
+
+    // The one main frame; null before it is created.
+    static CMainFrame *Get() { return m_pMainFrame; }
+    // (wxFrame has a GetStatusBar of its own.)
+    static CKsStatusBar *GetKsStatusBar();
+    static wxAuiToolBar *GetEditBar();
+    static void RefreshMenuBar();
+
+    // Documents register here for auto-save; the record lives until ReleaseDocID.
+    DocID *GetDocID(CEditorDoc *doc);
+    void ReleaseDocID(DocID *id);
+
+    bool CanDebugCommand() const { return m_debug.CanDebugCommand(); }
+    bool EnsureDebugSession(bool step) { return m_debug.EnsureDebugSession(step); }
+    bool UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode);
+    DebugDispatch &Debugger() { return m_debug; }
+    bool IsTraceOn() const { return m_debug.Trace(); }
+
+    // The File New choices as a pop-up at the mouse (File > New on the tool bar).
+    void ShowFileNewPopup();
+    // Whether the pane of that name (a tool bar's title, "Browse") is shown.
+    bool IsPaneShown(const char *name);
+    wxAuiManager &Panes() { return m_aui; }
+    // Menu prompts go to the status bar's message pane.
+    void DoGiveHelp(const wxString &text, bool show) override;
+
+private:
+    class FrameDebugBackend;
+
+    void BindCommands();
+    void BindDebugCommands();
+    bool CreateToolBars();
+    bool CreateBrowseBar();
+    void CapturePlacement();
+
+    void FollowShownMenuBar();
+    MenuEntries BuildFileNewEntries() const;
+    void UpdateFileNewMenu();
+    void UpdateRecentFileMenu();
+
+    void PostDebugCommand(wxEventType type);
+    void OnDebugCancel(wxThreadEvent &event);
+    void OnDebugOutput(wxThreadEvent &event);
+    void RefreshRunPane();
+    void UpdateCaption();
+
+    void OnTimer(wxTimerEvent &event);
+    void OnIdle(wxIdleEvent &event);
+    void OnClose(wxCloseEvent &event);
+    void OnCharHook(wxKeyEvent &event);
+    void OnToolBarRightClick(wxAuiToolBarEvent &event);
+
+    void OnFileNew(wxCommandEvent &event);
+    void OnSaveAll(wxCommandEvent &event);
+    void OnFindBox(wxCommandEvent &event);
+    void OnAppProperties(wxCommandEvent &event);
+    void OnEditBreakpoints(wxCommandEvent &event);
+    void OnRemoveBreakpoints(wxCommandEvent &event);
+    void OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event);
+    void OnTogglePane(wxCommandEvent &event);
+    void OnUpdateTogglePane(wxUpdateUIEvent &event);
+    void OnToggleTrace(wxCommandEvent &event);
+    void OnUpdateTrace(wxUpdateUIEvent &event);
+    void OnToggleOutput(wxCommandEvent &event);
+    void OnUpdateOutput(wxUpdateUIEvent &event);
+    void OnUpdateToolWindow(wxUpdateUIEvent &event);
+    void OnToggleVariables(wxCommandEvent &event);
+    void OnUpdateVariables(wxUpdateUIEvent &event);
+    void OnToggleCallstack(wxCommandEvent &event);
+    void OnUpdateCallstack(wxUpdateUIEvent &event);
+    void OnArrange(wxCommandEvent &event);
+    void OnHelp(wxCommandEvent &event);
+    void ShowWindowHelp();
+    void OnHelpRequest(wxHelpEvent &event);
+    void OnExit(wxCommandEvent &event);
+    void OnGeometry(wxEvent &event);
+    void OnGeometrySettled(wxTimerEvent &event);
+
+    static CMainFrame *m_pMainFrame;
+
+    wxString m_productTitle;
+    wxAuiManager m_aui;
+    DocList m_docs;
+    wxTimer m_timer;
+    wxTimer m_settleTimer;
+    std::unique_ptr<FrameDebugBackend> m_debugBackend;
+    DebugDispatch m_debug;
+    wxAuiToolBar *m_editBar = nullptr;
+    CKsStatusBar *m_statusBar = nullptr;
+    CBrowseBar *m_browseBar = nullptr;
+    wxMenuBar *m_filledBar = nullptr;  // the bar the two lists below were filled into
+    uintptr_t m_fillCount = 0;         // marks the filled bar
+    MenuEntries m_fileNewShown;
+    std::optional<std::vector<std::string>> m_recentShown;
+    size_t m_recentCount = 1;
+    wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
+};

@@ -1,0 +1,321 @@
+#include "app/ui/EditorProbe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "app/ui/BrowseProbe.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/PrintProbe.h"
+#include "app/ui/SearchProbe.h"
+#include "app/ui/StateReport.h"
+#include "editor/KsProgram.h"
+#include "editor/OutputTabs.h"
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "editor/ui/COutputDoc.h"
+#include "editor/ui/COutputFrame.h"
+#include "editor/ui/Output.h"
+#include "listctrl.h"
+#include "lister.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+struct Probe {
+    std::string dir;
+    std::vector<CEditorView *> views;
+    CEditorView *view = nullptr;
+
+    std::ofstream Out(const std::string &name) const { return std::ofstream(dir + "/" + name); }
+    void Command(int id) const
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        view->ProcessEvent(command);
+    }
+    void Keys(EditorKey key, unsigned count, bool shift) const
+    {
+        for (unsigned i = 0; i < count; ++i)
+            view->Model().KeyDown(key, shift, false);
+    }
+    void Paint(const std::string &name) const;
+    bool OutputStep(const std::string &verb, std::istringstream &args);
+    double PaintTime(wxBitmap &bitmap) const;
+    void Bench(const std::string &program_file, const std::string &result) const;
+    void Run(std::istream &steps);
+    void Step(const std::string &verb, std::istringstream &args);
+};
+
+std::string Hex(const std::string &bytes)
+{
+    std::string hex;
+    char buffer[3];
+    for (unsigned char byte : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", byte);
+        hex += buffer;
+    }
+    return hex;
+}
+
+std::string Unhex(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+void Probe::Paint(const std::string &name) const
+{
+    CEditorWnd *wnd = view->Window();
+    wnd->Sync();
+    const wxSize size = wnd->GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        wnd->PaintVisible(dc);
+    }
+    bitmap.SaveFile(wxString::FromUTF8(dir + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
+    EditorViewModel &model = view->Model();
+    Out(name + ".txt") << model.CharWidth() << ' ' << model.LineHeight() << ' ' << model.TopRow()
+                       << ' ' << model.LeftCol() << '\n';
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The bench has no one to show a message to: a program that does not read fails the step.
+class SilentReporter : public KsReporter {
+public:
+    void ShowBox(const std::string &, Icon) override {}
+};
+
+// The stored program's lines, listed with the editor's colour codes into the text.
+bool ListProgram(const std::string &program_file, TextObj &text)
+{
+    std::ifstream in(program_file, std::ios::binary);
+    const std::vector<char> image{std::istreambuf_iterator<char>(in), {}};
+    SilentReporter reporter;
+    KsProgram program(reporter);
+    if (image.empty() || program.Load(image.data(), image.size()) < 0 || program.ReadSegments() < 0)
+        return false;
+    ProgIter iter(program.Root(), nullptr);
+    while (iter.NextLine()) {
+        const std::string listed = program.ListLine(iter, LIST_NO_CONVERT);
+        (new TextLine(&text))->InsertNative(0, listed.c_str(), listed.size());
+    }
+    return true;
+}
+
+// The paint of the visible rows into a bitmap of the window's size, made beforehand as the
+// window's own paint buffer is.
+double Probe::PaintTime(wxBitmap &bitmap) const
+{
+    const auto start = std::chrono::steady_clock::now();
+    wxMemoryDC dc(bitmap);
+    view->Window()->PaintVisible(dc);
+    return Seconds(start);
+}
+
+// Fill (a stored program listed) and first paint, Ctrl+End under wrap, one typed character
+// in the middle line with its undo and repaint: seconds each. No result: the program did not
+// read.
+void Probe::Bench(const std::string &program_file, const std::string &result) const
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    wxBitmap bitmap(view->Window()->GetClientSize());
+    auto start = std::chrono::steady_clock::now();
+    list_ctrl(LIST_SET_MARKUP, const_cast<ListMarkup *>(&list_markup_colours));
+    text.Clear();
+    text.SetColorMode(true);
+    text.SetFlag(TextObj_NO_UNDO);
+    if (!ListProgram(program_file, text))
+        return;
+    text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
+    model.OnHint(EditorHint_RELAYOUT, 0, EditorViewModel::kToEnd);
+    const double fill = Seconds(start) + PaintTime(bitmap);
+    start = std::chrono::steady_clock::now();
+    model.SetLineWrap(true);
+    model.KeyDown(EditorKey::End, false, true);
+    const double ctrl_end = Seconds(start) + PaintTime(bitmap);
+    model.SetLineWrap(false);
+    // The middle line in the middle of the window, as after a jump to it.
+    const std::uint32_t middle = text.NumLines() / 2;
+    const std::uint32_t state[4] = {middle, 0, middle - std::min(middle, model.VisibleRows() / 2),
+                                    0};
+    model.RestoreViewState(state);
+    PaintTime(bitmap);
+    start = std::chrono::steady_clock::now();
+    model.Char('x');
+    model.Undo();
+    const double typed = Seconds(start) + PaintTime(bitmap);
+    std::ofstream(result) << fill << ' ' << ctrl_end << ' ' << typed << '\n';
+}
+
+void Probe::Step(const std::string &verb, std::istringstream &args)
+{
+    EditorViewModel &model = view->Model();
+    TextObj &text = view->GetTextObj();
+    std::uint32_t a = 0, b = 0, c = 0;
+    std::string word;
+    if (verb == "filemode" && args >> a) {
+        view->GetEditorDoc()->SetFileMode(int(a));
+    } else if (verb == "progline" && args >> a >> b) {
+        text.Line(a)->prog_line = std::uint16_t(b);
+    } else if (verb == "exec" && args >> a) {
+        view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
+    } else if (verb == "break" && args >> a) {
+        text.Line(a)->SetFlag(TextLine_BREAKPOINT);
+    } else if (verb == "caret" && args >> a >> b) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+    } else if (verb == "select" && args >> a >> b >> c) {
+        model.CancelSelection();
+        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
+        model.RestoreViewState(state);
+        Keys(EditorKey::Right, c, true);
+    } else if (verb == "focus" && args >> a) {
+        model.SetFocus(a != 0);
+    } else if (verb == "paint" && args >> word) {
+        Paint(word);
+    } else if (verb == "repaint" && args >> word) {
+        view->Window()->ForgetRows();
+        Paint(word);
+    } else if (verb == "type" && args >> word) {
+        for (char ch : Unhex(word))
+            model.Char(static_cast<unsigned char>(ch));
+    } else if (verb == "clipboard-in" && args >> word) {
+        CEditorView::SetClipboardBytes(Unhex(word));
+    } else if (verb == "paste") {
+        Command(ID_EDIT_PASTE);
+    } else if (verb == "copy") {
+        Command(ID_EDIT_COPY);
+    } else if (verb == "clipboard-out" && args >> word) {
+        std::string bytes;
+        CEditorView::GetClipboardBytes(bytes);
+        Out(word) << Hex(bytes) << '\n';
+    } else if (verb == "line" && args >> a >> word) {
+        Out(word) << Hex(text.Line(a)->Data()) << '\n';
+    } else if (verb == "undo") {
+        Command(ID_EDIT_UNDO);
+    } else if (verb == "redo") {
+        Command(ID_EDIT_REDO);
+    } else if (verb == "wrap" && args >> a) {
+        model.SetLineWrap(a != 0);
+    } else if (verb == "newwindow") {
+        Command(ID_WINDOW_NEW);
+    } else if (verb == "bench" && args >> word) {
+        std::string result;
+        args >> result;
+        Bench(word, result);
+    } else if (verb == "unmodified") {
+        text.ClearFlag(TextObj_MODIFIED);
+        view->GetEditorDoc()->Modify(false);
+    } else if (verb == "view" && args >> a) {
+        view = views.at(a);
+    } else if (verb == "compile") {
+        Command(ID_PROG_COMPILE);
+    } else if (verb == "toggle-break") {
+        Command(ID_DEBUG_TOGGLE_BREAKPOINT);
+    } else if (verb == "breaks-out" && args >> word) {
+        std::ofstream out = Out(word);
+        for (TextLine *line = text.FirstLine(); line; line = line->Next())
+            if (line->TestFlag(TextLine_BREAKPOINT))
+                out << line->Index() << ' ';
+        out << '\n';
+    } else if (verb == "accel-out" && args >> a >> word) {
+        const wxMenuItem *item = CMainFrame::Get()->GetMenuBar()->FindItem(int(a));
+        Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
+    } else if (verb == "caret-out" && args >> word) {
+        Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
+    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args) &&
+               !SearchProbe_Step(*view, dir, verb, args)) {
+        BrowseProbe_Step(*view, dir, verb, args);
+    }
+    view->Window()->Sync();
+}
+
+// Steps on the Output window: its Build text, a double click on one of its lines, its
+// commands (each followed by the state they change). False when the step is none of these.
+bool Probe::OutputStep(const std::string &verb, std::istringstream &args)
+{
+    COutputFrame *frame = COutputDoc::Get() ? COutputDoc::Get()->Frame() : nullptr;
+    CEditorView *output = frame ? frame->ViewOf(frame->ActiveTab()) : nullptr;
+    std::uint32_t a = 0;
+    std::string word;
+    if (verb == "build-out" && args >> word) {
+        Out(word) << Output_GetTabText(0) << '\n';
+    } else if (verb == "output-click" && args >> a && output) {
+        EditorViewModel &model = output->Model();
+        const int y = int(a - model.TopRow()) * model.LineHeight() + model.LineHeight() / 2;
+        model.DoubleClick(EditorViewModel::kGutter + 5, y);
+    } else if (verb == "output-command" && args >> a >> word && output) {
+        wxCommandEvent command(wxEVT_MENU, int(a));
+        output->ProcessEvent(command);
+        TextObj &text = output->GetTextObj();
+        Out(word) << output->Model().LineWrap() << ' ' << text.TestFlag(TextObj_AUTOSCROLL) << ' '
+                  << text.NumLines() << ' ' << Output_IsTabEmpty(frame->ActiveTab()) << '\n';
+    } else if (verb == "output-paint" && args >> word && output) {
+        CEditorView *kept = view;
+        view = output;
+        Paint(word);
+        view = kept;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Probe::Run(std::istream &steps)
+{
+    for (std::string line; std::getline(steps, line);) {
+        std::istringstream args(line);
+        std::string verb;
+        if (args >> verb)
+            Step(verb, args);
+    }
+    Out("done.txt") << "done\n";
+}
+
+std::unique_ptr<Probe> g_probe;
+
+}  // namespace
+
+// Every view that opens while the probe runs joins its list (New Window adds the second).
+void EditorProbe_Arm(CEditorView *view)
+{
+    if (g_probe) {
+        g_probe->views.push_back(view);
+        return;
+    }
+    wxString dir;
+    if (!wxGetEnv("KESTIDE_EDITOR_PROBE", &dir) || dir.empty())
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    g_probe = std::make_unique<Probe>(Probe{dir.utf8_string(), {view}, view});
+    StateReport_Hold(true);
+    // Through the window: a call still pending when the view goes is dropped with it.
+    view->Window()->CallAfter([] {
+        std::ifstream steps(g_probe->dir + "/steps.txt");
+        g_probe->Run(steps);
+        StateReport_Hold(false);
+    });
+}

@@ -1,0 +1,168 @@
+#include "debug/Variables.h"
+
+#include "debug/Debugger.h"
+#include "debug/VariablesHost.h"
+
+namespace {
+
+struct VariablesState {
+    VariableTree tree;
+    bool visible = false;
+    bool outdated = false;
+};
+
+VariablesState &State()
+{
+    static VariablesState state;
+    return state;
+}
+
+bool ReadTopLevel()
+{
+    State().outdated = false;
+    return DebugWindow_Request([] { return Debug_Cmd_GET_ELEMENTS(nullptr, 0); });
+}
+
+bool SendValue(Variable *var)
+{
+    return DebugWindow_Request([var] { return Debug_Cmd_SET_ELEMENT(var); });
+}
+
+}  // namespace
+
+VariableTree &Variables_Tree()
+{
+    return State().tree;
+}
+
+bool Variables_IsVisible()
+{
+    return State().visible;
+}
+
+void Variables_SetVisible(bool visible)
+{
+    State().visible = visible;
+}
+
+void Variables_Clear()
+{
+    State().tree.Clear();
+    State().outdated = false;
+}
+
+void Variables_MarkAllStale()
+{
+    State().tree.MarkAllStale();
+}
+
+bool Variables_IsEmpty()
+{
+    return State().tree.IsEmpty();
+}
+
+void Variables_InsertRow(std::unique_ptr<Variable> var)
+{
+    State().tree.Append(std::move(var));
+}
+
+bool Variables_Merge(std::unique_ptr<Variable> var, Variable *parent)
+{
+    std::string refusal;
+    if (State().tree.Merge(std::move(var), parent, refusal))
+        return true;
+    DebugWindow_Host().ShowError(refusal);
+    return false;
+}
+
+void Variables_AddChild(Variable *parent, std::unique_ptr<Variable> var)
+{
+    State().tree.AddChild(parent, std::move(var));
+}
+
+bool Variables_RefreshExpanded(Variable *parent, int parent_row)
+{
+    return State().tree.RefreshExpanded(parent, parent_row, [](Variable *var, int row) {
+        return Debug_Cmd_GET_ELEMENTS(var, row);
+    });
+}
+
+void Variables_RemoveStale()
+{
+    State().tree.RemoveStale();
+}
+
+void Variables_MarkOutdated()
+{
+    State().outdated = true;
+}
+
+void Variables_Opened()
+{
+    Variables_SetVisible(true);
+    if ((State().tree.IsEmpty() || State().outdated) && DebugWindow_Host().DebuggerIdle())
+        ReadTopLevel();
+}
+
+bool Variables_Refresh()
+{
+    if (!DebugWindow_Host().DebuggerIdle()) {
+        DebugWindow_Host().Beep();
+        return false;
+    }
+    Variables_Clear();
+    return ReadTopLevel();
+}
+
+bool Variables_Toggle(Variable *var)
+{
+    VariableTree &tree = State().tree;
+    if (!var || !var->IsContainer())
+        return false;
+    if (var->TestFlag(Variable_EXPANDED)) {
+        tree.Collapse(var);
+        return true;
+    }
+    return tree.Expand(var, [](Variable *container, int) {
+        if (!DebugWindow_Host().DebuggerIdle()) {
+            DebugWindow_Host().Beep();
+            return false;
+        }
+        return DebugWindow_Request([container] { return Debug_Cmd_GET_ELEMENTS(container, -1); });
+    });
+}
+
+bool Variables_BeginEdit(Variable *var)
+{
+    if (!var || var->IsContainer())
+        return false;
+    if (!DebugWindow_Host().DebuggerIdle()) {
+        DebugWindow_Host().Beep();
+        return false;
+    }
+    var->SetFlag(Variable_EDITING);
+    return true;
+}
+
+bool Variables_CommitEdit(Variable *var, const std::string &text)
+{
+    DebugWindowHost &host = DebugWindow_Host();
+    const std::string old = var->ValueText();
+    const bool sent = var->SetValueText(text) && host.DebuggerIdle() && SendValue(var);
+    if (sent) {
+        host.ShowInfo(std::string(var->TypeName()) + " variable " + var->Name() +
+                      " set with new value [" + var->ValueText() + "]");
+    } else {
+        var->SetValueText(old);
+        host.ShowError(var->RefusalText(text));
+        host.Beep();
+    }
+    Variables_EndEdit(var);
+    return sent;
+}
+
+void Variables_EndEdit(Variable *var)
+{
+    var->ClearFlag(Variable_EDITING);
+    State().tree.Changed(var);
+}

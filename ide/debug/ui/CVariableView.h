@@ -1,0 +1,58 @@
+// The Variables window's view: the tree list of the variables with the columns Name (the
+// tree), Type and Value. The toolkit's tree list draws the levels, the expander boxes and the
+// grid, and edits a value in place with its own editor; changed values are red.
+#pragma once
+
+#include <wx/docview.h>
+
+#include "debug/VariableTree.h"
+
+class VariableDataModel;
+class wxDataViewCtrl;
+class wxDataViewEvent;
+class wxKeyEvent;
+class wxFocusEvent;
+
+class CVariableView : public wxView, private VariableTreeObserver {
+public:
+    CVariableView();
+    ~CVariableView() override;
+
+    bool OnCreate(wxDocument *doc, long flags) override;
+    bool OnClose(bool delete_window) override;
+    void OnDraw(wxDC *) override {}
+
+    static CVariableView *Get() { return s_view; }
+    wxDataViewCtrl *Control() const { return m_ctrl; }
+
+private:
+    // The tree's changes.
+    void OnCleared() override;
+    void OnAdded(Variable *var) override;
+    void OnRemoved(Variable *parent, const void *var) override;
+    void OnChanged(Variable *var) override;
+
+    void ShowParkedTree();
+    void SyncExpansion(Variable *var);
+    Variable *Selected() const;
+    void Toggle(Variable *var);
+    void BeginEdit(Variable *var);
+    void ActivateRow(Variable *var);
+
+    void OnExpanding(wxDataViewEvent &event);
+    void OnCollapsed(wxDataViewEvent &event);
+    void OnActivated(wxDataViewEvent &event);
+    void OnStartEditing(wxDataViewEvent &event);
+    void OnEditingDone(wxDataViewEvent &event);
+    void OnContextMenu(wxDataViewEvent &event);
+    void OnChar(wxKeyEvent &event);
+    void OnKeyUp(wxKeyEvent &event);
+    void OnKillFocus(wxFocusEvent &event);
+
+    wxDataViewCtrl *m_ctrl = nullptr;
+    VariableDataModel *m_model = nullptr;
+    int m_lastKey = 0;  // a held key repeats nothing until it is released
+    bool m_syncing = false;
+    static CVariableView *s_view;
+    wxDECLARE_DYNAMIC_CLASS(CVariableView);
+};

@@ -1,0 +1,47 @@
+// The main frame as the Variables and Call Stack windows see it.
+#include <wx/utils.h>
+
+#include "debug/DebugDispatch.h"
+#include "debug/Debugger.h"
+#include "debug/VariablesHost.h"
+#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/Workbench.h"
+
+namespace {
+
+class WxWindowHost final : public DebugWindowHost {
+public:
+    bool DebuggerIdle() override
+    {
+        return DebugQueue && DebugDispatch::Main() && DebugDispatch::Main()->CanDebugCommand();
+    }
+
+    void SetDebuggerBusy(bool busy) override
+    {
+        if (DebugDispatch *debug = DebugDispatch::Main())
+            debug->SetIssuing(busy);
+    }
+
+    void ShowInfo(const std::string &text) override
+    {
+        if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+            bar->ShowInfo("%s", text.c_str());
+    }
+
+    void ShowError(const std::string &text) override
+    {
+        if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+            bar->ShowError("%s", text.c_str());
+    }
+
+    void Beep() override { wxBell(); }
+};
+
+WxWindowHost g_host;
+
+[[maybe_unused]] const bool g_installed = [] {
+    DebugWindow_SetHost(&g_host);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "explore/ui/CExploreBars.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "editor/ui/CEditorDoc.h"
+#include "explore/ui/Explore.h"
+#include "explore/ui/FileCombos.h"
+#include "platform/Diag.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+constexpr int kFilterWidth = 144;
+constexpr int kOpenAsWidth = 160;
+constexpr int kSaveAsWidth = 208;
+
+struct StyleTool {
+    int id;
+    const char *label;
+    wxArtID art;
+};
+const StyleTool kStyleTools[] = {
+    {ID_EXPLORE_LARGE_ICONS, "Large Icons", wxART_REPORT_VIEW},
+    {ID_EXPLORE_SMALL_ICONS, "Small Icons", wxART_LIST_VIEW},
+    {ID_EXPLORE_LIST, "List", wxART_LIST_VIEW},
+    {ID_EXPLORE_DETAILS, "Details", wxART_REPORT_VIEW},
+};
+
+// The parts of the bottom bar that differ by mode.
+struct BottomBarIds {
+    int name;
+    int ok;
+    const char *ok_text;
+};
+const BottomBarIds kBottomBars[] = {
+    {ID_EXPLORE_OPEN_NAME, ID_EXPLORE_OPEN, "Open"},
+    {ID_EXPLORE_SAVE_NAME, ID_EXPLORE_SAVE, "Save"},
+};
+
+}  // namespace
+
+CExploreTopBar::CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached)
+    : wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER)
+{
+    AddLabel("Filter:");
+    m_filter = new CFileFilterCB;
+    m_filter->Create(this, ID_EXPLORE_FILTER, kFilterWidth);
+    AddControl(m_filter);
+    AddSeparator();
+    AddTool(ID_EXPLORE_UP_ONE_LEVEL, "Up One Level",
+            wxArtProvider::GetBitmapBundle(wxART_GO_DIR_UP, wxART_TOOLBAR), "Up One Level");
+    AddSeparator();
+    AddTool(ID_EXPLORE_NEW_FOLDER, "New Folder",
+            wxArtProvider::GetBitmapBundle(wxART_NEW_DIR, wxART_TOOLBAR), "New Folder");
+    EnableTool(ID_EXPLORE_NEW_FOLDER, false);
+    AddSeparator();
+    AddStyleTools();
+    AddSeparator();
+    switch (mode) {
+    case ExploreMode_Open:
+        AddLabel("Open as:");
+        m_openAs = new CFileOpenAsCB;
+        m_openAs->Create(this, ID_EXPLORE_OPEN_AS, kOpenAsWidth);
+        AddControl(m_openAs);
+        AddSeparator();
+        m_readOnly = new CFileReadOnlyBN;
+        m_readOnly->Create(this, ID_EXPLORE_READ_ONLY, "Read-only");
+        AddControl(m_readOnly);
+        break;
+    case ExploreMode_SaveAs:
+        AddLabel("Save as:");
+        m_saveAs = new CFileSaveAsCB;
+        m_saveAs->Create(this, ID_EXPLORE_SAVE_AS, kSaveAsWidth);
+        AddControl(m_saveAs);
+        m_filter->SelectAllFiles();
+        m_saveAs->SetMode(attached->GetFileMode());
+        break;
+    default:
+        Sys_AssertFailed("!\"CExploreTopBar::Create() invalid ExploreMode\"", __FILE__, __LINE__);
+    }
+    Realize();
+}
+
+void CExploreTopBar::AddLabel(const char *text)
+{
+    AddControl(new wxStaticText(this, wxID_ANY, text));
+}
+
+void CExploreTopBar::AddStyleTools()
+{
+    for (const StyleTool &tool : kStyleTools)
+        AddTool(tool.id, tool.label, wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR),
+                tool.label, wxITEM_CHECK);
+}
+
+CExploreBottomBar::CExploreBottomBar(wxWindow *parent, int mode) : wxPanel(parent)
+{
+    KS_ASSERT(mode == ExploreMode_Open || mode == ExploreMode_SaveAs);
+    const BottomBarIds &ids = kBottomBars[mode];
+    auto *sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "File name:"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+               4);
+    m_fileName = new wxTextCtrl(this, ids.name);
+    sizer->Add(m_fileName, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    m_ok = new wxButton(this, ids.ok, ids.ok_text);
+    m_ok->SetDefault();
+    sizer->Add(m_ok, 0, wxALL, 4);
+    sizer->Add(new wxButton(this, ID_EXPLORE_CANCEL, "Cancel"), 0, wxALL, 4);
+    SetSizer(sizer);
+    m_fileName->Bind(wxEVT_TEXT, &CExploreBottomBar::OnText, this);
+    m_fileName->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
+        CallAfter([this] { m_fileName->SelectAll(); });
+        event.Skip();
+    });
+}
+
+void CExploreBottomBar::ClearNames()
+{
+    m_names.Clear();
+    ShowNames();
+}
+
+void CExploreBottomBar::AddName(const std::string &name)
+{
+    m_names.Add(name);
+    ShowNames();
+}
+
+void CExploreBottomBar::ShowNames()
+{
+    m_fileName->ChangeValue(wxString::FromUTF8(m_names.Text()));
+}
+
+void CExploreBottomBar::OnText(wxCommandEvent &)
+{
+    m_names.SetText(m_fileName->GetValue().utf8_string());
+}

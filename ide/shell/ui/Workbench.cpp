@@ -1,0 +1,31 @@
+#include "shell/ui/Workbench.h"
+
+#include <wx/docview.h>
+
+#include "platform/Diag.h"
+
+namespace {
+Workbench *g_workbench = nullptr;
+}
+
+void Workbench::Install(Workbench *workbench)
+{
+    g_workbench = workbench;
+}
+
+Workbench &Workbench::Get()
+{
+    KS_ASSERT(g_workbench);
+    return *g_workbench;
+}
+
+bool Workbench::IsInstalled()
+{
+    return g_workbench != nullptr;
+}
+
+wxDocManager *Workbench::DocManager()
+{
+    wxDocTemplate *program = ProgramTemplate();
+    return program ? program->GetDocumentManager() : nullptr;
+}
