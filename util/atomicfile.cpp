@@ -114,7 +114,10 @@ void sync_directory(const std::string &path)
 
 bool atomic_open(AtomicFile *file, const char *path, int mode)
 {
-    file->path = replaced_file(path);
+    const bool replace_link = mode == ATOMIC_PRIVATE;
+    file->path = replace_link ? std::string(path) : replaced_file(path);
+    if (replace_link)
+        mode = 0600;
     struct stat old;
     const bool exists = stat(file->path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {

@@ -16,6 +16,9 @@ struct AtomicFile {
 // The mode argument that gives the new file the mode of the file it replaces, or the usual
 // mode of a new file.
 constexpr int ATOMIC_INHERIT_MODE = -1;
+// The mode argument of a private file: mode 0600, and a symbolic link in the file's place is
+// replaced by the file, never followed.
+constexpr int ATOMIC_PRIVATE = -2;
 
 // The infix of the temporary files' names: "<file>.tmp.<pid>-<n>", the file's name shortened
 // where the whole would be longer than the directory allows.
@@ -26,9 +29,9 @@ constexpr char ATOMIC_TEMP_INFIX[] = ".tmp.";
 void atomic_remove_on_signals();
 
 // Creates the temporary file beside the file to replace: path, or the file a symbolic
-// link at path points to. The temporary file is always a new one (never an existing
-// name, never through a link) and takes the mode given, whatever the umask. false with
-// errno set when it cannot be created, or EINVAL when path names something other than a
+// link at path points to (path itself for ATOMIC_PRIVATE). The temporary file is always a new one
+// (never an existing name, never through a link) and takes the mode given, whatever the umask.
+// false with errno set when it cannot be created, or EINVAL when path names something other than a
 // regular file.
 bool atomic_open(AtomicFile *file, const char *path, int mode = ATOMIC_INHERIT_MODE);
 

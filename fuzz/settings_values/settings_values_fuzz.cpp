@@ -3,9 +3,9 @@
 // parser either refuses the text or reads a value that its formatter writes back in a form
 // that reads to the same value. The first byte picks the parser. Seeded with values the
 // formatters write.
-#include "debug/DebugArgs.h"
 #include "seed_corpus.h"
 #include "shell/CfgRegistry.h"
+#include "shell/DebugArgs.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "debug/Callstack.h"
-#include "debug/DebugArgs.h"
 #include "debug/DebugHost.h"
 #include "debug/DebugLocal.h"
 #include "debug/DebugState.h"
@@ -22,6 +21,7 @@
 #include "server/SrvQueue.h"
 #include "shell/CfgBreakpoints.h"
 #include "shell/CfgRegistry.h"
+#include "shell/DebugArgs.h"
 
 SrvQueue *DebugQueue = nullptr;
 

@@ -1,8 +1,8 @@
 #include "editor/RecordLists.h"
 
-#include "debug/DebugArgs.h"
 #include "editor/KsProgram.h"
 #include "shell/CfgRegistry.h"
+#include "shell/DebugArgs.h"
 
 #include <cctype>
 

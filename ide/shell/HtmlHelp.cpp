@@ -1,12 +1,10 @@
 #include "shell/HtmlHelp.h"
 
+#include "atomicfile.h"
 #include "platform/SettingsFile.h"
 #include "shell/HelpTemplate.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -25,42 +23,12 @@ bool ReadWholeFile(const std::string &path, std::string &text)
     return !in.bad();
 }
 
-bool WriteAll(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return fsync(fd) == 0;
-}
-
 // A directory of our own that nobody else can enter.
 bool IsPrivateDirectory(const std::string &directory)
 {
     struct stat info;
     return lstat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == geteuid() && (info.st_mode & 0077) == 0;
-}
-
-// Writes a new 0600 file beside the page and renames it over the page, so that a link put in
-// the page's place is replaced, never followed.
-bool WritePrivateFile(const std::string &path, const std::string &text)
-{
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text);
-    written = close(fd) == 0 && written;
-    if (written && rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temp.c_str());
-    return false;
 }
 
 }  // namespace
@@ -116,7 +84,8 @@ int HtmlHelp::ShowTopic(const std::string &topic, const std::string &help_url,
     if (!ReadWholeFile(m_templateDir + TEMPLATE_NAME, template_text))
         return -1;
     HelpPageValues values{m_baseURL, m_baseURL + entry->second.file};
-    if (!WritePrivateFile(PagePath(), HelpTemplate_Fill(template_text, values)))
+    const std::string page = HelpTemplate_Fill(template_text, values);
+    if (!atomic_write(PagePath().c_str(), page.data(), page.size(), ATOMIC_PRIVATE))
         return -1;
     m_launcher.Launch(Help_OpenURLCommand(Help_FileURL(PagePath())));
     return 0;

@@ -1,4 +1,4 @@
-#include "explore/FileComboRows.h"
+#include "shell/FileComboRows.h"
 
 #include <gtest/gtest.h>
 

@@ -112,6 +112,21 @@ TEST(AtomicFile, LinkKeepsPointingToTheReplacedFile)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// A private file takes the place of a link, dangling or not, and leaves its target alone.
+TEST(AtomicFile, PrivateFileReplacesALinkInItsPlace)
+{
+    for (const char *target : {"victim", "missing"}) {
+        TempDir dir;
+        write_bytes(dir / "victim", "keep");
+        ASSERT_EQ(symlink(target, (dir / "page.html").c_str()), 0);
+        ASSERT_TRUE(atomic_write((dir / "page.html").c_str(), "new", 3, ATOMIC_PRIVATE));
+        EXPECT_EQ(read_bytes(dir / "victim"), "keep") << target;
+        EXPECT_EQ(read_bytes(dir / "page.html"), "new") << target;
+        EXPECT_EQ(file_mode(dir / "page.html"), 0600u) << target;
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"page.html", "victim"})) << target;
+    }
+}
+
 TEST(AtomicFile, NameAtTheLengthLimitIsReplaced)
 {
     TempDir dir;

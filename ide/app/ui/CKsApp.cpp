@@ -13,10 +13,14 @@
 #include <wx/utils.h>
 
 #include "app/ui/AppIcon.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/DebugWindowsProbe.h"
+#include "app/ui/DlgEditProbe.h"
+#include "app/ui/EditorProbe.h"
 #include "app/ui/ExploreProbe.h"
+#include "app/ui/FeatureLinks.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PropServerPage.h"
 #include "app/ui/PropertiesProbe.h"
@@ -46,8 +50,6 @@
 #include "shell/ui/MsgBoxSink.h"
 #include "shell/ui/PageSetup.h"
 #include "shell/ui/PluginID.h"
-
-wxIMPLEMENT_APP(CKsApp);
 
 namespace {
 
@@ -168,6 +170,7 @@ bool CKsApp::OnInit()
 {
     MsgBoxSink_Install();
     SrvWnd_Install();
+    FeatureLinks_Install();
     StateReport_CaptureBoxes();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
@@ -197,6 +200,7 @@ bool CKsApp::OnInit()
     PropServerPage_Register();
     PluginID::Initialize();
     DlgEdit_InstallHost();
+    DlgEditProbe_Arm();
     frame->SetDropTarget(new FileDropTarget);
 
     SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
@@ -313,6 +317,7 @@ int CKsApp::OnExit()
     delete m_docManager;
     m_docManager = nullptr;
     PluginID::UnloadAll();  // after the documents, which may hold the plug-ins' objects
+    FeatureLinks_Remove();
     return wxApp::OnExit();
 }
 
@@ -450,7 +455,7 @@ wxAuiMDIParentFrame *CKsApp::MainFrame()
     return CMainFrame::Get();
 }
 
-CKsStatusBar *CKsApp::StatusBar()
+StatusBar *CKsApp::Status()
 {
     return CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
 }
@@ -476,6 +481,12 @@ void CKsApp::ReleaseDocument(DocID *id)
 {
     if (CMainFrame *frame = CMainFrame::Get())
         frame->ReleaseDocID(id);
+}
+
+void CKsApp::ViewOpened(wxView *view)
+{
+    if (auto *editor_view = dynamic_cast<CEditorView *>(view))
+        EditorProbe_Arm(editor_view);
 }
 
 int CKsApp::ShowProperties(const std::string &title, Config &config, unsigned page_mask)

@@ -59,12 +59,13 @@ public:
 
     // The workbench of the windows below the application.
     wxAuiMDIParentFrame *MainFrame() override;
-    CKsStatusBar *StatusBar() override;
+    StatusBar *Status() override;
     wxMenuBar *CreateMenuBar(MenuKind kind) override;
     void RefreshMenuBar() override;
     wxDocTemplate *ProgramTemplate() override { return m_progTemplate; }
     DocID *AddDocument(wxDocument *doc) override;
     void ReleaseDocument(DocID *id) override;
+    void ViewOpened(wxView *view) override;
     int ShowProperties(const std::string &title, Config &config, unsigned page_mask) override;
 
     bool BrowseBarVisible() const;

@@ -11,17 +11,16 @@
 #include "app/ui/AppIcon.h"
 #include "app/ui/CBrowseBar.h"
 #include "app/ui/CKsApp.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/MainToolBars.h"
 #include "app/ui/PropertiesSheet.h"
 #include "app/ui/Xref.h"
 #include "debug/Callstack.h"
-#include "debug/RunToCursor.h"
 #include "debug/Variables.h"
 #include "debug/ui/Breakpoints.h"
 #include "debug/ui/CVariableDoc.h"
 #include "debug/ui/Debugger.h"
-#include "editor/ui/CEditorView.h"
 #include "editor/ui/CModelessDlg.h"
 #include "editor/ui/CProgDoc.h"
 #include "editor/ui/Output.h"
@@ -34,7 +33,6 @@
 #include "shell/FileNewMenu.h"
 #include "shell/HelpTopics.h"
 #include "shell/MruMenu.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsEvents.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PluginID.h"
@@ -138,7 +136,6 @@ CMainFrame::~CMainFrame()
     if (m_pMainFrame == this) {
         m_pMainFrame = nullptr;
         Sys_SetMainWnd(nullptr);
-        CEditorView::SetRunToCursorLink({});
         DebugDispatch::SetMain(nullptr);
     }
 }
@@ -154,14 +151,6 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     KS_ASSERT(!m_pMainFrame);
     m_pMainFrame = this;
     DebugDispatch::SetMain(&m_debug);
-    CEditorView::SetRunToCursorLink({[this](wxUpdateUIEvent &event) {
-                                         UpdateDebugCmdUI(event, DebugKind_Continue,
-                                                          DebugMode_RunToCursor);
-                                     },
-                                     [this](TextLine &line) {
-                                         if (CanDebugCommand())
-                                             RunToCursor(m_debug, wxGetApp().Breakpoints(), line);
-                                     }});
     WindowPlacement_Apply(this, CfgWindow_MainFrame, false);
     m_normalRect = GetRect();
 

@@ -12,6 +12,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/ui/CIndicatorPos.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/Screenshot.h"
 #include "app/ui/StateReport.h"
@@ -23,8 +25,6 @@
 #include "dialog/ui/CDlgPropList.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
-#include "shell/ui/CIndicatorPos.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <wx/timer.h>
 
 #include "app/ui/CKsApp.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/ProbeSupport.h"
 #include "app/ui/Screenshot.h"
@@ -32,7 +33,6 @@
 #include "explore/ui/FileCombos.h"
 #include "platform/MsgBox.h"
 #include "shell/PluginID.h"
-#include "shell/ui/CKsStatusBar.h"
 
 namespace {
 

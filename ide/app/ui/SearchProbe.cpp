@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 
 #include "app/ui/CKsApp.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/Screenshot.h"
 #include "editor/ui/CEditorView.h"
@@ -22,7 +23,6 @@
 #include "editor/ui/CReplaceDlg.h"
 #include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
 
 namespace {

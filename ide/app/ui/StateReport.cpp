@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/MainMenu.h"
@@ -25,7 +26,6 @@
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
 #include "server/SrvQueue.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
 
 namespace {

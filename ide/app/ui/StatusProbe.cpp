@@ -12,7 +12,9 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsApp.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainToolBars.h"
 #include "app/ui/ProbeSupport.h"
@@ -22,8 +24,6 @@
 #include "editor/ui/CHistoryCB.h"
 #include "shell/HistoryList.h"
 #include "shell/ui/CInPlaceEdit.h"
-#include "shell/ui/CIndicatorPos.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsEvents.h"
 #include "shell/ui/KsIds.h"
 

@@ -9,9 +9,9 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/ui/CXrefWnd.h"
+#include "app/ui/DlgBrowseLink.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
-#include "dialog/ui/DlgBrowseLink.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "editor/ui/CProgDoc.h"
 
@@ -56,7 +56,7 @@ public:
     XrefDlgViews *XrefDialogViews() override
     {
         auto *dialog_doc = dynamic_cast<CDlgEditDoc *>(m_doc);
-        return dialog_doc ? dialog_doc->BrowseLink() : nullptr;
+        return dialog_doc ? dynamic_cast<DlgBrowseLink *>(dialog_doc->BrowseLink()) : nullptr;
     }
 
 private:

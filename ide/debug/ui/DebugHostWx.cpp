@@ -6,19 +6,19 @@
 
 #include <wx/docview.h>
 
-#include "app/ui/Xref.h"
 #include "debug/DebugDispatch.h"
 #include "debug/DebugHost.h"
 #include "debug/DebugLocal.h"
 #include "debug/ui/Debugger.h"
 #include "editor/ui/CProgDoc.h"
+#include "editor/ui/EditorHost.h"
 #include "editor/ui/Output.h"
 #include "files/FileAccess.h"
 #include "shell/CfgRegistry.h"
 #include "shell/Config.h"
 #include "shell/PendingOutput.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsEvents.h"
+#include "shell/ui/StatusBar.h"
 #include "shell/ui/Workbench.h"
 
 namespace {
@@ -34,10 +34,11 @@ public:
 
     bool GoToLocation(std::uint16_t segment, std::uint16_t line, bool mark, bool activate) override
     {
-        XrefSegment *item = Xref_SelectSegment(m_doc, segment);
-        if (!item)
+        const std::optional<std::uint16_t> first_line =
+            EditorHost::Get().SelectSegment(m_doc, segment);
+        if (!first_line)
             return false;
-        m_doc->GoToProgLine(item->FirstProgLine(), line, mark, activate);
+        m_doc->GoToProgLine(*first_line, line, mark, activate);
         if (mark && Workbench::Get().MainFrame())
             Workbench::Get().MainFrame()->Raise();
         return true;
@@ -154,7 +155,7 @@ public:
 
     void ShowWarning(const char *text) override
     {
-        if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+        if (StatusBar *bar = Workbench::Get().Status())
             bar->ShowWarning("%s", text);
     }
 
@@ -199,10 +200,10 @@ private:
 
 WxDebugHost g_host;
 
-[[maybe_unused]] const bool g_installed = [] {
+}  // namespace
+
+void DebugHostWx_Install()
+{
     Debug_SetHost(&g_host);
     Debug_SetThreadSink(&g_host);
-    return true;
-}();
-
-}  // namespace
+}

@@ -4,7 +4,8 @@
 #include "debug/DebugDispatch.h"
 #include "debug/Debugger.h"
 #include "debug/VariablesHost.h"
-#include "shell/ui/CKsStatusBar.h"
+#include "debug/ui/Debugger.h"
+#include "shell/ui/StatusBar.h"
 #include "shell/ui/Workbench.h"
 
 namespace {
@@ -24,13 +25,13 @@ public:
 
     void ShowInfo(const std::string &text) override
     {
-        if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+        if (StatusBar *bar = Workbench::Get().Status())
             bar->ShowInfo("%s", text.c_str());
     }
 
     void ShowError(const std::string &text) override
     {
-        if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+        if (StatusBar *bar = Workbench::Get().Status())
             bar->ShowError("%s", text.c_str());
     }
 
@@ -39,9 +40,9 @@ public:
 
 WxWindowHost g_host;
 
-[[maybe_unused]] const bool g_installed = [] {
-    DebugWindow_SetHost(&g_host);
-    return true;
-}();
-
 }  // namespace
+
+void VariablesHostWx_Install()
+{
+    DebugWindow_SetHost(&g_host);
+}

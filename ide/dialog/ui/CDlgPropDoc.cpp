@@ -13,8 +13,8 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgPanelCommands.h"
 #include "platform/Diag.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPropDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPropView, wxView);
@@ -31,17 +31,17 @@ public:
     void Error(const std::string &text) override
     {
         wxBell();
-        if (CKsStatusBar *bar = Bar())
+        if (StatusBar *bar = Bar())
             bar->ShowError("%s", text.c_str());
     }
     void Info(const std::string &text) override
     {
-        if (CKsStatusBar *bar = Bar())
+        if (StatusBar *bar = Bar())
             bar->ShowInfo("%s", text.c_str());
     }
 
 private:
-    static CKsStatusBar *Bar() { return Workbench::Get().StatusBar(); }
+    static StatusBar *Bar() { return Workbench::Get().Status(); }
 };
 
 StatusSink g_sink;

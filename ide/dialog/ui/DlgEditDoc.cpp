@@ -9,7 +9,6 @@
 
 #include <wx/utils.h>
 
-#include "app/ui/DlgEditProbe.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgFileLayer.h"
 #include "dialog/DlgObject.h"
@@ -26,7 +25,7 @@
 #include "platform/SysUtil.h"
 #include "shell/CfgExplore.h"
 #include "shell/PluginID.h"
-#include "shell/ui/CKsStatusBar.h"
+#include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditDoc, wxDocument);
 
@@ -396,7 +395,7 @@ DlgAnswer CDlgEditDoc::AskSave(const std::string &text, bool with_cancel)
 
 void CDlgEditDoc::Status(DlgStatus kind, const std::string &text)
 {
-    CKsStatusBar *bar = Workbench::Get().StatusBar();
+    StatusBar *bar = Workbench::Get().Status();
     if (!bar)
         return;
     switch (kind) {
@@ -475,5 +474,4 @@ void DlgEdit_InstallHost()
         },
         OpenThroughTemplate);
     PluginID::SetDialogHost(g_host.get());
-    DlgEditProbe_Arm();
 }

@@ -9,7 +9,7 @@
 #include <wx/dataobj.h>
 
 #include "dialog/DlgFileDoc.h"
-#include "dialog/ui/DlgBrowseLink.h"
+#include "dialog/ui/DlgDocBrowse.h"
 #include "dialog/ui/ScreenFontMetrics.h"
 #include "editor/ui/CChildFrame.h"
 #include "editor/ui/CEditorDoc.h"
@@ -64,7 +64,7 @@ public:
     static void SetNextAnchor(DlgAnchor *anchor);
     DlgFileDoc &Logic() { return *m_logic; }
     // The browse tree's link; null once the document is closing.
-    DlgBrowseLink *BrowseLink() { return m_browse.get(); }
+    DlgDocBrowse *BrowseLink() { return m_browse.get(); }
     // The clipboard format of template objects dragged inside one document.
     static const wxDataFormat &LocalClipFormat();
 
@@ -103,7 +103,7 @@ private:
     void ForEachView(Visit visit) const;
 
     ScreenFontMetrics m_metrics;
-    std::unique_ptr<DlgBrowseLink> m_browse = std::make_unique<DlgBrowseLink>(*this);
+    std::unique_ptr<DlgDocBrowse> m_browse = DlgDocBrowse::Make(*this);
     std::unique_ptr<DlgFileDoc> m_logic;
     std::unique_ptr<wxBusyCursor> m_busy;
     wxDECLARE_DYNAMIC_CLASS(CDlgEditDoc);

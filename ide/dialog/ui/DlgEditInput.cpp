@@ -20,8 +20,8 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "platform/Diag.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "platform/Diag.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditView, wxView);
 
@@ -41,11 +41,6 @@ constexpr int kMinLineStep = 4;
 const wxColour kCaptionGrey(0x80, 0x80, 0x80);
 
 CDlgEditView *g_last_active = nullptr;
-
-CKsStatusBar *StatusBar()
-{
-    return Workbench::Get().StatusBar();
-}
 
 wxRect ToWx(const DlgRect &rect)
 {
@@ -196,7 +191,7 @@ bool CDlgEditView::ReadOnly() const
 
 void CDlgEditView::SetStatus(bool warning, const std::string &text)
 {
-    CKsStatusBar *bar = StatusBar();
+    StatusBar *bar = Workbench::Get().Status();
     if (!bar)
         return;
     if (warning)
@@ -207,14 +202,14 @@ void CDlgEditView::SetStatus(bool warning, const std::string &text)
 
 void CDlgEditView::ClaimStatusBar()
 {
-    if (CKsStatusBar *bar = StatusBar())
+    if (StatusBar *bar = Workbench::Get().Status())
         bar->SetDlgView(this);
     ShowStatusObject();
 }
 
 void CDlgEditView::ReleaseStatusBar()
 {
-    CKsStatusBar *bar = StatusBar();
+    StatusBar *bar = Workbench::Get().Status();
     if (!bar || bar->DlgView() != this)
         return;
     bar->SetDlgView(nullptr);
@@ -223,7 +218,7 @@ void CDlgEditView::ReleaseStatusBar()
 
 void CDlgEditView::ShowStatusObject()
 {
-    CKsStatusBar *bar = StatusBar();
+    StatusBar *bar = Workbench::Get().Status();
     if (!bar || bar->DlgView() != this)
         return;
     DlgObject *obj = m_anchor && m_anchor->sel_newest ? m_anchor->sel_newest->object : nullptr;

@@ -16,7 +16,7 @@
 #include "dialog/DlgHost.h"
 #include "dialog/ui/DlgTrackerWx.h"
 #include "dialog/ui/PaletteDrag.h"
-#include "shell/ui/CIndicatorPos.h"
+#include "shell/ui/StatusBar.h"
 
 class CDlgEditDoc;
 class DlgAnchor;

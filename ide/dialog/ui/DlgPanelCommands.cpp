@@ -13,8 +13,8 @@
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/PaletteDrag.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const UndoStep kUndoSteps[] = {
 
 void Status(const char *text)
 {
-    if (CKsStatusBar *bar = Workbench::Get().StatusBar())
+    if (StatusBar *bar = Workbench::Get().Status())
         bar->ShowMessage("%s", text);
 }
 

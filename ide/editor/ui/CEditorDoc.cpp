@@ -7,11 +7,11 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/Xref.h"
 #include "editor/EditorDocPath.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
+#include "editor/ui/EditorHost.h"
 #include "platform/Diag.h"
 #include "shell/Config.h"
 #include "shell/PropPages.h"
@@ -97,7 +97,7 @@ void CEditorDoc::SetPathName(const std::string &path, bool add_to_mru)
     KS_ASSERT(!m_pathName.empty());
     SetFilename(wxString::FromUTF8(path), false);
     SetTitle(wxString::FromUTF8(EditorDoc_TitleOf(path)));
-    Xref_AddDoc(this);
+    EditorHost::Get().AddDoc(this);
     if (add_to_mru)
         Workbench::Get().AddRecentFile(path);
 }
@@ -108,7 +108,7 @@ void CEditorDoc::Modify(bool modified)
     const bool changed = modified != IsModified();
     wxDocument::Modify(modified);
     if (changed)
-        Xref_RedrawDoc(this);
+        EditorHost::Get().RedrawDoc(this);
 }
 
 bool CEditorDoc::SaveAll()

@@ -6,15 +6,14 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/ui/EditorProbe.h"
 #include "editor/ui/CChildFrame.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CLineDrawDlg.h"
 #include "editor/ui/EditorPrint.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEditorView, wxView);
 
@@ -156,6 +155,13 @@ CEditorView::~CEditorView()
         s_cloneSource = nullptr;
 }
 
+CEditorView *CEditorView::FocusLastFocused()
+{
+    if (s_lastFocused && s_lastFocused->Window())
+        s_lastFocused->Window()->SetFocus();
+    return s_lastFocused;
+}
+
 CEditorDoc *CEditorView::GetEditorDoc() const
 {
     return dynamic_cast<CEditorDoc *>(GetDocument());
@@ -168,7 +174,7 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
     CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();
-    EditorProbe_Arm(this);
+    Workbench::Get().ViewOpened(this);
     return true;
 }
 
@@ -388,7 +394,7 @@ void CEditorView::BindCommands()
     Bind(
         wxEVT_MENU,
         [](wxCommandEvent &) {
-            if (CKsStatusBar *status = Workbench::Get().StatusBar())
+            if (StatusBar *status = Workbench::Get().Status())
                 status->FocusField(Field_Line);
         },
         ID_EDIT_GOTO_LINE);
@@ -539,7 +545,7 @@ void CEditorView::ShowProperties()
 
 void CEditorView::ShowMessage(const char *text)
 {
-    if (CKsStatusBar *status = Workbench::Get().StatusBar())
+    if (StatusBar *status = Workbench::Get().Status())
         status->ShowMessage("%s", text);
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,15 +14,7 @@
 
 class CEditorDoc;
 class CEditorWnd;
-class TextLine;
 class wxDC;
-
-// Run to cursor goes through the debugger, which the editor does not know: the application
-// links it here. Without a link the command is disabled.
-struct RunToCursorLink {
-    std::function<void(wxUpdateUIEvent &)> update;
-    std::function<void(TextLine &)> run;
-};
 
 class CEditorView : public wxView, public EditorViewHost {
 public:
@@ -43,13 +34,14 @@ public:
     // The commands whose state an editor view decides; the document manager disables those
     // that no active view handles.
     static std::span<const int> Commands();
-    static void SetRunToCursorLink(RunToCursorLink link);
 
     CEditorDoc *GetEditorDoc() const;
     EditorViewModel &Model() { return *m_model; }
     CEditorWnd *Window() const { return m_wnd; }
     // The editor view that had the focus last; null when it is gone.
     static CEditorView *GetLastFocused() { return s_lastFocused; }
+    // Gives the focus back to the editor view that had it last; that view, or null.
+    static CEditorView *FocusLastFocused();
     void GotFocus() { s_lastFocused = this; }
 
     // Services to documents.

@@ -12,9 +12,9 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "shell/Config.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ void CEditorWnd::UpdateScrollBars()
 
 void CEditorWnd::UpdateStatusPanes()
 {
-    CKsStatusBar *status = Workbench::Get().StatusBar();
+    StatusBar *status = Workbench::Get().Status();
     if (!status || CEditorView::GetLastFocused() != m_view)
         return;
     const EditorPos caret = Model().Caret();

@@ -48,7 +48,7 @@ void CHistoryCB::OnApply()
         wxBell();
         return;
     }
-    if (CEditorView *view = Indicator_FocusLastEditor())
+    if (CEditorView *view = CEditorView::FocusLastFocused())
         OnExecute(view);
     else
         wxBell();
@@ -56,7 +56,7 @@ void CHistoryCB::OnApply()
 
 void CHistoryCB::OnCancel()
 {
-    if (!Indicator_FocusLastEditor())
+    if (!CEditorView::FocusLastFocused())
         wxBell();
 }
 

@@ -6,19 +6,17 @@
 
 #include <wx/menu.h>
 
-#include "app/ui/CBrowseBar.h"
-#include "app/ui/Xref.h"
 #include "editor/EditorDocPath.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CPasswdDlg.h"
+#include "editor/ui/EditorHost.h"
 #include "editor/ui/Output.h"
-#include "explore/ui/Explore.h"
-#include "explore/ui/FileCombos.h"
 #include "files/ExploreRequest.h"
 #include "platform/MsgBox.h"
+#include "shell/FileComboRows.h"
 #include "shell/PluginID.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CProgDoc, wxDocument);
 
@@ -59,11 +57,12 @@ bool CProgDoc::OpenByPath(const char *path, bool allow_plugin)
     if (!path)
         return CreateNew() != nullptr;
     // A plug-in claims the files of its types: they open as its documents.
-    const PluginFileType *type = nullptr;
-    if (const PluginDesc *plugin =
-            allow_plugin ? CFileOpenAsCB::FindPluginFileType(path, &type) : nullptr) {
-        PluginID *id = FileCombo_PluginID(plugin);
-        return id && id->OpenDocument(path, type);
+    if (allow_plugin) {
+        const PluginMatch match = FileOpenAs_FindPluginFileType(FileCombo_LoadedPlugins(), path);
+        if (match.plugin) {
+            PluginID *id = FileCombo_PluginID(match.plugin);
+            return id && id->OpenDocument(path, match.type);
+        }
     }
     if (CProgDoc *open = FindByName(RealPath(path))) {
         open->GoToProgLine(0, 0, false, true);
@@ -200,8 +199,8 @@ bool CProgDoc::OnNewDocument()
         SetPathName(request.file_name, false);
     else
         SetTitle(wxString::FromUTF8(ProgDocCore::NewTitle(m_config.file.mode)));
-    Xref_AddDoc(this);
-    CBrowseBar::ActivateTab(CBrowseBar::TabFiles);
+    EditorHost::Get().AddDoc(this);
+    EditorHost::Get().ShowDocumentsTab();
     ApplyReadOnly(request);
     return true;
 }
@@ -221,8 +220,8 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     SetDocumentSaved(true);
     SetPathName(path, true);
     Modify(false);
-    Xref_ShowSegments(this, m_core.Segments());
-    CBrowseBar::ActivateTab(CBrowseBar::TabFiles);
+    EditorHost::Get().ShowSegments(this, m_core.Segments());
+    EditorHost::Get().ShowDocumentsTab();
     ApplyReadOnly(request);
     UpdateAllViews();
     return true;
@@ -313,7 +312,7 @@ bool CProgDoc::OnSaveDocument(const wxString &filename)
 bool CProgDoc::SaveDoc(bool save_as)
 {
     if (save_as || GetPathName().empty())
-        return Explore_SaveAs(this, SaveAsProposal(), nullptr, 0);
+        return EditorHost::Get().SaveAs(this, SaveAsProposal());
     return OnSaveDocument(wxString::FromUTF8(GetPathName()));
 }
 
@@ -388,7 +387,7 @@ bool CProgDoc::Compile()
     ToCore();
     wxBusyCursor wait;
     const bool compiled = m_core.Compile(false);
-    Xref_ShowSegments(this, m_core.Segments());
+    EditorHost::Get().ShowSegments(this, m_core.Segments());
     RepaintViews();
     return compiled;
 }
@@ -513,13 +512,13 @@ bool CProgDoc::Confirm(const std::string &question)
 
 void CProgDoc::BeginProgress(const std::string &text, std::int64_t range)
 {
-    if (CKsStatusBar *status = Workbench::Get().StatusBar())
+    if (StatusBar *status = Workbench::Get().Status())
         status->SetProgress(text.c_str(), 0, range);
 }
 
 void CProgDoc::StepProgress(std::int64_t position)
 {
-    if (CKsStatusBar *status = Workbench::Get().StatusBar())
+    if (StatusBar *status = Workbench::Get().Status())
         status->StepProgress(position);
     if (s_progressHook)
         s_progressHook(position);
@@ -527,12 +526,12 @@ void CProgDoc::StepProgress(std::int64_t position)
 
 void CProgDoc::EndProgress()
 {
-    if (CKsStatusBar *status = Workbench::Get().StatusBar())
+    if (StatusBar *status = Workbench::Get().Status())
         status->SetProgress(nullptr, 0, 0);
 }
 
 void CProgDoc::Status(const std::string &text)
 {
-    if (CKsStatusBar *status = Workbench::Get().StatusBar())
+    if (StatusBar *status = Workbench::Get().Status())
         status->ShowMessage("%s", text.c_str());
 }

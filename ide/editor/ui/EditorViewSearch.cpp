@@ -7,19 +7,14 @@
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CFindDlg.h"
 #include "editor/ui/CReplaceDlg.h"
+#include "editor/ui/EditorHost.h"
 #include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
-#include "shell/ui/CKsStatusBar.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
 #include "shell/ui/Workbench.h"
 
 namespace {
-
-RunToCursorLink &RunToCursorLinked()
-{
-    static RunToCursorLink link;
-    return link;
-}
 
 // Editor text is bytes shown as ISO 8859-1 characters; the toolkit's texts are UTF-8.
 std::string DisplayBytes(const std::string &utf8)
@@ -81,11 +76,10 @@ void CEditorView::BindSearchCommands()
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent &e) {
-            if (!RunToCursorLinked().update || !RunToLine()) {
+            if (RunToLine())
+                EditorHost::Get().UpdateRunToCursor(e);
+            else
                 e.Enable(false);
-                return;
-            }
-            RunToCursorLinked().update(e);
         },
         ID_DEBUG_RUN_TO_CURSOR);
 }
@@ -115,7 +109,7 @@ std::string CEditorView::TakeFindText()
 
 void CEditorView::ShowSearchStatus(const SearchStatus &status)
 {
-    CKsStatusBar *bar = Workbench::Get().StatusBar();
+    StatusBar *bar = Workbench::Get().Status();
     if (!bar || status.text.empty())
         return;
     const std::string shown = Utf8(status.text);
@@ -190,14 +184,9 @@ TextLine *CEditorView::RunToLine()
     return doc->GetRunToLine(line);
 }
 
-void CEditorView::SetRunToCursorLink(RunToCursorLink link)
-{
-    RunToCursorLinked() = std::move(link);
-}
-
 void CEditorView::OnRunToCursor()
 {
     TextLine *line = RunToLine();
-    if (line && RunToCursorLinked().run)
-        RunToCursorLinked().run(*line);
+    if (line)
+        EditorHost::Get().RunToCursor(*line);
 }

@@ -78,14 +78,6 @@ int CFileOpenAsCB::GetMode() const
     return FileOpenAs_Mode(GetSelection(), m_plugins);
 }
 
-const PluginDesc *CFileOpenAsCB::FindPluginFileType(const std::string &name,
-                                                    const PluginFileType **type)
-{
-    const PluginMatch match = FileOpenAs_FindPluginFileType(FileCombo_LoadedPlugins(), name);
-    *type = match.type;
-    return match.plugin;
-}
-
 const PluginDesc *CFileOpenAsCB::GetPlugin(std::string &name, const PluginFileType **type,
                                            bool add_ext) const
 {

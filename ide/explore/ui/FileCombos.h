@@ -6,7 +6,7 @@
 
 #include <wx/checkbox.h>
 
-#include "explore/FileComboRows.h"
+#include "shell/FileComboRows.h"
 #include "shell/ui/CIndicator.h"
 
 class CFileFilterCB : public CIndicatorCB {
@@ -30,9 +30,6 @@ public:
     bool Create(wxWindow *parent, int id, int width);
     // 0 automatic, 1 program, 4 text, 100 a plug-in.
     int GetMode() const;
-    // The loaded plug-in that claims the name by one of its extensions, and that type.
-    static const PluginDesc *FindPluginFileType(const std::string &name,
-                                                const PluginFileType **type);
     // For a plug-in row: its plug-in and the type the name ends with; with add_ext and no
     // such type, the first type's extension is appended. Null for the other rows.
     const PluginDesc *GetPlugin(std::string &name, const PluginFileType **type, bool add_ext) const;

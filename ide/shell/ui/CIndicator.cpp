@@ -4,8 +4,6 @@
 
 #include <wx/utils.h>
 
-#include "editor/ui/CEditorView.h"
-#include "editor/ui/CEditorWnd.h"
 #include "shell/ui/GuiUtil.h"
 
 namespace {
@@ -49,14 +47,6 @@ bool Indicator_IsTypedChar(const wxKeyEvent &event)
     const wxChar ch = event.GetUnicodeKey();
     return ch != WXK_NONE && ch >= ' ' && ch != WXK_DELETE && !event.ControlDown() &&
            !event.AltDown();
-}
-
-CEditorView *Indicator_FocusLastEditor()
-{
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (view && view->Window())
-        view->Window()->SetFocus();
-    return view;
 }
 
 bool CIndicatorEdit::Create(wxWindow *parent, wxWindowID id, const wxRect &rect, long style)

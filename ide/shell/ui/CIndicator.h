@@ -8,8 +8,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-class CEditorView;
-
 class CIndicatorEdit : public wxTextCtrl {
 public:
     bool Create(wxWindow *parent, wxWindowID id, const wxRect &rect, long style = 0);
@@ -70,5 +68,3 @@ protected:
 
 // Whether a key event is a typed character a field filters (not a control key).
 bool Indicator_IsTypedChar(const wxKeyEvent &event);
-// Gives the focus back to the editor view that had it last; that view, or null.
-CEditorView *Indicator_FocusLastEditor();

@@ -12,15 +12,16 @@
 
 class CfgBreakpoints;
 class CfgExplore;
-class CKsStatusBar;
 class Config;
 struct DocID;
 class HistoryList;
 class PendingOutput;
+class StatusBar;
 class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
 class wxMenuBar;
+class wxView;
 
 class Workbench {
 public:
@@ -31,7 +32,7 @@ public:
 
     // The main frame and its status bar: null before the frame is made and once it is gone.
     virtual wxAuiMDIParentFrame *MainFrame() = 0;
-    virtual CKsStatusBar *StatusBar() = 0;
+    virtual StatusBar *Status() = 0;
     // A new menu bar for a window kind, and the main frame's update after the shown one changed.
     virtual wxMenuBar *CreateMenuBar(MenuKind kind) = 0;
     virtual void RefreshMenuBar() = 0;
@@ -60,6 +61,8 @@ public:
     // frame; the document releases it when it closes.
     virtual DocID *AddDocument(wxDocument *doc) = 0;
     virtual void ReleaseDocument(DocID *id) = 0;
+    // A program or text document's window has opened.
+    virtual void ViewOpened(wxView *view) = 0;
 
 protected:
     ~Workbench() = default;

@@ -1,4 +1,4 @@
-#include "shell/ui/CIndicatorPos.h"
+#include "app/ui/CIndicatorPos.h"
 
 #include <wx/utils.h>
 
@@ -31,7 +31,7 @@ bool CPositionField::AcceptChar(int ch)
 
 void CEditorPosField::OnCancel()
 {
-    Indicator_FocusLastEditor();
+    CEditorView::FocusLastFocused();
 }
 
 bool CEditorPosField::Go(std::int64_t value)
@@ -40,7 +40,7 @@ bool CEditorPosField::Go(std::int64_t value)
     if (!view)
         return false;
     MoveCaret(*view, value);
-    Indicator_FocusLastEditor();
+    CEditorView::FocusLastFocused();
     return true;
 }
 

@@ -4,46 +4,34 @@
 #pragma once
 
 #include <array>
-#include <cstdarg>
 #include <cstdint>
 
 #include <wx/statusbr.h>
 
 #include "shell/StatusPanes.h"
+#include "shell/ui/StatusBar.h"
 
 class CPositionField;
-class DlgCoordTarget;
-class DlgObject;
 class wxGauge;
 
-class CKsStatusBar : public wxStatusBar {
+class CKsStatusBar : public wxStatusBar, public StatusBar {
 public:
     bool Create(wxWindow *parent, long style, wxWindowID id);
 
-    void ShowMessage(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void ShowInfo(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void ShowWarning(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void ShowError(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    void SetMessage(int kind, const char *text);
+    void SetMessage(int kind, const char *text) override;
     // A menu prompt of the frame (show) or its end.
     void GiveHelp(const wxString &text, bool show);
 
-    // Starts the display (a text and upper above 0) or ends it (null text or upper 0).
-    void SetProgress(const char *text, std::int64_t lower, std::int64_t upper);
-    void StepProgress(std::int64_t position);
-
-    void ShowLinePanes(bool show);
-    void ShowProgLinePanes(bool show);
-    // The Line, Col and Line Number fields of the caret (fields with the focus keep theirs).
-    void SetPositionTexts(const char *line, const char *col, const char *prog_line);
-    // The selected dialog object's geometry fields, or none. A newly shown object is also
-    // selected in the browse tree and shown in an open dialog property window.
-    void SetDlgObject(DlgObject *object);
-    // The geometry fields' texts (fields with the focus keep theirs).
-    void SetDlgCoordTexts(int x, int y, int width, int height);
-    // The dialog view the geometry fields act on; null: none claims them.
-    void SetDlgView(DlgCoordTarget *view);
-    DlgCoordTarget *DlgView() const;
+    void SetProgress(const char *text, std::int64_t lower, std::int64_t upper) override;
+    void StepProgress(std::int64_t position) override;
+    void ShowLinePanes(bool show) override;
+    void ShowProgLinePanes(bool show) override;
+    void SetPositionTexts(const char *line, const char *col, const char *prog_line) override;
+    void FocusField(PositionField field) override;
+    void SetDlgObject(DlgObject *object) override;
+    void SetDlgCoordTexts(int x, int y, int width, int height) override;
+    void SetDlgView(DlgCoordTarget *view) override;
+    DlgCoordTarget *DlgView() const override;
 
     void UpdateNetworkStatus();
     // The "RUN" pane shows while a debug session exists.
@@ -60,8 +48,6 @@ public:
     MessageKind GetMessageKind() const { return m_message.Kind(); }
     bool ShowsColouredMessage() const;
     CPositionField *Field(PositionField field) const { return m_fields[field]; }
-    // Go To Line and the like: the keyboard focus into a shown field.
-    void FocusField(PositionField field);
     wxWindow *PaneWindow(int slot) const { return m_windows[slot]; }
     int ProgressPercent() const;
 
@@ -69,7 +55,6 @@ protected:
     void DoUpdateStatusText(int field) override;
 
 private:
-    void SetMessageV(int kind, const char *format, va_list args);
     void CreatePaneWindows();
     int SlotWidth(int slot) const;
     int SlotStyle(int slot) const;

@@ -7,6 +7,7 @@
 
 #include "shell/StatusPanes.h"
 #include "shell/ui/CIndicator.h"
+#include "shell/ui/StatusBar.h"
 
 class CEditorView;
 
@@ -61,15 +62,6 @@ public:
 
 protected:
     void MoveCaret(CEditorView &view, std::int64_t value) override;
-};
-
-// The dialog view the geometry fields act on: the one that last had the focus.
-class DlgCoordTarget {
-public:
-    virtual ~DlgCoordTarget() = default;
-    // Index 0 x, 1 y, 2 width, 3 height of the newest selected object, in its units.
-    virtual void SetCoord(int index, std::int32_t value) = 0;
-    virtual void FocusView() = 0;
 };
 
 // Fields of the last active dialog editor view; index 0 x, 1 y, 2 width, 3 height.

@@ -1,4 +1,4 @@
-#include "dialog/ui/DlgBrowseLink.h"
+#include "app/ui/DlgBrowseLink.h"
 
 #include "app/ui/CBrowseBar.h"
 #include "app/ui/Xref.h"

@@ -3,23 +3,19 @@
 #pragma once
 
 #include "app/XrefTree.h"
-#include "dialog/DlgHost.h"
+#include "dialog/ui/DlgDocBrowse.h"
 
 class CDlgEditDoc;
 class CDlgEditView;
 class DlgRoot;
 
-class DlgBrowseLink final : public DlgBrowseTree, public XrefDlgViews {
+class DlgBrowseLink final : public DlgDocBrowse, public XrefDlgViews {
 public:
     explicit DlgBrowseLink(CDlgEditDoc &doc) : m_doc(doc) {}
 
-    // After an open: the document's node with a node per dialog and real object, the first
-    // dialog selected.
-    void ShowDialogs(DlgRoot &root);
-    // Before the dialogs go: the document's node keeps no node of them.
-    void DropDialogs();
-
-    // DlgBrowseTree.
+    // DlgDocBrowse.
+    void ShowDialogs(DlgRoot &root) override;
+    void DropDialogs() override;
     void AddObject(DlgObject &obj) override;
     void RemoveObject(DlgObject &obj) override;
     void ReAddAndSelect(DlgObject &obj) override;

@@ -1,4 +1,4 @@
-#include "debug/DebugArgs.h"
+#include "shell/DebugArgs.h"
 
 extern char **environ;
 

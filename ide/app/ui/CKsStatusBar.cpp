@@ -1,4 +1,4 @@
-#include "shell/ui/CKsStatusBar.h"
+#include "app/ui/CKsStatusBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <wx/gauge.h>
 #include <wx/utils.h>
 
+#include "app/ui/CIndicatorPos.h"
 #include "app/ui/Xref.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
@@ -17,7 +18,6 @@
 #include "editor/ui/CEditorView.h"
 #include "platform/Diag.h"
 #include "server/SrvConn.h"
-#include "shell/ui/CIndicatorPos.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kPaneMargin = 12;  // room around an indicator's text
 constexpr int kLightSize = 10;
-constexpr int kMessageBufferSize = 8192;
 
 struct MessageColours {
     wxColour text, back;
@@ -204,45 +203,6 @@ void CKsStatusBar::CreatePaneWindows()
     m_windows[Slot_Network] = m_light;
     m_messageWnd = new CMessagePane(this);
     m_messageWnd->Hide();
-}
-
-void CKsStatusBar::SetMessageV(int kind, const char *format, va_list args)
-{
-    char text[kMessageBufferSize];
-    std::vsnprintf(text, sizeof text, format, args);
-    SetMessage(kind, text);
-}
-
-void CKsStatusBar::ShowMessage(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    SetMessageV(Message_Plain, format, args);
-    va_end(args);
-}
-
-void CKsStatusBar::ShowInfo(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    SetMessageV(Message_Info, format, args);
-    va_end(args);
-}
-
-void CKsStatusBar::ShowWarning(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    SetMessageV(Message_Warning, format, args);
-    va_end(args);
-}
-
-void CKsStatusBar::ShowError(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    SetMessageV(Message_Error, format, args);
-    va_end(args);
 }
 
 void CKsStatusBar::SetMessage(int kind, const char *text)
