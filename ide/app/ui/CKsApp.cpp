@@ -46,6 +46,7 @@
 #include "shell/Config.h"
 #include "shell/HistoryList.h"
 #include "shell/ui/AppHelp.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MsgBoxSink.h"
 #include "shell/ui/PageSetup.h"
@@ -56,9 +57,6 @@ namespace {
 constexpr const char *kOldProfile = "Software\\Brenholt\\QX Kestrel Development Environment";
 constexpr const char *kWindowPositions = "WindowPositions";
 constexpr int kDebugTab = 1;
-
-// View commands that the main frame also handles while no view is active.
-constexpr int kFrameHandledViewCommands[] = {ID_DEBUG_REMOVE_BREAKPOINTS};
 
 // The document manager keeps no recent-file list of its own (the IDE keeps one), and a file
 // of any name opens as a program document. It hands each command to the active view first;
@@ -72,13 +70,12 @@ public:
         return found ? found : wxGetApp().ProgramTemplate();
     }
 
-    void AddViewCommands(std::span<const int> ids)
+    void DisableUnhandledViewCommands()
     {
         const auto disable = [](wxUpdateUIEvent &event) { event.Enable(false); };
-        for (int id : ids)
-            if (std::ranges::find(kFrameHandledViewCommands, id) ==
-                std::end(kFrameHandledViewCommands))
-                Bind(wxEVT_UPDATE_UI, disable, id);
+        for (const CommandDef &command : Commands_All())
+            if (command.view && Commands_Find(command.id) == &command)
+                Bind(wxEVT_UPDATE_UI, disable, command.id);
     }
 };
 
@@ -280,7 +277,7 @@ void CKsApp::LoadSettings()
 void CKsApp::CreateProgramTemplate()
 {
     auto *manager = new KsDocManager;
-    manager->AddViewCommands(CEditorView::Commands());
+    manager->DisableUnhandledViewCommands();
     m_docManager = manager;
     m_progTemplate =
         new wxDocTemplate(m_docManager, "Kestrel Programs (*.prog)", "*.prog", "", "prog", "Prog",

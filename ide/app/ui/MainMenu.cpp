@@ -5,6 +5,7 @@
 
 #include <wx/menu.h>
 
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -16,155 +17,141 @@ wxString MenuText(const std::string &text)
     return utf8.empty() && !text.empty() ? wxString::From8BitData(text.data(), text.size()) : utf8;
 }
 
-enum ItemKind { Item, Check, Separator, Popup, ToolBarsPopup, End };
-
-constexpr unsigned KindBit(MenuKind kind)
-{
-    return 1u << static_cast<unsigned>(kind);
-}
+enum ItemKind { Command, Separator, Popup, ToolBarsPopup, End };
 
 // The menu resource of each kind, in the order of MenuKind: help ids are made from it.
 constexpr int kMenuResources[] = {168, 212, 173, 169, 201, 203, 205, 204, 214};
 static_assert(std::size(kMenuResources) == static_cast<size_t>(MenuKind::Count));
 constexpr const char *kBarNamePrefix = "Menu";
 
-constexpr unsigned kAllKinds = (1u << static_cast<unsigned>(MenuKind::Count)) - 1;
-// The windows of a file the user saves.
-constexpr unsigned kDocumentKinds =
-    KindBit(MenuKind::ProgramEditor) | KindBit(MenuKind::DialogEditor);
-// The windows of read-only text the user copies from and searches.
-constexpr unsigned kReadOnlyTextKinds =
-    KindBit(MenuKind::Output) | KindBit(MenuKind::Variables) | KindBit(MenuKind::CallStack);
-// The dialog editor's tool windows act on the document of the dialog they show.
-constexpr unsigned kDialogPanelKinds =
-    KindBit(MenuKind::DialogProperties) | KindBit(MenuKind::DialogPalette);
-constexpr unsigned kEditKinds = kDocumentKinds | kReadOnlyTextKinds | kDialogPanelKinds;
-constexpr unsigned kProgramEditor = KindBit(MenuKind::ProgramEditor);
-constexpr unsigned kDialogEditor = KindBit(MenuKind::DialogEditor);
-// The windows of text lines the user searches.
-constexpr unsigned kTextKinds = kProgramEditor | kReadOnlyTextKinds;
-
+// A row of a menu's layout. A command row takes its text and check state from the command
+// table and shows in the kinds both it and the command name; a pop-up or separator row in
+// the kinds it names.
 struct MenuDef {
     ItemKind kind;
-    int id;
-    const char *text;
-    unsigned kinds = kAllKinds;  // the window kinds whose menus hold the row
+    int id = 0;
+    const char *title = nullptr;  // a pop-up's title
+    unsigned kinds = kAllMenuKinds;
 };
 
 const MenuDef kToolBarsMenu[] = {
-    {Check, ID_TOOLBAR_FILE, "&File"},
-    {Check, ID_TOOLBAR_EDIT, "&Edit"},
-    {Check, ID_TOOLBAR_ATTRIBUTES, "&Attributes"},
-    {Check, ID_TOOLBAR_VIEW, "&View"},
-    {Check, ID_TOOLBAR_PROGRAM, "&Program"},
-    {Check, ID_TOOLBAR_WINDOW, "&Window"},
-    {Separator, 0, nullptr},
-    {Check, ID_VIEW_STATUS_BAR, "&Status Bar"},
-    {End, 0, nullptr},
+    {Command, ID_TOOLBAR_FILE},
+    {Command, ID_TOOLBAR_EDIT},
+    {Command, ID_TOOLBAR_ATTRIBUTES},
+    {Command, ID_TOOLBAR_VIEW},
+    {Command, ID_TOOLBAR_PROGRAM},
+    {Command, ID_TOOLBAR_WINDOW},
+    {Separator},
+    {Command, ID_VIEW_STATUS_BAR},
+    {End},
 };
 
 // The main window's menu; a Popup row opens a sub-menu that the next End row closes.
 const MenuDef kMainMenu[] = {
     {Popup, 0, "&File"},
     {Popup, 0, "&New"},
-    {End, 0, nullptr},
-    {Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
-    {Separator, 0, nullptr, kDocumentKinds | KindBit(MenuKind::DialogProperties)},
-    {Item, ID_FILE_SAVE, "&Save", kDocumentKinds | KindBit(MenuKind::DialogProperties)},
-    {Item, ID_FILE_SAVE_AS, "Save &As...", kDocumentKinds | KindBit(MenuKind::DialogProperties)},
-    {Item, ID_FILE_SAVE_ALL, "&Save A&ll"},
-    {Separator, 0, nullptr},
-    {Item, ID_FILE_PAGE_SETUP, "Pa&ge Setup..."},
-    {Item, ID_FILE_PRINT_SETUP, "P&rint Setup..."},
-    {Item, ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
-    {Item, ID_FILE_PRINT, "&Print...\tCtrl+P"},
-    {Separator, 0, nullptr},
-    {Item, ID_RECENT_FIRST, "Recent File"},
-    {Separator, 0, nullptr},
-    {Item, ID_APP_EXIT, "E&xit"},
-    {End, 0, nullptr},
-    // Clipboard, undo and Delete keys stay with the focused control (the find box too), so
-    // these rows carry no keys of their own.
+    {End},
+    {Command, ID_FILE_OPEN},
+    {Separator, 0, nullptr, kDocumentKinds | MenuKindBit(MenuKind::DialogProperties)},
+    {Command, ID_FILE_SAVE},
+    {Command, ID_FILE_SAVE_AS},
+    {Command, ID_FILE_SAVE_ALL},
+    {Separator},
+    {Command, ID_FILE_PAGE_SETUP},
+    {Command, ID_FILE_PRINT_SETUP},
+    {Command, ID_FILE_PRINT_PREVIEW},
+    {Command, ID_FILE_PRINT},
+    {Separator},
+    {Command, ID_RECENT_FIRST},
+    {Separator},
+    {Command, ID_APP_EXIT},
+    {End},
     {Popup, 0, "&Edit", kEditKinds},
-    {Item, ID_EDIT_UNDO, "&Undo", kDocumentKinds | kDialogPanelKinds},
-    {Item, ID_EDIT_REDO, "&Redo", kDocumentKinds | kDialogPanelKinds},
+    {Command, ID_EDIT_UNDO},
+    {Command, ID_EDIT_REDO},
     {Separator, 0, nullptr, kDocumentKinds},
-    {Item, ID_EDIT_CUT, "Cu&t", kDocumentKinds},
-    {Item, ID_EDIT_COPY, "&Copy"},
-    {Item, ID_EDIT_PASTE, "&Paste", kDocumentKinds},
-    {Item, ID_EDIT_DELETE, "&Delete", kDocumentKinds},
-    {Item, ID_EDIT_SELECT_ALL, "Select &All"},
-    {Separator, 0, nullptr, kProgramEditor},
-    {Item, ID_EDIT_INDENT, "&Indent", kProgramEditor},
-    {Item, ID_EDIT_OUTDENT, "&Outdent", kProgramEditor},
+    {Command, ID_EDIT_CUT},
+    {Command, ID_EDIT_COPY},
+    {Command, ID_EDIT_PASTE},
+    {Command, ID_EDIT_DELETE},
+    {Command, ID_EDIT_SELECT_ALL},
+    {Separator, 0, nullptr, kProgramEditorKind},
+    {Command, ID_EDIT_INDENT},
+    {Command, ID_EDIT_OUTDENT},
     {Separator, 0, nullptr, kTextKinds},
-    {Item, ID_EDIT_FIND, "&Find...\tCtrl+F", kTextKinds},
-    {Item, ID_EDIT_FIND_NEXT, "Find &Next\tF3", kTextKinds},
-    {Item, ID_EDIT_REPLACE, "R&eplace...\tCtrl+H", kProgramEditor},
-    {Item, ID_EDIT_GOTO_LINE, "&Go To Line...\tCtrl+G", kTextKinds},
-    {Item, ID_EDIT_BOOKMARK, "&Bookmark...", kTextKinds},
-    {Separator, 0, nullptr, kProgramEditor},
-    {Item, ID_EDIT_LINEDRAW, "&Line Draw Characters...\tCtrl+L", kProgramEditor},
-    {Item, ID_ATTR_INVERSE, "In&verse\tCtrl+1", kProgramEditor},
-    {Item, ID_ATTR_BLINK, "Bl&ink\tCtrl+2", kProgramEditor},
-    {Item, ID_ATTR_UNDERLINE, "&Underline\tCtrl+3", kProgramEditor},
-    {Item, ID_ATTR_HALFBRIGHT, "&Halfbright\tCtrl+4", kProgramEditor},
-    {Separator, 0, nullptr, kProgramEditor},
-    {Item, ID_EDIT_PROPERTIES, "P&roperties...\tAlt+Enter", kProgramEditor},
-    {Item, ID_EDIT_DESELECT_ALL, "D&eselect All", kDialogEditor},
-    {Separator, 0, nullptr, kDialogEditor},
-    {Check, ID_EDIT_VISIBLE, "&Visible", kDialogEditor},
-    {Item, ID_EDIT_OBJECT_PROPERTIES, "&Object Properties...", kDialogEditor},
-    {Item, ID_EDIT_OBJECT_PALETTE, "Object Pa&lette...", kDialogEditor},
-    {Item, ID_EDIT_PROPERTIES, "D&ialog Properties...", kDialogEditor},
+    {Command, ID_EDIT_FIND},
+    {Command, ID_EDIT_FIND_NEXT},
+    {Command, ID_EDIT_REPLACE},
+    {Command, ID_EDIT_GOTO_LINE},
+    {Command, ID_EDIT_BOOKMARK},
+    {Separator, 0, nullptr, kProgramEditorKind},
+    {Command, ID_EDIT_LINEDRAW},
+    {Command, ID_ATTR_INVERSE},
+    {Command, ID_ATTR_BLINK},
+    {Command, ID_ATTR_UNDERLINE},
+    {Command, ID_ATTR_HALFBRIGHT},
+    {Separator, 0, nullptr, kProgramEditorKind},
+    {Command, ID_EDIT_PROPERTIES, nullptr, kProgramEditorKind},
+    {Command, ID_EDIT_DESELECT_ALL},
+    {Separator, 0, nullptr, kDialogEditorKind},
+    {Command, ID_EDIT_VISIBLE},
+    {Command, ID_EDIT_OBJECT_PROPERTIES},
+    {Command, ID_EDIT_OBJECT_PALETTE, nullptr, kDialogEditorKind},
+    {Command, ID_EDIT_PROPERTIES, nullptr, kDialogEditorKind},
     {Separator, 0, nullptr, kDialogPanelKinds},
-    {Item, ID_EDIT_PROPERTIES, "&Dialog Properties...", kDialogPanelKinds},
-    {Item, ID_EDIT_OBJECT_PALETTE, "Object &Palette", KindBit(MenuKind::DialogProperties)},
-    {End, 0, nullptr},
+    {Command, ID_EDIT_PROPERTIES, nullptr, kDialogPanelKinds},
+    {Command, ID_EDIT_OBJECT_PALETTE, nullptr, MenuKindBit(MenuKind::DialogProperties)},
+    {End},
     {Popup, 0, "&View"},
     {ToolBarsPopup, 0, "&ToolBars"},
-    {Separator, 0, nullptr},
-    {Item, ID_APP_PROPERTIES, "&Application Properties...\tAlt+0"},
-    {Separator, 0, nullptr},
-    {Check, ID_VIEW_BROWSE, "&Browse\tAlt+1"},
-    {Check, ID_VIEW_OUTPUT, "&Output\tAlt+2"},
-    {Check, ID_VIEW_WATCH, "&Watch\tAlt+3"},
-    {Check, ID_VIEW_VARIABLES, "&Variables\tAlt+4"},
-    {Check, ID_VIEW_CALLSTACK, "&Call stack\tAlt+5"},
-    {End, 0, nullptr},
+    {Separator},
+    {Command, ID_APP_PROPERTIES},
+    {Separator},
+    {Command, ID_VIEW_BROWSE},
+    {Command, ID_VIEW_OUTPUT},
+    {Command, ID_VIEW_WATCH},
+    {Command, ID_VIEW_VARIABLES},
+    {Command, ID_VIEW_CALLSTACK},
+    {End},
     {Popup, 0, "&Program"},
-    {Item, ID_PROG_COMPILE, "&Compile\tF7"},
-    {Separator, 0, nullptr},
-    {Check, ID_DEBUG_RUN, "&Run/Continue\tF5"},
-    {Check, ID_DEBUG_HALT, "&Halt\tCtrl+F5"},
-    {Item, ID_DEBUG_STOP, "&Stop\tShift+F5"},
-    {Separator, 0, nullptr},
-    {Check, ID_DEBUG_STEP_INTO, "Step &into\tF11"},
-    {Check, ID_DEBUG_STEP_OVER, "Step &over\tF10"},
-    {Check, ID_DEBUG_STEP_OUT, "Step o&ut\tShift+F11"},
-    {Item, ID_DEBUG_RUN_TO_CURSOR, "Run to &cursor\tCtrl+F10"},
-    {Separator, 0, nullptr},
-    {Item, ID_DEBUG_TOGGLE_BREAKPOINT, "Insert/Remove &Breakpoint\tF9"},
-    {Item, ID_DEBUG_BREAKPOINTS, "&Edit Breakpoints...\tShift+F9"},
-    {Item, ID_DEBUG_REMOVE_BREAKPOINTS, "Remove &all Breakpoints\tCtrl+Shift+F9"},
-    {Separator, 0, nullptr},
-    {Check, ID_DEBUG_TRACE, "&Trace\tCtrl+Shift+F5"},
-    {End, 0, nullptr},
+    {Command, ID_PROG_COMPILE},
+    {Separator},
+    {Command, ID_DEBUG_RUN},
+    {Command, ID_DEBUG_HALT},
+    {Command, ID_DEBUG_STOP},
+    {Separator},
+    {Command, ID_DEBUG_STEP_INTO},
+    {Command, ID_DEBUG_STEP_OVER},
+    {Command, ID_DEBUG_STEP_OUT},
+    {Command, ID_DEBUG_RUN_TO_CURSOR},
+    {Separator},
+    {Command, ID_DEBUG_TOGGLE_BREAKPOINT},
+    {Command, ID_DEBUG_BREAKPOINTS},
+    {Command, ID_DEBUG_REMOVE_BREAKPOINTS},
+    {Separator},
+    {Command, ID_DEBUG_TRACE},
+    {End},
     {Popup, 0, "&Window"},
-    {Item, ID_EXPLORE_NEW, "&Open New Explore Window"},
-    {Separator, 0, nullptr},
-    {Item, ID_WINDOW_NEW, "&New Window"},
-    {Item, ID_WINDOW_CASCADE, "&Cascade"},
-    {Item, ID_WINDOW_TILE_HORZ, "Tile &Horizontally"},
-    {Item, ID_WINDOW_TILE_VERT, "Tile &Vertically"},
-    {End, 0, nullptr},
+    {Command, ID_EXPLORE_NEW},
+    {Separator},
+    {Command, ID_WINDOW_NEW},
+    {Command, ID_WINDOW_CASCADE},
+    {Command, ID_WINDOW_TILE_HORZ},
+    {Command, ID_WINDOW_TILE_VERT},
+    {End},
     {Popup, 0, "&Help"},
-    {Item, ID_HELP_FINDER, "&Help Topics"},
-    {Separator, 0, nullptr},
-    {Item, ID_APP_ABOUT, "&About Kestrel IDE..."},
-    {End, 0, nullptr},
-    {End, 0, nullptr},
+    {Command, ID_HELP_FINDER},
+    {Separator},
+    {Command, ID_APP_ABOUT},
+    {End},
+    {End},
 };
+
+// The command of a row as the kind's menus show it; null when they do not.
+const CommandDef *ShownCommand(const MenuDef &row, MenuKind kind)
+{
+    return row.kinds & MenuKindBit(kind) ? Commands_Find(row.id, kind) : nullptr;
+}
 
 // The row after the End row that closes the pop-up opened by 'row'.
 const MenuDef *SkipPopup(const MenuDef *row)
@@ -182,24 +169,27 @@ const MenuDef *SkipPopup(const MenuDef *row)
 const MenuDef *FillMenu(wxMenu *menu, const MenuDef *row, MenuKind kind)
 {
     for (; row->kind != End; ++row) {
-        if (!(row->kinds & KindBit(kind))) {
+        if (!(row->kinds & MenuKindBit(kind))) {
             if (row->kind == Popup)
                 row = SkipPopup(row) - 1;
             continue;
         }
         switch (row->kind) {
-        case Item: menu->Append(row->id, row->text); break;
-        case Check: menu->AppendCheckItem(row->id, row->text); break;
+        case Command:
+            if (const CommandDef *command = ShownCommand(*row, kind))
+                menu->Append(row->id, command->text, wxEmptyString,
+                             command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            break;
         case Separator: menu->AppendSeparator(); break;
         case Popup: {
             auto *sub = new wxMenu;
-            const char *text = row->text;
+            const char *title = row->title;
             row = FillMenu(sub, row + 1, kind);
-            menu->AppendSubMenu(sub, text);
+            menu->AppendSubMenu(sub, title);
             --row;
             break;
         }
-        case ToolBarsPopup: menu->AppendSubMenu(MainMenu_CreateToolBarsMenu(), row->text); break;
+        case ToolBarsPopup: menu->AppendSubMenu(MainMenu_CreateToolBarsMenu(), row->title); break;
         case End: break;
         }
     }
@@ -213,12 +203,12 @@ wxMenuBar *MainMenu_CreateMenuBar(MenuKind kind)
     auto *bar = new wxMenuBar;
     bar->SetName(wxString::Format("%s%d", kBarNamePrefix, static_cast<int>(kind)));
     for (const MenuDef *row = kMainMenu; row->kind == Popup;) {
-        if (!(row->kinds & KindBit(kind))) {
+        if (!(row->kinds & MenuKindBit(kind))) {
             row = SkipPopup(row);
             continue;
         }
         auto *menu = new wxMenu;
-        const char *title = row->text;
+        const char *title = row->title;
         row = FillMenu(menu, row + 1, kind);
         bar->Append(menu, title);
     }

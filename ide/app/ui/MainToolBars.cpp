@@ -7,6 +7,8 @@
 
 #include "ToolPicturesSvg.h"
 #include "editor/ui/CHistoryCB.h"
+#include "platform/Diag.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 const ToolBarDef kMainToolBars[6] = {
@@ -23,84 +25,68 @@ namespace {
 constexpr int kButtonSize = 22;  // the large-button set
 constexpr int kFindBoxWidth = 164;
 
+// A button of a bar (id 0: a separator); its tip, picture and check state come from the
+// command table.
 struct ToolDef {
     int bar;  // id of the bar that holds the button
-    int id;   // 0: a separator
-    const char *tip;
-    const char *art;      // the desktop theme's picture, or null
-    const char *picture;  // our own picture (res/tools/<name>.svg) when there is no art
+    int id;
 };
 
 const ToolDef kTools[] = {
-    {ID_TOOLBAR_FILE, ID_FILE_NEW, "New", wxART_NEW, nullptr},
-    {ID_TOOLBAR_FILE, ID_FILE_OPEN, "Open", wxART_FILE_OPEN, nullptr},
-    {ID_TOOLBAR_FILE, ID_FILE_SAVE, "Save", wxART_FILE_SAVE, nullptr},
-    {ID_TOOLBAR_FILE, ID_FILE_SAVE_ALL, "Save All", nullptr, "save-all"},
-    {ID_TOOLBAR_FILE, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_CUT, "Cut", wxART_CUT, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_COPY, "Copy", wxART_COPY, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_PASTE, "Paste", wxART_PASTE, nullptr},
-    {ID_TOOLBAR_FILE, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_UNDO, "Undo", wxART_UNDO, nullptr},
-    {ID_TOOLBAR_FILE, ID_EDIT_REDO, "Redo", wxART_REDO, nullptr},
+    {ID_TOOLBAR_FILE, ID_FILE_NEW},
+    {ID_TOOLBAR_FILE, ID_FILE_OPEN},
+    {ID_TOOLBAR_FILE, ID_FILE_SAVE},
+    {ID_TOOLBAR_FILE, ID_FILE_SAVE_ALL},
+    {ID_TOOLBAR_FILE, 0},
+    {ID_TOOLBAR_FILE, ID_EDIT_CUT},
+    {ID_TOOLBAR_FILE, ID_EDIT_COPY},
+    {ID_TOOLBAR_FILE, ID_EDIT_PASTE},
+    {ID_TOOLBAR_FILE, 0},
+    {ID_TOOLBAR_FILE, ID_EDIT_UNDO},
+    {ID_TOOLBAR_FILE, ID_EDIT_REDO},
 
-    {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_FIND_IN_FILES, "Find in Files", wxART_FIND, nullptr},
-    {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_INDENT, "Indent", nullptr, "indent"},
-    {ID_TOOLBAR_EDIT, ID_EDIT_OUTDENT, "Outdent", nullptr, "outdent"},
-    {ID_TOOLBAR_EDIT, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_TOGGLE_BOOKMARK, "Toggle Bookmark", nullptr, "toggle-bookmark"},
-    {ID_TOOLBAR_EDIT, ID_EDIT_NEXT_BOOKMARK, "Next Bookmark", wxART_GO_DOWN, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_PREV_BOOKMARK, "Previous Bookmark", wxART_GO_UP, nullptr},
-    {ID_TOOLBAR_EDIT, ID_EDIT_CLEAR_BOOKMARKS, "Clear Bookmarks", wxART_DELETE, nullptr},
+    {ID_TOOLBAR_EDIT, 0},
+    {ID_TOOLBAR_EDIT, ID_EDIT_FIND_IN_FILES},
+    {ID_TOOLBAR_EDIT, 0},
+    {ID_TOOLBAR_EDIT, ID_EDIT_INDENT},
+    {ID_TOOLBAR_EDIT, ID_EDIT_OUTDENT},
+    {ID_TOOLBAR_EDIT, 0},
+    {ID_TOOLBAR_EDIT, ID_EDIT_TOGGLE_BOOKMARK},
+    {ID_TOOLBAR_EDIT, ID_EDIT_NEXT_BOOKMARK},
+    {ID_TOOLBAR_EDIT, ID_EDIT_PREV_BOOKMARK},
+    {ID_TOOLBAR_EDIT, ID_EDIT_CLEAR_BOOKMARKS},
 
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_INVERSE, "Inverse", nullptr, "inverse"},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_BLINK, "Blink", nullptr, "blink"},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_UNDERLINE, "Underline", nullptr, "underline"},
-    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_HALFBRIGHT, "Halfbright", nullptr, "halfbright"},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_INVERSE},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_BLINK},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_UNDERLINE},
+    {ID_TOOLBAR_ATTRIBUTES, ID_ATTR_HALFBRIGHT},
 
-    {ID_TOOLBAR_VIEW, ID_VIEW_BROWSE, "Browse", nullptr, "browse"},
-    {ID_TOOLBAR_VIEW, ID_VIEW_OUTPUT, "Output", nullptr, "output"},
-    {ID_TOOLBAR_VIEW, ID_VIEW_WATCH, "Watch", nullptr, "watch"},
-    {ID_TOOLBAR_VIEW, ID_VIEW_VARIABLES, "Variables", nullptr, "variables"},
-    {ID_TOOLBAR_VIEW, ID_VIEW_CALLSTACK, "Call stack", nullptr, "callstack"},
+    {ID_TOOLBAR_VIEW, ID_VIEW_BROWSE},
+    {ID_TOOLBAR_VIEW, ID_VIEW_OUTPUT},
+    {ID_TOOLBAR_VIEW, ID_VIEW_WATCH},
+    {ID_TOOLBAR_VIEW, ID_VIEW_VARIABLES},
+    {ID_TOOLBAR_VIEW, ID_VIEW_CALLSTACK},
 
-    {ID_TOOLBAR_PROGRAM, ID_PROG_COMPILE, "Compile", nullptr, "compile"},
-    {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN, "Run/Continue", nullptr, "run"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_HALT, "Halt", nullptr, "halt"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STOP, "Stop", nullptr, "stop"},
-    {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_TOGGLE_BREAKPOINT, "Insert/Remove Breakpoint", nullptr,
-     "breakpoint"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_REMOVE_BREAKPOINTS, "Remove all Breakpoints", nullptr,
-     "remove-breakpoints"},
-    {ID_TOOLBAR_PROGRAM, 0, nullptr, nullptr, nullptr},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_INTO, "Step into", nullptr, "step-into"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OVER, "Step over", nullptr, "step-over"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OUT, "Step out", nullptr, "step-out"},
-    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN_TO_CURSOR, "Run to cursor", nullptr, "run-to-cursor"},
+    {ID_TOOLBAR_PROGRAM, ID_PROG_COMPILE},
+    {ID_TOOLBAR_PROGRAM, 0},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_HALT},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STOP},
+    {ID_TOOLBAR_PROGRAM, 0},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_TOGGLE_BREAKPOINT},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_REMOVE_BREAKPOINTS},
+    {ID_TOOLBAR_PROGRAM, 0},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_INTO},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OVER},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_STEP_OUT},
+    {ID_TOOLBAR_PROGRAM, ID_DEBUG_RUN_TO_CURSOR},
 
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_NEW, "New Window", nullptr, "window-new"},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_SPLIT, "Split", nullptr, "split"},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_CASCADE, "Cascade", nullptr, "cascade"},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_HORZ, "Tile Horizontally", nullptr, "tile-horz"},
-    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT, "Tile Vertically", nullptr, "tile-vert"},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_NEW},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_SPLIT},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_CASCADE},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_HORZ},
+    {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT},
 };
-
-// Buttons that show a checked state (a visible window, a running command).
-bool IsCheckTool(int id)
-{
-    static const int k_check_tools[] = {
-        ID_VIEW_BROWSE, ID_VIEW_OUTPUT, ID_VIEW_WATCH,      ID_VIEW_VARIABLES,  ID_VIEW_CALLSTACK,
-        ID_DEBUG_RUN,   ID_DEBUG_HALT,  ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT,
-    };
-    for (int check : k_check_tools)
-        if (check == id)
-            return true;
-    return false;
-}
 
 wxBitmapBundle OwnPicture(const char *name)
 {
@@ -112,12 +98,21 @@ wxBitmapBundle OwnPicture(const char *name)
 
 // The theme's pictures for the standard names have built-in fallbacks of the toolkit, so
 // every button has a picture on any desktop.
-wxBitmapBundle ToolPicture(const ToolDef &tool)
+wxBitmapBundle ToolPicture(const CommandDef &command)
 {
-    if (tool.art)
-        return wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR,
+    if (command.art)
+        return wxArtProvider::GetBitmapBundle(command.art, wxART_TOOLBAR,
                                               wxSize(kButtonSize, kButtonSize));
-    return OwnPicture(tool.picture);
+    return OwnPicture(command.picture);
+}
+
+void AddTool(wxAuiToolBar *bar, int id)
+{
+    const CommandDef *command = Commands_Find(id);
+    KS_ASSERT(command && command->tip);
+    bar->AddTool(id, command->tip, ToolPicture(*command), command->tip,
+                 command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+    bar->SetToolLongHelp(id, command->tip);
 }
 
 void AddTools(wxAuiToolBar *bar, int bar_id)
@@ -125,24 +120,18 @@ void AddTools(wxAuiToolBar *bar, int bar_id)
     for (const ToolDef &tool : kTools) {
         if (tool.bar != bar_id)
             continue;
-        if (tool.id == 0) {
+        if (tool.id == 0)
             bar->AddSeparator();
-            continue;
-        }
-        bar->AddTool(tool.id, tool.tip, ToolPicture(tool), tool.tip,
-                     IsCheckTool(tool.id) ? wxITEM_CHECK : wxITEM_NORMAL);
-        bar->SetToolLongHelp(tool.id, tool.tip);
+        else
+            AddTool(bar, tool.id);
     }
 }
-
-const ToolDef kFindButton = {ID_TOOLBAR_EDIT, ID_EDIT_FIND, "Find", wxART_FIND, nullptr};
 
 // The Edit bar's first item: the find box, or the Find button while the bar docks on a side.
 void AddFindItem(wxAuiToolBar *bar, wxControl *find_box, bool find_button)
 {
     if (find_button) {
-        bar->AddTool(kFindButton.id, kFindButton.tip, ToolPicture(kFindButton), kFindButton.tip);
-        bar->SetToolLongHelp(kFindButton.id, kFindButton.tip);
+        AddTool(bar, ID_EDIT_FIND);
     } else {
         bar->AddControl(find_box, "Find");
     }

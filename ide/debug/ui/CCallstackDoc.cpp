@@ -7,6 +7,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/COutputDoc.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CCallstackDoc, wxDocument);
@@ -107,7 +108,7 @@ std::unique_ptr<wxMenu> CCallstackDoc::GetContextMenu()
     auto menu = std::make_unique<wxMenu>();
     auto *popup = new wxMenu;
     OutputDoc_AppendTextCommands(*popup, false);
-    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    Commands_AppendTo(*popup, ID_VIEW_LINE_WRAP, MenuKind::CallStack);
     menu->AppendSubMenu(popup, "Call Stack");
     return menu;
 }

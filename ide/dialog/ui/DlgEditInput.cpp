@@ -20,6 +20,7 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 
@@ -54,22 +55,6 @@ DlgRect Union(const DlgRect &a, const DlgRect &b)
 
 constexpr wxStockCursor kCursors[] = {wxCURSOR_ARROW,  wxCURSOR_SIZENWSE, wxCURSOR_SIZENESW,
                                       wxCURSOR_SIZENS, wxCURSOR_SIZEWE,   wxCURSOR_SIZING};
-
-// The items of the dialog editor's context menu.
-const std::pair<int, const char *> kContextItems[] = {
-    {ID_EDIT_CUT, "Cu&t"},
-    {ID_EDIT_COPY, "&Copy"},
-    {ID_EDIT_PASTE, "&Paste"},
-    {ID_EDIT_DELETE, "&Delete"},
-    {0, nullptr},
-    {ID_EDIT_SELECT_ALL, "Select &All"},
-    {ID_EDIT_DESELECT_ALL, "D&eselect All"},
-    {0, nullptr},
-    {ID_EDIT_VISIBLE, "&Visible"},
-    {ID_EDIT_OBJECT_PROPERTIES, "&Object Properties..."},
-    {ID_EDIT_OBJECT_PALETTE, "Object Pa&lette..."},
-    {ID_EDIT_PROPERTIES, "D&ialog Properties..."},
-};
 
 }  // namespace
 
@@ -474,14 +459,11 @@ void CDlgEditView::OnContextMenu(wxPoint client)
         }
     }
     wxMenu menu;
-    for (const auto &[id, text] : kContextItems) {
-        if (!text)
-            menu.AppendSeparator();
-        else if (id == ID_EDIT_VISIBLE)
-            menu.AppendCheckItem(id, text);
-        else
-            menu.Append(id, text);
-    }
+    Commands_FillMenu(menu,
+                      {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, 0,
+                       ID_EDIT_SELECT_ALL, ID_EDIT_DESELECT_ALL, 0, ID_EDIT_VISIBLE,
+                       ID_EDIT_OBJECT_PROPERTIES, ID_EDIT_OBJECT_PALETTE, ID_EDIT_PROPERTIES},
+                      MenuKind::DialogEditor);
     m_canvas->PopupMenu(&menu, client);
 }
 

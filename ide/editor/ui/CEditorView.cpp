@@ -93,53 +93,6 @@ unsigned AttributeBit(int id)
 
 }  // namespace
 
-std::span<const int> CEditorView::Commands()
-{
-    static const int k_commands[] = {
-        ID_FILE_SAVE,
-        ID_FILE_SAVE_AS,
-        ID_EDIT_FIND_BOX,
-        ID_EDIT_UNDO,
-        ID_EDIT_REDO,
-        ID_EDIT_CUT,
-        ID_EDIT_COPY,
-        ID_EDIT_PASTE,
-        ID_EDIT_FIND,
-        ID_EDIT_FIND_NEXT,
-        ID_EDIT_REPLACE,
-        ID_EDIT_INDENT,
-        ID_EDIT_OUTDENT,
-        ID_EDIT_DELETE,
-        ID_EDIT_SELECT_ALL,
-        ID_EDIT_GOTO_LINE,
-        ID_EDIT_BOOKMARK,
-        ID_EDIT_PROPERTIES,
-        ID_PROG_COMPILE,
-        ID_DEBUG_RUN_TO_CURSOR,
-        ID_DEBUG_TOGGLE_BREAKPOINT,
-        ID_DEBUG_REMOVE_BREAKPOINTS,
-        ID_INDICATOR_OVR,
-        ID_EDIT_FIND_IN_FILES,
-        ID_EDIT_TOGGLE_BOOKMARK,
-        ID_EDIT_NEXT_BOOKMARK,
-        ID_EDIT_PREV_BOOKMARK,
-        ID_EDIT_CLEAR_BOOKMARKS,
-        ID_EDIT_LINEDRAW,
-        ID_FILE_PRINT,
-        ID_FILE_PRINT_PREVIEW,
-        ID_ATTR_INVERSE,
-        ID_ATTR_BLINK,
-        ID_ATTR_UNDERLINE,
-        ID_ATTR_HALFBRIGHT,
-        ID_WINDOW_NEW,
-        ID_WINDOW_SPLIT,
-        ID_VIEW_LINE_WRAP,
-        ID_VIEW_AUTO_SCROLL,
-        ID_VIEW_CLEAR_OUTPUT,
-    };
-    return k_commands;
-}
-
 CEditorView::CEditorView() : m_model(std::make_unique<EditorViewModel>(*this))
 {
     BindCommands();

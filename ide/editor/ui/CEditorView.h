@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include <wx/docview.h>
@@ -30,10 +29,6 @@ public:
     // A view of the document in a window of its owner's (the Output window's tabs); frame
     // is the frame it belongs to.
     void CreateIn(wxDocument *doc, wxWindow *parent, wxWindow *frame);
-
-    // The commands whose state an editor view decides; the document manager disables those
-    // that no active view handles.
-    static std::span<const int> Commands();
 
     CEditorDoc *GetEditorDoc() const;
     EditorViewModel &Model() { return *m_model; }

@@ -8,6 +8,7 @@
 #include "editor/ui/COutputFrame.h"
 #include "editor/ui/Output.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(COutputDoc, wxDocument);
@@ -31,13 +32,11 @@ Config OutputDoc_TextWindowConfig()
 
 void OutputDoc_AppendTextCommands(wxMenu &menu, bool bookmarks)
 {
-    menu.Append(ID_EDIT_COPY, "&Copy");
-    menu.Append(ID_EDIT_SELECT_ALL, "Select &All");
-    menu.AppendSeparator();
-    menu.Append(ID_EDIT_FIND, "&Find...");
-    menu.Append(ID_EDIT_FIND_NEXT, "Find &Next");
-    menu.Append(ID_EDIT_GOTO_LINE, "&Go To Line...");
-    menu.Append(ID_EDIT_BOOKMARK, "&Bookmark...")->Enable(bookmarks);
+    Commands_FillMenu(
+        menu,
+        {ID_EDIT_COPY, ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_GOTO_LINE},
+        MenuKind::Output);
+    Commands_AppendTo(menu, ID_EDIT_BOOKMARK, MenuKind::Output)->Enable(bookmarks);
     menu.AppendSeparator();
 }
 
@@ -88,9 +87,8 @@ std::unique_ptr<wxMenu> COutputDoc::GetContextMenu()
     auto menu = std::make_unique<wxMenu>();
     auto *popup = new wxMenu;
     OutputDoc_AppendTextCommands(*popup, true);
-    popup->Append(ID_VIEW_CLEAR_OUTPUT, "C&lear Output Window");
-    popup->AppendCheckItem(ID_VIEW_AUTO_SCROLL, "A&uto-Scroll");
-    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    Commands_FillMenu(*popup, {ID_VIEW_CLEAR_OUTPUT, ID_VIEW_AUTO_SCROLL, ID_VIEW_LINE_WRAP},
+                      MenuKind::Output);
     menu->AppendSubMenu(popup, "Output");
     return menu;
 }

@@ -15,6 +15,7 @@
 #include "platform/MsgBox.h"
 #include "shell/FileComboRows.h"
 #include "shell/PluginID.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 
@@ -443,13 +444,10 @@ std::unique_ptr<wxMenu> CProgDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
     auto *popup = new wxMenu;
-    popup->Append(ID_EDIT_CUT, "Cu&t");
-    popup->Append(ID_EDIT_COPY, "&Copy");
-    popup->Append(ID_EDIT_PASTE, "&Paste");
-    popup->AppendSeparator();
-    popup->Append(ID_EDIT_SELECT_ALL, "Select &All");
-    popup->AppendSeparator();
-    popup->AppendCheckItem(ID_VIEW_LINE_WRAP, "Line &wrap");
+    Commands_FillMenu(
+        *popup,
+        {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_SELECT_ALL, 0, ID_VIEW_LINE_WRAP},
+        MenuKind::ProgramEditor);
     menu->AppendSubMenu(popup, "Edit");
     return menu;
 }
