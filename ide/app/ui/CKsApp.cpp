@@ -46,6 +46,7 @@
 #include "shell/Config.h"
 #include "shell/HistoryList.h"
 #include "shell/ui/AppHelp.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MsgBoxSink.h"
@@ -78,6 +79,15 @@ public:
                 Bind(wxEVT_UPDATE_UI, disable, command.id);
     }
 };
+
+// Open goes to an open explorer's window list, or opens the first explorer.
+void OpenFile()
+{
+    if (Explore_CountWindows() > 0)
+        Explore_WindowMenu(CMainFrame::Get());
+    else
+        Explore_Open();
+}
 
 // A SIGTERM or the end of the desktop session closes the main window as Exit does but without
 // questions, so that the recent files, window positions and Browse-bar state are saved. The
@@ -203,19 +213,20 @@ bool CKsApp::OnInit()
     SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
     Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
-    Bind(wxEVT_MENU, &CKsApp::OnFileNew, this, ID_FILE_NEW);
-    Bind(wxEVT_MENU, &CKsApp::OnFileOpen, this, ID_FILE_OPEN);
-    Bind(wxEVT_MENU, &CKsApp::OnPageSetup, this, ID_FILE_PAGE_SETUP);
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent &) { PageSetup_RunPrinter(CMainFrame::Get()); },
-        ID_FILE_PRINT_SETUP);
+    Commands_Bind(*this, {
+                             {ID_FILE_NEW, [] { CMainFrame::Get()->ShowFileNewPopup(); }},
+                             {ID_FILE_OPEN, [] { OpenFile(); }},
+                             {ID_FILE_PAGE_SETUP, [] { PageSetup_Run(CMainFrame::Get()); }},
+                             {ID_FILE_PRINT_SETUP, [] { PageSetup_RunPrinter(CMainFrame::Get()); }},
+                             {ID_EXPLORE_NEW, Explore_Open,
+                              [] { return Explore_CountWindows() < Explore_MaxWindows; }},
+                             {ID_APP_ABOUT, [this] { ShowAbout(); }},
+                         });
+    // The ranges of the recent files and of the open explorers.
     Bind(wxEVT_MENU, &CKsApp::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
-    Bind(wxEVT_MENU, &CKsApp::OnNewExplorer, this, ID_EXPLORE_NEW);
-    Bind(wxEVT_UPDATE_UI, &CKsApp::OnUpdateNewExplorer, this, ID_EXPLORE_NEW);
     Bind(wxEVT_MENU, &CKsApp::OnExplorerWindow, this, ID_EXPLORE_WINDOW_FIRST,
          ID_EXPLORE_WINDOW_LAST);
-    Bind(wxEVT_MENU, &CKsApp::OnAbout, this, ID_APP_ABOUT);
 
     OpenCommandLineFiles();
     frame->Show();
@@ -499,24 +510,6 @@ void CKsApp::CloseSplash()
 
 // ---- application commands
 
-void CKsApp::OnFileNew(wxCommandEvent &)
-{
-    CMainFrame::Get()->ShowFileNewPopup();
-}
-
-void CKsApp::OnFileOpen(wxCommandEvent &)
-{
-    if (Explore_CountWindows() > 0)
-        Explore_WindowMenu(CMainFrame::Get());
-    else
-        Explore_Open();
-}
-
-void CKsApp::OnPageSetup(wxCommandEvent &)
-{
-    PageSetup_Run(CMainFrame::Get());
-}
-
 void CKsApp::OnRecentFile(wxCommandEvent &event)
 {
     const int n = event.GetId() - ID_RECENT_FIRST;
@@ -529,22 +522,12 @@ void CKsApp::OnUpdateRecentFile(wxUpdateUIEvent &event)
     event.Enable(m_settings->recent.Count() > 0);
 }
 
-void CKsApp::OnNewExplorer(wxCommandEvent &)
-{
-    Explore_Open();
-}
-
-void CKsApp::OnUpdateNewExplorer(wxUpdateUIEvent &event)
-{
-    event.Enable(Explore_CountWindows() < 8);
-}
-
 void CKsApp::OnExplorerWindow(wxCommandEvent &event)
 {
     Explore_ActivateWindow(event.GetId() - ID_EXPLORE_WINDOW_FIRST);
 }
 
-void CKsApp::OnAbout(wxCommandEvent &)
+void CKsApp::ShowAbout()
 {
     wxAboutDialogInfo info;
     info.SetName(m_productTitle);

@@ -85,15 +85,10 @@ private:
     void SaveSettings();
     void OnIdle(wxIdleEvent &event);
 
-    void OnFileNew(wxCommandEvent &event);
-    void OnFileOpen(wxCommandEvent &event);
-    void OnPageSetup(wxCommandEvent &event);
     void OnRecentFile(wxCommandEvent &event);
     void OnUpdateRecentFile(wxUpdateUIEvent &event);
-    void OnNewExplorer(wxCommandEvent &event);
-    void OnUpdateNewExplorer(wxUpdateUIEvent &event);
     void OnExplorerWindow(wxCommandEvent &event);
-    void OnAbout(wxCommandEvent &event);
+    void ShowAbout();
 
     struct Settings;
     std::unique_ptr<Settings> m_settings;

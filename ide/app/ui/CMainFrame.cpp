@@ -33,6 +33,8 @@
 #include "shell/FileNewMenu.h"
 #include "shell/HelpTopics.h"
 #include "shell/MruMenu.h"
+#include "shell/ui/CommandHandlers.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsEvents.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PluginID.h"
@@ -47,14 +49,12 @@ constexpr int kBrowseBarWidth = 192;
 constexpr int kBrowseBarFloatingHeight = 420;
 constexpr const char *kBrowsePane = "Browse";
 
-// The menu and tool-bar debug commands. Each posts its message, so that it runs after the
-// menu has closed, not inside its tracking; the message carries out the command.
+// The menu and tool-bar debug commands: the message each posts, which carries it out.
 struct DebugCommand {
     int id;
     const wxEventTypeTag<wxCommandEvent> *message;
     void (*run)(DebugDispatch &debug);
     DebugCmdState (*state)(DebugDispatch &debug);
-    bool checkable;
 };
 
 template <int Mode>
@@ -71,17 +71,17 @@ DebugCmdState ContinueState(DebugDispatch &debug)
 
 const DebugCommand kDebugCommands[] = {
     {ID_DEBUG_RUN, &KS_EVT_DEBUG_RUN, [](DebugDispatch &debug) { debug.Run(); },
-     ContinueState<DebugMode_Run>, true},
+     ContinueState<DebugMode_Run>},
     {ID_DEBUG_HALT, &KS_EVT_DEBUG_HALT, [](DebugDispatch &debug) { debug.Halt(); },
-     [](DebugDispatch &debug) { return debug.UpdateHalt(); }, true},
+     [](DebugDispatch &debug) { return debug.UpdateHalt(); }},
     {ID_DEBUG_STOP, &KS_EVT_DEBUG_STOP, [](DebugDispatch &debug) { debug.Stop(); },
-     [](DebugDispatch &debug) { return debug.UpdateStop(); }, false},
+     [](DebugDispatch &debug) { return debug.UpdateStop(); }},
     {ID_DEBUG_STEP_INTO, &KS_EVT_DEBUG_STEP_INTO, Step<DebugMode_StepInto>,
-     ContinueState<DebugMode_StepInto>, true},
+     ContinueState<DebugMode_StepInto>},
     {ID_DEBUG_STEP_OVER, &KS_EVT_DEBUG_STEP_OVER, Step<DebugMode_StepOver>,
-     ContinueState<DebugMode_StepOver>, true},
+     ContinueState<DebugMode_StepOver>},
     {ID_DEBUG_STEP_OUT, &KS_EVT_DEBUG_STEP_OUT, Step<DebugMode_StepOut>,
-     ContinueState<DebugMode_StepOut>, true},
+     ContinueState<DebugMode_StepOut>},
 };
 
 const char *PaneName(int id)
@@ -196,62 +196,53 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
 // document manager hands commands to the active view before the frame sees them.
 void CMainFrame::BindCommands()
 {
-    struct Command {
-        int id;
-        void (CMainFrame::*run)(wxCommandEvent &);
-        void (CMainFrame::*update)(wxUpdateUIEvent &);
-        int last_id = wxID_ANY;  // the end of an id range
-    };
-    static const Command k_commands[] = {
-        {ID_NEW_FIRST, &CMainFrame::OnFileNew, nullptr, ID_NEW_LAST},
-        {ID_FILE_SAVE_ALL, &CMainFrame::OnSaveAll, nullptr},
-        {ID_EDIT_FIND_BOX, &CMainFrame::OnFindBox, nullptr},
-        {ID_APP_PROPERTIES, &CMainFrame::OnAppProperties, nullptr},
-        {ID_DEBUG_BREAKPOINTS, &CMainFrame::OnEditBreakpoints, nullptr},
-        {ID_DEBUG_REMOVE_BREAKPOINTS, &CMainFrame::OnRemoveBreakpoints,
-         &CMainFrame::OnUpdateRemoveBreakpoints},
-        {ID_DEBUG_TRACE, &CMainFrame::OnToggleTrace, &CMainFrame::OnUpdateTrace},
-        {ID_VIEW_OUTPUT, &CMainFrame::OnToggleOutput, &CMainFrame::OnUpdateOutput},
-        {ID_VIEW_BROWSE, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
-        {ID_VIEW_STATUS_BAR, &CMainFrame::OnTogglePane, &CMainFrame::OnUpdateTogglePane},
-        {ID_VIEW_WATCH, nullptr, &CMainFrame::OnUpdateToolWindow},
-        {ID_VIEW_VARIABLES, &CMainFrame::OnToggleVariables, &CMainFrame::OnUpdateVariables},
-        {ID_VIEW_CALLSTACK, &CMainFrame::OnToggleCallstack, &CMainFrame::OnUpdateCallstack},
-        {ID_WINDOW_CASCADE, &CMainFrame::OnArrange, nullptr},
-        {ID_WINDOW_TILE_HORZ, &CMainFrame::OnArrange, nullptr},
-        {ID_WINDOW_TILE_VERT, &CMainFrame::OnArrange, nullptr},
-        {ID_HELP_FINDER, &CMainFrame::OnHelp, nullptr},
-        {ID_DEFAULT_HELP, &CMainFrame::OnHelp, nullptr},
-        {ID_HELP, &CMainFrame::OnHelp, nullptr},
-        {ID_CONTEXT_HELP, &CMainFrame::OnHelp, nullptr},
-        {ID_APP_EXIT, &CMainFrame::OnExit, nullptr},
-    };
-    for (const Command &command : k_commands) {
-        if (command.run)
-            Bind(wxEVT_MENU, command.run, this, command.id, command.last_id);
-        if (command.update)
-            Bind(wxEVT_UPDATE_UI, command.update, this, command.id, command.last_id);
-    }
-    for (const ToolBarDef &def : kMainToolBars) {
-        Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, def.id);
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, def.id);
-    }
+    const auto always = [] { return true; };
+    Bind(wxEVT_MENU, &CMainFrame::OnFileNew, this, ID_NEW_FIRST, ID_NEW_LAST);
+    Commands_Bind(*this, {
+                             {ID_FILE_SAVE_ALL, [] { CEditorDoc::SaveAll(); }},
+                             {ID_EDIT_FIND_BOX, [this] { FocusFindBox(); }},
+                             {ID_APP_PROPERTIES, [this] { ShowAppProperties(); }},
+                             {ID_DEBUG_BREAKPOINTS, [this] { EditBreakpoints(); }},
+                             {ID_DEBUG_REMOVE_BREAKPOINTS, [this] { RemoveBreakpoints(); }, always},
+                             {ID_DEBUG_TRACE, [this] { m_debug.ToggleTrace(); }, always,
+                              [this] { return m_debug.Trace(); }},
+                             {ID_VIEW_OUTPUT, [] { Output_Show(!Output_IsVisible()); }, always,
+                              Output_IsVisible},
+                             {ID_VIEW_WATCH, nullptr, [] { return false; }},  // no Watch window yet
+                             {ID_VIEW_VARIABLES, [] { Variables_Show(!Variables_IsVisible()); },
+                              always, Variables_IsVisible},
+                             {ID_VIEW_CALLSTACK, [] { Callstack_Show(!Callstack_IsVisible()); },
+                              always, Callstack_IsVisible},
+                             {ID_WINDOW_CASCADE, [this] { Cascade(); }},
+                             {ID_WINDOW_TILE_HORZ, [this] { Tile(wxHORIZONTAL); }},
+                             {ID_WINDOW_TILE_VERT, [this] { Tile(wxVERTICAL); }},
+                             {ID_HELP_FINDER, [] { wxGetApp().WinHelp(0); }},
+                             {ID_DEFAULT_HELP, [] { wxGetApp().WinHelp(0); }},
+                             {ID_HELP, [this] { ShowWindowHelp(); }},
+                             {ID_CONTEXT_HELP, [this] { wxContextHelp help(this); }},
+                             {ID_APP_EXIT, [this] { Close(); }},
+                         });
+    for (int pane : {ID_VIEW_BROWSE, ID_VIEW_STATUS_BAR})
+        Commands_Bind(*this, {{pane, [this, pane] { TogglePane(pane); }, always,
+                               [this, pane] { return IsPaneOn(pane); }}});
+    for (const ToolBarDef &def : kMainToolBars)
+        Commands_Bind(*this, {{def.id, [this, id = def.id] { TogglePane(id); }, always,
+                               [this, id = def.id] { return IsPaneOn(id); }}});
 }
 
+// Each posts its message, so that the command runs after the menu has closed, not inside its
+// tracking.
 void CMainFrame::BindDebugCommands()
 {
     for (const DebugCommand &command : kDebugCommands) {
-        auto post = [this, &command](wxCommandEvent &) { PostDebugCommand(*command.message); };
-        auto run = [this, &command](wxCommandEvent &) { command.run(m_debug); };
-        auto update = [this, &command](wxUpdateUIEvent &event) {
-            const DebugCmdState state = command.state(m_debug);
-            event.Enable(state.enabled);
-            if (command.checkable)
-                event.Check(state.checked);
-        };
-        Bind(wxEVT_MENU, post, command.id);
-        Bind(*command.message, run);
-        Bind(wxEVT_UPDATE_UI, update, command.id);
+        const bool checkable = Commands_Find(command.id)->checkable;
+        Commands_Bind(*this, {{command.id, [this, &command] { PostDebugCommand(*command.message); },
+                               [this, &command] { return command.state(m_debug).enabled; },
+                               checkable ? std::function<bool()>([this, &command] {
+                                   return command.state(m_debug).checked;
+                               })
+                                         : nullptr}});
+        Bind(*command.message, [this, &command](wxCommandEvent &) { command.run(m_debug); });
     }
 }
 
@@ -355,29 +346,10 @@ void CMainFrame::OnDebugOutput(wxThreadEvent &event)
     Output_QueueDebugText(event.GetPayload<std::string>());
 }
 
-bool CMainFrame::UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode)
-{
-    const DebugCmdState state = m_debug.UpdateCmd(kind, mode);
-    event.Enable(state.enabled);
-    event.Check(state.checked);
-    return state.checked;
-}
-
 // Status-bar panes get no update events of their own: the frame shows the RUN pane at idle.
 void CMainFrame::RefreshRunPane()
 {
     m_statusBar->ShowRunPane(m_debug.UpdateStop().enabled);
-}
-
-void CMainFrame::OnToggleTrace(wxCommandEvent &)
-{
-    m_debug.ToggleTrace();
-}
-
-void CMainFrame::OnUpdateTrace(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-    event.Check(m_debug.Trace());
 }
 
 // ---- File New and recent files
@@ -486,24 +458,19 @@ void CMainFrame::OnFileNew(wxCommandEvent &event)
 
 // ---- other commands
 
-void CMainFrame::OnSaveAll(wxCommandEvent &)
-{
-    CEditorDoc::SaveAll();
-}
-
 void CMainFrame::DoGiveHelp(const wxString &text, bool show)
 {
     if (m_statusBar)
         m_statusBar->GiveHelp(text, show);
 }
 
-void CMainFrame::OnFindBox(wxCommandEvent &)
+void CMainFrame::FocusFindBox()
 {
     if (wxWindow *find = m_editBar ? m_editBar->FindWindow(ID_EDIT_FIND_BOX) : nullptr)
         find->SetFocus();
 }
 
-void CMainFrame::OnAppProperties(wxCommandEvent &)
+void CMainFrame::ShowAppProperties()
 {
     PropertiesSheet_Run(this, "Kestrel IDE", kAppPropertiesPages);
     for (wxDocument *doc : GetDocumentManager()->GetDocumentsVector())
@@ -511,7 +478,7 @@ void CMainFrame::OnAppProperties(wxCommandEvent &)
             prog->ApplyDocConfig();
 }
 
-void CMainFrame::OnEditBreakpoints(wxCommandEvent &)
+void CMainFrame::EditBreakpoints()
 {
     BreakpointChoice choice;
     if (Breakpoints_Run(this, choice) != kBreakpointsGoTo)
@@ -526,12 +493,7 @@ void CMainFrame::OnEditBreakpoints(wxCommandEvent &)
         doc->GoToProgLine(segment->FirstProgLine(), choice.line, false, true);
 }
 
-void CMainFrame::OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-}
-
-void CMainFrame::OnRemoveBreakpoints(wxCommandEvent &)
+void CMainFrame::RemoveBreakpoints()
 {
     for (wxDocument *doc : GetDocumentManager()->GetDocumentsVector())
         if (auto *prog = dynamic_cast<CProgDoc *>(doc))
@@ -539,81 +501,21 @@ void CMainFrame::OnRemoveBreakpoints(wxCommandEvent &)
     wxGetApp().RemoveAllBreakpoints();
 }
 
-void CMainFrame::OnTogglePane(wxCommandEvent &event)
+void CMainFrame::TogglePane(int id)
 {
-    if (event.GetId() == ID_VIEW_STATUS_BAR) {
+    if (id == ID_VIEW_STATUS_BAR) {
         m_statusBar->Show(!m_statusBar->IsShown());
         SendSizeEvent();
         return;
     }
-    wxAuiPaneInfo &pane = m_aui.GetPane(PaneName(event.GetId()));
+    wxAuiPaneInfo &pane = m_aui.GetPane(PaneName(id));
     pane.Show(!pane.IsShown());
     m_aui.Update();
 }
 
-void CMainFrame::OnUpdateTogglePane(wxUpdateUIEvent &event)
+bool CMainFrame::IsPaneOn(int id)
 {
-    event.Enable(true);
-    if (event.GetId() == ID_VIEW_STATUS_BAR)
-        event.Check(m_statusBar->IsShown());
-    else
-        event.Check(IsPaneShown(PaneName(event.GetId())));
-}
-
-void CMainFrame::OnToggleOutput(wxCommandEvent &)
-{
-    Output_Show(!Output_IsVisible());
-}
-
-void CMainFrame::OnUpdateOutput(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-    event.Check(Output_IsVisible());
-}
-
-// The Watch window has no counterpart yet.
-void CMainFrame::OnUpdateToolWindow(wxUpdateUIEvent &event)
-{
-    event.Enable(false);
-}
-
-void CMainFrame::OnToggleVariables(wxCommandEvent &)
-{
-    Variables_Show(!Variables_IsVisible());
-}
-
-void CMainFrame::OnUpdateVariables(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-    event.Check(Variables_IsVisible());
-}
-
-void CMainFrame::OnToggleCallstack(wxCommandEvent &)
-{
-    Callstack_Show(!Callstack_IsVisible());
-}
-
-void CMainFrame::OnUpdateCallstack(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-    event.Check(Callstack_IsVisible());
-}
-
-void CMainFrame::OnArrange(wxCommandEvent &event)
-{
-    if (event.GetId() == ID_WINDOW_CASCADE)
-        Cascade();
-    else
-        Tile(event.GetId() == ID_WINDOW_TILE_HORZ ? wxHORIZONTAL : wxVERTICAL);
-}
-
-void CMainFrame::OnHelp(wxCommandEvent &event)
-{
-    switch (event.GetId()) {
-    case ID_HELP: ShowWindowHelp(); break;
-    case ID_CONTEXT_HELP: wxContextHelp(this); break;
-    default: wxGetApp().WinHelp(0); break;
-    }
+    return id == ID_VIEW_STATUS_BAR ? m_statusBar->IsShown() : IsPaneShown(PaneName(id));
 }
 
 // The topic of the active window's kind: the menus shown are that window's.
@@ -626,11 +528,6 @@ void CMainFrame::ShowWindowHelp()
 void CMainFrame::OnHelpRequest(wxHelpEvent &)
 {
     ShowWindowHelp();
-}
-
-void CMainFrame::OnExit(wxCommandEvent &)
-{
-    Close();
 }
 
 // ---- keys and tool-bar clicks

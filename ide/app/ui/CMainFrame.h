@@ -46,7 +46,6 @@ public:
 
     bool CanDebugCommand() const { return m_debug.CanDebugCommand(); }
     bool EnsureDebugSession(bool step) { return m_debug.EnsureDebugSession(step); }
-    bool UpdateDebugCmdUI(wxUpdateUIEvent &event, int kind, int mode);
     DebugDispatch &Debugger() { return m_debug; }
     bool IsTraceOn() const { return m_debug.Trace(); }
 
@@ -85,28 +84,14 @@ private:
     void OnToolBarRightClick(wxAuiToolBarEvent &event);
 
     void OnFileNew(wxCommandEvent &event);
-    void OnSaveAll(wxCommandEvent &event);
-    void OnFindBox(wxCommandEvent &event);
-    void OnAppProperties(wxCommandEvent &event);
-    void OnEditBreakpoints(wxCommandEvent &event);
-    void OnRemoveBreakpoints(wxCommandEvent &event);
-    void OnUpdateRemoveBreakpoints(wxUpdateUIEvent &event);
-    void OnTogglePane(wxCommandEvent &event);
-    void OnUpdateTogglePane(wxUpdateUIEvent &event);
-    void OnToggleTrace(wxCommandEvent &event);
-    void OnUpdateTrace(wxUpdateUIEvent &event);
-    void OnToggleOutput(wxCommandEvent &event);
-    void OnUpdateOutput(wxUpdateUIEvent &event);
-    void OnUpdateToolWindow(wxUpdateUIEvent &event);
-    void OnToggleVariables(wxCommandEvent &event);
-    void OnUpdateVariables(wxUpdateUIEvent &event);
-    void OnToggleCallstack(wxCommandEvent &event);
-    void OnUpdateCallstack(wxUpdateUIEvent &event);
-    void OnArrange(wxCommandEvent &event);
-    void OnHelp(wxCommandEvent &event);
+    void FocusFindBox();
+    void ShowAppProperties();
+    void EditBreakpoints();
+    void RemoveBreakpoints();
+    void TogglePane(int id);
+    bool IsPaneOn(int id);
     void ShowWindowHelp();
     void OnHelpRequest(wxHelpEvent &event);
-    void OnExit(wxCommandEvent &event);
     void OnGeometry(wxEvent &event);
     void OnGeometrySettled(wxTimerEvent &event);
 

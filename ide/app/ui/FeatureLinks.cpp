@@ -2,7 +2,6 @@
 
 #include "app/ui/CBrowseBar.h"
 #include "app/ui/CKsApp.h"
-#include "app/ui/CMainFrame.h"
 #include "app/ui/DlgBrowseLink.h"
 #include "app/ui/Xref.h"
 #include "debug/DebugDispatch.h"
@@ -34,12 +33,10 @@ public:
         return Explore_SaveAs(doc, path, nullptr, 0);
     }
 
-    void UpdateRunToCursor(wxUpdateUIEvent &event) override
+    bool CanRunToCursor() override
     {
-        if (CMainFrame *frame = CMainFrame::Get())
-            frame->UpdateDebugCmdUI(event, DebugKind_Continue, DebugMode_RunToCursor);
-        else
-            event.Enable(false);
+        const DebugDispatch *debug = DebugDispatch::Main();
+        return debug && debug->UpdateCmd(DebugKind_Continue, DebugMode_RunToCursor).enabled;
     }
     void RunToCursor(TextLine &line) override
     {

@@ -13,6 +13,7 @@
 #include "dialog/ui/DlgPanelCommands.h"
 #include "dialog/ui/PaletteDrag.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgPaletDoc, wxDocument);
@@ -111,8 +112,16 @@ bool CDlgPaletView::OnCreate(wxDocument *doc, long)
     SetFrame(frame);
     doc->SetTitle(kTitle);
     DlgPanel_BindUndoRedo(*frame, [this] { return m_tree->Root(); });
-    frame->Bind(wxEVT_MENU, &CDlgPaletView::OnProperties, this, ID_EDIT_PROPERTIES);
-    frame->Bind(wxEVT_UPDATE_UI, &CDlgPaletView::OnUpdateProperties, this, ID_EDIT_PROPERTIES);
+    const auto shown_doc = [this] {
+        return m_tree->Root() ? DlgPanel_DocOfRoot(*m_tree->Root()) : nullptr;
+    };
+    Commands_Bind(*frame,
+                  {{ID_EDIT_PROPERTIES,
+                    [shown_doc] {
+                        if (CDlgEditDoc *shown = shown_doc())
+                            shown->ShowProperties();
+                    },
+                    [shown_doc] { return shown_doc() && shown_doc()->OffersProperties(); }}});
     frame->Show();
     return true;
 }
@@ -125,21 +134,6 @@ bool CDlgPaletView::OnClose(bool delete_window)
     if (m_tree)
         m_tree->Forget();
     return true;
-}
-
-void CDlgPaletView::OnProperties(wxCommandEvent &)
-{
-    if (CDlgEditDoc *doc = m_tree->Root() ? DlgPanel_DocOfRoot(*m_tree->Root()) : nullptr)
-        doc->ShowProperties();
-}
-
-void CDlgPaletView::OnUpdateProperties(wxUpdateUIEvent &event)
-{
-    CDlgEditDoc *doc = m_tree->Root() ? DlgPanel_DocOfRoot(*m_tree->Root()) : nullptr;
-    if (doc)
-        doc->OnUpdateProperties(event);
-    else
-        event.Enable(false);
 }
 
 // ---- Operations ----

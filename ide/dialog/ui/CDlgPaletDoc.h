@@ -39,8 +39,6 @@ public:
 private:
     void OnUndoRedo(wxCommandEvent &event);
     void OnUpdateUndoRedo(wxUpdateUIEvent &event);
-    void OnProperties(wxCommandEvent &event);
-    void OnUpdateProperties(wxUpdateUIEvent &event);
 
     CDlgPaletTree *m_tree = nullptr;
     wxDECLARE_DYNAMIC_CLASS(CDlgPaletView);

@@ -13,6 +13,7 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgPanelCommands.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 
@@ -145,51 +146,32 @@ void CDlgPropView::BindCommands(wxWindow &frame)
     DlgPanel_BindUndoRedo(frame, [this]() -> DlgRoot * {
         return m_list->Object() ? &m_list->Object()->Root() : nullptr;
     });
-    frame.Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &event) {
-            if (CDlgEditDoc *doc = DocOfShown(m_list))
-                doc->SaveDoc(event.GetId() == ID_FILE_SAVE_AS);
-        },
-        ID_FILE_SAVE, ID_FILE_SAVE_AS);
-    frame.Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &event) {
-            CDlgEditDoc *doc = DocOfShown(m_list);
-            if (doc && event.GetId() == ID_FILE_SAVE_AS)
-                doc->OnUpdateFileSaveAs(event);
-            else
-                event.Enable(doc && doc->IsModified());
-        },
-        ID_FILE_SAVE, ID_FILE_SAVE_AS);
-    frame.Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            if (CDlgEditDoc *doc = DocOfShown(m_list))
-                doc->ShowProperties();
-        },
-        ID_EDIT_PROPERTIES);
-    frame.Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &event) {
-            if (CDlgEditDoc *doc = DocOfShown(m_list))
-                doc->OnUpdateProperties(event);
-            else
-                event.Enable(false);
-        },
-        ID_EDIT_PROPERTIES);
-    frame.Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            DlgObject *obj = m_list->Object();
-            DlgPalet_Show(true);
-            if (obj && obj->anchor)
-                DlgPalet_Update(obj->Root(), *obj->anchor);
-        },
-        ID_EDIT_OBJECT_PALETTE);
-    frame.Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &event) { event.Enable(m_list->Object()); },
-        ID_EDIT_OBJECT_PALETTE);
+    const auto doc = [this] { return DocOfShown(m_list); };
+    const auto save = [doc](bool save_as) {
+        return [doc, save_as] {
+            if (CDlgEditDoc *shown = doc())
+                shown->SaveDoc(save_as);
+        };
+    };
+    Commands_Bind(frame,
+                  {
+                      {ID_FILE_SAVE, save(false), [doc] { return doc() && doc()->IsModified(); }},
+                      {ID_FILE_SAVE_AS, save(true), [doc] { return doc() && doc()->CanSaveAs(); }},
+                      {ID_EDIT_PROPERTIES,
+                       [doc] {
+                           if (CDlgEditDoc *shown = doc())
+                               shown->ShowProperties();
+                       },
+                       [doc] { return doc() && doc()->OffersProperties(); }},
+                      {ID_EDIT_OBJECT_PALETTE,
+                       [this] {
+                           DlgObject *obj = m_list->Object();
+                           DlgPalet_Show(true);
+                           if (obj && obj->anchor)
+                               DlgPalet_Update(obj->Root(), *obj->anchor);
+                       },
+                       [this] { return m_list->Object() != nullptr; }},
+                  });
 }
 
 // ---- Operations ----

@@ -181,14 +181,14 @@ bool CDlgEditDoc::SaveDoc(bool save_as)
     return OnSaveDocument(save_as ? wxString() : wxString::FromUTF8(m_logic->Path()));
 }
 
-void CDlgEditDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)
+bool CDlgEditDoc::CanSaveAs() const
 {
-    state.Enable(true);
+    return true;
 }
 
-void CDlgEditDoc::OnUpdateProperties(wxUpdateUIEvent &state)
+bool CDlgEditDoc::OffersProperties() const
 {
-    state.Enable(true);
+    return true;
 }
 
 void CDlgEditDoc::OnAutoSave()

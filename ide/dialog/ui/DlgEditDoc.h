@@ -45,12 +45,12 @@ public:
     void SetPluginFileType(int file_type) override;
     void AdjustFileName(std::string &path) override { m_logic->AdjustFileName(path); }
     bool SaveDoc(bool save_as) override;
-    void OnUpdateFileSaveAs(wxUpdateUIEvent &state) override;
+    bool CanSaveAs() const override;
     bool NeedsAutoSave() override { return m_logic->NeedsAutoSave(); }
     void OnAutoSave() override;
     void ShowProperties() override;
     void ApplyDocConfig() override;
-    void OnUpdateProperties(wxUpdateUIEvent &state) override;
+    bool OffersProperties() const override;
 
     // Another dialog document with that path; with activate it goes to the head of the
     // recent files and its views come to the front.

@@ -24,6 +24,7 @@
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 
@@ -765,51 +766,41 @@ bool CDlgEditView::CanDelete() const
 
 void CDlgEditView::BindCommands()
 {
-    struct Command {
-        int id;
-        void (*run)(CDlgEditView &);
-        bool (*enabled)(const CDlgEditView &);
+    const auto has_dialog = [this] { return m_anchor && m_anchor->root_obj; };
+    const auto has_sel = [this] { return m_anchor && m_anchor->sel_newest; };
+    const auto can_show = [this] { return m_anchor && m_anchor->sel_newest && !ReadOnly(); };
+    const auto can_undo = [this] { return m_anchor && m_anchor->Root().CanUndo(); };
+    const auto can_redo = [this] { return m_anchor && m_anchor->Root().CanRedo(); };
+    const auto can_delete = [this] { return m_anchor && CanDelete(); };
+    // A command runs only while enabled; the status bar then shows the newest selection.
+    const auto command = [this](int id, std::function<bool()> enabled, std::function<void()> run) {
+        return CommandHandler{id,
+                              [this, enabled, run] {
+                                  if (enabled())
+                                      run();
+                                  ShowStatusObject();
+                              },
+                              enabled};
     };
-    auto has_dialog = [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->root_obj; };
-    auto has_sel = [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->sel_newest; };
-    auto visible = [](const CDlgEditView &v) {
-        return v.m_anchor && v.m_anchor->sel_newest && !v.ReadOnly();
+    CommandHandler visible = command(ID_EDIT_VISIBLE, can_show, [this] { OnVisible(); });
+    // Visible carries the newest selected object's state as its check mark.
+    visible.checked = [this, can_show] {
+        return can_show() && m_anchor->sel_newest->object->Test(DlgObject::F_VISIBLE);
     };
-    const Command commands[] = {
-        {ID_EDIT_UNDO, [](CDlgEditView &v) { v.OnUndoRedo(false); },
-         [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->Root().CanUndo(); }},
-        {ID_EDIT_REDO, [](CDlgEditView &v) { v.OnUndoRedo(true); },
-         [](const CDlgEditView &v) { return v.m_anchor && v.m_anchor->Root().CanRedo(); }},
-        {ID_EDIT_DELETE, [](CDlgEditView &v) { v.DeleteSelection(); },
-         [](const CDlgEditView &v) { return v.m_anchor && v.CanDelete(); }},
-        {ID_EDIT_SELECT_ALL, [](CDlgEditView &v) { v.OnSelectAll(); }, has_dialog},
-        {ID_EDIT_DESELECT_ALL, [](CDlgEditView &v) { v.OnDeselectAll(); }, has_sel},
-        {ID_EDIT_VISIBLE, [](CDlgEditView &v) { v.OnVisible(); }, visible},
-        {ID_EDIT_OBJECT_PROPERTIES, [](CDlgEditView &v) { v.OnObjectProperties(); }, has_sel},
-        {ID_EDIT_OBJECT_PALETTE, [](CDlgEditView &v) { v.ShowInPalette(); }, has_dialog},
-        {ID_WINDOW_NEW, [](CDlgEditView &v) { v.OnNewWindow(); }, has_dialog},
-    };
-    for (const Command &command : commands) {
-        Bind(
-            wxEVT_MENU,
-            [this, command](wxCommandEvent &) {
-                if (command.enabled(*this))
-                    command.run(*this);
-                ShowStatusObject();
-            },
-            command.id);
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this, command](wxUpdateUIEvent &e) {
-                e.Enable(command.enabled(*this));
-                // Visible carries the newest selected object's state as its check mark.
-                if (command.id == ID_EDIT_VISIBLE)
-                    e.Check(command.enabled(*this) &&
-                            m_anchor->sel_newest->object->Test(DlgObject::F_VISIBLE));
-            },
-            command.id);
-    }
-    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(false); }, id);
+    const auto never = [] { return false; };
+    Commands_Bind(*this,
+                  {
+                      command(ID_EDIT_UNDO, can_undo, [this] { OnUndoRedo(false); }),
+                      command(ID_EDIT_REDO, can_redo, [this] { OnUndoRedo(true); }),
+                      command(ID_EDIT_DELETE, can_delete, [this] { DeleteSelection(); }),
+                      command(ID_EDIT_SELECT_ALL, has_dialog, [this] { OnSelectAll(); }),
+                      command(ID_EDIT_DESELECT_ALL, has_sel, [this] { OnDeselectAll(); }),
+                      visible,
+                      command(ID_EDIT_OBJECT_PROPERTIES, has_sel, [this] { OnObjectProperties(); }),
+                      command(ID_EDIT_OBJECT_PALETTE, has_dialog, [this] { ShowInPalette(); }),
+                      command(ID_WINDOW_NEW, has_dialog, [this] { OnNewWindow(); }),
+                      {ID_EDIT_CUT, nullptr, never},
+                      {ID_EDIT_COPY, nullptr, never},
+                      {ID_EDIT_PASTE, nullptr, never},
+                  });
 }

@@ -13,6 +13,7 @@
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/PaletteDrag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 
@@ -73,27 +74,21 @@ PaletteDropTarget *DlgPanel_DropTarget(CDlgEditDoc &doc)
 
 void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root)
 {
-    for (const UndoStep &step : kUndoSteps) {
-        window.Bind(
-            wxEVT_MENU,
-            [root, &step](wxCommandEvent &) {
-                DlgRoot *shown = root();
-                if (!shown || !(shown->*step.can)())
-                    return;
-                Status(step.running);
-                wxBusyCursor wait;
-                (shown->*step.run)();
-                Status(step.done);
-            },
-            step.id);
-        window.Bind(
-            wxEVT_UPDATE_UI,
-            [root, &step](wxUpdateUIEvent &event) {
-                DlgRoot *shown = root();
-                event.Enable(shown && (shown->*step.can)());
-            },
-            step.id);
-    }
+    for (const UndoStep &step : kUndoSteps)
+        Commands_Bind(window, {{step.id,
+                                [root, &step] {
+                                    DlgRoot *shown = root();
+                                    if (!shown || !(shown->*step.can)())
+                                        return;
+                                    Status(step.running);
+                                    wxBusyCursor wait;
+                                    (shown->*step.run)();
+                                    Status(step.done);
+                                },
+                                [root, &step] {
+                                    DlgRoot *shown = root();
+                                    return shown && (shown->*step.can)();
+                                }}});
 }
 
 void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on)

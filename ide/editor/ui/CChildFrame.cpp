@@ -9,6 +9,7 @@
 #include <wx/splitter.h>
 
 #include "editor/ui/CEditorView.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -38,14 +39,8 @@ CChildFrame::CChildFrame(wxDocument *doc, CEditorView *view, const wxString &tit
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(sizer);
-    Bind(wxEVT_MENU, &CChildFrame::OnSplitCommand, this, ID_WINDOW_SPLIT);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &event) {
-            event.Enable(true);
-            event.Check(IsSplit());
-        },
-        ID_WINDOW_SPLIT);
+    Commands_Bind(*this, {{ID_WINDOW_SPLIT, [this] { ToggleSplit(); }, [] { return true; },
+                           [this] { return IsSplit(); }}});
     Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
     // A window behind another tab gets no idle time of its own.
     Workbench::Get().MainFrame()->Bind(wxEVT_IDLE, &CChildFrame::OnIdle, this);
@@ -88,7 +83,7 @@ void CChildFrame::Unsplit()
     m_views[0]->Activate(true);
 }
 
-void CChildFrame::OnSplitCommand(wxCommandEvent &)
+void CChildFrame::ToggleSplit()
 {
     if (IsSplit())
         Unsplit();

@@ -35,7 +35,7 @@ public:
     std::string DocCaption() const;
 
 private:
-    void OnSplitCommand(wxCommandEvent &event);
+    void ToggleSplit();
     void OnChildFocus(wxChildFocusEvent &event);
     void OnIdle(wxIdleEvent &event);
     void OnClose(wxCloseEvent &event);

@@ -145,9 +145,9 @@ bool CEditorDoc::SaveDoc(bool)
     return false;
 }
 
-void CEditorDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)
+bool CEditorDoc::CanSaveAs() const
 {
-    state.Enable(false);
+    return false;
 }
 
 bool CEditorDoc::NeedsAutoSave()
@@ -171,9 +171,7 @@ Config &CEditorDoc::GetDocConfig()
 // Only a document that offers its properties (a settings copy and a text) shows the sheet.
 void CEditorDoc::ShowProperties()
 {
-    wxUpdateUIEvent offered(ID_EDIT_PROPERTIES);
-    OnUpdateProperties(offered);
-    if (!offered.GetEnabled())
+    if (!OffersProperties())
         return;
     Config &config = GetDocConfig();
     FillFileInfo(config.file, GetTextObj(), GetFilename().utf8_string(), IsModified());
@@ -184,25 +182,24 @@ void CEditorDoc::ShowProperties()
 
 void CEditorDoc::ApplyDocConfig() {}
 
-void CEditorDoc::OnUpdateProperties(wxUpdateUIEvent &state)
+bool CEditorDoc::OffersProperties() const
 {
-    state.Enable(false);
-}
-
-bool CEditorDoc::OnUpdateProgLine(wxUpdateUIEvent &state)
-{
-    state.Enable(false);
     return false;
 }
 
-void CEditorDoc::OnUpdateAutoScroll(wxUpdateUIEvent &state)
+bool CEditorDoc::ShowsProgLines() const
 {
-    state.Enable(false);
+    return false;
 }
 
-void CEditorDoc::OnUpdateClearOutput(wxUpdateUIEvent &state)
+bool CEditorDoc::CanAutoScroll() const
 {
-    state.Enable(false);
+    return false;
+}
+
+bool CEditorDoc::CanClearOutput() const
+{
+    return false;
 }
 
 void CEditorDoc::OnClearOutput(CEditorView *view)

@@ -52,17 +52,18 @@ public:
     virtual int GetFileMode();
     virtual void AdjustFileName(std::string &path);
     virtual bool SaveDoc(bool save_as);
-    virtual void OnUpdateFileSaveAs(wxUpdateUIEvent &state);
+    virtual bool CanSaveAs() const;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
     virtual std::unique_ptr<wxMenu> GetContextMenu();
     virtual Config &GetDocConfig();
     virtual void ShowProperties();
     virtual void ApplyDocConfig();
-    virtual void OnUpdateProperties(wxUpdateUIEvent &state);
-    virtual bool OnUpdateProgLine(wxUpdateUIEvent &state);
-    virtual void OnUpdateAutoScroll(wxUpdateUIEvent &state);
-    virtual void OnUpdateClearOutput(wxUpdateUIEvent &state);
+    // Whether the document offers the commands of these names.
+    virtual bool OffersProperties() const;
+    virtual bool ShowsProgLines() const;
+    virtual bool CanAutoScroll() const;
+    virtual bool CanClearOutput() const;
     // Clear Output Window on one of the document's views: its text.
     virtual void OnClearOutput(CEditorView *view);
     virtual TextObj &GetTextObj();

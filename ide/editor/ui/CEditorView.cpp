@@ -336,10 +336,11 @@ void CEditorView::BindCommands()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->SaveDoc(true); }, ID_FILE_SAVE_AS);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateFileSaveAs(e); },
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanSaveAs()); },
         ID_FILE_SAVE_AS);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateProperties(e); },
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->OffersProperties()); },
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
     BindDocumentCommands();
@@ -384,13 +385,17 @@ void CEditorView::BindDocumentCommands()
         },
         ID_VIEW_AUTO_SCROLL);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateAutoScroll(e); },
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent &e) {
+            e.Enable(GetEditorDoc()->CanAutoScroll());
+            e.Check(GetTextObj().TestFlag(TextObj_AUTOSCROLL));
+        },
         ID_VIEW_AUTO_SCROLL);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->OnClearOutput(this); },
         ID_VIEW_CLEAR_OUTPUT);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { GetEditorDoc()->OnUpdateClearOutput(e); },
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanClearOutput()); },
         ID_VIEW_CLEAR_OUTPUT);
 }
 

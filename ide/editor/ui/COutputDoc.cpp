@@ -101,15 +101,14 @@ void COutputDoc::OnViewInitialUpdate(CEditorView *view)
         view->RestoreViewState(Output_Tab(tab)->view_state);
 }
 
-void COutputDoc::OnUpdateAutoScroll(wxUpdateUIEvent &state)
+bool COutputDoc::CanAutoScroll() const
 {
-    state.Enable(true);
-    state.Check(GetTextObj().TestFlag(TextObj_AUTOSCROLL));
+    return true;
 }
 
-void COutputDoc::OnUpdateClearOutput(wxUpdateUIEvent &state)
+bool COutputDoc::CanClearOutput() const
 {
-    state.Enable(true);
+    return true;
 }
 
 // The tab's links go with its text: a new line must not jump to an old line's source.

@@ -31,8 +31,8 @@ public:
     Config &GetDocConfig() override { return m_config; }
     std::unique_ptr<wxMenu> GetContextMenu() override;
     void OnViewInitialUpdate(CEditorView *view) override;
-    void OnUpdateAutoScroll(wxUpdateUIEvent &state) override;
-    void OnUpdateClearOutput(wxUpdateUIEvent &state) override;
+    bool CanAutoScroll() const override;
+    bool CanClearOutput() const override;
     void OnClearOutput(CEditorView *view) override;
     bool OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled) override;
 

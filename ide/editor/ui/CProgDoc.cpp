@@ -322,9 +322,9 @@ void CProgDoc::SetPathName(const std::string &path, bool add_to_mru)
     CEditorDoc::SetPathName(RealPath(path), add_to_mru);
 }
 
-void CProgDoc::OnUpdateFileSaveAs(wxUpdateUIEvent &state)
+bool CProgDoc::CanSaveAs() const
 {
-    state.Enable(true);
+    return true;
 }
 
 void CProgDoc::AdjustFileName(std::string &path)
@@ -404,12 +404,9 @@ bool CProgDoc::GetExecLine(std::uint16_t &prog_line)
     return m_execLine != 0;
 }
 
-bool CProgDoc::OnUpdateProgLine(wxUpdateUIEvent &state)
+bool CProgDoc::ShowsProgLines() const
 {
-    const bool shown =
-        m_config.file.IsProgramMode() && (m_config.program.flags & CfgProgram::ShowLineNumber);
-    state.Enable(shown);
-    return shown;
+    return m_config.file.IsProgramMode() && (m_config.program.flags & CfgProgram::ShowLineNumber);
 }
 
 // Only a numbered line of a program can hold a breakpoint.

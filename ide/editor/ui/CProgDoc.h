@@ -67,7 +67,7 @@ public:
     int GetFileMode() override;
     void AdjustFileName(std::string &path) override;
     bool SaveDoc(bool save_as) override;
-    void OnUpdateFileSaveAs(wxUpdateUIEvent &state) override;
+    bool CanSaveAs() const override;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
     std::unique_ptr<wxMenu> GetContextMenu() override;
@@ -78,7 +78,7 @@ public:
     bool Compile() override;
     void SetExecLine(std::uint16_t prog_line) override;
     bool GetExecLine(std::uint16_t &prog_line) override;
-    bool OnUpdateProgLine(wxUpdateUIEvent &state) override;
+    bool ShowsProgLines() const override;
     TextLine *GetBreakLine(std::uint32_t line_idx) override;
     TextLine *GetRunToLine(std::uint32_t line_idx) override;
     bool ToggleBreakpoint(std::uint32_t line_idx) override;

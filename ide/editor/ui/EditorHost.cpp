@@ -1,7 +1,5 @@
 #include "editor/ui/EditorHost.h"
 
-#include <wx/event.h>
-
 namespace {
 
 class NoHost final : public EditorHost {
@@ -12,7 +10,7 @@ public:
     std::optional<std::uint16_t> SelectSegment(CEditorDoc *, int) override { return {}; }
     void ShowDocumentsTab() override {}
     bool SaveAs(CEditorDoc *, const std::string &) override { return false; }
-    void UpdateRunToCursor(wxUpdateUIEvent &event) override { event.Enable(false); }
+    bool CanRunToCursor() override { return false; }
     void RunToCursor(TextLine &) override {}
 };
 

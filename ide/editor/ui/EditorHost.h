@@ -11,7 +11,6 @@
 
 class CEditorDoc;
 class TextLine;
-class wxUpdateUIEvent;
 struct ProgSegment;
 
 class EditorHost {
@@ -33,8 +32,8 @@ public:
     // Runs a Save As explorer for the document, the path proposed; true only after a save.
     virtual bool SaveAs(CEditorDoc *doc, const std::string &path) = 0;
 
-    // Run to cursor: the command's state, and the run to the line.
-    virtual void UpdateRunToCursor(wxUpdateUIEvent &event) = 0;
+    // Run to cursor: whether the debugger can run now, and the run to the line.
+    virtual bool CanRunToCursor() = 0;
     virtual void RunToCursor(TextLine &line) = 0;
 
 protected:

@@ -75,12 +75,7 @@ void CEditorView::BindSearchCommands()
         ID_DEBUG_RUN_TO_CURSOR);
     Bind(
         wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            if (RunToLine())
-                EditorHost::Get().UpdateRunToCursor(e);
-            else
-                e.Enable(false);
-        },
+        [this](wxUpdateUIEvent &e) { e.Enable(RunToLine() && EditorHost::Get().CanRunToCursor()); },
         ID_DEBUG_RUN_TO_CURSOR);
 }
 

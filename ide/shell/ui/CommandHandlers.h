@@ -1,0 +1,19 @@
+// A window's part in the commands of the table that it handles: what each runs, and when it
+// is enabled and checked. Every window binds its commands through Commands_Bind, so that a
+// command is run, enabled and checked in one row.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+class wxEvtHandler;
+
+struct CommandHandler {
+    int id;
+    std::function<void()> run;  // null: the window decides only the state
+    // Neither: the window leaves the state to the handlers after it (enabled by default).
+    std::function<bool()> enabled = nullptr;  // null: always, when checked is given
+    std::function<bool()> checked = nullptr;  // null: the window sets no check mark
+};
+
+void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> handlers);
