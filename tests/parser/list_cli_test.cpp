@@ -16,7 +16,7 @@ std::string golden(const std::string &name)
 {
     const char *source = std::getenv("KEST_SOURCE_DIR");
     EXPECT_NE(source, nullptr) << "KEST_SOURCE_DIR is not set";
-    return read_bytes(std::string(source ? source : ".") + "/tests/listcmd/golden/" + name);
+    return read_bytes(std::string(source ? source : ".") + "/tests/parser/golden/" + name);
 }
 
 const std::string BANNER = tool_banner("LIST");
