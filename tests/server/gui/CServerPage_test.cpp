@@ -6,8 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "../../ide/MsgBoxCapture.h"
-#include "../../ide/cfgtestprofile.h"
+#include "MsgBoxCapture.h"
+#include "cfgtestprofile.h"
 #include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
 #include "server/ui/CServerList.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../ide/MsgBoxCapture.h"
+#include "MsgBoxCapture.h"
 #include "debug/Debugger.h"
 #include "platform/UserException.h"
 #include "server/SrvQueue.h"

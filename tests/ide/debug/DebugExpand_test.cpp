@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "../ide/MsgBoxCapture.h"
+#include "MsgBoxCapture.h"
 #include "debug/Debugger.h"
 
 namespace {

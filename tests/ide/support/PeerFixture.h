@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "../../ide/MsgBoxCapture.h"
-#include "../../ide/cfgtestprofile.h"
 #include "FakeRuntime.h"
+#include "MsgBoxCapture.h"
+#include "cfgtestprofile.h"
 #include "server/PswdCipher.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"

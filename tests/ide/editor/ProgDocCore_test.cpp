@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../ide/MsgBoxCapture.h"
 #include "FakeProgDocHost.h"
+#include "MsgBoxCapture.h"
 #include "charset.h"
 #include "temp_dir.h"
 

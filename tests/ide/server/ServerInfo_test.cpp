@@ -1,7 +1,7 @@
 // The server list in the settings and the checks of the Server Setup dialog.
 #include <gtest/gtest.h>
 
-#include "../ide/cfgtestprofile.h"
+#include "cfgtestprofile.h"
 #include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
 #include "shell/CfgRegistry.h"

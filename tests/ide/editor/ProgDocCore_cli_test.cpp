@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "../ide/MsgBoxCapture.h"
 #include "FakeProgDocHost.h"
+#include "MsgBoxCapture.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 

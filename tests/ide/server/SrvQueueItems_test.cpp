@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../ide/MsgBoxCapture.h"
+#include "MsgBoxCapture.h"
 #include "platform/UserException.h"
 #include "server/SrvLogin.h"
 #include "server/SrvQueue.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../ide/MsgBoxCapture.h"
+#include "MsgBoxCapture.h"
 #include "files/FileAccess.h"
 #include "platform/UserException.h"
 #include "temp_dir.h"
