@@ -222,12 +222,14 @@ void CMainFrame::BindCommands()
                              {ID_CONTEXT_HELP, [this] { wxContextHelp help(this); }},
                              {ID_APP_EXIT, [this] { Close(); }},
                          });
-    for (int pane : {ID_VIEW_BROWSE, ID_VIEW_STATUS_BAR})
-        Commands_Bind(*this, {{pane, [this, pane] { TogglePane(pane); }, always,
-                               [this, pane] { return IsPaneOn(pane); }}});
+    const auto bind_pane = [this, always](int id) {
+        Commands_Bind(*this, {{id, [this, id] { TogglePane(id); }, always,
+                               [this, id] { return IsPaneOn(id); }}});
+    };
+    bind_pane(ID_VIEW_BROWSE);
+    bind_pane(ID_VIEW_STATUS_BAR);
     for (const ToolBarDef &def : kMainToolBars)
-        Commands_Bind(*this, {{def.id, [this, id = def.id] { TogglePane(id); }, always,
-                               [this, id = def.id] { return IsPaneOn(id); }}});
+        bind_pane(def.id);
 }
 
 // Each posts its message, so that the command runs after the menu has closed, not inside its
@@ -235,13 +237,11 @@ void CMainFrame::BindCommands()
 void CMainFrame::BindDebugCommands()
 {
     for (const DebugCommand &command : kDebugCommands) {
-        const bool checkable = Commands_Find(command.id)->checkable;
-        Commands_Bind(*this, {{command.id, [this, &command] { PostDebugCommand(*command.message); },
-                               [this, &command] { return command.state(m_debug).enabled; },
-                               checkable ? std::function<bool()>([this, &command] {
-                                   return command.state(m_debug).checked;
-                               })
-                                         : nullptr}});
+        CommandHandler handler{command.id, [this, &command] { PostDebugCommand(*command.message); },
+                               [this, &command] { return command.state(m_debug).enabled; }};
+        if (Commands_Find(command.id)->checkable)
+            handler.checked = [this, &command] { return command.state(m_debug).checked; };
+        Commands_Bind(*this, {handler});
         Bind(*command.message, [this, &command](wxCommandEvent &) { command.run(m_debug); });
     }
 }

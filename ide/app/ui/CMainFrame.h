@@ -47,7 +47,6 @@ public:
     bool CanDebugCommand() const { return m_debug.CanDebugCommand(); }
     bool EnsureDebugSession(bool step) { return m_debug.EnsureDebugSession(step); }
     DebugDispatch &Debugger() { return m_debug; }
-    bool IsTraceOn() const { return m_debug.Trace(); }
 
     // The File New choices as a pop-up at the mouse (File > New on the tool bar).
     void ShowFileNewPopup();

@@ -46,9 +46,6 @@ CModelessDlg::~CModelessDlg()
 
 void CModelessDlg::Unlink()
 {
-    if (!m_linked)
-        return;
-    m_linked = false;
     std::erase(OpenDialogs(), this);
 }
 

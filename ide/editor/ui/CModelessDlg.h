@@ -38,5 +38,4 @@ private:
     void Unlink();
 
     CfgWindowSlot m_slot;
-    bool m_linked = true;
 };

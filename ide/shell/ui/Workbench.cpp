@@ -1,7 +1,5 @@
 #include "shell/ui/Workbench.h"
 
-#include <wx/docview.h>
-
 #include "platform/Diag.h"
 
 namespace {
@@ -17,15 +15,4 @@ Workbench &Workbench::Get()
 {
     KS_ASSERT(g_workbench);
     return *g_workbench;
-}
-
-bool Workbench::IsInstalled()
-{
-    return g_workbench != nullptr;
-}
-
-wxDocManager *Workbench::DocManager()
-{
-    wxDocTemplate *program = ProgramTemplate();
-    return program ? program->GetDocumentManager() : nullptr;
 }

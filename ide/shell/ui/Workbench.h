@@ -1,5 +1,5 @@
 // What the windows of the IDE ask of the application and its main frame: the main window and
-// its status bar, the menu bars of each window kind, the document manager, the master settings
+// its status bar, the menu bars of each window kind, the program template, the master settings
 // and the lists the application keeps, and the register of open documents. The application
 // installs itself here at start-up, so that no layer below it needs to know it.
 #pragma once
@@ -17,7 +17,6 @@ struct DocID;
 class HistoryList;
 class PendingOutput;
 class StatusBar;
-class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
 class wxMenuBar;
@@ -28,7 +27,6 @@ public:
     // The one installed workbench; installing null removes it.
     static void Install(Workbench *workbench);
     static Workbench &Get();
-    static bool IsInstalled();
 
     // The main frame and its status bar: null before the frame is made and once it is gone.
     virtual wxAuiMDIParentFrame *MainFrame() = 0;
@@ -39,7 +37,6 @@ public:
 
     // The program documents' template; every other template joins its document manager.
     virtual wxDocTemplate *ProgramTemplate() = 0;
-    wxDocManager *DocManager();
 
     virtual Config &MasterConfig() = 0;
     virtual HistoryList &FindHistory() = 0;
