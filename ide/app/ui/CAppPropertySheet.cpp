@@ -2,7 +2,6 @@
 
 #include "app/ui/CKsApp.h"
 #include "app/ui/PropSettingsPages.h"
-#include "app/ui/PropertiesProbe.h"
 #include "app/ui/PropertiesSheet.h"
 #include "shell/Config.h"
 #include "shell/PropPages.h"
@@ -53,7 +52,6 @@ CAppPropertySheet::CAppPropertySheet(wxWindow *parent, const wxString &title, Co
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &CAppPropertySheet::OnPageChanged, this);
     Bind(wxEVT_BUTTON, &CAppPropertySheet::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CAppPropertySheet::OnApply, this, wxID_APPLY);
-    CallAfter([this] { PropertiesProbe_OnSheetShown(this); });
 }
 
 void CAppPropertySheet::RegisterPage(unsigned bit, PageFactory factory)

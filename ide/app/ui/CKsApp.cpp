@@ -16,17 +16,10 @@
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CSplashWnd.h"
-#include "app/ui/DebugWindowsProbe.h"
-#include "app/ui/DlgEditProbe.h"
-#include "app/ui/EditorProbe.h"
-#include "app/ui/ExploreProbe.h"
 #include "app/ui/FeatureLinks.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PropServerPage.h"
-#include "app/ui/PropertiesProbe.h"
 #include "app/ui/PropertiesSheet.h"
-#include "app/ui/StateReport.h"
-#include "app/ui/StatusProbe.h"
 #include "banner.h"
 #include "debug/ui/CCallstackDoc.h"
 #include "debug/ui/CVariableDoc.h"
@@ -171,6 +164,12 @@ CKsApp::~CKsApp()
     Workbench::Install(nullptr);
 }
 
+// Both programs that hold the application (kestide and the gui tests' one) make its object.
+CKsApp &wxGetApp()
+{
+    return *static_cast<CKsApp *>(wxApp::GetInstance());
+}
+
 // ---- start-up
 
 bool CKsApp::OnInit()
@@ -178,7 +177,7 @@ bool CKsApp::OnInit()
     MsgBoxSink_Install();
     SrvWnd_Install();
     FeatureLinks_Install();
-    StateReport_CaptureBoxes();
+    ServicesReady();
     wxSetAssertHandler(LogToolkitAssert);
     MigrateProfile();
     m_productTitle = "Kestrel IDE";
@@ -207,7 +206,6 @@ bool CKsApp::OnInit()
     PropServerPage_Register();
     PluginID::Initialize();
     DlgEdit_InstallHost();
-    DlgEditProbe_Arm();
     frame->SetDropTarget(new FileDropTarget);
 
     SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
@@ -232,9 +230,7 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
-    if (!PropertiesProbe_Arm(frame) && !ExploreProbe_Arm(frame) && !StatusProbe_Arm(frame) &&
-        !DebugWindowsProbe_Arm(frame))
-        StateReport_Arm(frame, m_splashShown);
+    Started(*frame);
     return true;
 }
 
@@ -489,12 +485,6 @@ void CKsApp::ReleaseDocument(DocID *id)
 {
     if (CMainFrame *frame = CMainFrame::Get())
         frame->ReleaseDocID(id);
-}
-
-void CKsApp::ViewOpened(wxView *view)
-{
-    if (auto *editor_view = dynamic_cast<CEditorView *>(view))
-        EditorProbe_Arm(editor_view);
 }
 
 int CKsApp::ShowProperties(const std::string &title, Config &config, unsigned page_mask)

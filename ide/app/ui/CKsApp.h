@@ -12,6 +12,7 @@
 #include "shell/PendingOutput.h"
 #include "shell/ui/Workbench.h"
 
+class CMainFrame;
 class Config;
 class CfgBreakpoints;
 class CfgExplore;
@@ -34,8 +35,6 @@ public:
     bool OnCmdLineParsed(wxCmdLineParser &parser) override;
 
     PendingOutput &PendingDebugOutput() override { return m_pendingOutput; }
-    const wxString &ProductTitle() const { return m_productTitle; }
-    bool IsStarted() const { return m_started; }
 
     // The splash window forgets itself here when it goes.
     void SplashGone() { m_splash = nullptr; }
@@ -65,7 +64,6 @@ public:
     wxDocTemplate *ProgramTemplate() override { return m_progTemplate; }
     DocID *AddDocument(wxDocument *doc) override;
     void ReleaseDocument(DocID *id) override;
-    void ViewOpened(wxView *view) override;
     int ShowProperties(const std::string &title, Config &config, unsigned page_mask) override;
 
     bool BrowseBarVisible() const;
@@ -75,6 +73,12 @@ public:
     void WinHelp(unsigned long context);
     // Shows the help on a keyword of the language.
     void CallKeywordHelp(const std::string &word) override;
+
+protected:
+    // Where a build that embeds the IDE (the gui tests' one) hooks in: once the message boxes
+    // and the other services are in place, before any window; and once the main window shows.
+    virtual void ServicesReady() {}
+    virtual void Started(CMainFrame & /*frame*/) {}
 
 private:
     void MigrateProfile();

@@ -127,7 +127,6 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
     CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();
-    Workbench::Get().ViewOpened(this);
     return true;
 }
 

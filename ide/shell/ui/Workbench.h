@@ -20,7 +20,6 @@ class StatusBar;
 class wxDocTemplate;
 class wxDocument;
 class wxMenuBar;
-class wxView;
 
 class Workbench {
 public:
@@ -58,8 +57,6 @@ public:
     // frame; the document releases it when it closes.
     virtual DocID *AddDocument(wxDocument *doc) = 0;
     virtual void ReleaseDocument(DocID *id) = 0;
-    // A program or text document's window has opened.
-    virtual void ViewOpened(wxView *view) = 0;
 
 protected:
     ~Workbench() = default;

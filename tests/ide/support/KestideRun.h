@@ -70,7 +70,7 @@ public:
     // Runs kestide with the arguments; the exit status.
     int Run(const std::vector<std::string> &args)
     {
-        const std::string exe = EnvOr("KEST_BINARY_DIR", ".") + "/bin/kestide";
+        const std::string exe = EnvOr("KEST_BINARY_DIR", ".") + "/bin/kestide-testbed";
         std::vector<std::string> argv_text = {exe};
         argv_text.insert(argv_text.end(), args.begin(), args.end());
         std::vector<std::string> env_text = {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ui/Screenshot.h"
+#include "Screenshot.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pictures of a window taken one after the other while its colour changes: each shows the
 // window as it is at that moment, not what an earlier read of the screen saw.
-#include "app/ui/Screenshot.h"
+#include "Screenshot.h"
 
 #include <gtest/gtest.h>
 

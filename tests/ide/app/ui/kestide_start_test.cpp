@@ -230,7 +230,9 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
               std::string::npos)
         << entry.str();
 
-    // The runner starts the kestide under KEST_BINARY_DIR.
+    // The runner starts the gui tests' kestide under KEST_BINARY_DIR: put it beside the
+    // installed one, whose directories it then takes.
+    fs::copy_file(fs::path(binary_dir) / "bin/kestide-testbed", prefix / "bin/kestide-testbed");
     setenv("KEST_BINARY_DIR", prefix.c_str(), 1);
     const int status = run.Run({});
     setenv("KEST_BINARY_DIR", binary_dir.c_str(), 1);

@@ -35,7 +35,7 @@ std::string BinaryDir()
 // Runs kestide with private settings; the exit status, -2 when it did not end in time.
 int RunKestide(const TempDir &home, const fs::path &report)
 {
-    std::string exe = BinaryDir() + "/bin/kestide";
+    std::string exe = BinaryDir() + "/bin/kestide-testbed";
     const char *display = std::getenv("DISPLAY");
     std::vector<std::string> env_text = {
         "XDG_CONFIG_HOME=" + home / "config",

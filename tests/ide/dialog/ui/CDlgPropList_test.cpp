@@ -15,7 +15,7 @@
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
-#include "app/ui/Screenshot.h"
+#include "Screenshot.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/ui/CArrayMemberDlg.h"
 #include "shell/ui/KsIds.h"

@@ -1,4 +1,4 @@
-#include "app/ui/Screenshot.h"
+#include "Screenshot.h"
 
 #include <cairo.h>
 

@@ -1,4 +1,4 @@
-#include "app/ui/BrowseProbe.h"
+#include "BrowseProbe.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,11 +8,11 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include "Screenshot.h"
+#include "StateReport.h"
 #include "app/ui/CBrowseBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CXrefWnd.h"
-#include "app/ui/Screenshot.h"
-#include "app/ui/StateReport.h"
 #include "app/ui/Xref.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"

@@ -1,4 +1,4 @@
-#include "app/ui/ExploreProbe.h"
+#include "ExploreProbe.h"
 
 #include <deque>
 #include <filesystem>
@@ -16,11 +16,11 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "ProbeSupport.h"
+#include "Screenshot.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/ProbeSupport.h"
-#include "app/ui/Screenshot.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CProgDoc.h"

@@ -1,10 +1,10 @@
-#include "app/ui/PropertiesProbe.h"
+#include "PropertiesProbe.h"
 
+#include "Screenshot.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/PropertiesSheet.h"
-#include "app/ui/Screenshot.h"
 #include "platform/SettingsStore.h"
 #include "shell/Config.h"
 #include "shell/PropPages.h"

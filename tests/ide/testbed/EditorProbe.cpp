@@ -1,4 +1,4 @@
-#include "app/ui/EditorProbe.h"
+#include "EditorProbe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,11 +16,11 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/ui/BrowseProbe.h"
+#include "BrowseProbe.h"
+#include "PrintProbe.h"
+#include "SearchProbe.h"
+#include "StateReport.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/PrintProbe.h"
-#include "app/ui/SearchProbe.h"
-#include "app/ui/StateReport.h"
 #include "editor/KsProgram.h"
 #include "editor/OutputTabs.h"
 #include "editor/ui/CEditorDoc.h"
@@ -50,6 +50,18 @@ struct Probe {
     {
         for (unsigned i = 0; i < count; ++i)
             view->Model().KeyDown(key, shift, false);
+    }
+    // Adds the document's views that the probe does not follow yet, in their order.
+    void FollowNewViews()
+    {
+        for (wxView *opened : view->GetDocument()->GetViewsVector())
+            if (auto *editor = dynamic_cast<CEditorView *>(opened))
+                Follow(editor);
+    }
+    void Follow(CEditorView *editor)
+    {
+        if (std::find(views.begin(), views.end(), editor) == views.end())
+            views.push_back(editor);
     }
     void Paint(const std::string &name) const;
     bool OutputStep(const std::string &verb, std::istringstream &args);
@@ -221,6 +233,7 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         model.SetLineWrap(a != 0);
     } else if (verb == "newwindow") {
         Command(ID_WINDOW_NEW);
+        FollowNewViews();
     } else if (verb == "bench" && args >> word) {
         std::string result;
         args >> result;
@@ -302,7 +315,7 @@ std::unique_ptr<Probe> g_probe;
 void EditorProbe_Arm(CEditorView *view)
 {
     if (g_probe) {
-        g_probe->views.push_back(view);
+        g_probe->Follow(view);
         return;
     }
     wxString dir;

@@ -1,4 +1,4 @@
-#include "app/ui/ProbeSupport.h"
+#include "ProbeSupport.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "app/ui/SearchProbe.h"
+#include "SearchProbe.h"
 
 #include <fstream>
 #include <functional>
@@ -12,10 +12,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "Screenshot.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/Screenshot.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CFindDlg.h"
 #include "editor/ui/CPasswdDlg.h"

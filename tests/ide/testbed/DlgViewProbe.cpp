@@ -1,4 +1,4 @@
-#include "app/ui/DlgViewProbe.h"
+#include "DlgViewProbe.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +12,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "Screenshot.h"
+#include "StateReport.h"
 #include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/Screenshot.h"
-#include "app/ui/StateReport.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"

@@ -1,4 +1,4 @@
-#include "app/ui/PrintProbe.h"
+#include "PrintProbe.h"
 
 #include <fstream>
 
@@ -6,9 +6,9 @@
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 
+#include "Screenshot.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/Screenshot.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorPrintout.h"

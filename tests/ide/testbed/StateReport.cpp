@@ -1,4 +1,4 @@
-#include "app/ui/StateReport.h"
+#include "StateReport.h"
 
 #include <csignal>
 #include <fstream>
@@ -16,12 +16,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "Screenshot.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/MainToolBars.h"
-#include "app/ui/Screenshot.h"
 #include "debug/Debugger.h"
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"

@@ -1,4 +1,4 @@
-#include "app/ui/DebugWindowsProbe.h"
+#include "DebugWindowsProbe.h"
 
 #include <fstream>
 #include <functional>
@@ -12,10 +12,10 @@
 #include <wx/imagpng.h>
 #include <wx/timer.h>
 
+#include "ProbeSupport.h"
+#include "Screenshot.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/ProbeSupport.h"
-#include "app/ui/Screenshot.h"
 #include "debug/Callstack.h"
 #include "debug/DebugDispatch.h"
 #include "debug/Variables.h"

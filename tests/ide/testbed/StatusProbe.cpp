@@ -1,4 +1,4 @@
-#include "app/ui/StatusProbe.h"
+#include "StatusProbe.h"
 
 #include <fstream>
 #include <functional>
@@ -12,13 +12,13 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "ProbeSupport.h"
+#include "Screenshot.h"
 #include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainToolBars.h"
-#include "app/ui/ProbeSupport.h"
-#include "app/ui/Screenshot.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CHistoryCB.h"

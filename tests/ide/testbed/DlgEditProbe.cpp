@@ -1,4 +1,4 @@
-#include "app/ui/DlgEditProbe.h"
+#include "DlgEditProbe.h"
 
 #include <fstream>
 #include <string>
@@ -7,10 +7,10 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "app/ui/BrowseProbe.h"
+#include "BrowseProbe.h"
+#include "DlgViewProbe.h"
+#include "Screenshot.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/DlgViewProbe.h"
-#include "app/ui/Screenshot.h"
 #include "dialog/DlgFileLayer.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
