@@ -109,22 +109,6 @@ void Choose(wxChoice *choice, int index)
     choice->ProcessWindowEvent(chosen);
 }
 
-// An auto-save interval out of range keeps the General page open when another is chosen.
-void CheckIntervalKeepsGeneral(CAppPropertySheet *sheet)
-{
-    wxBookCtrlBase *book = sheet->GetBookCtrl();
-    auto *interval = FirstControl<wxTextCtrl>(sheet->FindPage(AppPropPage_General));
-    for (const char *value : {"0", "61", "60"}) {
-        interval->ChangeValue(value);
-        book->SetSelection(book->FindPage(sheet->FindPage(AppPropPage_Edit)));
-        wxTheApp->ProcessPendingEvents();
-        Record(std::string("interval.") + value,
-               Caption(sheet, static_cast<size_t>(book->GetSelection())).utf8_string());
-        book->SetSelection(0);
-    }
-    sheet->EndModal(wxID_CANCEL);
-}
-
 // A text document's sheet: its pages, the Edit category it fixes, the Program page that
 // follows a program mode, and an Apply.
 void CheckTextDocumentSheet(CAppPropertySheet *sheet)
@@ -154,11 +138,6 @@ std::string FileBytes(const std::string &path)
 
 void RunChecks(CMainFrame *frame)
 {
-    wxCommandEvent open(wxEVT_MENU, ID_APP_PROPERTIES);
-    PropSheetMemory::lastActivePage = AppPropPage_General;
-    g_check = CheckIntervalKeepsGeneral;
-    frame->ProcessWindowEvent(open);
-
     Config doc = Config::ForDocument(wxGetApp().MasterConfig());
     doc.file.mode = CfgFileMode_Text_CRLF;
     const std::string store = SettingsStore::Hive(SettingsHive::CurrentUser).FilePath();

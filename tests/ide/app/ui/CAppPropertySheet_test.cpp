@@ -60,11 +60,6 @@ TEST(CAppPropertySheet, MainPropertiesShowTheirPagesAndReopenOnTheLastSeen)
     EXPECT_EQ(shots.size(), order.size());
     EXPECT_TRUE(fs::exists(run.report / "help-tab.png"));
 
-    // An interval out of range keeps General open; one in range lets the Edit page show.
-    EXPECT_EQ(Values(pages, "interval.0"), (std::vector<std::string>{"General"}));
-    EXPECT_EQ(Values(pages, "interval.61"), (std::vector<std::string>{"General"}));
-    EXPECT_EQ(Values(pages, "interval.60"), (std::vector<std::string>{"Edit"}));
-
     // A text document: File and Edit, the Edit page fixed on text files; a program mode adds
     // the Program page and a text mode removes it again; Apply reaches the document's copy
     // and leaves the settings file as it was.

@@ -1,0 +1,102 @@
+#include "IdeInProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/ui/CKsApp.h"
+#include "app/ui/CMainFrame.h"
+#include "shell/ui/KsIds.h"
+
+namespace ide_gui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_home;
+
+// Starts the IDE once for the test program and ends it as the user's Exit does.
+class IdeEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY"))
+            return;
+        char tmpl[] = "/tmp/kestide-ide-XXXXXX";
+        g_home = mkdtemp(tmpl);
+        setenv("HOME", g_home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (g_home / "etc").c_str(), 1);
+        setenv("XDG_STATE_HOME", (g_home / "state").c_str(), 1);
+        static char name[] = "kestide";
+        static char *argv[] = {name, nullptr};
+        int argc = 1;
+        wxApp::SetInstance(new CKsApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        ASSERT_TRUE(RunUntil([] { return Frame() && Frame()->IsShown(); }));
+    }
+
+    void TearDown() override
+    {
+        if (!wxTheApp)
+            return;
+        if (Frame())
+            Command(ID_APP_EXIT);
+        EXPECT_TRUE(RunUntil([] { return !Frame(); })) << "Exit left the main window";
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        fs::remove_all(g_home);
+    }
+};
+
+[[maybe_unused]] const auto *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new IdeEnvironment);
+
+}  // namespace
+
+CMainFrame *Frame()
+{
+    return CMainFrame::Get();
+}
+
+const fs::path &Home()
+{
+    return g_home;
+}
+
+void Command(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(command);
+}
+
+bool RunUntil(const std::function<bool()> &done, std::chrono::milliseconds bound)
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+void ClickAt(wxWindow *window, int x, int y)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    mouse.MouseClick();
+}
+
+}  // namespace ide_gui

@@ -1,0 +1,27 @@
+// The IDE started inside the test program as kestide starts it, with private settings and
+// state directories: a gui test drives its main window with a user's events (menu commands
+// sent to the frame, keys and clicks through the display) and reads what it shows.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+class CMainFrame;
+class wxWindow;
+
+namespace ide_gui {
+
+// The main window; null before the start and after the end.
+CMainFrame *Frame();
+// The private home of the run (settings below config/, state below state/).
+const std::filesystem::path &Home();
+// Sends the command to the main window as its menu does.
+void Command(int id);
+// Lets the toolkit work until 'done' holds; false when the bound passed first.
+bool RunUntil(const std::function<bool()> &done,
+              std::chrono::milliseconds bound = std::chrono::seconds(30));
+// Clicks the window's point (client coordinates) with the display's own mouse.
+void ClickAt(wxWindow *window, int x, int y);
+
+}  // namespace ide_gui
