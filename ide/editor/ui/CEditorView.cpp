@@ -127,6 +127,9 @@ bool CEditorView::OnCreate(wxDocument *doc, long)
     CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();
+    // The new window is the one the user works in: its commands go to it at once, whatever
+    // order the tabs report their activation in.
+    Activate(true);
     return true;
 }
 

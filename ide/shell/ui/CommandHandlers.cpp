@@ -8,8 +8,7 @@ void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> h
         if (handler.run)
             window.Bind(
                 wxEVT_MENU, [run = handler.run](wxCommandEvent &) { run(); }, handler.id);
-        if (!handler.enabled && !handler.checked)
-            continue;
+        // Every row answers for its state, so that a carried command nobody handles shows.
         window.Bind(
             wxEVT_UPDATE_UI,
             [enabled = handler.enabled, checked = handler.checked](wxUpdateUIEvent &event) {

@@ -10,9 +10,8 @@ class wxEvtHandler;
 
 struct CommandHandler {
     int id;
-    std::function<void()> run;  // null: the window decides only the state
-    // Neither: the window leaves the state to the handlers after it (enabled by default).
-    std::function<bool()> enabled = nullptr;  // null: always, when checked is given
+    std::function<void()> run;                // null: the window decides only the state
+    std::function<bool()> enabled = nullptr;  // null: always
     std::function<bool()> checked = nullptr;  // null: the window sets no check mark
 };
 

@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
@@ -43,6 +44,10 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
         ASSERT_TRUE(RunUntil([] { return Frame() && Frame()->IsShown(); }));
+        // What a window manager does for the new main window; the test display has none.
+        Frame()->Raise();
+        Frame()->SetFocus();
+        RunUntil([] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(5));
     }
 
     void TearDown() override
