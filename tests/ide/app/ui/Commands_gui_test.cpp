@@ -12,7 +12,8 @@
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/ui/CEditorView.h"
-#include "editor/ui/CEditorWnd.h"
+#include "editor/ui/COutputFrame.h"
+#include "explore/ui/CExploreFrame.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
@@ -64,20 +65,26 @@ struct Situation {
     std::set<int> known_gaps;
 };
 
-// Runs the command that opens a document and clicks into the window it opened, as a user
-// starts to work there.
+// Runs the command that opens a window and clicks into the window that became the active
+// child, as a user starts to work there.
 void Open(int command)
 {
-    auto *manager = wxDocManager::GetDocumentManager();
-    const size_t before = manager->GetDocumentsVector().size();
+    wxWindow *before = Frame()->GetActiveChild();
     Command(command);
-    ASSERT_TRUE(RunUntil([&] { return manager->GetDocumentsVector().size() > before; }));
-    auto *view = dynamic_cast<CEditorView *>(manager->GetDocumentsVector().back()->GetFirstView());
-    ASSERT_NE(view, nullptr);
-    wxWindow *window = view->Window();
-    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
-    ide_gui::ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    RunUntil([&] { return window->HasFocus(); }, std::chrono::seconds(3));
+    ASSERT_TRUE(RunUntil([&] {
+        wxWindow *child = Frame()->GetActiveChild();
+        return child && child != before && child->IsShownOnScreen();
+    }));
+    wxWindow *child = Frame()->GetActiveChild();
+    const wxSize size = child->GetClientSize();
+    ide_gui::ClickAt(child, size.x / 2, size.y / 2);
+    RunUntil([&] { return child->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
+}
+
+template <typename Frame>
+bool ActiveChildIs()
+{
+    return dynamic_cast<Frame *>(ide_gui::Frame()->GetActiveChild()) != nullptr;
 }
 
 class CommandsGui : public ::testing::Test {
@@ -101,6 +108,8 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
          // which the document's frame handles but the document manager disables first.
          {ID_EDIT_FIND_IN_FILES, ID_EDIT_BOOKMARK, ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
           ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS, ID_WINDOW_SPLIT}},
+        {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>, {}},
+        {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>, {}},
     };
     for (const Situation &s : situations) {
         if (s.opens)
