@@ -10,6 +10,7 @@
 #include "explore/ui/Explore.h"
 #include "explore/ui/FileCombos.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -17,18 +18,6 @@ namespace {
 constexpr int kFilterWidth = 144;
 constexpr int kOpenAsWidth = 160;
 constexpr int kSaveAsWidth = 208;
-
-struct StyleTool {
-    int id;
-    const char *label;
-    wxArtID art;
-};
-const StyleTool kStyleTools[] = {
-    {ID_EXPLORE_LARGE_ICONS, "Large Icons", wxART_REPORT_VIEW},
-    {ID_EXPLORE_SMALL_ICONS, "Small Icons", wxART_LIST_VIEW},
-    {ID_EXPLORE_LIST, "List", wxART_LIST_VIEW},
-    {ID_EXPLORE_DETAILS, "Details", wxART_REPORT_VIEW},
-};
 
 // The parts of the bottom bar that differ by mode.
 struct BottomBarIds {
@@ -52,14 +41,13 @@ CExploreTopBar::CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached)
     m_filter->Create(this, ID_EXPLORE_FILTER, kFilterWidth);
     AddControl(m_filter);
     AddSeparator();
-    AddTool(ID_EXPLORE_UP_ONE_LEVEL, "Up One Level",
-            wxArtProvider::GetBitmapBundle(wxART_GO_DIR_UP, wxART_TOOLBAR), "Up One Level");
+    AddCommand(ID_EXPLORE_UP_ONE_LEVEL);
     AddSeparator();
-    AddTool(ID_EXPLORE_NEW_FOLDER, "New Folder",
-            wxArtProvider::GetBitmapBundle(wxART_NEW_DIR, wxART_TOOLBAR), "New Folder");
-    EnableTool(ID_EXPLORE_NEW_FOLDER, false);
+    AddCommand(ID_EXPLORE_NEW_FOLDER);
     AddSeparator();
-    AddStyleTools();
+    for (int id :
+         {ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_SMALL_ICONS, ID_EXPLORE_LIST, ID_EXPLORE_DETAILS})
+        AddCommand(id);
     AddSeparator();
     switch (mode) {
     case ExploreMode_Open:
@@ -91,11 +79,12 @@ void CExploreTopBar::AddLabel(const char *text)
     AddControl(new wxStaticText(this, wxID_ANY, text));
 }
 
-void CExploreTopBar::AddStyleTools()
+void CExploreTopBar::AddCommand(int id)
 {
-    for (const StyleTool &tool : kStyleTools)
-        AddTool(tool.id, tool.label, wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR),
-                tool.label, wxITEM_CHECK);
+    const CommandDef *command = Commands_Find(id, MenuKind::Explorer);
+    KS_ASSERT(command && command->tip && command->art);
+    AddTool(id, command->tip, wxArtProvider::GetBitmapBundle(command->art, wxART_TOOLBAR),
+            command->tip, command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
 }
 
 CExploreBottomBar::CExploreBottomBar(wxWindow *parent, int mode) : wxPanel(parent)

@@ -28,7 +28,8 @@ public:
 
 private:
     void AddLabel(const char *text);
-    void AddStyleTools();
+    // A button of the command table's row.
+    void AddCommand(int id);
 
     CFileFilterCB *m_filter = nullptr;
     CFileOpenAsCB *m_openAs = nullptr;

@@ -12,6 +12,7 @@
 #include "explore/ui/Explore.h"
 #include "platform/Diag.h"
 #include "shell/CfgExplore.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -27,14 +28,6 @@ constexpr StyleCommand kStyleCommands[] = {
     {ID_EXPLORE_SMALL_ICONS, 2},
     {ID_EXPLORE_LIST, 3},
 };
-
-unsigned StyleOf(int id)
-{
-    for (const StyleCommand &command : kStyleCommands)
-        if (command.id == id)
-            return command.style;
-    return 1;
-}
 
 void EnableEditorFrame(wxView *view, bool enable)
 {
@@ -81,12 +74,23 @@ CExploreFrame::CExploreFrame(CExploreDoc *doc, wxView *view, int mode, CEditorDo
     Bind(wxEVT_UPDATE_UI, &CExploreFrame::OnUpdateOk, this, ok);
     Bind(wxEVT_BUTTON, &CExploreFrame::OnCancel, this, ID_EXPLORE_CANCEL);
     Bind(wxEVT_CHAR_HOOK, &CExploreFrame::OnCharHook, this);
-    Bind(wxEVT_TOOL, &CExploreFrame::OnStyle, this, ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_DETAILS);
-    Bind(wxEVT_MENU, &CExploreFrame::OnStyle, this, ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_DETAILS);
-    Bind(wxEVT_UPDATE_UI, &CExploreFrame::OnUpdateStyle, this, ID_EXPLORE_LARGE_ICONS,
-         ID_EXPLORE_DETAILS);
-    Bind(wxEVT_TOOL, &CExploreFrame::OnUpOneLevel, this, ID_EXPLORE_UP_ONE_LEVEL);
-    Bind(wxEVT_UPDATE_UI, &CExploreFrame::OnUpdateUpOneLevel, this, ID_EXPLORE_UP_ONE_LEVEL);
+    BindCommands();
+}
+
+void CExploreFrame::BindCommands()
+{
+    const auto always = [] { return true; };
+    for (const StyleCommand &command : kStyleCommands)
+        Commands_Bind(
+            *this,
+            {{command.id, [this, style = command.style] { m_files->SetDisplayStyle(style); },
+              always, [this, style = command.style] { return m_files->DisplayStyle() == style; }}});
+    Commands_Bind(*this, {
+                             {ID_EXPLORE_UP_ONE_LEVEL, [this] { m_drive->UpOneLevel(); },
+                              [this] { return m_drive->CanGoUp(); }},
+                             // Nothing makes folders: the command stays disabled.
+                             {ID_EXPLORE_NEW_FOLDER, nullptr, [] { return false; }},
+                         });
 }
 
 CExploreFrame::~CExploreFrame()
@@ -184,25 +188,4 @@ void CExploreFrame::MoveFocus()
         m_drive->SetFocus();
     else
         wxBell();
-}
-
-void CExploreFrame::OnStyle(wxCommandEvent &event)
-{
-    m_files->SetDisplayStyle(StyleOf(event.GetId()));
-}
-
-void CExploreFrame::OnUpdateStyle(wxUpdateUIEvent &event)
-{
-    event.Enable(true);
-    event.Check(m_files->DisplayStyle() == StyleOf(event.GetId()));
-}
-
-void CExploreFrame::OnUpOneLevel(wxCommandEvent &)
-{
-    m_drive->UpOneLevel();
-}
-
-void CExploreFrame::OnUpdateUpOneLevel(wxUpdateUIEvent &event)
-{
-    event.Enable(m_drive->CanGoUp());
 }

@@ -41,10 +41,7 @@ private:
     void OnUpdateOk(wxUpdateUIEvent &event);
     void OnCharHook(wxKeyEvent &event);
     void MoveFocus();
-    void OnStyle(wxCommandEvent &event);
-    void OnUpdateStyle(wxUpdateUIEvent &event);
-    void OnUpOneLevel(wxCommandEvent &event);
-    void OnUpdateUpOneLevel(wxUpdateUIEvent &event);
+    void BindCommands();
 
     int m_mode;
     bool m_busy = false;

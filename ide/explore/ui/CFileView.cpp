@@ -18,6 +18,7 @@
 #include "platform/PathUtil.h"
 #include "shell/CfgExplore.h"
 #include "shell/CfgRegistry.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -298,9 +299,9 @@ void CFileView::OnContextMenu(wxContextMenuEvent &event)
 std::unique_ptr<wxMenu> CFileView::CreateContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
-    menu->AppendCheckItem(ID_EXPLORE_LARGE_ICONS, "Lar&ge Icons");
-    menu->AppendCheckItem(ID_EXPLORE_SMALL_ICONS, "S&mall Icons");
-    menu->AppendCheckItem(ID_EXPLORE_LIST, "&List");
-    menu->AppendCheckItem(ID_EXPLORE_DETAILS, "&Details");
+    Commands_FillMenu(
+        *menu,
+        {ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_SMALL_ICONS, ID_EXPLORE_LIST, ID_EXPLORE_DETAILS},
+        MenuKind::Explorer);
     return menu;
 }

@@ -22,6 +22,7 @@ constexpr unsigned MenuKindBit(MenuKind kind)
 inline constexpr unsigned kAllMenuKinds = (1u << static_cast<unsigned>(MenuKind::Count)) - 1;
 inline constexpr unsigned kProgramEditorKind = MenuKindBit(MenuKind::ProgramEditor);
 inline constexpr unsigned kDialogEditorKind = MenuKindBit(MenuKind::DialogEditor);
+inline constexpr unsigned kExplorerKind = MenuKindBit(MenuKind::Explorer);
 // The windows of a file the user saves.
 inline constexpr unsigned kDocumentKinds = kProgramEditorKind | kDialogEditorKind;
 // The windows of read-only text the user copies from and searches.
