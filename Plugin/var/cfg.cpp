@@ -1,12 +1,14 @@
 #include "cfg.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
+#include <unistd.h>
+
+#include "trustedfile.h"
 
 namespace {
 
@@ -144,16 +146,32 @@ const CfgEntry *CfgSection::Find(std::string_view key) const
     return nullptr;
 }
 
+// The file tells the plug-in what to offer and to write, for every user of the product: it is
+// read only when it is a regular file of a settings file's size that nobody but its owner
+// (the user or root) can change, along with the folders it lies in.
 bool PluginCfg::Read(const std::string &path, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    struct stat info;
+    std::string reason;
+    const int fd = OpenRegularFile(path, kMaxSettingsFileSize, info, reason);
+    if (fd < 0 && errno == ENOENT) {
         error = Format("Plug-In configuration file not found:\n%s", path.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    if (fd >= 0 && (!Trust_Owner(info) || !Trust_Path(path)))
+        reason = "may be changed by other users";
+    std::string text;
+    if (fd >= 0 && reason.empty() &&
+        !ReadWholeFile(fd, static_cast<std::size_t>(info.st_size), text))
+        reason = "could not be read completely";
+    if (fd >= 0)
+        close(fd);
+    if (!reason.empty()) {
+        error =
+            Format("Plug-In configuration file refused (%s):\n%s", reason.c_str(), path.c_str());
+        return false;
+    }
+    return Parse(text, path, error);
 }
 
 bool PluginCfg::Parse(std::string_view text, const std::string &path, std::string &error)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -155,6 +156,44 @@ TEST_F(PluginHost, SkipsLinkedDirectoriesAndModulesOthersMayChange)
     EXPECT_EQ(m_boxes.texts,
               (std::vector<std::string>{"Plug-In Manager|Unable to load Plug-In module:\n" + open +
                                         "\nIt may be changed by other users."}));
+}
+
+// A module installed as a link (x.so -> x.so.1) is judged by its target and the folders the
+// target lies in, never by the link's own mode (always 0777).
+TEST_F(PluginHost, ALinkedModuleIsJudgedByItsTarget)
+{
+    struct Case {
+        const char *what;
+        mode_t target_mode;
+        mode_t target_dir_mode;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"safe target", 0755, 0755, true},
+        {"target others may change", 0777, 0755, false},
+        {"target in a folder others may change", 0755, 0777, false},
+    };
+    for (const Case &c : cases) {
+        const std::string target = Install("good200", "dlp-good.so.1", "versions");
+        fs::create_symlink(target, Lib() + "/dlp-good.so");
+        chmod(target.c_str(), c.target_mode);
+        chmod((Lib() + "/versions").c_str(), c.target_dir_mode);
+        // The folder holding the target is refused by the scan itself when others may change
+        // it; the link must be refused too, so only the link's verdict is counted.
+        m_boxes.texts.clear();
+        const std::vector<std::string> loaded = Loaded();
+        const bool link_loaded = !loaded.empty();
+        EXPECT_EQ(link_loaded, c.loaded) << c.what;
+        const std::string refusal = "Plug-In Manager|Unable to load Plug-In module:\n" + Lib() +
+                                    "/dlp-good.so\nIt may be changed by other users.";
+        EXPECT_EQ(std::count(m_boxes.texts.begin(), m_boxes.texts.end(), refusal), c.loaded ? 0 : 1)
+            << c.what;
+        PluginID::UnloadAll();
+        chmod((Lib() + "/versions").c_str(), 0755);
+        fs::remove_all(Lib());
+        fs::create_directory(Lib());
+        chmod(Lib().c_str(), 0755);
+    }
 }
 
 TEST_F(PluginHost, RefusesADirectoryOthersMayChange)
