@@ -1,7 +1,6 @@
 #include "trustedfile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>

@@ -39,9 +39,10 @@ TEST_F(Manual, ContentsReadAndNameExistingPages)
     EXPECT_EQ(contents.errorLine, 0);
     EXPECT_EQ(contents.startDocument, "index.html");
     ASSERT_GT(contents.items.size(), 30u);
-    for (const ContentItem &item : contents.items)
+    for (const ContentItem &item : contents.items) {
         if (!item.url.empty())
             EXPECT_TRUE(fs::is_regular_file(Dir() / item.url)) << item.url;
+    }
     EXPECT_TRUE(fs::is_regular_file(Dir() / "kshelp-template.html"));
 }
 
@@ -63,10 +64,10 @@ TEST_F(Manual, KeywordsHaveTheirLanguagePage)
         EXPECT_NE(PageOf(Help_KeywordTopic(word)).find("<code>"), std::string::npos) << word;
     for (const t_PKEYWORD *keyword = pkeywd; keyword->token != 0; ++keyword) {
         const std::string text = keyword->text;
-        if (keyword->list != PL_NONE && !text.empty())
-            EXPECT_NE(PageOf(Help_KeywordTopic(text.substr(0, text.find_first_of(" =")).c_str())),
-                      "")
-                << text;
+        if (keyword->list == PL_NONE || text.empty())
+            continue;
+        const std::string first_word = text.substr(0, text.find_first_of(" ="));
+        EXPECT_NE(PageOf(Help_KeywordTopic(first_word.c_str())), "") << text;
     }
     const std::string page = PageOf(Help_KeywordTopic("DBEXPLAIN$"));
     EXPECT_NE(page.find("DBEXPLAIN$(a)"), std::string::npos) << page;

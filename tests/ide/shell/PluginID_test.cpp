@@ -262,6 +262,34 @@ TEST_F(PluginHost, WalksFileTypesAndRefusesObjectCallsWithoutDialogs)
     EXPECT_EQ(PluginID::Find("DLP-GOOD"), nullptr);
 }
 
+// The dialog host answers for files, server files included; without one only local files
+// are seen.
+TEST_F(PluginHost, FileExistsAsksTheDialogHost)
+{
+    class ServerFiles final : public PluginDialogHost {
+    public:
+        prop_val *FindProp(hndl, const prop_def *) override { return nullptr; }
+        prop_val *FindClassProp(hndl, const prop_def *) override { return nullptr; }
+        const char *GetPropValue(hndl, const prop_def *) override { return nullptr; }
+        int SetGuiInfo(hndl, const gui_info *) override { return -1; }
+        bool FileExists(const char *file_name) override
+        {
+            return std::string(file_name) == "srv://usr/a.dlg";
+        }
+        bool FindOpenDocument(const char *, bool) override { return false; }
+        bool OpenDocument(const char *) override { return false; }
+    } server_files;
+    Install("good200", "dlp-a.so");
+    ASSERT_EQ(Loaded().size(), 1u);
+    PluginDesc *plugin = PluginID::Find("dlp-good")->Plugin();
+    EXPECT_EQ(plugin->FileExists("srv://usr/a.dlg"), 0);
+    EXPECT_EQ(plugin->FileExists(Lib().c_str()), 1);
+    PluginID::SetDialogHost(&server_files);
+    EXPECT_EQ(plugin->FileExists("srv://usr/a.dlg"), 1);
+    EXPECT_EQ(plugin->FileExists(Lib().c_str()), 0);
+    PluginID::SetDialogHost(nullptr);
+}
+
 // The Plug-In page's Info texts and Setup button.
 TEST_F(PluginHost, GivesFileTypesAndRunsSetupOnlyWhereExported)
 {

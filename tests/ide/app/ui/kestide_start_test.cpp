@@ -88,6 +88,24 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_GT(placement.normalPosition.bottom - placement.normalPosition.top, 100);
 }
 
+// The help contents come through the file layer, which names a file it cannot read.
+TEST_F(KestideStartTest, AnUnreadableHelpFileIsReported)
+{
+    KestideRun run("help-missing");
+    const std::string missing = (run.home / "nowhere" / "kshelp.cfg").string();
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString("SOFTWARE\\Vandrell\\Kestrel\\Manuals", "ConfigFile", missing),
+                  SettingsStatus::Ok);
+    }
+    ASSERT_EQ(run.Run({}), 0);
+    const auto state = run.State();
+    EXPECT_NE(KestideRun::Get(state, "box").find("File \"" + missing + "\" could not be opened"),
+              std::string::npos)
+        << KestideRun::Get(state, "box");
+    EXPECT_EQ(KestideRun::Get(state, "help_items"), "0");
+}
+
 TEST_F(KestideStartTest, TheStoredBrowseBarStateHidesTheBar)
 {
     KestideRun run("browse-hidden");
