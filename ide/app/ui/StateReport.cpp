@@ -84,7 +84,22 @@ std::string MenuTitles(wxMenuBar *menus)
     return titles;
 }
 
-// The Browse bar's shown tab, and the items of its help contents.
+// The help contents: the number of items, and the pictures of the first book (closed and
+// open) and of its first page.
+void WriteHelpContents(std::ostream &out, const wxTreeCtrl &contents)
+{
+    out << "help_items=" << contents.GetCount() << '\n';
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId book = contents.GetFirstChild(contents.GetRootItem(), cookie);
+    if (!book.IsOk())
+        return;
+    const wxTreeItemId page = contents.GetFirstChild(book, cookie);
+    out << "help_images=" << contents.GetItemImage(book) << '/'
+        << contents.GetItemImage(book, wxTreeItemIcon_Expanded) << '/'
+        << (page.IsOk() ? contents.GetItemImage(page) : -1) << '\n';
+}
+
+// The Browse bar's shown tab, and its help contents.
 void WriteBrowseTabs(std::ostream &out, wxWindow *browse_bar)
 {
     for (wxWindow *child : browse_bar->GetChildren()) {
@@ -93,7 +108,7 @@ void WriteBrowseTabs(std::ostream &out, wxWindow *browse_bar)
             continue;
         out << "browse_tab=" << tabs->GetPageText(tabs->GetSelection()).utf8_string() << '\n';
         if (auto *contents = wxDynamicCast(tabs->GetPage(CBrowseBar::TabHelp), wxTreeCtrl))
-            out << "help_items=" << contents->GetCount() << '\n';
+            WriteHelpContents(out, *contents);
     }
 }
 

@@ -59,6 +59,8 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     // The Browse bar opens on the documents; its Help tab holds the manual's contents.
     EXPECT_EQ(KestideRun::Get(state, "browse_tab"), "Files");
     EXPECT_GT(std::stoi(KestideRun::Get(state, "help_items")), 10);
+    // A top-level book closed and open, and a page.
+    EXPECT_EQ(KestideRun::Get(state, "help_images"), "0/1/4");
     EXPECT_EQ(state.count("document"), 0u);
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
     EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
