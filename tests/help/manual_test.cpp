@@ -40,8 +40,9 @@ TEST_F(Manual, ContentsReadAndNameExistingPages)
     EXPECT_EQ(contents.startDocument, "index.html");
     ASSERT_GT(contents.items.size(), 30u);
     for (const ContentItem &item : contents.items) {
-        if (!item.url.empty())
+        if (!item.url.empty()) {
             EXPECT_TRUE(fs::is_regular_file(Dir() / item.url)) << item.url;
+        }
     }
     EXPECT_TRUE(fs::is_regular_file(Dir() / "kshelp-template.html"));
 }
