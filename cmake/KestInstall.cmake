@@ -1,15 +1,13 @@
-# The installed product tree under the prefix: the programs in bin, the plug-in, configuration
-# and help directories (lib, etc, html), and for the desktop an entry that starts the IDE and
-# the shared-MIME type of program files, which the entry opens.
+# The installed product tree under the prefix: the programs in bin, and for the desktop an
+# entry that starts the IDE and the shared-MIME type of program files, which the entry opens.
+# The plug-ins with their configuration and templates (lib, etc) and the manual (html) are
+# installed where they are built (Plugin/, help/).
 set(KEST_PROGRAMS store list flowreport flowgen ifacegen dialogconv kestide)
 foreach(program ${KEST_PROGRAMS})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION bin)
   endif()
 endforeach()
-install(DIRECTORY DESTINATION lib)
-install(DIRECTORY DESTINATION etc)
-install(DIRECTORY DESTINATION html)
 
 if(TARGET kestide)
   install(FILES ${CMAKE_SOURCE_DIR}/share/mime/packages/kestrel-prog.xml

@@ -47,13 +47,23 @@ void FindModule()
         *dot = '\0';
 }
 
-// <base>/etc/<ident>.cfg, the module living in <base>/lib.
-std::string ConfigPath()
+// The product's etc directory as the host program has it (its "etc" directory setting); in
+// a program that does not offer it (a test), <base>/etc beside the <base>/lib of the module.
+std::string EtcDir()
 {
+    using EtcDirFn = const char *(*)();
+    const auto host_etc_dir = reinterpret_cast<EtcDirFn>(dlsym(RTLD_DEFAULT, "Sys_GetEtcDir"));
+    if (const char *dir = host_etc_dir ? host_etc_dir() : nullptr)
+        return dir;
     std::string dir = g_modpath;
     for (int up = 0; up < 2; ++up)
         dir = dir.substr(0, dir.find_last_of('/') == std::string::npos ? 0 : dir.find_last_of('/'));
-    return dir + "/etc/" + g_ident + ".cfg";
+    return dir + "/etc";
+}
+
+std::string ConfigPath()
+{
+    return EtcDir() + "/" + g_ident + ".cfg";
 }
 
 int Validate(char *text, int32_t length, bool ident)

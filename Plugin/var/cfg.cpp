@@ -1,12 +1,14 @@
 #include "cfg.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
+#include <unistd.h>
+
+#include "trustedfile.h"
 
 namespace {
 
@@ -133,6 +135,27 @@ bool ParseKind(std::string_view field, prop_def *def, PropDefText &text)
     return true;
 }
 
+// The file tells the plug-in what to offer and to write, for every user of the product: it is
+// read only when it is a regular file of a settings file's size that nobody but its owner
+// (the user or root) can change, along with the folders it lies in. False with the reason,
+// or with none when the file does not exist.
+bool ReadTrusted(const std::string &path, std::string &text, std::string &reason)
+{
+    struct stat info;
+    const int fd = OpenRegularFile(path, kMaxSettingsFileSize, info, reason);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            reason.clear();
+        return false;
+    }
+    if (!Trust_Owner(info) || !Trust_Path(path))
+        reason = "may be changed by other users";
+    else if (!ReadWholeFile(fd, static_cast<std::size_t>(info.st_size), text))
+        reason = "could not be read completely";
+    close(fd);
+    return reason.empty();
+}
+
 }  // namespace
 
 const CfgEntry *CfgSection::Find(std::string_view key) const
@@ -146,14 +169,14 @@ const CfgEntry *CfgSection::Find(std::string_view key) const
 
 bool PluginCfg::Read(const std::string &path, std::string &error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Format("Plug-In configuration file not found:\n%s", path.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    std::string text;
+    std::string reason;
+    if (ReadTrusted(path, text, reason))
+        return Parse(text, path, error);
+    error = reason.empty() ? Format("Plug-In configuration file not found:\n%s", path.c_str())
+                           : Format("Plug-In configuration file refused (%s):\n%s", reason.c_str(),
+                                    path.c_str());
+    return false;
 }
 
 bool PluginCfg::Parse(std::string_view text, const std::string &path, std::string &error)

@@ -5,6 +5,7 @@
 #include "dialog/DlgFileDoc.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
+#include "files/FileAccess.h"
 #include "platform/Diag.h"
 
 namespace {
@@ -67,6 +68,11 @@ int DlgPluginHost::SetGuiInfo(hndl obj, const gui_info *info)
     }
     found->ApplyGuiInfo(*info);
     return 0;
+}
+
+bool DlgPluginHost::FileExists(const char *file_name)
+{
+    return DIR_FileExists(file_name, nullptr);
 }
 
 bool DlgPluginHost::FindOpenDocument(const char *path, bool activate)

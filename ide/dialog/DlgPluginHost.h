@@ -22,6 +22,7 @@ public:
     prop_val *FindClassProp(hndl obj, const prop_def *def) override;
     const char *GetPropValue(hndl obj, const prop_def *def) override;
     int SetGuiInfo(hndl obj, const gui_info *info) override;
+    bool FileExists(const char *file_name) override;
     bool FindOpenDocument(const char *path, bool activate) override;
     bool OpenDocument(const char *path) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <sstream>
+#include <strings.h>
 
 #include "platform/Diag.h"
 #include "platform/PathUtil.h"
@@ -182,10 +183,14 @@ std::optional<std::string> DriveTree::GetPathFromNode(const DriveNode &node)
     return std::nullopt;
 }
 
+// Server names are compared without regard to case, as the file layer and the server list
+// compare them.
 DriveNode *DriveTree::FindTop(int type, const std::string &name) const
 {
     for (const auto &child : m_top.children)
-        if (child->type == type && child->name == name)
+        if (child->type == type &&
+            (type == DriveNode_Server ? strcasecmp(child->name.c_str(), name.c_str()) == 0
+                                      : child->name == name))
             return child.get();
     return nullptr;
 }

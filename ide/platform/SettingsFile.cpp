@@ -1,6 +1,7 @@
 #include "platform/SettingsFile.h"
 
 #include "atomicfile.h"
+#include "trustedfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,8 +19,6 @@
 
 namespace {
 
-// A hive holds settings, not documents: anything larger is not one of our files.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
 // Deeper keys are no settings anyone writes; the bound keeps every walk of the tree shallow.
 constexpr size_t kMaxKeyDepth = 512;
 // How long a write waits for another program to finish its own.
@@ -285,41 +284,21 @@ bool SettingsFile_Read(const std::string &path, mode_t allowed_mode, std::string
 {
     text.clear();
     stamp = {};
-    // Not blocking: a FIFO in the file's place must not stop the program before its kind is seen.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    std::string reason;
+    const int fd = OpenRegularFile(path, kMaxSettingsFileSize, info, reason);
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    bool ok = fstat(fd, &info) == 0;
-    if (!ok)
-        error = path + ": " + std::strerror(errno);
-    else if (!S_ISREG(info.st_mode))
-        error = path + ": not a regular file";
-    else if (info.st_size > kMaxFileSize)
-        error = path + ": too large for a settings file";
-    if (!error.empty()) {
-        close(fd);
+        error = path + ": " + reason;
         return false;
     }
     if ((info.st_mode & 07777 & ~allowed_mode) != 0 && info.st_uid == geteuid() &&
         fchmod(fd, info.st_mode & allowed_mode) == 0)
         info.st_mode &= allowed_mode | S_IFMT;
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t got = read(fd, text.data() + done, text.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
+    const bool complete = ReadWholeFile(fd, static_cast<size_t>(info.st_size), text);
     close(fd);
-    if (done != text.size()) {
+    if (!complete) {
         error = path + ": could not be read completely";
         return false;
     }

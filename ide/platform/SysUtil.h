@@ -35,10 +35,10 @@ int Sys_RegSetString(const char *section, const char *value, const char *text);
 int Sys_GetDirectory(const char *name, char *buffer, std::size_t size);
 
 // These return one shared result buffer (overwritten by the next call; UI thread only),
-// or null.
+// or null. The plug-in modules look the etc directory up by its C name in the program.
 const char *Sys_GetLibDir();
 const char *Sys_GetBinDir();
-const char *Sys_GetEtcDir();
+extern "C" const char *Sys_GetEtcDir();
 // "ConfigFile" under "Manuals" when set and not empty, else kshelp.cfg in the html
 // directory.
 const char *Sys_GetHelpConfigFile();

@@ -13,10 +13,14 @@ struct FreeDeleter {
     void operator()(void *block) const { std::free(block); }
 };
 
+// The table the product was built with (a build option shared with the server, empty unless
+// given); a value in the settings replaces it.
+constexpr const char *kBuildKeyTable = KEST_PSWD_KEY_TABLE;
+
 int ReadKeyTable(pwcrypt_table &table)
 {
     std::string hex = Cfg_GetString("Security", "PswdKeyTable");
-    return pwcrypt_table_from_hex(hex.c_str(), &table);
+    return pwcrypt_table_from_hex(hex.empty() ? kBuildKeyTable : hex.c_str(), &table);
 }
 
 // The key made from a copy of the key text (the cipher wipes the text it is given).
@@ -36,6 +40,13 @@ int Pswd_KeyTableStatus()
 {
     pwcrypt_table table{};
     return ReadKeyTable(table);
+}
+
+std::string Pswd_KeyTableMessage(int status)
+{
+    return std::string(pwcrypt_table_message(status)) +
+           ".\nThe table is the setting Security\\PswdKeyTable, or is built in with the CMake "
+           "option KEST_PSWD_KEY_TABLE.";
 }
 
 std::string PswdEncrypt(std::string_view text, std::string_view key_text)

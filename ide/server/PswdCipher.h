@@ -1,5 +1,6 @@
 // Text-in, text-out wrappers of the password cipher, keyed by a text (a server name, a login
-// challenge). The key table comes from the setting Security\PswdKeyTable.
+// challenge). The key table comes from the setting Security\PswdKeyTable, else from the build
+// option KEST_PSWD_KEY_TABLE.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ std::string PswdEncrypt(std::string_view text, std::string_view key_text);
 // The reverse; empty for a bad text, a wrong key or a missing key table.
 std::string PswdDecrypt(std::string_view hex, std::string_view key_text);
 
-// PWCRYPT_TABLE_OK when the key-table setting is usable, else the reason
-// (pwcrypt_table_message tells it to the user).
+// PWCRYPT_TABLE_OK when the key table is usable, else the reason.
 int Pswd_KeyTableStatus();
+// The reason told to the user, with where the table comes from.
+std::string Pswd_KeyTableMessage(int status);

@@ -105,7 +105,7 @@ std::optional<ServerSetupProblem> ServerSetup_Validate(const std::vector<ServerI
                                   "Invalid Password"};
     int table = Pswd_KeyTableStatus();
     if (table != PWCRYPT_TABLE_OK)
-        return ServerSetupProblem{pwcrypt_table_message(table), "Server Setup"};
+        return ServerSetupProblem{Pswd_KeyTableMessage(table), "Server Setup"};
     return std::nullopt;
 }
 

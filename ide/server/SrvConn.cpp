@@ -58,6 +58,12 @@ void SrvConn::NetworkChanged()
         g_status->NetworkChanged();
 }
 
+void SrvConn::WaitCursor(bool on)
+{
+    if (g_status)
+        g_status->WaitCursor(on);
+}
+
 SrvConn::SrvConn(const char *host_text, const char *service_text, const char *login_text,
                  const char *password_text)
     : host(host_text ? host_text : ""), service(service_text ? service_text : ""),

@@ -34,6 +34,8 @@ class SrvStatusSink {
 public:
     virtual ~SrvStatusSink() = default;
     virtual void ShowStatus(const char *text) = 0;
+    // On while a connection is being opened: the user waits for it.
+    virtual void WaitCursor(bool on) = 0;
     // Connections opened, closed, got busy or idle.
     virtual void NetworkChanged() = 0;
 };
@@ -122,6 +124,7 @@ private:
     static int ConfiguredTimeout(const char *host_text);
     static void ShowStatus(const char *text);
     static void NetworkChanged();
+    static void WaitCursor(bool on);
 
     bool OpenSocket();
     bool WaitConnected();

@@ -109,8 +109,11 @@ bool SrvConn::Reconnect()
     cancelled = 0;
     Diag_Trace('N', 3, "SrvConn::Reconnect() %s", GetName().c_str());
     std::string status = "Trying to connect to " + host + ":" + service + "...";
+    WaitCursor(true);
     ShowStatus(status.c_str());
-    if (OpenSocket() && StartupTransaction())
+    const bool connected = OpenSocket() && StartupTransaction();
+    WaitCursor(false);
+    if (connected)
         return true;
     ShowStatus(kIdleStatus);
     Shutdown();

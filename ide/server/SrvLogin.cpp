@@ -60,7 +60,7 @@ bool LoginSteps(SrvQueue &queue, const SrvConn &conn)
     int table = Pswd_KeyTableStatus();
     if (table != PWCRYPT_TABLE_OK) {
         Diag_GeneralFailure("Unable to establish connection [3]:\n%s\n%s",
-                            pwcrypt_table_message(table), name.c_str());
+                            Pswd_KeyTableMessage(table).c_str(), name.c_str());
         return false;
     }
     std::string response = PswdEncrypt(conn.password, challenge);

@@ -18,6 +18,8 @@ public:
     virtual prop_val *FindClassProp(hndl obj, const prop_def *def) = 0;
     virtual const char *GetPropValue(hndl obj, const prop_def *def) = 0;
     virtual int SetGuiInfo(hndl obj, const gui_info *info) = 0;
+    // Whether a local or server file of that name exists.
+    virtual bool FileExists(const char *file_name) = 0;
     virtual bool FindOpenDocument(const char *path, bool activate) = 0;
     // Opens the path (null: a new document) with the current plug-in; true when a
     // document resulted.

@@ -76,10 +76,15 @@ int ConvertCharset(int from, int to, char *buffer, int32_t length)
     return Sys_ConvertCharset(from, to, buffer, static_cast<std::size_t>(length));
 }
 
+// Through the dialog host, which knows server files too; without one, local files only.
 int FileExists(const char *file_name)
 {
+    if (!file_name)
+        return 0;
+    if (PluginDialogHost *host = PluginID::DialogHost())
+        return host->FileExists(file_name);
     struct stat info;
-    return file_name && stat(file_name, &info) == 0;
+    return stat(file_name, &info) == 0;
 }
 
 // The descriptor must be one of a loaded plug-in, and section and item must be given.

@@ -15,18 +15,13 @@
 #include "platform/Diag.h"
 #include "platform/MsgBox.h"
 #include "shell/PluginID.h"
+#include "trustedfile.h"
 
 namespace {
 
 constexpr const char *manager_caption = "Plug-In Manager";
 
 using FileId = std::pair<dev_t, ino_t>;
-
-bool Trusted(const struct stat &info)
-{
-    const bool owner_ok = info.st_uid == 0 || info.st_uid == geteuid();
-    return owner_ok && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 void ReportRefused(const std::string &path)
 {
@@ -53,7 +48,7 @@ public:
     {
         if (!m_seen.insert({info.st_dev, info.st_ino}).second)
             return;
-        if (!Trusted(info)) {
+        if (!Trust_Owner(info)) {
             ReportRefused(dir);
             return;
         }
@@ -85,7 +80,9 @@ private:
         if (!PluginID_IsModuleName(name.c_str()) || stat(path.c_str(), &info) != 0 ||
             !S_ISREG(info.st_mode))
             return;
-        if (!Trusted(info) || (S_ISLNK(link_info.st_mode) && !Trusted(link_info))) {
+        // A link's own mode means nothing: its target and the folders on the target's way
+        // decide.
+        if (S_ISLNK(link_info.st_mode) ? !Trust_Path(path) : !Trust_Owner(info)) {
             ReportRefused(path);
             return;
         }

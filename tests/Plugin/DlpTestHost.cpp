@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 
 DlpTestHost *DlpTestHost::s_current = nullptr;
 
@@ -144,6 +145,11 @@ public:
         return m_text.c_str();
     }
     int SetGuiInfo(hndl, const gui_info *) override { return 0; }
+    bool FileExists(const char *file_name) override
+    {
+        struct stat info;
+        return stat(file_name, &info) == 0;
+    }
     bool FindOpenDocument(const char *, bool) override { return false; }
     bool OpenDocument(const char *) override { return false; }
 

@@ -25,7 +25,7 @@ bool CBrowseBar::Create(wxWindow *parent)
     m_tabs = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
     m_tabs->AddPage(new CXrefWnd(m_tabs), "Files");
     m_contents = new CContentWnd(m_tabs);
-    m_tabs->AddPage(m_contents, "Help", true);
+    m_tabs->AddPage(m_contents, "Help");
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);

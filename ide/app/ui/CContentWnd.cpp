@@ -1,6 +1,7 @@
 #include "app/ui/CContentWnd.h"
 
 #include "app/ui/CKsApp.h"
+#include "files/FileAccess.h"
 #include "platform/Diag.h"
 #include "platform/SysUtil.h"
 #include "shell/Config.h"
@@ -8,8 +9,10 @@
 #include "shell/ui/AppHelp.h"
 #include "shell/ui/KsIds.h"
 
-#include <fstream>
-#include <sstream>
+#include <wx/artprov.h>
+
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -26,16 +29,23 @@ std::string ProjectFile(const CfgHelp &help)
     return help.configFile.empty() ? std::string(Sys_GetHelpConfigFile()) : help.configFile;
 }
 
+// Through the file layer, so that the file may lie on a server; it reports a failure.
 bool ReadText(const std::string &path, std::string &text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::unique_ptr<FileReader> reader = FileReader::Open(path, nullptr);
+    if (!reader)
         return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
+    unsigned char *data = nullptr;
+    std::uint32_t size = 0;
+    reader->GetData(data, size);
+    text.assign(reinterpret_cast<const char *>(data), size);
     return true;
 }
+
+// The tree's pictures by image number: top-level book closed and open, nested book closed
+// and open, page.
+const wxArtID kContentImages[] = {wxART_HELP_BOOK, wxART_HELP_FOLDER, wxART_FOLDER,
+                                  wxART_FOLDER_OPEN, wxART_HELP_PAGE};
 
 }  // namespace
 
@@ -43,6 +53,10 @@ CContentWnd::CContentWnd(wxWindow *parent)
     : wxTreeCtrl(parent, ID_CONTENTS, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE)
 {
+    wxVector<wxBitmapBundle> images;
+    for (const wxArtID &id : kContentImages)
+        images.push_back(wxArtProvider::GetBitmapBundle(id, wxART_LIST));
+    SetImages(images);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &CContentWnd::OnActivated, this);
     Bind(wxEVT_TREE_KEY_DOWN, &CContentWnd::OnKey, this);
     // Picked in context-help mode (Shift+F1), the pane gives its topic as for F1.
@@ -65,8 +79,10 @@ void CContentWnd::Reload()
     std::vector<wxTreeItemId> ids;
     for (const ContentItem &item : contents.items) {
         wxTreeItemId parent = item.parent < 0 ? root : ids[item.parent];
-        ids.push_back(
-            AppendItem(parent, wxString::FromUTF8(item.name), -1, -1, new ContentData(item.url)));
+        const wxTreeItemId id = AppendItem(parent, wxString::FromUTF8(item.name), item.Image(), -1,
+                                           new ContentData(item.url));
+        SetItemImage(id, item.ExpandedImage(), wxTreeItemIcon_Expanded);
+        ids.push_back(id);
     }
     if (contents.errorLine)
         Diag_GeneralFailure("%s", HelpContents_SyntaxMessage(file, contents.errorLine).c_str());

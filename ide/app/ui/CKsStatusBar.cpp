@@ -178,6 +178,7 @@ bool CKsStatusBar::Create(wxWindow *parent, long style, wxWindowID id)
         ShowPane(slot, true, true);
     UpdatePaneInfo();
     UpdateNetworkStatus();
+    SrvConn::SetStatusSink(this);
     Bind(wxEVT_IDLE, &CKsStatusBar::OnIdle, this);
     Bind(wxEVT_SIZE, &CKsStatusBar::OnSize, this);
     return true;
@@ -203,6 +204,27 @@ void CKsStatusBar::CreatePaneWindows()
     m_windows[Slot_Network] = m_light;
     m_messageWnd = new CMessagePane(this);
     m_messageWnd->Hide();
+}
+
+CKsStatusBar::~CKsStatusBar()
+{
+    SrvConn::SetStatusSink(nullptr);
+}
+
+// A connection may block before the loop runs again (the name lookup), so the text is
+// painted at once.
+void CKsStatusBar::ShowStatus(const char *text)
+{
+    SetMessage(Message_Plain, text);
+    Update();
+}
+
+void CKsStatusBar::WaitCursor(bool on)
+{
+    if (on)
+        wxBeginBusyCursor();
+    else
+        wxEndBusyCursor();
 }
 
 void CKsStatusBar::SetMessage(int kind, const char *text)

@@ -8,15 +8,22 @@
 
 #include <wx/statusbr.h>
 
+#include "server/SrvConn.h"
 #include "shell/StatusPanes.h"
 #include "shell/ui/StatusBar.h"
 
 class CPositionField;
 class wxGauge;
 
-class CKsStatusBar : public wxStatusBar, public StatusBar {
+// It is also where the connections report their progress while it exists.
+class CKsStatusBar : public wxStatusBar, public StatusBar, public SrvStatusSink {
 public:
+    ~CKsStatusBar() override;
     bool Create(wxWindow *parent, long style, wxWindowID id);
+
+    void ShowStatus(const char *text) override;
+    void WaitCursor(bool on) override;
+    void NetworkChanged() override { UpdateNetworkStatus(); }
 
     void SetMessage(int kind, const char *text) override;
     // A menu prompt of the frame (show) or its end.

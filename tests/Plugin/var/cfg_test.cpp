@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+#include "temp_dir.h"
+#include "trustedfile.h"
 
 namespace {
 
@@ -75,6 +82,73 @@ TEST(PluginCfg, ReportsAMissingFile)
     std::string error;
     EXPECT_FALSE(file.Read("/nonexistent/dlp-x.cfg", error));
     EXPECT_EQ(error, "Plug-In configuration file not found:\n/nonexistent/dlp-x.cfg");
+}
+
+// The file steers the editor of every user: what is not a regular file of a settings file's
+// size, or may be changed by others (itself or a folder it lies in), is refused at once and
+// named; a FIFO must not block and /dev/zero must not be read without end.
+TEST(PluginCfg, RefusesFilesThatAreNoTrustedRegularFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &dir, const std::string &file)> make;
+        const char *reason;
+    };
+    const auto write = [](const std::string &, const std::string &file) {
+        write_bytes(file, "[classes]\n");
+        chmod(file.c_str(), 0644);
+    };
+    const Case cases[] = {
+        {"fifo",
+         [](const std::string &, const std::string &file) {
+             EXPECT_EQ(mkfifo(file.c_str(), 0644), 0);
+         },
+         "not a regular file"},
+        {"endless device",
+         [](const std::string &, const std::string &file) {
+             EXPECT_EQ(symlink("/dev/zero", file.c_str()), 0);
+         },
+         "not a regular file"},
+        {"too large",
+         [](const std::string &, const std::string &file) {
+             write_bytes(file, "");
+             chmod(file.c_str(), 0644);
+             EXPECT_EQ(truncate(file.c_str(), kMaxSettingsFileSize + 1), 0);
+         },
+         "larger than 16777216 bytes"},
+        {"writable by the group",
+         [&](const std::string &dir, const std::string &file) {
+             write(dir, file);
+             chmod(file.c_str(), 0664);
+         },
+         "may be changed by other users"},
+        {"in a folder others may write",
+         [&](const std::string &dir, const std::string &file) {
+             write(dir, file);
+             chmod(dir.c_str(), 0777);
+         },
+         "may be changed by other users"},
+        {"safe", write, nullptr},
+    };
+    for (const Case &c : cases) {
+        TempDir root;
+        const std::string etc = root / "etc";
+        mkdir(etc.c_str(), 0755);
+        const std::string file = etc + "/dlp-x.cfg";
+        c.make(etc, file);
+        PluginCfg cfg;
+        std::string error;
+        const bool read = cfg.Read(file, error);
+        chmod(etc.c_str(), 0755);
+        if (!c.reason) {
+            EXPECT_TRUE(read) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(error,
+                  std::string("Plug-In configuration file refused (") + c.reason + "):\n" + file)
+            << c.what;
+    }
 }
 
 TEST(CfgTable, BuildsTheClassTable)

@@ -70,12 +70,15 @@ TEST_F(ServerInfoTest, ChecksRunInTheDialogsOrder)
     }
 }
 
+// The refusal says where a key table comes from.
 TEST_F(ServerInfoTest, MissingKeyTableRefusesTheEntry)
 {
     Cfg_DeleteValue("Security", "PswdKeyTable");
     auto problem = ServerSetup_Validate({}, -1, Valid("x"));
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->caption, "Server Setup");
+    for (const char *named : {"not set", "Security\\PswdKeyTable", "KEST_PSWD_KEY_TABLE"})
+        EXPECT_NE(problem->message.find(named), std::string::npos) << named;
 }
 
 TEST_F(ServerInfoTest, RenameReEnciphersUnderTheNewName)

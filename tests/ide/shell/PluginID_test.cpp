@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,6 +158,44 @@ TEST_F(PluginHost, SkipsLinkedDirectoriesAndModulesOthersMayChange)
                                         "\nIt may be changed by other users."}));
 }
 
+// A module installed as a link (x.so -> x.so.1) is judged by its target and the folders the
+// target lies in, never by the link's own mode (always 0777).
+TEST_F(PluginHost, ALinkedModuleIsJudgedByItsTarget)
+{
+    struct Case {
+        const char *what;
+        mode_t target_mode;
+        mode_t target_dir_mode;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"safe target", 0755, 0755, true},
+        {"target others may change", 0777, 0755, false},
+        {"target in a folder others may change", 0755, 0777, false},
+    };
+    for (const Case &c : cases) {
+        const std::string target = Install("good200", "dlp-good.so.1", "versions");
+        fs::create_symlink(target, Lib() + "/dlp-good.so");
+        chmod(target.c_str(), c.target_mode);
+        chmod((Lib() + "/versions").c_str(), c.target_dir_mode);
+        // The folder holding the target is refused by the scan itself when others may change
+        // it; the link must be refused too, so only the link's verdict is counted.
+        m_boxes.texts.clear();
+        const std::vector<std::string> loaded = Loaded();
+        const bool link_loaded = !loaded.empty();
+        EXPECT_EQ(link_loaded, c.loaded) << c.what;
+        const std::string refusal = "Plug-In Manager|Unable to load Plug-In module:\n" + Lib() +
+                                    "/dlp-good.so\nIt may be changed by other users.";
+        EXPECT_EQ(std::count(m_boxes.texts.begin(), m_boxes.texts.end(), refusal), c.loaded ? 0 : 1)
+            << c.what;
+        PluginID::UnloadAll();
+        chmod((Lib() + "/versions").c_str(), 0755);
+        fs::remove_all(Lib());
+        fs::create_directory(Lib());
+        chmod(Lib().c_str(), 0755);
+    }
+}
+
 TEST_F(PluginHost, RefusesADirectoryOthersMayChange)
 {
     Install("first100", "dlp-a.so", "open");
@@ -221,6 +260,34 @@ TEST_F(PluginHost, WalksFileTypesAndRefusesObjectCallsWithoutDialogs)
     EXPECT_EQ(plugin->SetGuiInfo(hndl{nullptr}, nullptr), -1);
     EXPECT_EQ(plugin->FileExists(nullptr), 0);
     EXPECT_EQ(PluginID::Find("DLP-GOOD"), nullptr);
+}
+
+// The dialog host answers for files, server files included; without one only local files
+// are seen.
+TEST_F(PluginHost, FileExistsAsksTheDialogHost)
+{
+    class ServerFiles final : public PluginDialogHost {
+    public:
+        prop_val *FindProp(hndl, const prop_def *) override { return nullptr; }
+        prop_val *FindClassProp(hndl, const prop_def *) override { return nullptr; }
+        const char *GetPropValue(hndl, const prop_def *) override { return nullptr; }
+        int SetGuiInfo(hndl, const gui_info *) override { return -1; }
+        bool FileExists(const char *file_name) override
+        {
+            return std::string(file_name) == "srv://usr/a.dlg";
+        }
+        bool FindOpenDocument(const char *, bool) override { return false; }
+        bool OpenDocument(const char *) override { return false; }
+    } server_files;
+    Install("good200", "dlp-a.so");
+    ASSERT_EQ(Loaded().size(), 1u);
+    PluginDesc *plugin = PluginID::Find("dlp-good")->Plugin();
+    EXPECT_EQ(plugin->FileExists("srv://usr/a.dlg"), 0);
+    EXPECT_EQ(plugin->FileExists(Lib().c_str()), 1);
+    PluginID::SetDialogHost(&server_files);
+    EXPECT_EQ(plugin->FileExists("srv://usr/a.dlg"), 1);
+    EXPECT_EQ(plugin->FileExists(Lib().c_str()), 0);
+    PluginID::SetDialogHost(nullptr);
 }
 
 // The Plug-In page's Info texts and Setup button.

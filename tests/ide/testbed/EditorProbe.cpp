@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -256,6 +257,17 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
     } else if (verb == "accel-out" && args >> a >> word) {
         const wxMenuItem *item = CMainFrame::Get()->GetMenuBar()->FindItem(int(a));
         Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
+    } else if (verb == "key-f1") {
+        // As the key reaches the window from the toolkit.
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_F1;
+        key.SetEventObject(view->Window());
+        view->Window()->ProcessWindowEvent(key);
+    } else if (verb == "frame-command" && args >> a) {
+        wxCommandEvent command(wxEVT_MENU, int(a));
+        CMainFrame::Get()->ProcessWindowEvent(command);
+    } else if (verb == "idle") {
+        wxTheApp->ProcessIdle();
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
     } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args) &&

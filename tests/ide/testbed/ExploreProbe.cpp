@@ -9,12 +9,14 @@
 #include <sstream>
 #include <utility>
 
+#include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "ProbeSupport.h"
 #include "Screenshot.h"
@@ -189,6 +191,20 @@ void ShotAtProgress(const std::string &name, int percent)
     });
 }
 
+// After that time, also while a later step still waits: the status bar's message and whether
+// the wait cursor shows.
+void ReportStatusLater(int milliseconds)
+{
+    auto *timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer](wxTimerEvent &) {
+        CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+        Write("status", bar ? bar->PaneText(Slot_Message).utf8_string() : "(no status bar)");
+        Write("busy", wxIsBusy() ? "1" : "0");
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(milliseconds);
+}
+
 // The last program document's title, file mode and read-only state.
 void DocState()
 {
@@ -295,6 +311,12 @@ const std::map<std::string, Step> kSteps = {
          in >> name >> percent;
          ShotAtProgress(name, percent);
      }},
+    {"statusat",
+     [](std::istringstream &in) {
+         int milliseconds = 0;
+         in >> milliseconds;
+         ReportStatusLater(milliseconds);
+     }},
     {"progress",
      [](std::istringstream &) {
          CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
@@ -391,7 +413,7 @@ const std::map<std::string, Step> kSteps = {
 // The steps that need no explorer window.
 const std::set<std::string> kNoExplorerSteps = {"open",     "saveas", "dlgsaveas", "progressshot",
                                                 "progress", "answer", "report",    "docs",
-                                                "doc",      "shot",   "closemain"};
+                                                "doc",      "shot",   "closemain", "statusat"};
 
 // Runs one step after another, each when the display has settled and the step before has
 // ended. Only a Save As that waits in its own event loop lets the following steps run.

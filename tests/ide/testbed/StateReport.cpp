@@ -12,11 +12,14 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "Screenshot.h"
+#include "app/ui/CBrowseBar.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CSplashWnd.h"
@@ -79,6 +82,43 @@ std::string MenuTitles(wxMenuBar *menus)
     for (size_t i = 0; i < menus->GetMenuCount(); ++i)
         titles += (i ? "," : "") + menus->GetMenuLabel(i).utf8_string();
     return titles;
+}
+
+// The help contents: the number of items, and the pictures of the first book (closed and
+// open) and of its first page.
+void WriteHelpContents(std::ostream &out, const wxTreeCtrl &contents)
+{
+    out << "help_items=" << contents.GetCount() << '\n';
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId book = contents.GetFirstChild(contents.GetRootItem(), cookie);
+    if (!book.IsOk())
+        return;
+    const wxTreeItemId page = contents.GetFirstChild(book, cookie);
+    out << "help_images=" << contents.GetItemImage(book) << '/'
+        << contents.GetItemImage(book, wxTreeItemIcon_Expanded) << '/'
+        << (page.IsOk() ? contents.GetItemImage(page) : -1) << '\n';
+}
+
+// The Browse bar's shown tab, and its help contents.
+void WriteBrowseTabs(std::ostream &out, wxWindow *browse_bar)
+{
+    for (wxWindow *child : browse_bar->GetChildren()) {
+        auto *tabs = wxDynamicCast(child, wxNotebook);
+        if (!tabs)
+            continue;
+        out << "browse_tab=" << tabs->GetPageText(tabs->GetSelection()).utf8_string() << '\n';
+        if (auto *contents = wxDynamicCast(tabs->GetPage(CBrowseBar::TabHelp), wxTreeCtrl))
+            WriteHelpContents(out, *contents);
+    }
+}
+
+// The items of the File > New menu as the bar shows them, joined with '|'.
+std::string FileNewItems(wxMenuBar *menus)
+{
+    std::string items;
+    for (const wxMenuItem *item : MainMenu_FileNewMenu(menus)->GetMenuItems())
+        items += (items.empty() ? "" : "|") + item->GetItemLabelText().utf8_string();
+    return items;
 }
 
 // "pictured/buttons": the tool-bar buttons that have a picture.
@@ -242,6 +282,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
             out << "recent=" << item->GetItemLabel().utf8_str()
                 << (item->IsEnabled() ? "" : " (disabled)") << '\n';
     out << "menus=" << MenuTitles(menus) << '\n';
+    out << "file_new=" << FileNewItems(menus) << '\n';
+    WriteBrowseTabs(out, frame->Panes().GetPane("Browse").window);
     out << "help_resource=" << MainMenu_HelpResource(menus) << '\n';
     out << "tool_pictures=" << ToolPictures(frame) << '\n';
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';

@@ -20,6 +20,8 @@
 #include "KestideRun.h"
 #include "platform/SettingsStore.h"
 #include "shell/CfgRegistry.h"
+#include "shell/ui/KsIds.h"
+#include "temp_dir.h"
 
 extern char **environ;
 
@@ -54,6 +56,11 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     for (const char *bar : kToolBars)
         EXPECT_EQ(KestideRun::Get(state, std::string("pane.") + bar), "shown") << bar;
     EXPECT_EQ(KestideRun::Get(state, "pane.Browse"), "shown");
+    // The Browse bar opens on the documents; its Help tab holds the manual's contents.
+    EXPECT_EQ(KestideRun::Get(state, "browse_tab"), "Files");
+    EXPECT_GT(std::stoi(KestideRun::Get(state, "help_items")), 10);
+    // A top-level book closed and open, and a page.
+    EXPECT_EQ(KestideRun::Get(state, "help_images"), "0/1/4");
     EXPECT_EQ(state.count("document"), 0u);
     EXPECT_EQ(KestideRun::Get(state, "recent"), "Recent File (disabled)");
     EXPECT_EQ(KestideRun::Get(state, "remove_breakpoints"), "enabled");
@@ -81,6 +88,24 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     ASSERT_TRUE(Cfg_ParsePlacement(text, placement)) << stored;
     EXPECT_GT(placement.normalPosition.right - placement.normalPosition.left, 100);
     EXPECT_GT(placement.normalPosition.bottom - placement.normalPosition.top, 100);
+}
+
+// The help contents come through the file layer, which names a file it cannot read.
+TEST_F(KestideStartTest, AnUnreadableHelpFileIsReported)
+{
+    KestideRun run("help-missing");
+    const std::string missing = (run.home / "nowhere" / "kshelp.cfg").string();
+    {
+        SettingsStore store = run.UserStore();
+        ASSERT_EQ(store.SetString("SOFTWARE\\Vandrell\\Kestrel\\Manuals", "ConfigFile", missing),
+                  SettingsStatus::Ok);
+    }
+    ASSERT_EQ(run.Run({}), 0);
+    const auto state = run.State();
+    EXPECT_NE(KestideRun::Get(state, "box").find("File \"" + missing + "\" could not be opened"),
+              std::string::npos)
+        << KestideRun::Get(state, "box");
+    EXPECT_EQ(KestideRun::Get(state, "help_items"), "0");
 }
 
 TEST_F(KestideStartTest, TheStoredBrowseBarStateHidesTheBar)
@@ -209,8 +234,10 @@ TEST_F(KestideStartTest, FloatedBrowseBarHasItsContent)
     EXPECT_GE(height, 300) << browse;
 }
 
-// 'cmake --install' into a fresh prefix gives the product tree, and the installed kestide
-// starts from it and takes its directories from there.
+// 'cmake --install' into a fresh prefix gives the product tree with the dialog plug-ins and
+// the manual, and the installed kestide starts from it, takes its directories from there,
+// offers both dialog types in File > New, and F1 on a keyword and Help > Help Topics open
+// pages of the installed manual in the desktop browser.
 TEST_F(KestideStartTest, InstalledTreeStarts)
 {
     KestideRun run("installed");
@@ -220,7 +247,9 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
                                 binary_dir + "' --prefix '" + prefix.string() + "' >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     for (const char *entry :
-         {"bin/kestide", "bin/store", "bin/list", "lib", "etc", "html",
+         {"bin/kestide", "bin/store", "bin/list", "lib/dlp-ascii.so", "lib/dlp-idm.so",
+          "etc/dlp-ascii.cfg", "etc/dlp-ascii.dlg", "etc/dlp-idm.cfg", "etc/dlp-idm.idm",
+          "html/kshelp.cfg", "html/kshelp.hmap", "html/kshelp-template.html",
           "share/mime/packages/kestrel-prog.xml", "share/icons/hicolor/scalable/apps/kestide.svg"})
         EXPECT_TRUE(fs::exists(prefix / entry)) << entry;
     std::ifstream desktop(prefix / "share/applications/kestide.desktop");
@@ -230,15 +259,46 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
               std::string::npos)
         << entry.str();
 
+    // The desktop's browser starter stands in: it logs the URL and the page it was given.
+    const fs::path fake_bin = run.home / "fake-bin";
+    const fs::path browsed = run.home / "browsed.txt";
+    fs::create_directories(fake_bin);
+    std::ofstream(fake_bin / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << browsed.string()
+        << "'\ncat \"${1#file://}\" >> '" << browsed.string() << "'\n";
+    fs::permissions(fake_bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = EnvOr("PATH", "/usr/bin:/bin");
+    setenv("PATH", (fake_bin.string() + ":" + path).c_str(), 1);
+    const fs::path program = run.report / "help.txt";
+    std::ofstream(program) << "10 PRINT 1\n";
+    std::ofstream(run.report / "steps.txt")
+        << "caret 0 4\nkey-f1\nidle\nframe-command " << ID_HELP_FINDER << "\n";
+    run.extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run.report.string());
+
     // The runner starts the gui tests' kestide under KEST_BINARY_DIR: put it beside the
     // installed one, whose directories it then takes.
     fs::copy_file(fs::path(binary_dir) / "bin/kestide-testbed", prefix / "bin/kestide-testbed");
     setenv("KEST_BINARY_DIR", prefix.c_str(), 1);
-    const int status = run.Run({});
+    const int status = run.Run({program.string()});
     setenv("KEST_BINARY_DIR", binary_dir.c_str(), 1);
+    setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(status, 0);
-    const std::string bin = KestideRun::Get(run.State(), "bindir");
+    ASSERT_TRUE(fs::exists(run.report / "done.txt")) << "the probe did not finish";
+    // The starter's copy of each page it opened: the keyword's page, then the contents.
+    const std::string pages = read_bytes(browsed);
+    const std::string manual = "file://" + (prefix / "html").lexically_normal().string();
+    const auto keyword = pages.find(manual + "/lang/key-PRINT.html");
+    const auto contents = pages.find(manual + "/index.html");
+    EXPECT_NE(keyword, std::string::npos) << pages;
+    EXPECT_NE(contents, std::string::npos) << pages;
+    EXPECT_LT(keyword, contents) << pages;
+    const auto state = run.State();
+    const std::string bin = KestideRun::Get(state, "bindir");
     EXPECT_EQ(fs::path(bin).lexically_normal(), (prefix / "bin").lexically_normal()) << bin;
+    const std::string file_new = KestideRun::Get(state, "file_new");
+    for (const char *type : {"IDM Dialog File", "ASCII DLG File"})
+        EXPECT_NE(file_new.find(type), std::string::npos) << file_new;
+    EXPECT_EQ(state.count("box"), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // probe carries out the steps, answers the message boxes and writes what it saw.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -31,6 +36,8 @@ class ExploreGui : public ::testing::Test {
 protected:
     // The fake's scripted answers.
     virtual std::string FakeScript() const { return {}; }
+    // The service of the server "localhost".
+    virtual std::string ServerPort() const { return m_fake->Port(); }
 
     void SetUp() override
     {
@@ -60,7 +67,7 @@ protected:
         Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
         const std::string key = Cfg_AppendListEntry("Server", kServer);
         Cfg_WriteString(key, "Title", "Fake server");
-        Cfg_WriteString(key, "Service", m_fake->Port());
+        Cfg_WriteString(key, "Service", ServerPort());
         Cfg_WriteString(key, "Login", kLogin);
         Cfg_WriteString(key, "SecurePswd", PswdEncrypt(kPassword, kServer));
         Cfg_WriteString("Explore", "OpenDirectory", "localhost://usr/prog");
@@ -426,6 +433,56 @@ TEST_F(ExploreGuiRefused, AFailedListingShowsItsBoxAndTheExplorerStaysUsable)
     EXPECT_EQ(titles[0], "Open") << "the remembered directory could not be listed";
     EXPECT_EQ(titles[1], "Open [localhost://usr/prog]");
     EXPECT_EQ(Values(out, "rows")[1], "deep,sub,a.prog,b.prog");
+}
+
+// "localhost" is a port that takes no more connections: its queue is full, so a connect
+// waits without an answer until its time runs out.
+class ExploreGuiUnanswered : public ExploreGui {
+protected:
+    void SetUp() override
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+        ASSERT_EQ(listen(m_listener, 0), 0);
+        ASSERT_EQ(getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        m_port = std::to_string(ntohs(address.sin_port));
+        for (int &filler : m_fillers) {
+            filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        ExploreGui::SetUp();
+    }
+    void TearDown() override
+    {
+        for (int filler : m_fillers)
+            close(filler);
+        close(m_listener);
+    }
+    std::string ServerPort() const override { return m_port; }
+
+    int m_listener = -1;
+    int m_fillers[2] = {-1, -1};
+    std::string m_port;
+};
+
+// While the connect waits, the status bar names the server and the wait cursor shows; when
+// the time is up, both end.
+TEST_F(ExploreGuiUnanswered, ConnectingShowsTheServerAtOnce)
+{
+    const auto out = Run("statusat 2000\n"
+                         "open\n"
+                         "statusat 100\n"
+                         "report\n");
+    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
+    const auto status = Values(out, "status");
+    ASSERT_EQ(status.size(), 2U);
+    EXPECT_EQ(status[0], "Trying to connect to localhost:" + m_port + "...");
+    EXPECT_EQ(status[1], "For Help, press F1");
+    EXPECT_EQ(Values(out, "busy"), (std::vector<std::string>{"1", "0"}));
 }
 
 }  // namespace
