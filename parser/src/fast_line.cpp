@@ -15,10 +15,9 @@ using namespace term;
 
 namespace {
 
-// The form is not one of ours, or the line is wrong: the grammar takes the line.
-struct Decline {};
-
-enum Kind { NUM, STR };
+// The kind of an expression; NOT_OURS: the form is not one of ours, or the line is wrong, and
+// the grammar takes the line.
+enum Kind { NUM, STR, NOT_OURS };
 
 // A binary operator: its binding (the grammar's, weakest first) and its code word on two
 // numbers and on two strings (0: no such form), with the kind of the string form's result.
@@ -89,12 +88,13 @@ public:
         return value;
     }
 
-    // Passes over the token that must come here.
-    void expect(int token)
+    // Passes over the token that must come here; false when another one does.
+    bool expect(int token)
     {
         if (m_token != token)
-            throw Decline{};
+            return false;
         advance();
+        return true;
     }
 
 private:
@@ -110,187 +110,212 @@ void print_context()
     grammar_context(SK_PRINT_FUNCTIONS);
 }
 
+// Each step returns false, or the kind NOT_OURS, as soon as the line turns out not to be one
+// of its forms: the caller gives up at once. An exception would cost more than the grammar's
+// whole parse of the line, and lines of other forms are common.
 class LineParser {
 public:
     // T_STMT, the statement's terminal, the statement, the end of the line.
-    void line()
+    bool line()
     {
-        m_tokens.expect(T_STMT);
+        if (!m_tokens.expect(T_STMT))
+            return false;
         cg_stmt_begin();
-        statement();
+        if (!statement())
+            return false;
         if (m_tokens.at('!'))
             m_tokens.advance();
         if (!m_tokens.at(T_EOL))
-            throw Decline{};
+            return false;
         cg_trailing_text();
+        return true;
     }
 
 private:
     // The statement whose terminal is the current token.
-    void statement()
+    bool statement()
     {
         const StatementForm *form = statement_form(m_tokens.token());
         if (form == nullptr)
-            throw Decline{};
+            return false;
         if (form->prepare != nullptr)
             form->prepare();
         m_tokens.advance();
-        (this->*form->parse)();
+        if (!(this->*form->parse)())
+            return false;
         if (form->ends_with_eol)
             cg_eol();
+        return true;
     }
 
     // A simple variable, numeric or string, and its value.
-    void let()
+    bool let()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &target = m_tokens.take();
         const Kind kind = m_tokens.at('$') ? STR : NUM;
         if (kind == STR)
             m_tokens.advance();
-        m_tokens.expect('=');
+        if (!m_tokens.expect('='))
+            return false;
         if (kind == STR)
             cg_push_svar(target.name);
         else
             cg_push_var(target.name);
-        let_value(kind);
+        if (!let_value(kind))
+            return false;
         cg_assign(kind == STR ? CG_STR : CG_NUM);
+        return true;
     }
 
     // A value after '=': a variable followed by another '=' would be a chained assignment.
-    void let_value(Kind kind)
+    bool let_value(Kind kind)
     {
         const Kind first = operand(0);
         if (m_operand_was_variable && m_tokens.at('='))
-            throw Decline{};
-        if (operators(first, 0, 0) != kind)
-            throw Decline{};
+            return false;
+        return operators(first, 0, 0) == kind;
     }
 
-    void if_statement()
+    bool if_statement()
     {
-        numeric_expression();
-        if (!m_tokens.at(THEN))
-            throw Decline{};
+        if (!numeric_expression() || !m_tokens.at(THEN))
+            return false;
         cg_sep(CG_THEN);
         scan_second_statement();
         m_tokens.advance();
         if (m_tokens.at_end()) {
             cg_block_if();
-        } else if (m_tokens.at(T_ICONST)) {
-            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
-        } else if (m_tokens.at(T_SYM)) {
-            then_symbol();
-        } else {
-            m_tokens.expect(T_STMT);
-            cg_second_statement();
-            statement();
+            return true;
         }
+        if (m_tokens.at(T_ICONST)) {
+            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
+            return true;
+        }
+        if (m_tokens.at(T_SYM))
+            return then_symbol();
+        if (!m_tokens.expect(T_STMT))
+            return false;
+        cg_second_statement();
+        return statement();
     }
 
     // After THEN: a label, or the target of an assignment without LET.
-    void then_symbol()
+    bool then_symbol()
     {
         const ScanValue &symbol = m_tokens.take();
         if (m_tokens.at_end()) {
             cg_label_ref(symbol.name, CG_REF_PLAIN);
-            return;
+            return true;
         }
         char target[sizeof symbol.name];
         std::memcpy(target, symbol.name, sizeof target);
         const Kind kind = m_tokens.at('$') ? STR : NUM;
         if (kind == STR)
             m_tokens.advance();
-        m_tokens.expect('=');
+        if (!m_tokens.expect('='))
+            return false;
         cg_implied_let();
-        let_value(kind);
+        if (!let_value(kind))
+            return false;
         cg_assign_var(target, kind == STR ? CG_STR : CG_NUM);
         cg_eol();
+        return true;
     }
 
-    void line_reference()
+    bool line_reference()
     {
         if (m_tokens.at(T_ICONST))
             cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
         else if (m_tokens.at(T_SYM))
             cg_label_ref(m_tokens.take().name, CG_REF_PLAIN);
         else
-            throw Decline{};
+            return false;
+        return true;
     }
 
-    void for_statement()
+    bool for_statement()
     {
         cg_for_begin();
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &variable = m_tokens.take();
-        m_tokens.expect('=');
+        if (!m_tokens.expect('='))
+            return false;
         cg_push_var(variable.name);
         if (operators(operand(0), 0, 0) != NUM)
-            throw Decline{};
+            return false;
         cg_assign(CG_NUM);
         if (!m_tokens.at(TO))
-            throw Decline{};
+            return false;
         cg_sep(CG_TO);
         cg_for_to();
         m_tokens.advance();
-        numeric_expression();
+        if (!numeric_expression())
+            return false;
         if (!m_tokens.at(STEP))
-            return;
+            return true;
         cg_sep(CG_STEP);
         m_tokens.advance();
-        numeric_expression();
+        return numeric_expression();
     }
 
-    void next_statement()
+    bool next_statement()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &variable = m_tokens.take();
         if (!m_tokens.at_end())
-            throw Decline{};
+            return false;
         cg_emit_var(variable.name, SYM_REAL, 0);
+        return true;
     }
 
     // Items and their separators; a comma where no item went before is a tab stop of its own.
-    void print_list()
+    bool print_list()
     {
         bool after_item = false;
         while (!m_tokens.at_end()) {
             if (after_item) {
-                print_separator();
+                if (!print_separator())
+                    return false;
                 after_item = false;
             } else if (m_tokens.at(',')) {
                 cg_sep(CG_COMMA_RUN);
                 m_tokens.advance();
             } else {
-                if (operators(operand(0), 0, 0) == NUM)
+                const Kind kind = operators(operand(0), 0, 0);
+                if (kind == NOT_OURS)
+                    return false;
+                if (kind == NUM)
                     cg_fix_pexpr();
                 else
                     cg_fix_sexpr();
                 after_item = true;
             }
         }
+        return true;
     }
 
-    void print_separator()
+    bool print_separator()
     {
         if (m_tokens.at(','))
             cg_sep(CG_COMMA);
         else if (m_tokens.at(';'))
             cg_sep(CG_SEMICOLON);
         else
-            throw Decline{};
+            return false;
         m_tokens.advance();
+        return true;
     }
 
     // A SUB's name and its arguments, each passed by reference; an argument in parentheses
     // (by value), an array, a file or a structure goes to the grammar.
-    void call()
+    bool call()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &symbol = m_tokens.take();
         char name[sizeof symbol.name];
         std::memcpy(name, symbol.name, sizeof name);
@@ -299,55 +324,53 @@ private:
             m_tokens.advance();
         cg_count_open();
         while (listed) {
-            if (m_tokens.at('('))
-                throw Decline{};
-            operators(operand(0), 0, 0);
+            if (m_tokens.at('(') || operators(operand(0), 0, 0) == NOT_OURS)
+                return false;
             cg_fix_call_ref();
             cg_count_inc();
             if (!m_tokens.at(','))
                 break;
             m_tokens.advance();
         }
-        if (listed)
-            m_tokens.expect(')');
+        if (listed && !m_tokens.expect(')'))
+            return false;
         cg_sub_call(name);
+        return true;
     }
 
     // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
     // as the grammar's segment mark (T_MAIN or T_SUB) says.
-    void dim()
+    bool dim()
     {
         const bool main_segment = m_tokens.at(T_MAIN);
         if (!main_segment && !m_tokens.at(T_SUB))
-            throw Decline{};
+            return false;
         m_tokens.advance();
         for (;;) {
             if (!m_tokens.at(T_SYM))
-                throw Decline{};
+                return false;
             const ScanValue &array = m_tokens.take();
             if (!m_tokens.at('('))
-                throw Decline{};
+                return false;
             cg_decl_array(array.name, CG_TYPE_NONE);
             m_tokens.advance();
-            if (main_segment)
-                constant_bounds();
-            else
-                expression_bounds();
+            if (!(main_segment ? constant_bounds() : expression_bounds()))
+                return false;
             if (!m_tokens.at(','))
-                return;
+                return true;
             cg_sep(CG_COMMA);
             m_tokens.advance();
         }
     }
 
-    void constant_bounds()
+    bool constant_bounds()
     {
         for (;;) {
             const bool negative = m_tokens.at('-');
             if (negative)
                 m_tokens.advance();
             if (!m_tokens.at(T_ICONST))
-                throw Decline{};
+                return false;
             const long bound = m_tokens.take().number;
             cg_bound(negative ? -bound : bound);
             if (!m_tokens.at(','))
@@ -355,49 +378,57 @@ private:
             m_tokens.advance();
             cg_bound_next();
         }
-        m_tokens.expect(')');
+        if (!m_tokens.expect(')'))
+            return false;
         cg_bounds_close();
+        return true;
     }
 
-    void expression_bounds()
+    bool expression_bounds()
     {
         for (;;) {
-            numeric_expression();
+            if (!numeric_expression())
+                return false;
             cg_bound_expr();
             if (!m_tokens.at(','))
                 break;
             cg_sep(CG_COMMA);
             m_tokens.advance();
         }
-        m_tokens.expect(')');
+        if (!m_tokens.expect(')'))
+            return false;
         cg_sep(CG_RPAREN);
         cg_bounds_end();
+        return true;
     }
 
     // ---- Expressions ----------------------------------------------------------------------
 
-    void numeric_expression()
+    bool numeric_expression()
     {
         if (operators(operand(0), 0, 0) != NUM)
-            throw Decline{};
+            return false;
         cg_fix_expr();
+        return true;
     }
 
     // The operators that follow left and bind at least as strongly as binding, each node
     // dumped once its right operand is complete: the grammar's reductions in their order.
     Kind operators(Kind left, int binding, int depth)
     {
+        if (left == NOT_OURS)
+            return NOT_OURS;
         while (const BinaryOp *op = binary_op(m_tokens.token())) {
             if (op->binding < binding)
                 break;
             m_tokens.advance();
             const int right_binding = op->binding == POWER_BINDING ? op->binding : op->binding + 1;
             const Kind right = operators(operand(depth), right_binding, depth);
-            if (left != right)
-                throw Decline{};
+            if (right == NOT_OURS || left != right)
+                return NOT_OURS;
             const std::uint32_t code = left == NUM ? op->on_numbers : op->on_strings;
             if (code == 0)
-                throw Decline{};
+                return NOT_OURS;
             cg_dump(2, code);
             left = left == NUM ? NUM : op->string_result;
         }
@@ -407,7 +438,7 @@ private:
     Kind operand(int depth)
     {
         if (depth > MAX_NESTING)
-            throw Decline{};
+            return NOT_OURS;
         m_operand_was_variable = false;
         switch (m_tokens.token()) {
         case T_ICONST: cg_push_iconst(m_tokens.take().number); return NUM;
@@ -422,7 +453,7 @@ private:
         case '-':
         case '+':
         case NOT: return unary(depth + 1);
-        default: throw Decline{};
+        default: return NOT_OURS;
         }
     }
 
@@ -431,7 +462,7 @@ private:
     {
         const ScanValue &symbol = m_tokens.take();
         if (m_tokens.at('(') || m_tokens.at('.'))
-            throw Decline{};
+            return NOT_OURS;
         m_operand_was_variable = true;
         if (!m_tokens.at('$')) {
             cg_push_var(symbol.name);
@@ -439,7 +470,7 @@ private:
         }
         m_tokens.advance();
         if (m_tokens.at('(') || m_tokens.at('['))
-            throw Decline{};
+            return NOT_OURS;
         cg_push_svar(symbol.name);
         return STR;
     }
@@ -448,7 +479,8 @@ private:
     {
         m_tokens.advance();
         const Kind kind = operators(operand(depth), 0, depth);
-        m_tokens.expect(')');
+        if (kind == NOT_OURS || !m_tokens.expect(')'))
+            return NOT_OURS;
         m_operand_was_variable = false;
         return kind;
     }
@@ -458,7 +490,7 @@ private:
         const int op = m_tokens.token();
         m_tokens.advance();
         if (operators(operand(depth), UNARY_BINDING + 1, depth) != NUM)
-            throw Decline{};
+            return NOT_OURS;
         if (op == '-')
             cg_dump(1, CG_NEG);
         else if (op == NOT)
@@ -470,7 +502,7 @@ private:
     struct StatementForm {
         int terminal;
         void (*prepare)();  // the grammar's scanner set-up before the word after the keyword
-        void (LineParser::*parse)();
+        bool (LineParser::*parse)();
         bool ends_with_eol;  // the grammar closes the statement with an end-of-line word
     };
 
@@ -513,9 +545,8 @@ bool fast_line_parse()
     scan_mark();
     const CgLineMark mark = cg_mark_line();
     try {
-        LineParser().line();
-        return true;
-    } catch (const Decline &) {
+        if (LineParser().line())
+            return true;
     } catch (const CgLineError &) {
     }
     scan_rewind();
