@@ -43,6 +43,35 @@ constexpr BinaryOp binary_ops[] = {
 };
 // clang-format on
 
+// A built-in function of fixed arguments: its signature's terminal, the kinds of the
+// arguments it takes in parentheses and the kind of its result.
+struct Signature {
+    int terminal;
+    int arity;
+    Kind arguments[2];
+    Kind result;
+};
+
+// clang-format off
+constexpr Signature signatures[] = {
+    {Rn__, 0, {}, NUM},         {Rnn_, 1, {NUM}, NUM}, {Rns_, 1, {STR}, NUM}, {Rnss, 2, {STR, STR}, NUM},
+    {Rs__, 0, {}, STR},         {Rss_, 1, {STR}, STR}, {Rsn_, 1, {NUM}, STR}, {Rssn, 2, {STR, NUM}, STR},
+};
+// clang-format on
+
+const Signature *built_in(int terminal)
+{
+    for (const Signature &signature : signatures)
+        if (signature.terminal == terminal)
+            return &signature;
+    return nullptr;
+}
+
+// Whether a variable is an operand or the target of an assignment.
+enum VariableUse { OPERAND, TARGET };
+
+using Name = char[MAX_SYMBOL_NAME + 1];
+
 constexpr int NO_OP = -1;
 
 // The index into binary_ops of each terminal, NO_OP for the others.
@@ -78,6 +107,13 @@ public:
     {
         m_at = (m_at + 1) % RING;
         m_token = scan_token(&m_values[m_at]);
+    }
+
+    // The name of the current token, a T_SYM, passing over it.
+    void take_name(Name &name)
+    {
+        std::memcpy(name, m_values[m_at].name, sizeof name);
+        advance();
     }
 
     // The current token's value, passing over it.
@@ -148,22 +184,13 @@ private:
         return true;
     }
 
-    // A simple variable, numeric or string, and its value.
+    // A variable, element or substring, numeric or string, and its value.
     bool let()
     {
         if (!m_tokens.at(T_SYM))
             return false;
-        const ScanValue &target = m_tokens.take();
-        const Kind kind = m_tokens.at('$') ? STR : NUM;
-        if (kind == STR)
-            m_tokens.advance();
-        if (!m_tokens.expect('='))
-            return false;
-        if (kind == STR)
-            cg_push_svar(target.name);
-        else
-            cg_push_var(target.name);
-        if (!let_value(kind))
+        const Kind kind = variable(0, TARGET);
+        if (kind == NOT_OURS || !m_tokens.expect('=') || !let_value(kind))
             return false;
         cg_assign(kind == STR ? CG_STR : CG_NUM);
         return true;
@@ -201,16 +228,15 @@ private:
         return statement();
     }
 
-    // After THEN: a label, or the target of an assignment without LET.
+    // After THEN: a label, or the simple variable assigned to without LET.
     bool then_symbol()
     {
-        const ScanValue &symbol = m_tokens.take();
+        Name target;
+        m_tokens.take_name(target);
         if (m_tokens.at_end()) {
-            cg_label_ref(symbol.name, CG_REF_PLAIN);
+            cg_label_ref(target, CG_REF_PLAIN);
             return true;
         }
-        char target[sizeof symbol.name];
-        std::memcpy(target, symbol.name, sizeof target);
         const Kind kind = m_tokens.at('$') ? STR : NUM;
         if (kind == STR)
             m_tokens.advance();
@@ -310,21 +336,29 @@ private:
         return true;
     }
 
-    // A SUB's name and its arguments, each passed by reference; an argument in parentheses
-    // (by value), an array, a file or a structure goes to the grammar.
+    // A SUB's name and its arguments.
     bool call()
     {
         if (!m_tokens.at(T_SYM))
             return false;
-        const ScanValue &symbol = m_tokens.take();
-        char name[sizeof symbol.name];
-        std::memcpy(name, symbol.name, sizeof name);
+        Name name;
+        m_tokens.take_name(name);
+        if (!reference_arguments(0))
+            return false;
+        cg_sub_call(name);
+        return true;
+    }
+
+    // The arguments of a SUB or FN call, if any, each passed by reference; an argument in
+    // parentheses (by value), an array, a file or a structure goes to the grammar.
+    bool reference_arguments(int depth)
+    {
         const bool listed = m_tokens.at('(');
         if (listed)
             m_tokens.advance();
         cg_count_open();
         while (listed) {
-            if (m_tokens.at('(') || operators(operand(0), 0, 0) == NOT_OURS)
+            if (m_tokens.at('(') || operators(operand(depth), 0, depth) == NOT_OURS)
                 return false;
             cg_fix_call_ref();
             cg_count_inc();
@@ -332,10 +366,7 @@ private:
                 break;
             m_tokens.advance();
         }
-        if (listed && !m_tokens.expect(')'))
-            return false;
-        cg_sub_call(name);
-        return true;
+        return !listed || m_tokens.expect(')');
     }
 
     // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
@@ -406,7 +437,7 @@ private:
 
     bool numeric_expression()
     {
-        if (operators(operand(0), 0, 0) != NUM)
+        if (!numeric_operand(0))
             return false;
         cg_fix_expr();
         return true;
@@ -448,7 +479,12 @@ private:
             cg_push_string(string.text, string.length);
             return STR;
         }
-        case T_SYM: return variable();
+        case T_SYM: return variable(depth, OPERAND);
+        case T_SEC: {
+            const Kind kind = function(depth + 1);
+            m_operand_was_variable = false;
+            return kind;
+        }
         case '(': return parenthesised(depth + 1);
         case '-':
         case '+':
@@ -457,22 +493,175 @@ private:
         }
     }
 
-    // A simple variable; elements, substrings and members go to the grammar.
-    Kind variable()
+    // A simple variable, an element, a substring or a substring of an element; members go
+    // to the grammar. A numeric element assigned to is marked as the assignment's target.
+    Kind variable(int depth, VariableUse use)
     {
-        const ScanValue &symbol = m_tokens.take();
-        if (m_tokens.at('(') || m_tokens.at('.'))
+        Name name;
+        m_tokens.take_name(name);
+        Kind kind = NUM;
+        if (m_tokens.at('.')) {
             return NOT_OURS;
+        } else if (m_tokens.at('(')) {
+            if (!subscripts(depth + 1))
+                return NOT_OURS;
+            cg_element(name, CG_NUM);
+            if (use == TARGET)
+                cg_fix_let_expr();
+        } else if (!m_tokens.at('$')) {
+            cg_push_var(name);
+        } else {
+            kind = STR;
+            m_tokens.advance();
+            if (!string_variable(name, depth + 1))
+                return NOT_OURS;
+        }
         m_operand_was_variable = true;
-        if (!m_tokens.at('$')) {
-            cg_push_var(symbol.name);
-            return NUM;
+        return kind;
+    }
+
+    // After NAME$: an element, possibly of a substring, a substring, or the variable itself.
+    bool string_variable(const char *name, int depth)
+    {
+        if (m_tokens.at('[')) {
+            if (!substring(depth))
+                return false;
+            cg_substring_var(name);
+        } else if (m_tokens.at('(')) {
+            if (!subscripts(depth))
+                return false;
+            cg_element(name, CG_STR);
+            if (m_tokens.at('[')) {
+                if (!substring(depth))
+                    return false;
+                cg_dump(2, CG_ELEMENT_SUBSTRING);
+            }
+        } else {
+            cg_push_svar(name);
+        }
+        return true;
+    }
+
+    // '(' and the numeric subscripts of an element up to its ')'.
+    bool subscripts(int depth)
+    {
+        m_tokens.advance();
+        if (!numeric_operand(depth))
+            return false;
+        cg_count_open();
+        cg_count_inc();
+        while (m_tokens.at(',')) {
+            m_tokens.advance();
+            if (!numeric_operand(depth))
+                return false;
+            cg_count_inc();
+        }
+        return m_tokens.expect(')');
+    }
+
+    // '[' and the range of a substring up to its ']': a first position, and a last one after
+    // ',' or a length after ';'.
+    bool substring(int depth)
+    {
+        m_tokens.advance();
+        if (!numeric_operand(depth))
+            return false;
+        std::uint32_t range = CG_RANGE_FROM;
+        int bounds = 1;
+        if (m_tokens.at(',') || m_tokens.at(';')) {
+            range = m_tokens.at(',') ? CG_RANGE_TO : CG_RANGE_LENGTH;
+            bounds = 2;
+            m_tokens.advance();
+            if (!numeric_operand(depth))
+                return false;
+        }
+        if (!m_tokens.expect(']'))
+            return false;
+        cg_dump(bounds, range);
+        return true;
+    }
+
+    // A whole numeric expression inside an operand: a subscript, a bound, an argument.
+    bool numeric_operand(int depth) { return operators(operand(depth), 0, depth) == NUM; }
+
+    // A built-in function or an FN: T_SEC, with the function's code word, then its signature.
+    Kind function(int depth)
+    {
+        if (depth > MAX_NESTING)
+            return NOT_OURS;
+        const std::uint32_t code = m_tokens.take().token;
+        const int signature = m_tokens.token();
+        m_tokens.advance();
+        if (signature == Rfn)
+            return user_function(depth);
+        if (signature == Rsx_)
+            return optional_argument(code, depth);
+        if (signature == Rnnn)
+            return numeric_list(code, depth);
+        const Signature *form = built_in(signature);
+        if (form == nullptr)
+            return NOT_OURS;
+        if (form->arity > 0 && !m_tokens.expect('('))
+            return NOT_OURS;
+        for (int i = 0; i < form->arity; ++i) {
+            if ((i > 0 && !m_tokens.expect(',')) ||
+                operators(operand(depth), 0, depth) != form->arguments[i])
+                return NOT_OURS;
+        }
+        if (form->arity > 0 && !m_tokens.expect(')'))
+            return NOT_OURS;
+        cg_dump(form->arity, code);
+        return form->result;
+    }
+
+    // A string function with an optional string argument, whose code word is the next one.
+    Kind optional_argument(std::uint32_t code, int depth)
+    {
+        if (!m_tokens.at('(')) {
+            cg_dump(0, code);
+            return STR;
         }
         m_tokens.advance();
-        if (m_tokens.at('(') || m_tokens.at('['))
+        if (operators(operand(depth), 0, depth) != STR || !m_tokens.expect(')'))
             return NOT_OURS;
-        cg_push_svar(symbol.name);
+        cg_dump(1, code + 1);
         return STR;
+    }
+
+    // A numeric function of any number of numeric arguments.
+    Kind numeric_list(std::uint32_t code, int depth)
+    {
+        if (!m_tokens.expect('('))
+            return NOT_OURS;
+        cg_count_open();
+        for (;;) {
+            if (!numeric_operand(depth))
+                return NOT_OURS;
+            cg_count_inc();
+            if (!m_tokens.at(','))
+                break;
+            m_tokens.advance();
+        }
+        if (!m_tokens.expect(')'))
+            return NOT_OURS;
+        cg_dump_count(code);
+        return NUM;
+    }
+
+    // FN, the function's name, '$' for a string function, and its arguments.
+    Kind user_function(int depth)
+    {
+        if (!m_tokens.at(T_SYM))
+            return NOT_OURS;
+        Name name;
+        m_tokens.take_name(name);
+        const Kind kind = m_tokens.at('$') ? STR : NUM;
+        if (kind == STR)
+            m_tokens.advance();
+        if (!reference_arguments(depth))
+            return NOT_OURS;
+        cg_fn_call(name, kind == STR ? CG_STR : CG_NUM);
+        return kind;
     }
 
     Kind parenthesised(int depth)
