@@ -33,6 +33,8 @@ struct KeywordIndex {
     int sk_token_next[SK_RECORDS];
     int fn_letter[LETTER_CHAINS];  // function table only
     int fn_letter_next[SK_RECORDS];
+    int context_head[SK_TABLE_COUNT];  // each table's records in the order they are tried
+    int context_next[SK_RECORDS];
 };
 
 KeywordIndex index;
@@ -45,20 +47,20 @@ class LeadCandidates {
 public:
     using Filter = bool (*)(int record, KeywordLead lead);
 
-    std::span<const std::int16_t> of(KeywordLead lead, const int *heads, const int *next,
-                                     Filter passes)
+    // The candidates of the chain that starts at head.
+    std::span<const std::int16_t> of(KeywordLead lead, int head, const int *next, Filter passes)
     {
         const auto first = static_cast<unsigned char>(lead.first);
         const auto second = static_cast<unsigned char>(lead.second);
         if (first >= LEAD_CHARS || second >= LEAD_CHARS) {  // not worth keeping
             m_scratch.clear();
-            collect(lead, heads, next, passes, m_scratch);
+            collect(lead, head, next, passes, m_scratch);
             return m_scratch;
         }
         Cell &cell = m_cells[first * LEAD_CHARS + second];
         if (!cell.known) {
             cell.start = std::int32_t(m_pool.size());
-            collect(lead, heads, next, passes, m_pool);
+            collect(lead, head, next, passes, m_pool);
             cell.count = std::int32_t(m_pool.size()) - cell.start;
             cell.known = true;
         }
@@ -74,10 +76,10 @@ private:
         bool known : 1;
     };
 
-    static void collect(KeywordLead lead, const int *heads, const int *next, Filter passes,
+    static void collect(KeywordLead lead, int head, const int *next, Filter passes,
                         std::vector<std::int16_t> &out)
     {
-        for (int i = heads[lead.first & 0x1F]; i != NONE; i = next[i])
+        for (int i = head; i != NONE; i = next[i])
             if (passes(i, lead))
                 out.push_back(std::int16_t(i));
     }
@@ -89,6 +91,8 @@ private:
 
 LeadCandidates statement_candidates;
 LeadCandidates function_candidates;
+// A context table is tried at every token while it is selected (MAT, PRINT, file modes ...).
+LeadCandidates context_candidates[SK_TABLE_COUNT];
 
 int pk_bucket_of(std::uint32_t token)
 {
@@ -98,9 +102,9 @@ int sk_bucket_of(std::uint32_t token)
 {
     return int(token & 0xFF);
 }
-int letter_of(const char *text)
+int letter_of(char c)
 {
-    return text[0] & 0x1F;
+    return c & 0x1F;
 }
 
 // Appends record i to the chain that starts at head and ends at tail (both NONE when empty).
@@ -138,7 +142,7 @@ void pkeywd_init()
             const t_PKEYWORD &kw = pkeywd[i];
             if (keyword_is_extension(kw.token) != extension || kw.text[0] == '\0')
                 continue;
-            const int c = letter_of(kw.text);
+            const int c = letter_of(kw.text[0]);
             chain_append(index.pk_letter[c], letter_tail[c], index.pk_letter_next, i);
         }
     index.pk_letter_next[implied_let] = NONE;
@@ -162,6 +166,7 @@ void skeywd_init()
     int n = 0;
     int functions_end = 0;
     for (int t = 0; t < SK_TABLE_COUNT; ++t) {
+        const int table_start = n;
         for (const t_SKEYWORD *sk = skeywd[t]; sk->token != 0; ++sk) {
             assert(n < SK_RECORDS);
             index.sk_record[n] = sk;
@@ -171,13 +176,20 @@ void skeywd_init()
         }
         if (t == SK_FUNCTIONS)
             functions_end = n;
+        // Extension words first, each group in table order.
+        int tail = NONE;
+        index.context_head[t] = NONE;
+        for (bool extension : {true, false})
+            for (int i = table_start; i < n; ++i)
+                if (keyword_is_extension(index.sk_record[i]->token) == extension)
+                    chain_append(index.context_head[t], tail, index.context_next, i);
     }
     for (bool extension : {true, false})
         for (int i = 0; i < functions_end; ++i) {
             const t_SKEYWORD *sk = index.sk_record[i];
             if (keyword_is_extension(sk->token) != extension)
                 continue;
-            const int c = letter_of(sk->text);
+            const int c = letter_of(sk->text[0]);
             chain_append(index.fn_letter[c], letter_tail[c], index.fn_letter_next, i);
         }
     index.sk_built = true;
@@ -208,8 +220,8 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
         return pkeywd[i].token == PK_IMPLIED_LET || keyword_may_start(pkeywd[i].text, lead);
     };
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (const int i :
-         statement_candidates.of(lead, index.pk_letter, index.pk_letter_next, may_start)) {
+    for (const int i : statement_candidates.of(lead, index.pk_letter[letter_of(lead.first)],
+                                               index.pk_letter_next, may_start)) {
         const t_PKEYWORD &kw = pkeywd[i];
         const char *e = kw.token == PK_IMPLIED_LET
                             ? pos
@@ -222,15 +234,19 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
     return nullptr;  // only before pkeywd_init
 }
 
-const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
+namespace {
+
+bool secondary_may_start(int record, KeywordLead lead)
+{
+    return keyword_may_start(index.sk_record[record]->text, lead);
+}
+
+// The first of the secondary records whose text matches at pos, or null.
+const t_SKEYWORD *first_secondary_match(std::span<const std::int16_t> candidates, const char *pos,
+                                        const char *end, bool space_dependent,
                                         const char **match_end)
 {
-    const auto may_start = [](int i, KeywordLead lead) {
-        return keyword_may_start(index.sk_record[i]->text, lead);
-    };
-    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (const int i :
-         function_candidates.of(lead, index.fn_letter, index.fn_letter_next, may_start)) {
+    for (const int i : candidates) {
         const t_SKEYWORD *sk = index.sk_record[i];
         if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
             *match_end = e;
@@ -240,20 +256,26 @@ const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool s
     return nullptr;
 }
 
+}  // namespace
+
+const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
+                                        const char **match_end)
+{
+    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
+    return first_secondary_match(function_candidates.of(lead,
+                                                        index.fn_letter[letter_of(lead.first)],
+                                                        index.fn_letter_next, secondary_may_start),
+                                 pos, end, space_dependent, match_end);
+}
+
 const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
                                        bool space_dependent, const char **match_end)
 {
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (bool extension : {true, false})
-        for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk) {
-            if (keyword_is_extension(sk->token) != extension || !keyword_may_start(sk->text, lead))
-                continue;
-            if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
-                *match_end = e;
-                return sk;
-            }
-        }
-    return nullptr;
+    return first_secondary_match(context_candidates[table].of(lead, index.context_head[table],
+                                                              index.context_next,
+                                                              secondary_may_start),
+                                 pos, end, space_dependent, match_end);
 }
 
 // ---- Refusals -------------------------------------------------------------------------------
