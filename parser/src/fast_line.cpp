@@ -298,11 +298,12 @@ private:
         return true;
     }
 
-    // Items and their separators; a comma where no item went before is a tab stop of its own.
+    // Items and their separators, up to the end of the line or END; a comma where no item
+    // went before is a tab stop of its own.
     bool print_list()
     {
         bool after_item = false;
-        while (!m_tokens.at_end()) {
+        while (!m_tokens.at_end() && !m_tokens.at(END)) {
             if (after_item) {
                 if (!print_separator())
                     return false;
@@ -333,6 +334,58 @@ private:
         else
             return false;
         m_tokens.advance();
+        return true;
+    }
+
+    // PRINT #: the file's position, and the list after ';', which may end with END.
+    bool print_file()
+    {
+        if (!file_position())
+            return false;
+        if (!m_tokens.at(';'))
+            return true;
+        cg_sep(CG_SEMICOLON);
+        m_tokens.advance();
+        if (!print_list())
+            return false;
+        if (m_tokens.at(END)) {
+            cg_sep(CG_END);
+            m_tokens.advance();
+        }
+        return true;
+    }
+
+    // READ #: the file's position, and after ';' the variables, elements and substrings read.
+    bool read_file()
+    {
+        if (!file_position())
+            return false;
+        if (!m_tokens.at(';'))
+            return true;
+        cg_sep(CG_SEMICOLON);
+        m_tokens.advance();
+        for (;;) {
+            if (!m_tokens.at(T_SYM) || variable(0, OPERAND) == NOT_OURS)
+                return false;
+            cg_fix_target();
+            if (!m_tokens.at(','))
+                return true;
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+        }
+    }
+
+    // The file number, and up to two more numbers after commas.
+    bool file_position()
+    {
+        if (!numeric_expression())
+            return false;
+        for (int more = 0; more < 2 && m_tokens.at(','); ++more) {
+            cg_sep(CG_COMMA);
+            m_tokens.advance();
+            if (!numeric_expression())
+                return false;
+        }
         return true;
     }
 
@@ -705,6 +758,8 @@ private:
         {Rx1290, nullptr, &LineParser::for_statement, true},    // FOR
         {Rx12f7, nullptr, &LineParser::next_statement, false},  // NEXT
         {Rxc629, print_context, &LineParser::print_list, true},        // PRINT, DISP, LDISP
+        {Rxd18c, print_context, &LineParser::print_file, true},        // PRINT #
+        {Rxd1d0, nullptr, &LineParser::read_file, true},        // READ #
         {Rx163b, nullptr, &LineParser::call, true},             // CALL
         {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
     };
