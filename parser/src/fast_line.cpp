@@ -325,14 +325,14 @@ private:
         return true;
     }
 
-    bool print_separator()
+    bool print_separator() { return separator(',', CG_COMMA) || separator(';', CG_SEMICOLON); }
+
+    // Passes over token, with its separator word, when it is the current one.
+    bool separator(int token, std::uint32_t word)
     {
-        if (m_tokens.at(','))
-            cg_sep(CG_COMMA);
-        else if (m_tokens.at(';'))
-            cg_sep(CG_SEMICOLON);
-        else
+        if (!m_tokens.at(token))
             return false;
+        cg_sep(word);
         m_tokens.advance();
         return true;
     }
@@ -342,16 +342,11 @@ private:
     {
         if (!file_position())
             return false;
-        if (!m_tokens.at(';'))
+        if (!separator(';', CG_SEMICOLON))
             return true;
-        cg_sep(CG_SEMICOLON);
-        m_tokens.advance();
         if (!print_list())
             return false;
-        if (m_tokens.at(END)) {
-            cg_sep(CG_END);
-            m_tokens.advance();
-        }
+        separator(END, CG_END);
         return true;
     }
 
@@ -360,19 +355,14 @@ private:
     {
         if (!file_position())
             return false;
-        if (!m_tokens.at(';'))
+        if (!separator(';', CG_SEMICOLON))
             return true;
-        cg_sep(CG_SEMICOLON);
-        m_tokens.advance();
-        for (;;) {
+        do {
             if (!m_tokens.at(T_SYM) || variable(0, OPERAND) == NOT_OURS)
                 return false;
             cg_fix_target();
-            if (!m_tokens.at(','))
-                return true;
-            cg_sep(CG_COMMA);
-            m_tokens.advance();
-        }
+        } while (separator(',', CG_COMMA));
+        return true;
     }
 
     // The file number, and up to two more numbers after commas.
@@ -380,12 +370,9 @@ private:
     {
         if (!numeric_expression())
             return false;
-        for (int more = 0; more < 2 && m_tokens.at(','); ++more) {
-            cg_sep(CG_COMMA);
-            m_tokens.advance();
+        for (int more = 0; more < 2 && separator(',', CG_COMMA); ++more)
             if (!numeric_expression())
                 return false;
-        }
         return true;
     }
 
@@ -440,10 +427,8 @@ private:
             m_tokens.advance();
             if (!(main_segment ? constant_bounds() : expression_bounds()))
                 return false;
-            if (!m_tokens.at(','))
+            if (!separator(',', CG_COMMA))
                 return true;
-            cg_sep(CG_COMMA);
-            m_tokens.advance();
         }
     }
 
@@ -474,10 +459,8 @@ private:
             if (!numeric_expression())
                 return false;
             cg_bound_expr();
-            if (!m_tokens.at(','))
+            if (!separator(',', CG_COMMA))
                 break;
-            cg_sep(CG_COMMA);
-            m_tokens.advance();
         }
         if (!m_tokens.expect(')'))
             return false;
