@@ -435,13 +435,10 @@ private:
     bool constant_bounds()
     {
         for (;;) {
-            const bool negative = m_tokens.at('-');
-            if (negative)
-                m_tokens.advance();
-            if (!m_tokens.at(T_ICONST))
+            long bound = 0;
+            if (!signed_integer(bound))
                 return false;
-            const long bound = m_tokens.take().number;
-            cg_bound(negative ? -bound : bound);
+            cg_bound(bound);
             if (!m_tokens.at(','))
                 break;
             m_tokens.advance();
@@ -452,6 +449,92 @@ private:
         cg_bounds_close();
         return true;
     }
+
+    // An integer constant, with '-' before it or not.
+    bool signed_integer(long &value)
+    {
+        const bool negative = m_tokens.at('-');
+        if (negative)
+            m_tokens.advance();
+        if (!m_tokens.at(T_ICONST))
+            return false;
+        value = m_tokens.take().number;
+        if (negative)
+            value = -value;
+        return true;
+    }
+
+    // SELECT: the number or string the CASE lines compare.
+    bool select()
+    {
+        const Kind kind = operators(operand(0), 0, 0);
+        if (kind == NUM)
+            cg_fix_expr();
+        else if (kind == STR)
+            cg_fix_sexpr();
+        return kind != NOT_OURS;
+    }
+
+    // CASE: constants, all numbers or all strings, each alone, after '>' or '<', or the
+    // first of a range with TO.
+    bool case_list()
+    {
+        Kind list = NOT_OURS;
+        do {
+            const Kind item = case_item();
+            if (item == NOT_OURS || (list != NOT_OURS && item != list))
+                return false;
+            list = item;
+        } while (separator(',', CG_COMMA));
+        return true;
+    }
+
+    Kind case_item()
+    {
+        if (m_tokens.at(GT) || m_tokens.at(LT)) {
+            cg_case_word(m_tokens.at(GT) ? CG_CASE_GT : CG_CASE_LT);
+            m_tokens.advance();
+            return m_tokens.at(T_STRING) ? case_string() : case_number(false);
+        }
+        if (!m_tokens.at(T_STRING))
+            return case_number(true);
+        case_string();
+        if (!separator(TO, CG_TO))
+            return STR;
+        return m_tokens.at(T_STRING) ? case_string() : NOT_OURS;
+    }
+
+    // A number, and a range's last one after TO where a range may stand. The grammar
+    // writes the range's words once it has both ends.
+    Kind case_number(bool may_be_range)
+    {
+        long low = 0;
+        if (!signed_integer(low))
+            return NOT_OURS;
+        if (!may_be_range || !m_tokens.at(TO)) {
+            cg_case_number(low);
+            return NUM;
+        }
+        m_tokens.advance();
+        long high = 0;
+        if (!signed_integer(high))
+            return NOT_OURS;
+        cg_case_number(low);
+        cg_sep(CG_TO);
+        cg_case_number(high);
+        return NUM;
+    }
+
+    // The T_STRING at hand.
+    Kind case_string()
+    {
+        const ScanValue &string = m_tokens.take();
+        cg_string_item(string.text, string.length);
+        return STR;
+    }
+
+    // A statement of its keyword alone (CASE ELSE, END SELECT ...).
+    bool keyword_only() { return true; }
 
     bool expression_bounds()
     {
@@ -744,6 +827,9 @@ private:
         {Rxd18c, print_context, &LineParser::print_file, true},        // PRINT #
         {Rxd1d0, nullptr, &LineParser::read_file, true},        // READ #
         {Rx163b, nullptr, &LineParser::call, true},             // CALL
+        {Rxb1ea, nullptr, &LineParser::select, true},           // SELECT
+        {Rxb1ef, nullptr, &LineParser::case_list, true},        // CASE
+        {Rx7ffb, nullptr, &LineParser::keyword_only, false},    // CASE ELSE, END SELECT ...
         {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
     };
     // clang-format on
