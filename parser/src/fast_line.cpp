@@ -365,6 +365,27 @@ private:
         return true;
     }
 
+    // ASSIGN #: the file number, TO, and '*' or the file's name, with the variable for the
+    // result and the password after commas; the modes after ';' go to the grammar.
+    bool assign_file()
+    {
+        if (!numeric_expression() || !separator(TO, CG_TO))
+            return false;
+        if (m_tokens.at('*')) {
+            m_tokens.advance();
+            cg_number_word('*');
+            return true;
+        }
+        if (!string_expression())
+            return false;
+        if (!separator(',', CG_COMMA))
+            return true;
+        if (!m_tokens.at(T_SYM) || variable(0, OPERAND) != NUM)
+            return false;
+        cg_fix_target();
+        return !separator(',', CG_COMMA) || string_expression();
+    }
+
     // The file number, and up to two more numbers after commas.
     bool file_position()
     {
@@ -553,6 +574,14 @@ private:
     }
 
     // ---- Expressions ----------------------------------------------------------------------
+
+    bool string_expression()
+    {
+        if (operators(operand(0), 0, 0) != STR)
+            return false;
+        cg_fix_sexpr();
+        return true;
+    }
 
     bool numeric_expression()
     {
@@ -826,6 +855,7 @@ private:
         {Rxc629, print_context, &LineParser::print_list, true},        // PRINT, DISP, LDISP
         {Rxd18c, print_context, &LineParser::print_file, true},        // PRINT #
         {Rxd1d0, nullptr, &LineParser::read_file, true},        // READ #
+        {Rxe5e0, nullptr, &LineParser::assign_file, true},      // ASSIGN #
         {Rx163b, nullptr, &LineParser::call, true},             // CALL
         {Rxb1ea, nullptr, &LineParser::select, true},           // SELECT
         {Rxb1ef, nullptr, &LineParser::case_list, true},        // CASE
