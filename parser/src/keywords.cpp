@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cctype>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // ---- Indexes ----------------------------------------------------------------------------------
@@ -20,12 +23,45 @@ constexpr int LETTER_CHAINS = 32;
 constexpr int SK_RECORDS = 312;
 constexpr int NONE = -1;
 
+// The first non-blank characters of a text, a byte each from the lowest, and the mask of the
+// bytes that hold one. A match takes the keyword's non-blank characters in turn from the
+// source's non-blank characters, in either mode: a keyword whose prefix the source's does not
+// hold cannot match.
+struct Prefix {
+    std::uint64_t chars = 0;
+    std::uint64_t mask = 0;
+
+    void add(char c)
+    {
+        const int shift = std::popcount(mask);
+        chars |= std::uint64_t(static_cast<unsigned char>(c)) << shift;
+        mask |= std::uint64_t(0xFF) << shift;
+    }
+    bool full() const { return mask == ~std::uint64_t(0); }
+    bool may_hold(const Prefix &keyword) const { return (chars & keyword.mask) == keyword.chars; }
+};
+
+// The prefix of [pos, end), upper-cased for the space-dependent mode.
+Prefix prefix_of(const char *pos, const char *end, bool upper)
+{
+    Prefix prefix;
+    for (; pos < end && !prefix.full(); ++pos)
+        if (*pos != ' ')
+            prefix.add(upper ? char(std::toupper(static_cast<unsigned char>(*pos))) : *pos);
+    return prefix;
+}
+
+// Candidates beyond this many are first ruled out by their prefix; fewer are matched at
+// once, as working out the source's prefix would cost more.
+constexpr std::size_t FEW_CANDIDATES = 3;
+
 struct KeywordIndex {
     bool pk_built = false;
     int pk_bucket[PK_BUCKETS];
     int pk_token_next[PKEYWD_COUNT];
     int pk_letter[LETTER_CHAINS];
     int pk_letter_next[PKEYWD_COUNT];
+    Prefix pk_prefix[PKEYWD_COUNT];
 
     bool sk_built = false;
     const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
@@ -130,6 +166,8 @@ void pkeywd_init()
     std::fill(std::begin(index.pk_letter), std::end(index.pk_letter), NONE);
     int implied_let = NONE;
     for (int i = 0; i < PKEYWD_COUNT; ++i) {
+        const std::string_view text = pkeywd[i].text;
+        index.pk_prefix[i] = prefix_of(text.data(), text.data() + text.size(), false);
         const int b = pk_bucket_of(pkeywd[i].token);
         chain_append(index.pk_bucket[b], bucket_tail[b], index.pk_token_next, i);
         if (pkeywd[i].token == PK_IMPLIED_LET)
@@ -220,8 +258,13 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
         return pkeywd[i].token == PK_IMPLIED_LET || keyword_may_start(pkeywd[i].text, lead);
     };
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (const int i : statement_candidates.of(lead, index.pk_letter[letter_of(lead.first)],
-                                               index.pk_letter_next, may_start)) {
+    const auto candidates = statement_candidates.of(lead, index.pk_letter[letter_of(lead.first)],
+                                                    index.pk_letter_next, may_start);
+    const bool by_prefix = candidates.size() > FEW_CANDIDATES;
+    const Prefix source = by_prefix ? prefix_of(pos, end, space_dependent) : Prefix{};
+    for (const int i : candidates) {
+        if (by_prefix && !source.may_hold(index.pk_prefix[i]))
+            continue;
         const t_PKEYWORD &kw = pkeywd[i];
         const char *e = kw.token == PK_IMPLIED_LET
                             ? pos
