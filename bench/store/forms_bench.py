@@ -9,9 +9,9 @@ one statement form (or of all forms in turn: the mixed program); a form of sever
 statement per BASIC line, each SUB a function. For each form it prints, for about 30,000
 lines: the median wall times of store -n and luac -p run in turn and their ratio, the ratio
 of the instructions they execute (callgrind, where valgrind is installed), the time per line
-net of start-up at about 3,000 and 30,000 lines and how much it grows, the ratio for a
-program of one statement of the form, and the times of list and list -x over the time of
-store -r 2, which writes the file they read.
+net of start-up at about 3,000 and 30,000 lines and how much it grows (in time and in
+instructions), the ratio for a program of one statement of the form, and the times of list
+and list -x over the time of store -r 2, which writes the file they read.
 """
 import os
 import sys
@@ -19,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The store benchmark's name pools and timers.
-from store_bench import NUMBERS, RUNS, STRINGS, instruction_ratio, paired, pick, write  # noqa: E402
+from store_bench import NUMBERS, RUNS, STRINGS, instructions, paired, pick, write  # noqa: E402
 
 LINES_PER_SEGMENT = 1000
 SMALL, LARGE = 3000, 30000
@@ -116,34 +116,37 @@ def one_statement(form):
     return "\n".join(p[0] for p in pairs) + "\n", "\n".join(p[1] for p in pairs) + "\n"
 
 
-def compare(work, store, luac, name):
-    """Median times of store -n NAME.src and luac -p NAME.lua, run in turn."""
-    return paired([[store, "-n", f"{name}.src"], [luac, "-p", f"{name}.lua"]], work)
-
-
 def write_program(work, name, basic, lua):
     write(os.path.join(work, f"{name}.src"), basic)
     write(os.path.join(work, f"{name}.lua"), lua)
 
 
-def measure(work, tools, form, start):
-    """One row of the table."""
+def ratio_text(mine, theirs):
+    return f"{mine / theirs:.2f}" if mine and theirs else "-"
+
+
+def measure(work, tools, form):
+    """One row of the table. Every timed command of the row runs in one loop, so that the
+    machine's load falls on all alike."""
     store, lister, luac = tools
-    basic, lua = one_statement(form)
-    write_program(work, "one", basic, lua)
-    one_store, one_luac = compare(work, store, luac, "one")
-    per_line = []
-    for size in (SMALL, LARGE):
-        basic, lua, lines = program(size, form)
-        write_program(work, "prog", basic, lua)
-        store_n, luac_p = compare(work, store, luac, "prog")
-        per_line.append((store_n - start) / lines * 1e6)
-    ir = instruction_ratio([store, "-n", "prog.src"], [luac, "-p", "prog.lua"], work)
-    storing = [store, "-r", "2", "-o", "prog", "prog.src"]
-    stored, listed, xref = paired([storing, [lister, "prog"], [lister, "-x", "prog"]], work)
-    return (f"{form[0]:<18} {lines:>6} {store_n * 1000:>7.1f}ms {luac_p * 1000:>6.1f}ms "
-            f"{store_n / luac_p:>6.2f} {ir:>8} {per_line[0]:>8.2f} {per_line[1]:>8.2f} "
-            f"{per_line[1] / per_line[0]:>6.2f} {one_store / one_luac:>9.2f} "
+    write_program(work, "one", *one_statement(form))
+    lines = {}
+    for name, size in (("small", SMALL), ("large", LARGE)):
+        basic, lua, lines[name] = program(size, form)
+        write_program(work, name, basic, lua)
+    storing = [store, "-r", "2", "-o", "large", "large.src"]
+    commands = [[store, "-n", "start.src"], [store, "-n", "small.src"], [store, "-n", "large.src"],
+                [luac, "-p", "large.lua"], [store, "-n", "one.src"], [luac, "-p", "one.lua"]]
+    start, small, large, luac_large, one, luac_one = paired(commands, work)
+    stored, listed, xref = paired([storing, [lister, "large"], [lister, "-x", "large"]], work)
+    per_line = [(t - start) / lines[name] * 1e6 for t, name in ((small, "small"), (large, "large"))]
+    ir = {name: instructions([store, "-n", f"{name}.src"], work) for name in lines}
+    ir_growth = (ratio_text(ir["large"] * lines["small"], ir["small"] * lines["large"])
+                 if None not in ir.values() else "-")
+    ir_ratio = ratio_text(ir["large"], instructions([luac, "-p", "large.lua"], work))
+    return (f"{form[0]:<18} {lines['large']:>6} {large * 1000:>7.1f}ms {luac_large * 1000:>6.1f}ms "
+            f"{large / luac_large:>6.2f} {ir_ratio:>8} {per_line[0]:>8.2f} {per_line[1]:>8.2f} "
+            f"{per_line[1] / per_line[0]:>6.2f} {ir_growth:>9} {one / luac_one:>8.2f} "
             f"{listed / stored:>10.2f} {xref / stored:>8.2f}")
 
 
@@ -153,18 +156,17 @@ def main():
     store, lister = (os.path.abspath(p) for p in sys.argv[1:3])
     luac = sys.argv[3] if len(sys.argv) > 3 else "luac5.4"
     with tempfile.TemporaryDirectory(prefix="kest-forms-bench-") as work:
-        write_program(work, "start", "10 A=1\n", "a = 1\n")
-        start, _ = compare(work, store, luac, "start")
+        write(os.path.join(work, "start.src"), "10 A=1\n")
         print(f"store against {luac} -p by statement form, medians of {RUNS} runs in turn")
         print(f"{'form':<18} {'lines':>6} {'store -n':>9} {'luac -p':>8} {'ratio':>6} {'Ir ratio':>8} "
-              f"{'us/l 3k':>8} {'us/l 30k':>8} {'growth':>6} {'one-line':>9} {'list/store':>10} "
+              f"{'us/l 3k':>8} {'us/l 30k':>8} {'growth':>6} {'Ir growth':>9} {'one-line':>8} {'list/store':>10} "
               f"{'-x/store':>8}")
         for form in FORMS + [MIXED]:
-            print(measure(work, (store, lister, luac), form, start), flush=True)
+            print(measure(work, (store, lister, luac), form), flush=True)
         print("ratio: store -n time over luac -p time at about 30,000 lines (aim: at most 0.8); "
               "Ir ratio: the same in instructions (callgrind); us/l: store's time per line less "
               "its start-up, at about 3,000 and 30,000 lines; growth: the second over the first "
-              "(aim: flat); one-line: the ratio for one statement of the form (aim: at most 1); "
+              "(aim: flat), Ir growth: the same in instructions; one-line: the ratio for one statement of the form (aim: at most 1); "
               "list/store, -x/store: listing time over store -r 2's time (aim: at most 1)")
 
 
