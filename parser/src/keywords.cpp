@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cctype>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,16 +29,19 @@ constexpr int NONE = -1;
 // source's non-blank characters, in either mode: a keyword whose prefix the source's does not
 // hold cannot match.
 struct Prefix {
+    static constexpr int LENGTH = 8;
+
     std::uint64_t chars = 0;
     std::uint64_t mask = 0;
+    int length = 0;
 
     void add(char c)
     {
-        const int shift = std::popcount(mask);
-        chars |= std::uint64_t(static_cast<unsigned char>(c)) << shift;
-        mask |= std::uint64_t(0xFF) << shift;
+        chars |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * length;
+        mask |= std::uint64_t(0xFF) << 8 * length;
+        ++length;
     }
-    bool full() const { return mask == ~std::uint64_t(0); }
+    bool full() const { return length == LENGTH; }
     bool may_hold(const Prefix &keyword) const { return (chars & keyword.mask) == keyword.chars; }
 };
 
@@ -61,7 +65,8 @@ struct KeywordIndex {
     int pk_token_next[PKEYWD_COUNT];
     int pk_letter[LETTER_CHAINS];
     int pk_letter_next[PKEYWD_COUNT];
-    Prefix pk_prefix[PKEYWD_COUNT];
+    Prefix pk_prefix[PKEYWD_COUNT];  // worked out when first needed: start-up counts
+    bool pk_prefix_known[PKEYWD_COUNT];
 
     bool sk_built = false;
     const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
@@ -88,7 +93,7 @@ public:
     {
         const auto first = static_cast<unsigned char>(lead.first);
         const auto second = static_cast<unsigned char>(lead.second);
-        if (first >= LEAD_CHARS || second >= LEAD_CHARS) {  // not worth keeping
+        if (first >= LEAD_CHARS || second >= LEAD_CHARS || !have_cells()) {  // not kept
             m_scratch.clear();
             collect(lead, head, next, passes, m_scratch);
             return m_scratch;
@@ -112,6 +117,19 @@ private:
         bool known : 1;
     };
 
+    struct FreeCells {
+        void operator()(Cell *cells) const { std::free(cells); }
+    };
+
+    // The cells come zeroed at the first lookup, not with the program: a table of them is
+    // larger than a short program's whole work, and most are never used.
+    bool have_cells()
+    {
+        if (m_cells == nullptr)
+            m_cells.reset(static_cast<Cell *>(std::calloc(LEAD_CHARS * LEAD_CHARS, sizeof(Cell))));
+        return m_cells != nullptr;
+    }
+
     static void collect(KeywordLead lead, int head, const int *next, Filter passes,
                         std::vector<std::int16_t> &out)
     {
@@ -120,7 +138,7 @@ private:
                 out.push_back(std::int16_t(i));
     }
 
-    std::array<Cell, LEAD_CHARS * LEAD_CHARS> m_cells{};
+    std::unique_ptr<Cell[], FreeCells> m_cells;
     std::vector<std::int16_t> m_pool;
     std::vector<std::int16_t> m_scratch;
 };
@@ -166,8 +184,6 @@ void pkeywd_init()
     std::fill(std::begin(index.pk_letter), std::end(index.pk_letter), NONE);
     int implied_let = NONE;
     for (int i = 0; i < PKEYWD_COUNT; ++i) {
-        const std::string_view text = pkeywd[i].text;
-        index.pk_prefix[i] = prefix_of(text.data(), text.data() + text.size(), false);
         const int b = pk_bucket_of(pkeywd[i].token);
         chain_append(index.pk_bucket[b], bucket_tail[b], index.pk_token_next, i);
         if (pkeywd[i].token == PK_IMPLIED_LET)
@@ -251,6 +267,20 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token)
 
 // ---- Matching ---------------------------------------------------------------------------------
 
+namespace {
+
+const Prefix &keyword_prefix(int record)
+{
+    if (!index.pk_prefix_known[record]) {
+        const std::string_view text = pkeywd[record].text;
+        index.pk_prefix[record] = prefix_of(text.data(), text.data() + text.size(), false);
+        index.pk_prefix_known[record] = true;
+    }
+    return index.pk_prefix[record];
+}
+
+}  // namespace
+
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
@@ -263,7 +293,7 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
     const bool by_prefix = candidates.size() > FEW_CANDIDATES;
     const Prefix source = by_prefix ? prefix_of(pos, end, space_dependent) : Prefix{};
     for (const int i : candidates) {
-        if (by_prefix && !source.may_hold(index.pk_prefix[i]))
+        if (by_prefix && !source.may_hold(keyword_prefix(i)))
             continue;
         const t_PKEYWORD &kw = pkeywd[i];
         const char *e = kw.token == PK_IMPLIED_LET
