@@ -31,9 +31,10 @@ constexpr int NONE = -1;
 struct Prefix {
     static constexpr int LENGTH = 8;
 
-    std::uint64_t chars = 0;
-    std::uint64_t mask = 0;
-    int length = 0;
+    // No member initializers: the index that holds prefixes stays constant-initialized.
+    std::uint64_t chars;
+    std::uint64_t mask;
+    int length;
 
     void add(char c)
     {
@@ -48,7 +49,7 @@ struct Prefix {
 // The prefix of [pos, end), upper-cased for the space-dependent mode.
 Prefix prefix_of(const char *pos, const char *end, bool upper)
 {
-    Prefix prefix;
+    Prefix prefix{};
     for (; pos < end && !prefix.full(); ++pos)
         if (*pos != ' ')
             prefix.add(upper ? char(std::toupper(static_cast<unsigned char>(*pos))) : *pos);
@@ -74,7 +75,10 @@ struct KeywordIndex {
     int sk_token_next[SK_RECORDS];
     int fn_letter[LETTER_CHAINS];  // function table only
     int fn_letter_next[SK_RECORDS];
-    int context_head[SK_TABLE_COUNT];  // each table's records in the order they are tried
+    int table_start[SK_TABLE_COUNT + 1];  // each secondary table's first record
+    // Each context table's records in the order they are tried, chained at its first use.
+    bool context_chained[SK_TABLE_COUNT];
+    int context_head[SK_TABLE_COUNT];
     int context_next[SK_RECORDS];
 };
 
@@ -220,7 +224,7 @@ void skeywd_init()
     int n = 0;
     int functions_end = 0;
     for (int t = 0; t < SK_TABLE_COUNT; ++t) {
-        const int table_start = n;
+        index.table_start[t] = n;
         for (const t_SKEYWORD *sk = skeywd[t]; sk->token != 0; ++sk) {
             assert(n < SK_RECORDS);
             index.sk_record[n] = sk;
@@ -230,14 +234,8 @@ void skeywd_init()
         }
         if (t == SK_FUNCTIONS)
             functions_end = n;
-        // Extension words first, each group in table order.
-        int tail = NONE;
-        index.context_head[t] = NONE;
-        for (bool extension : {true, false})
-            for (int i = table_start; i < n; ++i)
-                if (keyword_is_extension(index.sk_record[i]->token) == extension)
-                    chain_append(index.context_head[t], tail, index.context_next, i);
     }
+    index.table_start[SK_TABLE_COUNT] = n;
     for (bool extension : {true, false})
         for (int i = 0; i < functions_end; ++i) {
             const t_SKEYWORD *sk = index.sk_record[i];
@@ -341,11 +339,30 @@ const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool s
                                  pos, end, space_dependent, match_end);
 }
 
+namespace {
+
+// The head of the table's chain: extension words first, each group in table order.
+int context_chain(SkTable table)
+{
+    if (!index.context_chained[table]) {
+        int tail = NONE;
+        index.context_head[table] = NONE;
+        for (bool extension : {true, false})
+            for (int i = index.table_start[table]; i < index.table_start[table + 1]; ++i)
+                if (keyword_is_extension(index.sk_record[i]->token) == extension)
+                    chain_append(index.context_head[table], tail, index.context_next, i);
+        index.context_chained[table] = true;
+    }
+    return index.context_head[table];
+}
+
+}  // namespace
+
 const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
                                        bool space_dependent, const char **match_end)
 {
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    return first_secondary_match(context_candidates[table].of(lead, index.context_head[table],
+    return first_secondary_match(context_candidates[table].of(lead, context_chain(table),
                                                               index.context_next,
                                                               secondary_may_start),
                                  pos, end, space_dependent, match_end);
