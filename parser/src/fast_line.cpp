@@ -146,6 +146,36 @@ void print_context()
     grammar_context(SK_PRINT_FUNCTIONS);
 }
 
+// The same for MAT and its matrix functions.
+void mat_context()
+{
+    grammar_context(SK_MAT_FUNCTIONS);
+}
+
+// The operators between two matrices, or between a matrix and an expression in parentheses
+// (all but '.'), with their words.
+struct MatOp {
+    int token;
+    long word;
+    bool with_expression;
+};
+
+// clang-format off
+constexpr MatOp mat_ops[] = {
+    {'*', CG_MUL, true}, {'.', CG_MAT_DOT, false}, {'+', CG_ADD, true}, {'-', CG_SUB, true},
+    {'/', CG_DIV, true}, {'=', CG_EQ, true},       {LT, CG_LT, true},   {LE, CG_LE, true},
+    {GT, CG_GT, true},   {GE, CG_GE, true},        {'#', CG_NE, true},  {NE, CG_NE, true},
+};
+// clang-format on
+
+const MatOp *mat_op(int token)
+{
+    for (const MatOp &op : mat_ops)
+        if (op.token == token)
+            return &op;
+    return nullptr;
+}
+
 // Each step returns false, or the kind NOT_OURS, as soon as the line turns out not to be one
 // of its forms: the caller gives up at once. An exception would cost more than the grammar's
 // whole parse of the line, and lines of other forms are common.
@@ -554,6 +584,105 @@ private:
         return STR;
     }
 
+    // MAT of numeric matrices: a copy, an operation of two matrices or of a matrix and an
+    // expression, a fill word with or without new bounds, or a matrix function.
+    bool mat()
+    {
+        if (!m_tokens.at(T_SYM))
+            return false;
+        Name target;
+        m_tokens.take_name(target);
+        if (!m_tokens.expect('='))
+            return false;
+        cg_mat_target(target, CG_NUM);
+        if (m_tokens.at(T_SYM))
+            return mat_of_matrix();
+        if (m_tokens.at('('))
+            return mat_of_expression();
+        if (m_tokens.at(R1))
+            return mat_fill();
+        if (!m_tokens.at(R0))
+            return false;
+        const std::uint32_t function = m_tokens.take().token;
+        if (!m_tokens.expect('(') || !m_tokens.at(T_SYM))
+            return false;
+        Name matrix;
+        m_tokens.take_name(matrix);
+        if (!m_tokens.expect(')'))
+            return false;
+        cg_mat(CG_MAT_FUNCTION);
+        cg_context_word(function);
+        cg_mat_array(matrix, CG_NUM);
+        return true;
+    }
+
+    // A matrix, and an operator with a second matrix or an expression in parentheses.
+    bool mat_of_matrix()
+    {
+        Name first;
+        m_tokens.take_name(first);
+        const MatOp *op = mat_op(m_tokens.token());
+        if (op == nullptr) {
+            cg_mat(CG_MAT_COPY);
+            cg_mat_array(first, CG_NUM);
+            return true;
+        }
+        m_tokens.advance();
+        if (m_tokens.at('(') && op->with_expression) {
+            m_tokens.advance();
+            cg_mat(CG_MAT_OP_EXPR);
+            cg_mat_array(first, CG_NUM);
+            cg_mat_op(op->word);
+            return numeric_expression() && closing_parenthesis();
+        }
+        if (!m_tokens.at(T_SYM))
+            return false;
+        cg_mat(op->token == '*' ? CG_MAT_PRODUCT : CG_MAT_OP);
+        cg_mat_array(first, CG_NUM);
+        cg_mat_op(op->word);
+        cg_mat_array(m_tokens.take().name, CG_NUM);
+        return true;
+    }
+
+    // An expression in parentheses, alone or with an operator and a matrix.
+    bool mat_of_expression()
+    {
+        m_tokens.advance();
+        cg_mat(CG_MAT_EXPR_OP);
+        if (!numeric_expression() || !closing_parenthesis())
+            return false;
+        const MatOp *op = mat_op(m_tokens.token());
+        if (op == nullptr || !op->with_expression) {
+            cg_mat_mode(CG_MAT_EXPR);
+            return true;
+        }
+        m_tokens.advance();
+        if (!m_tokens.at(T_SYM))
+            return false;
+        cg_mat_op(op->word);
+        cg_mat_array(m_tokens.take().name, CG_NUM);
+        return true;
+    }
+
+    // A fill word (CON, ZER, IDN), and new bounds in parentheses: each an upper one or a
+    // lower and an upper one with ':' between them.
+    bool mat_fill()
+    {
+        cg_mat(CG_MAT_FILL);
+        cg_context_word(m_tokens.take().token);
+        if (!separator('(', CG_DECL_OPEN))
+            return true;
+        do {
+            if (!numeric_expression())
+                return false;
+            if (separator(':', CG_COLON) && !numeric_expression())
+                return false;
+        } while (separator(',', CG_COMMA));
+        return closing_parenthesis();
+    }
+
+    bool closing_parenthesis() { return separator(')', CG_RPAREN); }
+
     // A statement of its keyword alone (CASE ELSE, END SELECT ...).
     bool keyword_only() { return true; }
 
@@ -860,6 +989,7 @@ private:
         {Rxb1ea, nullptr, &LineParser::select, true},           // SELECT
         {Rxb1ef, nullptr, &LineParser::case_list, true},        // CASE
         {Rx7ffb, nullptr, &LineParser::keyword_only, false},    // CASE ELSE, END SELECT ...
+        {Rxb405, mat_context, &LineParser::mat, false},         // MAT
         {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
     };
     // clang-format on
