@@ -3,142 +3,18 @@
 #include "cg_expr.h"
 #include "cg_line.h"
 #include "cg_stmt.h"
+#include "fast_expr.h"
+#include "fast_tokens.h"
 #include "grammar.h"
 #include "scanner.h"
 #include "terminals.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 
 using namespace term;
+using namespace fast_line;
 
 namespace {
-
-// The kind of an expression; NOT_OURS: the form is not one of ours, or the line is wrong, and
-// the grammar takes the line.
-enum Kind { NUM, STR, NOT_OURS };
-
-// A binary operator: its binding (the grammar's, weakest first) and its code word on two
-// numbers and on two strings (0: no such form), with the kind of the string form's result.
-struct BinaryOp {
-    int token;
-    int binding;
-    std::uint32_t on_numbers;
-    std::uint32_t on_strings;
-    Kind string_result;
-};
-
-constexpr int UNARY_BINDING = 6;  // '-', '+' and NOT on one operand
-constexpr int POWER_BINDING = 7;  // '^', the only operator grouping from the right
-
-// clang-format off
-constexpr BinaryOp binary_ops[] = {
-    {OR, 1, CG_OR, 0, NUM},     {EXOR, 1, CG_EXOR, 0, NUM}, {AND, 2, CG_AND, 0, NUM},
-    {GT, 3, CG_GT, CG_SGT, NUM}, {GE, 3, CG_GE, CG_SGE, NUM}, {LT, 3, CG_LT, CG_SLT, NUM},
-    {LE, 3, CG_LE, CG_SLE, NUM}, {'=', 3, CG_EQ, CG_SEQ, NUM}, {NE, 3, CG_NE, CG_SNE, NUM},
-    {'#', 3, CG_NE, CG_SNE, NUM}, {'+', 4, CG_ADD, CG_CONCAT, STR}, {'-', 4, CG_SUB, 0, NUM},
-    {'&', 4, 0, CG_CONCAT, STR}, {'*', 5, CG_MUL, 0, NUM},      {'/', 5, CG_DIV, 0, NUM},
-    {DIV, 5, CG_IDIV, 0, NUM},   {MOD, 5, CG_MOD, 0, NUM},      {'^', POWER_BINDING, CG_POW, 0, NUM},
-};
-// clang-format on
-
-// A built-in function of fixed arguments: its signature's terminal, the kinds of the
-// arguments it takes in parentheses and the kind of its result.
-struct Signature {
-    int terminal;
-    int arity;
-    Kind arguments[2];
-    Kind result;
-};
-
-// clang-format off
-constexpr Signature signatures[] = {
-    {Rn__, 0, {}, NUM},         {Rnn_, 1, {NUM}, NUM}, {Rns_, 1, {STR}, NUM}, {Rnss, 2, {STR, STR}, NUM},
-    {Rs__, 0, {}, STR},         {Rss_, 1, {STR}, STR}, {Rsn_, 1, {NUM}, STR}, {Rssn, 2, {STR, NUM}, STR},
-};
-// clang-format on
-
-const Signature *built_in(int terminal)
-{
-    for (const Signature &signature : signatures)
-        if (signature.terminal == terminal)
-            return &signature;
-    return nullptr;
-}
-
-// Whether a variable is an operand or the target of an assignment.
-enum VariableUse { OPERAND, TARGET };
-
-using Name = char[MAX_SYMBOL_NAME + 1];
-
-constexpr int NO_OP = -1;
-
-// The index into binary_ops of each terminal, NO_OP for the others.
-constexpr auto binary_op_index = [] {
-    std::array<std::int8_t, LAST + 1> index{};
-    index.fill(NO_OP);
-    for (std::size_t i = 0; i < std::size(binary_ops); ++i)
-        index[std::size_t(binary_ops[i].token)] = std::int8_t(i);
-    return index;
-}();
-
-const BinaryOp *binary_op(int token)
-{
-    const int i = token >= 0 && token <= LAST ? binary_op_index[std::size_t(token)] : NO_OP;
-    return i == NO_OP ? nullptr : &binary_ops[i];
-}
-
-// Parentheses and unary operators nest no deeper than this; deeper lines go to the grammar,
-// whose stack limit reports them.
-constexpr int MAX_NESTING = 64;
-
-// The line's tokens, read one ahead. A token's value stays valid while the next RING - 1
-// tokens are read, longer than any form here needs a name it has passed.
-class Tokens {
-public:
-    Tokens() { advance(); }
-
-    int token() const { return m_token; }
-    bool at(int token) const { return m_token == token; }
-    bool at_end() const { return m_token == T_EOL || m_token == '!'; }
-
-    void advance()
-    {
-        m_at = (m_at + 1) % RING;
-        m_token = scan_token(&m_values[m_at]);
-    }
-
-    // The name of the current token, a T_SYM, passing over it.
-    void take_name(Name &name)
-    {
-        std::memcpy(name, m_values[m_at].name, sizeof name);
-        advance();
-    }
-
-    // The current token's value, passing over it.
-    const ScanValue &take()
-    {
-        const ScanValue &value = m_values[m_at];
-        advance();
-        return value;
-    }
-
-    // Passes over the token that must come here; false when another one does.
-    bool expect(int token)
-    {
-        if (m_token != token)
-            return false;
-        advance();
-        return true;
-    }
-
-private:
-    static constexpr unsigned RING = 8;
-    ScanValue m_values[RING];
-    unsigned m_at = 0;
-    int m_token = 0;
-};
 
 // The grammar's set-up for PRINT: the words after the keyword include the print functions.
 void print_context()
@@ -219,25 +95,16 @@ private:
     {
         if (!m_tokens.at(T_SYM))
             return false;
-        const Kind kind = variable(0, TARGET);
-        if (kind == NOT_OURS || !m_tokens.expect('=') || !let_value(kind))
+        const Kind kind = m_expr.variable(0, TARGET);
+        if (kind == NOT_OURS || !m_tokens.expect('=') || m_expr.assigned_value() != kind)
             return false;
         cg_assign(kind == STR ? CG_STR : CG_NUM);
         return true;
     }
 
-    // A value after '=': a variable followed by another '=' would be a chained assignment.
-    bool let_value(Kind kind)
-    {
-        const Kind first = operand(0);
-        if (m_operand_was_variable && m_tokens.at('='))
-            return false;
-        return operators(first, 0, 0) == kind;
-    }
-
     bool if_statement()
     {
-        if (!numeric_expression() || !m_tokens.at(THEN))
+        if (!m_expr.numeric_expression() || !m_tokens.at(THEN))
             return false;
         cg_sep(CG_THEN);
         scan_second_statement();
@@ -273,7 +140,7 @@ private:
         if (!m_tokens.expect('='))
             return false;
         cg_implied_let();
-        if (!let_value(kind))
+        if (m_expr.assigned_value() != kind)
             return false;
         cg_assign_var(target, kind == STR ? CG_STR : CG_NUM);
         cg_eol();
@@ -300,7 +167,7 @@ private:
         if (!m_tokens.expect('='))
             return false;
         cg_push_var(variable.name);
-        if (operators(operand(0), 0, 0) != NUM)
+        if (m_expr.expression() != NUM)
             return false;
         cg_assign(CG_NUM);
         if (!m_tokens.at(TO))
@@ -308,13 +175,13 @@ private:
         cg_sep(CG_TO);
         cg_for_to();
         m_tokens.advance();
-        if (!numeric_expression())
+        if (!m_expr.numeric_expression())
             return false;
         if (!m_tokens.at(STEP))
             return true;
         cg_sep(CG_STEP);
         m_tokens.advance();
-        return numeric_expression();
+        return m_expr.numeric_expression();
     }
 
     bool next_statement()
@@ -342,7 +209,7 @@ private:
                 cg_sep(CG_COMMA_RUN);
                 m_tokens.advance();
             } else {
-                const Kind kind = operators(operand(0), 0, 0);
+                const Kind kind = m_expr.expression();
                 if (kind == NOT_OURS)
                     return false;
                 if (kind == NUM)
@@ -388,7 +255,7 @@ private:
         if (!separator(';', CG_SEMICOLON))
             return true;
         do {
-            if (!m_tokens.at(T_SYM) || variable(0, OPERAND) == NOT_OURS)
+            if (!m_tokens.at(T_SYM) || m_expr.variable(0, OPERAND) == NOT_OURS)
                 return false;
             cg_fix_target();
         } while (separator(',', CG_COMMA));
@@ -399,30 +266,30 @@ private:
     // result and the password after commas; the modes after ';' go to the grammar.
     bool assign_file()
     {
-        if (!numeric_expression() || !separator(TO, CG_TO))
+        if (!m_expr.numeric_expression() || !separator(TO, CG_TO))
             return false;
         if (m_tokens.at('*')) {
             m_tokens.advance();
             cg_number_word('*');
             return true;
         }
-        if (!string_expression())
+        if (!m_expr.string_expression())
             return false;
         if (!separator(',', CG_COMMA))
             return true;
-        if (!m_tokens.at(T_SYM) || variable(0, OPERAND) != NUM)
+        if (!m_tokens.at(T_SYM) || m_expr.variable(0, OPERAND) != NUM)
             return false;
         cg_fix_target();
-        return !separator(',', CG_COMMA) || string_expression();
+        return !separator(',', CG_COMMA) || m_expr.string_expression();
     }
 
     // The file number, and up to two more numbers after commas.
     bool file_position()
     {
-        if (!numeric_expression())
+        if (!m_expr.numeric_expression())
             return false;
         for (int more = 0; more < 2 && separator(',', CG_COMMA); ++more)
-            if (!numeric_expression())
+            if (!m_expr.numeric_expression())
                 return false;
         return true;
     }
@@ -434,30 +301,10 @@ private:
             return false;
         Name name;
         m_tokens.take_name(name);
-        if (!reference_arguments(0))
+        if (!m_expr.reference_arguments(0))
             return false;
         cg_sub_call(name);
         return true;
-    }
-
-    // The arguments of a SUB or FN call, if any, each passed by reference; an argument in
-    // parentheses (by value), an array, a file or a structure goes to the grammar.
-    bool reference_arguments(int depth)
-    {
-        const bool listed = m_tokens.at('(');
-        if (listed)
-            m_tokens.advance();
-        cg_count_open();
-        while (listed) {
-            if (m_tokens.at('(') || operators(operand(depth), 0, depth) == NOT_OURS)
-                return false;
-            cg_fix_call_ref();
-            cg_count_inc();
-            if (!m_tokens.at(','))
-                break;
-            m_tokens.advance();
-        }
-        return !listed || m_tokens.expect(')');
     }
 
     // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
@@ -518,7 +365,7 @@ private:
     // SELECT: the number or string the CASE lines compare.
     bool select()
     {
-        const Kind kind = operators(operand(0), 0, 0);
+        const Kind kind = m_expr.expression();
         if (kind == NUM)
             cg_fix_expr();
         else if (kind == STR)
@@ -633,7 +480,7 @@ private:
             cg_mat(CG_MAT_OP_EXPR);
             cg_mat_array(first, CG_NUM);
             cg_mat_op(op->word);
-            return numeric_expression() && closing_parenthesis();
+            return m_expr.numeric_expression() && closing_parenthesis();
         }
         if (!m_tokens.at(T_SYM))
             return false;
@@ -649,7 +496,7 @@ private:
     {
         m_tokens.advance();
         cg_mat(CG_MAT_EXPR_OP);
-        if (!numeric_expression() || !closing_parenthesis())
+        if (!m_expr.numeric_expression() || !closing_parenthesis())
             return false;
         const MatOp *op = mat_op(m_tokens.token());
         if (op == nullptr || !op->with_expression) {
@@ -673,9 +520,9 @@ private:
         if (!separator('(', CG_DECL_OPEN))
             return true;
         do {
-            if (!numeric_expression())
+            if (!m_expr.numeric_expression())
                 return false;
-            if (separator(':', CG_COLON) && !numeric_expression())
+            if (separator(':', CG_COLON) && !m_expr.numeric_expression())
                 return false;
         } while (separator(',', CG_COMMA));
         return closing_parenthesis();
@@ -689,7 +536,7 @@ private:
     bool expression_bounds()
     {
         for (;;) {
-            if (!numeric_expression())
+            if (!m_expr.numeric_expression())
                 return false;
             cg_bound_expr();
             if (!separator(',', CG_COMMA))
@@ -700,269 +547,6 @@ private:
         cg_sep(CG_RPAREN);
         cg_bounds_end();
         return true;
-    }
-
-    // ---- Expressions ----------------------------------------------------------------------
-
-    bool string_expression()
-    {
-        if (operators(operand(0), 0, 0) != STR)
-            return false;
-        cg_fix_sexpr();
-        return true;
-    }
-
-    bool numeric_expression()
-    {
-        if (!numeric_operand(0))
-            return false;
-        cg_fix_expr();
-        return true;
-    }
-
-    // The operators that follow left and bind at least as strongly as binding, each node
-    // dumped once its right operand is complete: the grammar's reductions in their order.
-    Kind operators(Kind left, int binding, int depth)
-    {
-        if (left == NOT_OURS)
-            return NOT_OURS;
-        while (const BinaryOp *op = binary_op(m_tokens.token())) {
-            if (op->binding < binding)
-                break;
-            m_tokens.advance();
-            const int right_binding = op->binding == POWER_BINDING ? op->binding : op->binding + 1;
-            const Kind right = operators(operand(depth), right_binding, depth);
-            if (right == NOT_OURS || left != right)
-                return NOT_OURS;
-            const std::uint32_t code = left == NUM ? op->on_numbers : op->on_strings;
-            if (code == 0)
-                return NOT_OURS;
-            cg_dump(2, code);
-            left = left == NUM ? NUM : op->string_result;
-        }
-        return left;
-    }
-
-    Kind operand(int depth)
-    {
-        if (depth > MAX_NESTING)
-            return NOT_OURS;
-        m_operand_was_variable = false;
-        switch (m_tokens.token()) {
-        case T_ICONST: cg_push_iconst(m_tokens.take().number); return NUM;
-        case T_CONST: cg_push_const(m_tokens.take().packed); return NUM;
-        case T_STRING: {
-            const ScanValue &string = m_tokens.take();
-            cg_push_string(string.text, string.length);
-            return STR;
-        }
-        case T_SYM: return variable(depth, OPERAND);
-        case T_SEC: {
-            const Kind kind = function(depth + 1);
-            m_operand_was_variable = false;
-            return kind;
-        }
-        case '(': return parenthesised(depth + 1);
-        case '-':
-        case '+':
-        case NOT: return unary(depth + 1);
-        default: return NOT_OURS;
-        }
-    }
-
-    // A simple variable, an element, a substring or a substring of an element; members go
-    // to the grammar. A numeric element assigned to is marked as the assignment's target.
-    Kind variable(int depth, VariableUse use)
-    {
-        Name name;
-        m_tokens.take_name(name);
-        Kind kind = NUM;
-        if (m_tokens.at('.')) {
-            return NOT_OURS;
-        } else if (m_tokens.at('(')) {
-            if (!subscripts(depth + 1))
-                return NOT_OURS;
-            cg_element(name, CG_NUM);
-            if (use == TARGET)
-                cg_fix_let_expr();
-        } else if (!m_tokens.at('$')) {
-            cg_push_var(name);
-        } else {
-            kind = STR;
-            m_tokens.advance();
-            if (!string_variable(name, depth + 1))
-                return NOT_OURS;
-        }
-        m_operand_was_variable = true;
-        return kind;
-    }
-
-    // After NAME$: an element, possibly of a substring, a substring, or the variable itself.
-    bool string_variable(const char *name, int depth)
-    {
-        if (m_tokens.at('[')) {
-            if (!substring(depth))
-                return false;
-            cg_substring_var(name);
-        } else if (m_tokens.at('(')) {
-            if (!subscripts(depth))
-                return false;
-            cg_element(name, CG_STR);
-            if (m_tokens.at('[')) {
-                if (!substring(depth))
-                    return false;
-                cg_dump(2, CG_ELEMENT_SUBSTRING);
-            }
-        } else {
-            cg_push_svar(name);
-        }
-        return true;
-    }
-
-    // '(' and the numeric subscripts of an element up to its ')'.
-    bool subscripts(int depth)
-    {
-        m_tokens.advance();
-        if (!numeric_operand(depth))
-            return false;
-        cg_count_open();
-        cg_count_inc();
-        while (m_tokens.at(',')) {
-            m_tokens.advance();
-            if (!numeric_operand(depth))
-                return false;
-            cg_count_inc();
-        }
-        return m_tokens.expect(')');
-    }
-
-    // '[' and the range of a substring up to its ']': a first position, and a last one after
-    // ',' or a length after ';'.
-    bool substring(int depth)
-    {
-        m_tokens.advance();
-        if (!numeric_operand(depth))
-            return false;
-        std::uint32_t range = CG_RANGE_FROM;
-        int bounds = 1;
-        if (m_tokens.at(',') || m_tokens.at(';')) {
-            range = m_tokens.at(',') ? CG_RANGE_TO : CG_RANGE_LENGTH;
-            bounds = 2;
-            m_tokens.advance();
-            if (!numeric_operand(depth))
-                return false;
-        }
-        if (!m_tokens.expect(']'))
-            return false;
-        cg_dump(bounds, range);
-        return true;
-    }
-
-    // A whole numeric expression inside an operand: a subscript, a bound, an argument.
-    bool numeric_operand(int depth) { return operators(operand(depth), 0, depth) == NUM; }
-
-    // A built-in function or an FN: T_SEC, with the function's code word, then its signature.
-    Kind function(int depth)
-    {
-        if (depth > MAX_NESTING)
-            return NOT_OURS;
-        const std::uint32_t code = m_tokens.take().token;
-        const int signature = m_tokens.token();
-        m_tokens.advance();
-        if (signature == Rfn)
-            return user_function(depth);
-        if (signature == Rsx_)
-            return optional_argument(code, depth);
-        if (signature == Rnnn)
-            return numeric_list(code, depth);
-        const Signature *form = built_in(signature);
-        if (form == nullptr)
-            return NOT_OURS;
-        if (form->arity > 0 && !m_tokens.expect('('))
-            return NOT_OURS;
-        for (int i = 0; i < form->arity; ++i) {
-            if ((i > 0 && !m_tokens.expect(',')) ||
-                operators(operand(depth), 0, depth) != form->arguments[i])
-                return NOT_OURS;
-        }
-        if (form->arity > 0 && !m_tokens.expect(')'))
-            return NOT_OURS;
-        cg_dump(form->arity, code);
-        return form->result;
-    }
-
-    // A string function with an optional string argument, whose code word is the next one.
-    Kind optional_argument(std::uint32_t code, int depth)
-    {
-        if (!m_tokens.at('(')) {
-            cg_dump(0, code);
-            return STR;
-        }
-        m_tokens.advance();
-        if (operators(operand(depth), 0, depth) != STR || !m_tokens.expect(')'))
-            return NOT_OURS;
-        cg_dump(1, code + 1);
-        return STR;
-    }
-
-    // A numeric function of any number of numeric arguments.
-    Kind numeric_list(std::uint32_t code, int depth)
-    {
-        if (!m_tokens.expect('('))
-            return NOT_OURS;
-        cg_count_open();
-        for (;;) {
-            if (!numeric_operand(depth))
-                return NOT_OURS;
-            cg_count_inc();
-            if (!m_tokens.at(','))
-                break;
-            m_tokens.advance();
-        }
-        if (!m_tokens.expect(')'))
-            return NOT_OURS;
-        cg_dump_count(code);
-        return NUM;
-    }
-
-    // FN, the function's name, '$' for a string function, and its arguments.
-    Kind user_function(int depth)
-    {
-        if (!m_tokens.at(T_SYM))
-            return NOT_OURS;
-        Name name;
-        m_tokens.take_name(name);
-        const Kind kind = m_tokens.at('$') ? STR : NUM;
-        if (kind == STR)
-            m_tokens.advance();
-        if (!reference_arguments(depth))
-            return NOT_OURS;
-        cg_fn_call(name, kind == STR ? CG_STR : CG_NUM);
-        return kind;
-    }
-
-    Kind parenthesised(int depth)
-    {
-        m_tokens.advance();
-        const Kind kind = operators(operand(depth), 0, depth);
-        if (kind == NOT_OURS || !m_tokens.expect(')'))
-            return NOT_OURS;
-        m_operand_was_variable = false;
-        return kind;
-    }
-
-    Kind unary(int depth)
-    {
-        const int op = m_tokens.token();
-        m_tokens.advance();
-        if (operators(operand(depth), UNARY_BINDING + 1, depth) != NUM)
-            return NOT_OURS;
-        if (op == '-')
-            cg_dump(1, CG_NEG);
-        else if (op == NOT)
-            cg_dump(1, CG_NOT);
-        m_operand_was_variable = false;
-        return NUM;
     }
 
     struct StatementForm {
@@ -1005,7 +589,7 @@ public:
 
 private:
     Tokens m_tokens;
-    bool m_operand_was_variable = false;
+    ExpressionParser m_expr{m_tokens};
 };
 
 }  // namespace
