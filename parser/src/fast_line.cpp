@@ -3,106 +3,18 @@
 #include "cg_expr.h"
 #include "cg_line.h"
 #include "cg_stmt.h"
+#include "fast_expr.h"
+#include "fast_tokens.h"
 #include "grammar.h"
 #include "scanner.h"
 #include "terminals.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 
 using namespace term;
+using namespace fast_line;
 
 namespace {
-
-// The form is not one of ours, or the line is wrong: the grammar takes the line.
-struct Decline {};
-
-enum Kind { NUM, STR };
-
-// A binary operator: its binding (the grammar's, weakest first) and its code word on two
-// numbers and on two strings (0: no such form), with the kind of the string form's result.
-struct BinaryOp {
-    int token;
-    int binding;
-    std::uint32_t on_numbers;
-    std::uint32_t on_strings;
-    Kind string_result;
-};
-
-constexpr int UNARY_BINDING = 6;  // '-', '+' and NOT on one operand
-constexpr int POWER_BINDING = 7;  // '^', the only operator grouping from the right
-
-// clang-format off
-constexpr BinaryOp binary_ops[] = {
-    {OR, 1, CG_OR, 0, NUM},     {EXOR, 1, CG_EXOR, 0, NUM}, {AND, 2, CG_AND, 0, NUM},
-    {GT, 3, CG_GT, CG_SGT, NUM}, {GE, 3, CG_GE, CG_SGE, NUM}, {LT, 3, CG_LT, CG_SLT, NUM},
-    {LE, 3, CG_LE, CG_SLE, NUM}, {'=', 3, CG_EQ, CG_SEQ, NUM}, {NE, 3, CG_NE, CG_SNE, NUM},
-    {'#', 3, CG_NE, CG_SNE, NUM}, {'+', 4, CG_ADD, CG_CONCAT, STR}, {'-', 4, CG_SUB, 0, NUM},
-    {'&', 4, 0, CG_CONCAT, STR}, {'*', 5, CG_MUL, 0, NUM},      {'/', 5, CG_DIV, 0, NUM},
-    {DIV, 5, CG_IDIV, 0, NUM},   {MOD, 5, CG_MOD, 0, NUM},      {'^', POWER_BINDING, CG_POW, 0, NUM},
-};
-// clang-format on
-
-constexpr int NO_OP = -1;
-
-// The index into binary_ops of each terminal, NO_OP for the others.
-constexpr auto binary_op_index = [] {
-    std::array<std::int8_t, LAST + 1> index{};
-    index.fill(NO_OP);
-    for (std::size_t i = 0; i < std::size(binary_ops); ++i)
-        index[std::size_t(binary_ops[i].token)] = std::int8_t(i);
-    return index;
-}();
-
-const BinaryOp *binary_op(int token)
-{
-    const int i = token >= 0 && token <= LAST ? binary_op_index[std::size_t(token)] : NO_OP;
-    return i == NO_OP ? nullptr : &binary_ops[i];
-}
-
-// Parentheses and unary operators nest no deeper than this; deeper lines go to the grammar,
-// whose stack limit reports them.
-constexpr int MAX_NESTING = 64;
-
-// The line's tokens, read one ahead. A token's value stays valid while the next RING - 1
-// tokens are read, longer than any form here needs a name it has passed.
-class Tokens {
-public:
-    Tokens() { advance(); }
-
-    int token() const { return m_token; }
-    bool at(int token) const { return m_token == token; }
-    bool at_end() const { return m_token == T_EOL || m_token == '!'; }
-
-    void advance()
-    {
-        m_at = (m_at + 1) % RING;
-        m_token = scan_token(&m_values[m_at]);
-    }
-
-    // The current token's value, passing over it.
-    const ScanValue &take()
-    {
-        const ScanValue &value = m_values[m_at];
-        advance();
-        return value;
-    }
-
-    // Passes over the token that must come here.
-    void expect(int token)
-    {
-        if (m_token != token)
-            throw Decline{};
-        advance();
-    }
-
-private:
-    static constexpr unsigned RING = 8;
-    ScanValue m_values[RING];
-    unsigned m_at = 0;
-    int m_token = 0;
-};
 
 // The grammar's set-up for PRINT: the words after the keyword include the print functions.
 void print_context()
@@ -110,367 +22,537 @@ void print_context()
     grammar_context(SK_PRINT_FUNCTIONS);
 }
 
+// The same for MAT and its matrix functions.
+void mat_context()
+{
+    grammar_context(SK_MAT_FUNCTIONS);
+}
+
+// The operators between two matrices, or between a matrix and an expression in parentheses
+// (all but '.'), with their words.
+struct MatOp {
+    int token;
+    long word;
+    bool with_expression;
+};
+
+// clang-format off
+constexpr MatOp mat_ops[] = {
+    {'*', CG_MUL, true}, {'.', CG_MAT_DOT, false}, {'+', CG_ADD, true}, {'-', CG_SUB, true},
+    {'/', CG_DIV, true}, {'=', CG_EQ, true},       {LT, CG_LT, true},   {LE, CG_LE, true},
+    {GT, CG_GT, true},   {GE, CG_GE, true},        {'#', CG_NE, true},  {NE, CG_NE, true},
+};
+// clang-format on
+
+const MatOp *mat_op(int token)
+{
+    for (const MatOp &op : mat_ops)
+        if (op.token == token)
+            return &op;
+    return nullptr;
+}
+
+// Each step returns false, or the kind NOT_OURS, as soon as the line turns out not to be one
+// of its forms: the caller gives up at once. An exception would cost more than the grammar's
+// whole parse of the line, and lines of other forms are common.
 class LineParser {
 public:
     // T_STMT, the statement's terminal, the statement, the end of the line.
-    void line()
+    bool line()
     {
-        m_tokens.expect(T_STMT);
+        if (!m_tokens.expect(T_STMT))
+            return false;
         cg_stmt_begin();
-        statement();
+        if (!statement())
+            return false;
         if (m_tokens.at('!'))
             m_tokens.advance();
         if (!m_tokens.at(T_EOL))
-            throw Decline{};
+            return false;
         cg_trailing_text();
+        return true;
     }
 
 private:
     // The statement whose terminal is the current token.
-    void statement()
+    bool statement()
     {
         const StatementForm *form = statement_form(m_tokens.token());
         if (form == nullptr)
-            throw Decline{};
+            return false;
         if (form->prepare != nullptr)
             form->prepare();
         m_tokens.advance();
-        (this->*form->parse)();
+        if (!(this->*form->parse)())
+            return false;
         if (form->ends_with_eol)
             cg_eol();
+        return true;
     }
 
-    // A simple variable, numeric or string, and its value.
-    void let()
+    // A variable, element or substring, numeric or string, and its value.
+    bool let()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
-        const ScanValue &target = m_tokens.take();
-        const Kind kind = m_tokens.at('$') ? STR : NUM;
-        if (kind == STR)
-            m_tokens.advance();
-        m_tokens.expect('=');
-        if (kind == STR)
-            cg_push_svar(target.name);
-        else
-            cg_push_var(target.name);
-        let_value(kind);
+            return false;
+        const Kind kind = m_expr.variable(0, TARGET);
+        if (kind == NOT_OURS || !m_tokens.expect('=') || m_expr.assigned_value() != kind)
+            return false;
         cg_assign(kind == STR ? CG_STR : CG_NUM);
+        return true;
     }
 
-    // A value after '=': a variable followed by another '=' would be a chained assignment.
-    void let_value(Kind kind)
+    bool if_statement()
     {
-        const Kind first = operand(0);
-        if (m_operand_was_variable && m_tokens.at('='))
-            throw Decline{};
-        if (operators(first, 0, 0) != kind)
-            throw Decline{};
-    }
-
-    void if_statement()
-    {
-        numeric_expression();
-        if (!m_tokens.at(THEN))
-            throw Decline{};
+        if (!m_expr.numeric_expression() || !m_tokens.at(THEN))
+            return false;
         cg_sep(CG_THEN);
         scan_second_statement();
         m_tokens.advance();
         if (m_tokens.at_end()) {
             cg_block_if();
-        } else if (m_tokens.at(T_ICONST)) {
-            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
-        } else if (m_tokens.at(T_SYM)) {
-            then_symbol();
-        } else {
-            m_tokens.expect(T_STMT);
-            cg_second_statement();
-            statement();
+            return true;
         }
+        if (m_tokens.at(T_ICONST)) {
+            cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
+            return true;
+        }
+        if (m_tokens.at(T_SYM))
+            return then_symbol();
+        if (!m_tokens.expect(T_STMT))
+            return false;
+        cg_second_statement();
+        return statement();
     }
 
-    // After THEN: a label, or the target of an assignment without LET.
-    void then_symbol()
+    // After THEN: a label, or the simple variable assigned to without LET.
+    bool then_symbol()
     {
-        const ScanValue &symbol = m_tokens.take();
+        Name target;
+        m_tokens.take_name(target);
         if (m_tokens.at_end()) {
-            cg_label_ref(symbol.name, CG_REF_PLAIN);
-            return;
+            cg_label_ref(target, CG_REF_PLAIN);
+            return true;
         }
-        char target[sizeof symbol.name];
-        std::memcpy(target, symbol.name, sizeof target);
         const Kind kind = m_tokens.at('$') ? STR : NUM;
         if (kind == STR)
             m_tokens.advance();
-        m_tokens.expect('=');
+        if (!m_tokens.expect('='))
+            return false;
         cg_implied_let();
-        let_value(kind);
+        if (m_expr.assigned_value() != kind)
+            return false;
         cg_assign_var(target, kind == STR ? CG_STR : CG_NUM);
         cg_eol();
+        return true;
     }
 
-    void line_reference()
+    bool line_reference()
     {
         if (m_tokens.at(T_ICONST))
             cg_line_ref(m_tokens.take().number, CG_REF_PLAIN);
         else if (m_tokens.at(T_SYM))
             cg_label_ref(m_tokens.take().name, CG_REF_PLAIN);
         else
-            throw Decline{};
+            return false;
+        return true;
     }
 
-    void for_statement()
+    bool for_statement()
     {
         cg_for_begin();
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &variable = m_tokens.take();
-        m_tokens.expect('=');
+        if (!m_tokens.expect('='))
+            return false;
         cg_push_var(variable.name);
-        if (operators(operand(0), 0, 0) != NUM)
-            throw Decline{};
+        if (m_expr.expression() != NUM)
+            return false;
         cg_assign(CG_NUM);
         if (!m_tokens.at(TO))
-            throw Decline{};
+            return false;
         cg_sep(CG_TO);
         cg_for_to();
         m_tokens.advance();
-        numeric_expression();
+        if (!m_expr.numeric_expression())
+            return false;
         if (!m_tokens.at(STEP))
-            return;
+            return true;
         cg_sep(CG_STEP);
         m_tokens.advance();
-        numeric_expression();
+        return m_expr.numeric_expression();
     }
 
-    void next_statement()
+    bool next_statement()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
+            return false;
         const ScanValue &variable = m_tokens.take();
         if (!m_tokens.at_end())
-            throw Decline{};
+            return false;
         cg_emit_var(variable.name, SYM_REAL, 0);
+        return true;
     }
 
-    // Items and their separators; a comma where no item went before is a tab stop of its own.
-    void print_list()
+    // Items and their separators, up to the end of the line or END; a comma where no item
+    // went before is a tab stop of its own.
+    bool print_list()
     {
         bool after_item = false;
-        while (!m_tokens.at_end()) {
+        while (!m_tokens.at_end() && !m_tokens.at(END)) {
             if (after_item) {
-                print_separator();
+                if (!print_separator())
+                    return false;
                 after_item = false;
             } else if (m_tokens.at(',')) {
                 cg_sep(CG_COMMA_RUN);
                 m_tokens.advance();
             } else {
-                if (operators(operand(0), 0, 0) == NUM)
+                const Kind kind = m_expr.expression();
+                if (kind == NOT_OURS)
+                    return false;
+                if (kind == NUM)
                     cg_fix_pexpr();
                 else
                     cg_fix_sexpr();
                 after_item = true;
             }
         }
+        return true;
     }
 
-    void print_separator()
+    bool print_separator() { return separator(',', CG_COMMA) || separator(';', CG_SEMICOLON); }
+
+    // Passes over token, with its separator word, when it is the current one.
+    bool separator(int token, std::uint32_t word)
     {
-        if (m_tokens.at(','))
-            cg_sep(CG_COMMA);
-        else if (m_tokens.at(';'))
-            cg_sep(CG_SEMICOLON);
-        else
-            throw Decline{};
+        if (!m_tokens.at(token))
+            return false;
+        cg_sep(word);
         m_tokens.advance();
+        return true;
     }
 
-    // A SUB's name and its arguments, each passed by reference; an argument in parentheses
-    // (by value), an array, a file or a structure goes to the grammar.
-    void call()
+    // PRINT #: the file's position, and the list after ';', which may end with END.
+    bool print_file()
+    {
+        if (!file_position())
+            return false;
+        if (!separator(';', CG_SEMICOLON))
+            return true;
+        if (!print_list())
+            return false;
+        separator(END, CG_END);
+        return true;
+    }
+
+    // READ #: the file's position, and after ';' the variables, elements and substrings read.
+    bool read_file()
+    {
+        if (!file_position())
+            return false;
+        if (!separator(';', CG_SEMICOLON))
+            return true;
+        do {
+            if (!m_tokens.at(T_SYM) || m_expr.variable(0, OPERAND) == NOT_OURS)
+                return false;
+            cg_fix_target();
+        } while (separator(',', CG_COMMA));
+        return true;
+    }
+
+    // ASSIGN #: the file number, TO, and '*' or the file's name, with the variable for the
+    // result and the password after commas; the modes after ';' go to the grammar.
+    bool assign_file()
+    {
+        if (!m_expr.numeric_expression() || !separator(TO, CG_TO))
+            return false;
+        if (m_tokens.at('*')) {
+            m_tokens.advance();
+            cg_number_word('*');
+            return true;
+        }
+        if (!m_expr.string_expression())
+            return false;
+        if (!separator(',', CG_COMMA))
+            return true;
+        if (!m_tokens.at(T_SYM) || m_expr.variable(0, OPERAND) != NUM)
+            return false;
+        cg_fix_target();
+        return !separator(',', CG_COMMA) || m_expr.string_expression();
+    }
+
+    // The file number, and up to two more numbers after commas.
+    bool file_position()
+    {
+        if (!m_expr.numeric_expression())
+            return false;
+        for (int more = 0; more < 2 && separator(',', CG_COMMA); ++more)
+            if (!m_expr.numeric_expression())
+                return false;
+        return true;
+    }
+
+    // A SUB's name and its arguments.
+    bool call()
     {
         if (!m_tokens.at(T_SYM))
-            throw Decline{};
-        const ScanValue &symbol = m_tokens.take();
-        char name[sizeof symbol.name];
-        std::memcpy(name, symbol.name, sizeof name);
-        const bool listed = m_tokens.at('(');
-        if (listed)
-            m_tokens.advance();
-        cg_count_open();
-        while (listed) {
-            if (m_tokens.at('('))
-                throw Decline{};
-            operators(operand(0), 0, 0);
-            cg_fix_call_ref();
-            cg_count_inc();
-            if (!m_tokens.at(','))
-                break;
-            m_tokens.advance();
-        }
-        if (listed)
-            m_tokens.expect(')');
+            return false;
+        Name name;
+        m_tokens.take_name(name);
+        if (!m_expr.reference_arguments(0))
+            return false;
         cg_sub_call(name);
+        return true;
     }
 
     // Arrays with bounds: constants in the main segment, expressions in a SUB or FN segment,
     // as the grammar's segment mark (T_MAIN or T_SUB) says.
-    void dim()
+    bool dim()
     {
         const bool main_segment = m_tokens.at(T_MAIN);
         if (!main_segment && !m_tokens.at(T_SUB))
-            throw Decline{};
+            return false;
         m_tokens.advance();
         for (;;) {
             if (!m_tokens.at(T_SYM))
-                throw Decline{};
+                return false;
             const ScanValue &array = m_tokens.take();
             if (!m_tokens.at('('))
-                throw Decline{};
+                return false;
             cg_decl_array(array.name, CG_TYPE_NONE);
             m_tokens.advance();
-            if (main_segment)
-                constant_bounds();
-            else
-                expression_bounds();
-            if (!m_tokens.at(','))
-                return;
-            cg_sep(CG_COMMA);
-            m_tokens.advance();
+            if (!(main_segment ? constant_bounds() : expression_bounds()))
+                return false;
+            if (!separator(',', CG_COMMA))
+                return true;
         }
     }
 
-    void constant_bounds()
+    bool constant_bounds()
     {
         for (;;) {
-            const bool negative = m_tokens.at('-');
-            if (negative)
-                m_tokens.advance();
-            if (!m_tokens.at(T_ICONST))
-                throw Decline{};
-            const long bound = m_tokens.take().number;
-            cg_bound(negative ? -bound : bound);
+            long bound = 0;
+            if (!signed_integer(bound))
+                return false;
+            cg_bound(bound);
             if (!m_tokens.at(','))
                 break;
             m_tokens.advance();
             cg_bound_next();
         }
-        m_tokens.expect(')');
+        if (!m_tokens.expect(')'))
+            return false;
         cg_bounds_close();
+        return true;
     }
 
-    void expression_bounds()
+    // An integer constant, with '-' before it or not.
+    bool signed_integer(long &value)
     {
-        for (;;) {
-            numeric_expression();
-            cg_bound_expr();
-            if (!m_tokens.at(','))
-                break;
-            cg_sep(CG_COMMA);
+        const bool negative = m_tokens.at('-');
+        if (negative)
             m_tokens.advance();
-        }
-        m_tokens.expect(')');
-        cg_sep(CG_RPAREN);
-        cg_bounds_end();
+        if (!m_tokens.at(T_ICONST))
+            return false;
+        value = m_tokens.take().number;
+        if (negative)
+            value = -value;
+        return true;
     }
 
-    // ---- Expressions ----------------------------------------------------------------------
-
-    void numeric_expression()
+    // SELECT: the number or string the CASE lines compare.
+    bool select()
     {
-        if (operators(operand(0), 0, 0) != NUM)
-            throw Decline{};
-        cg_fix_expr();
+        const Kind kind = m_expr.expression();
+        if (kind == NUM)
+            cg_fix_expr();
+        else if (kind == STR)
+            cg_fix_sexpr();
+        return kind != NOT_OURS;
     }
 
-    // The operators that follow left and bind at least as strongly as binding, each node
-    // dumped once its right operand is complete: the grammar's reductions in their order.
-    Kind operators(Kind left, int binding, int depth)
+    // CASE: constants, all numbers or all strings, each alone, after '>' or '<', or the
+    // first of a range with TO.
+    bool case_list()
     {
-        while (const BinaryOp *op = binary_op(m_tokens.token())) {
-            if (op->binding < binding)
-                break;
+        Kind list = NOT_OURS;
+        do {
+            const Kind item = case_item();
+            if (item == NOT_OURS || (list != NOT_OURS && item != list))
+                return false;
+            list = item;
+        } while (separator(',', CG_COMMA));
+        return true;
+    }
+
+    Kind case_item()
+    {
+        if (m_tokens.at(GT) || m_tokens.at(LT)) {
+            cg_case_word(m_tokens.at(GT) ? CG_CASE_GT : CG_CASE_LT);
             m_tokens.advance();
-            const int right_binding = op->binding == POWER_BINDING ? op->binding : op->binding + 1;
-            const Kind right = operators(operand(depth), right_binding, depth);
-            if (left != right)
-                throw Decline{};
-            const std::uint32_t code = left == NUM ? op->on_numbers : op->on_strings;
-            if (code == 0)
-                throw Decline{};
-            cg_dump(2, code);
-            left = left == NUM ? NUM : op->string_result;
+            return m_tokens.at(T_STRING) ? case_string() : case_number(false);
         }
-        return left;
-    }
-
-    Kind operand(int depth)
-    {
-        if (depth > MAX_NESTING)
-            throw Decline{};
-        m_operand_was_variable = false;
-        switch (m_tokens.token()) {
-        case T_ICONST: cg_push_iconst(m_tokens.take().number); return NUM;
-        case T_CONST: cg_push_const(m_tokens.take().packed); return NUM;
-        case T_STRING: {
-            const ScanValue &string = m_tokens.take();
-            cg_push_string(string.text, string.length);
+        if (!m_tokens.at(T_STRING))
+            return case_number(true);
+        case_string();
+        if (!separator(TO, CG_TO))
             return STR;
-        }
-        case T_SYM: return variable();
-        case '(': return parenthesised(depth + 1);
-        case '-':
-        case '+':
-        case NOT: return unary(depth + 1);
-        default: throw Decline{};
-        }
+        return m_tokens.at(T_STRING) ? case_string() : NOT_OURS;
     }
 
-    // A simple variable; elements, substrings and members go to the grammar.
-    Kind variable()
+    // A number, and a range's last one after TO where a range may stand. The grammar
+    // writes the range's words once it has both ends.
+    Kind case_number(bool may_be_range)
     {
-        const ScanValue &symbol = m_tokens.take();
-        if (m_tokens.at('(') || m_tokens.at('.'))
-            throw Decline{};
-        m_operand_was_variable = true;
-        if (!m_tokens.at('$')) {
-            cg_push_var(symbol.name);
+        long low = 0;
+        if (!signed_integer(low))
+            return NOT_OURS;
+        if (!may_be_range || !m_tokens.at(TO)) {
+            cg_case_number(low);
             return NUM;
         }
         m_tokens.advance();
-        if (m_tokens.at('(') || m_tokens.at('['))
-            throw Decline{};
-        cg_push_svar(symbol.name);
+        long high = 0;
+        if (!signed_integer(high))
+            return NOT_OURS;
+        cg_case_number(low);
+        cg_sep(CG_TO);
+        cg_case_number(high);
+        return NUM;
+    }
+
+    // The T_STRING at hand.
+    Kind case_string()
+    {
+        const ScanValue &string = m_tokens.take();
+        cg_string_item(string.text, string.length);
         return STR;
     }
 
-    Kind parenthesised(int depth)
+    // MAT of numeric matrices: a copy, an operation of two matrices or of a matrix and an
+    // expression, a fill word with or without new bounds, or a matrix function.
+    bool mat()
     {
-        m_tokens.advance();
-        const Kind kind = operators(operand(depth), 0, depth);
-        m_tokens.expect(')');
-        m_operand_was_variable = false;
-        return kind;
+        if (!m_tokens.at(T_SYM))
+            return false;
+        Name target;
+        m_tokens.take_name(target);
+        if (!m_tokens.expect('='))
+            return false;
+        cg_mat_target(target, CG_NUM);
+        if (m_tokens.at(T_SYM))
+            return mat_of_matrix();
+        if (m_tokens.at('('))
+            return mat_of_expression();
+        if (m_tokens.at(R1))
+            return mat_fill();
+        if (!m_tokens.at(R0))
+            return false;
+        const std::uint32_t function = m_tokens.take().token;
+        if (!m_tokens.expect('(') || !m_tokens.at(T_SYM))
+            return false;
+        Name matrix;
+        m_tokens.take_name(matrix);
+        if (!m_tokens.expect(')'))
+            return false;
+        cg_mat(CG_MAT_FUNCTION);
+        cg_context_word(function);
+        cg_mat_array(matrix, CG_NUM);
+        return true;
     }
 
-    Kind unary(int depth)
+    // A matrix, and an operator with a second matrix or an expression in parentheses.
+    bool mat_of_matrix()
     {
-        const int op = m_tokens.token();
+        Name first;
+        m_tokens.take_name(first);
+        const MatOp *op = mat_op(m_tokens.token());
+        if (op == nullptr) {
+            cg_mat(CG_MAT_COPY);
+            cg_mat_array(first, CG_NUM);
+            return true;
+        }
         m_tokens.advance();
-        if (operators(operand(depth), UNARY_BINDING + 1, depth) != NUM)
-            throw Decline{};
-        if (op == '-')
-            cg_dump(1, CG_NEG);
-        else if (op == NOT)
-            cg_dump(1, CG_NOT);
-        m_operand_was_variable = false;
-        return NUM;
+        if (m_tokens.at('(') && op->with_expression) {
+            m_tokens.advance();
+            cg_mat(CG_MAT_OP_EXPR);
+            cg_mat_array(first, CG_NUM);
+            cg_mat_op(op->word);
+            return m_expr.numeric_expression() && closing_parenthesis();
+        }
+        if (!m_tokens.at(T_SYM))
+            return false;
+        cg_mat(op->token == '*' ? CG_MAT_PRODUCT : CG_MAT_OP);
+        cg_mat_array(first, CG_NUM);
+        cg_mat_op(op->word);
+        cg_mat_array(m_tokens.take().name, CG_NUM);
+        return true;
+    }
+
+    // An expression in parentheses, alone or with an operator and a matrix.
+    bool mat_of_expression()
+    {
+        m_tokens.advance();
+        cg_mat(CG_MAT_EXPR_OP);
+        if (!m_expr.numeric_expression() || !closing_parenthesis())
+            return false;
+        const MatOp *op = mat_op(m_tokens.token());
+        if (op == nullptr || !op->with_expression) {
+            cg_mat_mode(CG_MAT_EXPR);
+            return true;
+        }
+        m_tokens.advance();
+        if (!m_tokens.at(T_SYM))
+            return false;
+        cg_mat_op(op->word);
+        cg_mat_array(m_tokens.take().name, CG_NUM);
+        return true;
+    }
+
+    // A fill word (CON, ZER, IDN), and new bounds in parentheses: each an upper one or a
+    // lower and an upper one with ':' between them.
+    bool mat_fill()
+    {
+        cg_mat(CG_MAT_FILL);
+        cg_context_word(m_tokens.take().token);
+        if (!separator('(', CG_DECL_OPEN))
+            return true;
+        do {
+            if (!m_expr.numeric_expression())
+                return false;
+            if (separator(':', CG_COLON) && !m_expr.numeric_expression())
+                return false;
+        } while (separator(',', CG_COMMA));
+        return closing_parenthesis();
+    }
+
+    bool closing_parenthesis() { return separator(')', CG_RPAREN); }
+
+    // A statement of its keyword alone (CASE ELSE, END SELECT ...).
+    bool keyword_only() { return true; }
+
+    bool expression_bounds()
+    {
+        for (;;) {
+            if (!m_expr.numeric_expression())
+                return false;
+            cg_bound_expr();
+            if (!separator(',', CG_COMMA))
+                break;
+        }
+        if (!m_tokens.expect(')'))
+            return false;
+        cg_sep(CG_RPAREN);
+        cg_bounds_end();
+        return true;
     }
 
     struct StatementForm {
         int terminal;
         void (*prepare)();  // the grammar's scanner set-up before the word after the keyword
-        void (LineParser::*parse)();
+        bool (LineParser::*parse)();
         bool ends_with_eol;  // the grammar closes the statement with an end-of-line word
     };
 
@@ -484,7 +566,14 @@ private:
         {Rx1290, nullptr, &LineParser::for_statement, true},    // FOR
         {Rx12f7, nullptr, &LineParser::next_statement, false},  // NEXT
         {Rxc629, print_context, &LineParser::print_list, true},        // PRINT, DISP, LDISP
+        {Rxd18c, print_context, &LineParser::print_file, true},        // PRINT #
+        {Rxd1d0, nullptr, &LineParser::read_file, true},        // READ #
+        {Rxe5e0, nullptr, &LineParser::assign_file, true},      // ASSIGN #
         {Rx163b, nullptr, &LineParser::call, true},             // CALL
+        {Rxb1ea, nullptr, &LineParser::select, true},           // SELECT
+        {Rxb1ef, nullptr, &LineParser::case_list, true},        // CASE
+        {Rx7ffb, nullptr, &LineParser::keyword_only, false},    // CASE ELSE, END SELECT ...
+        {Rxb405, mat_context, &LineParser::mat, false},         // MAT
         {Rxc5e0, grammar_segment_form, &LineParser::dim, true},         // DIM
     };
     // clang-format on
@@ -500,7 +589,7 @@ public:
 
 private:
     Tokens m_tokens;
-    bool m_operand_was_variable = false;
+    ExpressionParser m_expr{m_tokens};
 };
 
 }  // namespace
@@ -513,9 +602,8 @@ bool fast_line_parse()
     scan_mark();
     const CgLineMark mark = cg_mark_line();
     try {
-        LineParser().line();
-        return true;
-    } catch (const Decline &) {
+        if (LineParser().line())
+            return true;
     } catch (const CgLineError &) {
     }
     scan_rewind();

@@ -1,7 +1,9 @@
-// A hand-written parser for the statement forms most lines use: assignments to simple
-// variables, IF ... THEN with a line reference, an assignment or another such statement,
-// GOTO, GOSUB, FOR, NEXT, PRINT lists, CALL with arguments by reference and DIM of arrays,
-// with expressions of constants, simple variables and operators.
+// A hand-written parser for the statement forms most lines use: assignments to variables,
+// elements and substrings, IF ... THEN with a line reference, an assignment or another such
+// statement, GOTO, GOSUB, FOR, NEXT, PRINT lists, PRINT #, READ #, ASSIGN # without modes,
+// CALL with arguments by reference, DIM of arrays, SELECT, CASE, MAT of numeric matrices and
+// the statements of a keyword alone, with expressions of constants, variables, elements,
+// substrings, built-in functions of numbers and strings, FN calls and operators.
 // It drives the code generator with the calls the grammar's reductions make, in the same
 // order, so the line's code is the grammar's word for word; the grammar's tables cost several
 // times more per token.

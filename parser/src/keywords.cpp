@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cctype>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // ---- Indexes ----------------------------------------------------------------------------------
@@ -20,12 +24,50 @@ constexpr int LETTER_CHAINS = 32;
 constexpr int SK_RECORDS = 312;
 constexpr int NONE = -1;
 
+// The first non-blank characters of a text, a byte each from the lowest, and the mask of the
+// bytes that hold one. A match takes the keyword's non-blank characters in turn from the
+// source's non-blank characters, in either mode: a keyword whose prefix the source's does not
+// hold cannot match.
+struct Prefix {
+    static constexpr int LENGTH = 8;
+
+    // No member initializers: the index that holds prefixes stays constant-initialized.
+    std::uint64_t chars;
+    std::uint64_t mask;
+    int length;
+
+    void add(char c)
+    {
+        chars |= std::uint64_t(static_cast<unsigned char>(c)) << 8 * length;
+        mask |= std::uint64_t(0xFF) << 8 * length;
+        ++length;
+    }
+    bool full() const { return length == LENGTH; }
+    bool may_hold(const Prefix &keyword) const { return (chars & keyword.mask) == keyword.chars; }
+};
+
+// The prefix of [pos, end), upper-cased for the space-dependent mode.
+Prefix prefix_of(const char *pos, const char *end, bool upper)
+{
+    Prefix prefix{};
+    for (; pos < end && !prefix.full(); ++pos)
+        if (*pos != ' ')
+            prefix.add(upper ? char(std::toupper(static_cast<unsigned char>(*pos))) : *pos);
+    return prefix;
+}
+
+// Candidates beyond this many are first ruled out by their prefix; fewer are matched at
+// once, as working out the source's prefix would cost more.
+constexpr std::size_t FEW_CANDIDATES = 3;
+
 struct KeywordIndex {
     bool pk_built = false;
     int pk_bucket[PK_BUCKETS];
     int pk_token_next[PKEYWD_COUNT];
     int pk_letter[LETTER_CHAINS];
     int pk_letter_next[PKEYWD_COUNT];
+    Prefix pk_prefix[PKEYWD_COUNT];  // worked out when first needed: start-up counts
+    bool pk_prefix_known[PKEYWD_COUNT];
 
     bool sk_built = false;
     const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
@@ -33,6 +75,11 @@ struct KeywordIndex {
     int sk_token_next[SK_RECORDS];
     int fn_letter[LETTER_CHAINS];  // function table only
     int fn_letter_next[SK_RECORDS];
+    int table_start[SK_TABLE_COUNT + 1];  // each secondary table's first record
+    // Each context table's records in the order they are tried, chained at its first use.
+    bool context_chained[SK_TABLE_COUNT];
+    int context_head[SK_TABLE_COUNT];
+    int context_next[SK_RECORDS];
 };
 
 KeywordIndex index;
@@ -45,20 +92,20 @@ class LeadCandidates {
 public:
     using Filter = bool (*)(int record, KeywordLead lead);
 
-    std::span<const std::int16_t> of(KeywordLead lead, const int *heads, const int *next,
-                                     Filter passes)
+    // The candidates of the chain that starts at head.
+    std::span<const std::int16_t> of(KeywordLead lead, int head, const int *next, Filter passes)
     {
         const auto first = static_cast<unsigned char>(lead.first);
         const auto second = static_cast<unsigned char>(lead.second);
-        if (first >= LEAD_CHARS || second >= LEAD_CHARS) {  // not worth keeping
+        if (first >= LEAD_CHARS || second >= LEAD_CHARS || !have_cells()) {  // not kept
             m_scratch.clear();
-            collect(lead, heads, next, passes, m_scratch);
+            collect(lead, head, next, passes, m_scratch);
             return m_scratch;
         }
         Cell &cell = m_cells[first * LEAD_CHARS + second];
         if (!cell.known) {
             cell.start = std::int32_t(m_pool.size());
-            collect(lead, heads, next, passes, m_pool);
+            collect(lead, head, next, passes, m_pool);
             cell.count = std::int32_t(m_pool.size()) - cell.start;
             cell.known = true;
         }
@@ -74,21 +121,36 @@ private:
         bool known : 1;
     };
 
-    static void collect(KeywordLead lead, const int *heads, const int *next, Filter passes,
+    struct FreeCells {
+        void operator()(Cell *cells) const { std::free(cells); }
+    };
+
+    // The cells come zeroed at the first lookup, not with the program: a table of them is
+    // larger than a short program's whole work, and most are never used.
+    bool have_cells()
+    {
+        if (m_cells == nullptr)
+            m_cells.reset(static_cast<Cell *>(std::calloc(LEAD_CHARS * LEAD_CHARS, sizeof(Cell))));
+        return m_cells != nullptr;
+    }
+
+    static void collect(KeywordLead lead, int head, const int *next, Filter passes,
                         std::vector<std::int16_t> &out)
     {
-        for (int i = heads[lead.first & 0x1F]; i != NONE; i = next[i])
+        for (int i = head; i != NONE; i = next[i])
             if (passes(i, lead))
                 out.push_back(std::int16_t(i));
     }
 
-    std::array<Cell, LEAD_CHARS * LEAD_CHARS> m_cells{};
+    std::unique_ptr<Cell[], FreeCells> m_cells;
     std::vector<std::int16_t> m_pool;
     std::vector<std::int16_t> m_scratch;
 };
 
 LeadCandidates statement_candidates;
 LeadCandidates function_candidates;
+// A context table is tried at every token while it is selected (MAT, PRINT, file modes ...).
+LeadCandidates context_candidates[SK_TABLE_COUNT];
 
 int pk_bucket_of(std::uint32_t token)
 {
@@ -98,9 +160,9 @@ int sk_bucket_of(std::uint32_t token)
 {
     return int(token & 0xFF);
 }
-int letter_of(const char *text)
+int letter_of(char c)
 {
-    return text[0] & 0x1F;
+    return c & 0x1F;
 }
 
 // Appends record i to the chain that starts at head and ends at tail (both NONE when empty).
@@ -138,7 +200,7 @@ void pkeywd_init()
             const t_PKEYWORD &kw = pkeywd[i];
             if (keyword_is_extension(kw.token) != extension || kw.text[0] == '\0')
                 continue;
-            const int c = letter_of(kw.text);
+            const int c = letter_of(kw.text[0]);
             chain_append(index.pk_letter[c], letter_tail[c], index.pk_letter_next, i);
         }
     index.pk_letter_next[implied_let] = NONE;
@@ -162,6 +224,7 @@ void skeywd_init()
     int n = 0;
     int functions_end = 0;
     for (int t = 0; t < SK_TABLE_COUNT; ++t) {
+        index.table_start[t] = n;
         for (const t_SKEYWORD *sk = skeywd[t]; sk->token != 0; ++sk) {
             assert(n < SK_RECORDS);
             index.sk_record[n] = sk;
@@ -172,12 +235,13 @@ void skeywd_init()
         if (t == SK_FUNCTIONS)
             functions_end = n;
     }
+    index.table_start[SK_TABLE_COUNT] = n;
     for (bool extension : {true, false})
         for (int i = 0; i < functions_end; ++i) {
             const t_SKEYWORD *sk = index.sk_record[i];
             if (keyword_is_extension(sk->token) != extension)
                 continue;
-            const int c = letter_of(sk->text);
+            const int c = letter_of(sk->text[0]);
             chain_append(index.fn_letter[c], letter_tail[c], index.fn_letter_next, i);
         }
     index.sk_built = true;
@@ -201,6 +265,20 @@ const t_SKEYWORD *skeywd_find(std::uint32_t token)
 
 // ---- Matching ---------------------------------------------------------------------------------
 
+namespace {
+
+const Prefix &keyword_prefix(int record)
+{
+    if (!index.pk_prefix_known[record]) {
+        const std::string_view text = pkeywd[record].text;
+        index.pk_prefix[record] = prefix_of(text.data(), text.data() + text.size(), false);
+        index.pk_prefix_known[record] = true;
+    }
+    return index.pk_prefix[record];
+}
+
+}  // namespace
+
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
@@ -208,8 +286,13 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
         return pkeywd[i].token == PK_IMPLIED_LET || keyword_may_start(pkeywd[i].text, lead);
     };
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (const int i :
-         statement_candidates.of(lead, index.pk_letter, index.pk_letter_next, may_start)) {
+    const auto candidates = statement_candidates.of(lead, index.pk_letter[letter_of(lead.first)],
+                                                    index.pk_letter_next, may_start);
+    const bool by_prefix = candidates.size() > FEW_CANDIDATES;
+    const Prefix source = by_prefix ? prefix_of(pos, end, space_dependent) : Prefix{};
+    for (const int i : candidates) {
+        if (by_prefix && !source.may_hold(keyword_prefix(i)))
+            continue;
         const t_PKEYWORD &kw = pkeywd[i];
         const char *e = kw.token == PK_IMPLIED_LET
                             ? pos
@@ -222,15 +305,19 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
     return nullptr;  // only before pkeywd_init
 }
 
-const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
+namespace {
+
+bool secondary_may_start(int record, KeywordLead lead)
+{
+    return keyword_may_start(index.sk_record[record]->text, lead);
+}
+
+// The first of the secondary records whose text matches at pos, or null.
+const t_SKEYWORD *first_secondary_match(std::span<const std::int16_t> candidates, const char *pos,
+                                        const char *end, bool space_dependent,
                                         const char **match_end)
 {
-    const auto may_start = [](int i, KeywordLead lead) {
-        return keyword_may_start(index.sk_record[i]->text, lead);
-    };
-    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (const int i :
-         function_candidates.of(lead, index.fn_letter, index.fn_letter_next, may_start)) {
+    for (const int i : candidates) {
         const t_SKEYWORD *sk = index.sk_record[i];
         if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
             *match_end = e;
@@ -240,20 +327,45 @@ const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool s
     return nullptr;
 }
 
+}  // namespace
+
+const t_SKEYWORD *skeywd_match_function(const char *pos, const char *end, bool space_dependent,
+                                        const char **match_end)
+{
+    const KeywordLead lead = keyword_lead(pos, end, space_dependent);
+    return first_secondary_match(function_candidates.of(lead,
+                                                        index.fn_letter[letter_of(lead.first)],
+                                                        index.fn_letter_next, secondary_may_start),
+                                 pos, end, space_dependent, match_end);
+}
+
+namespace {
+
+// The head of the table's chain: extension words first, each group in table order.
+int context_chain(SkTable table)
+{
+    if (!index.context_chained[table]) {
+        int tail = NONE;
+        index.context_head[table] = NONE;
+        for (bool extension : {true, false})
+            for (int i = index.table_start[table]; i < index.table_start[table + 1]; ++i)
+                if (keyword_is_extension(index.sk_record[i]->token) == extension)
+                    chain_append(index.context_head[table], tail, index.context_next, i);
+        index.context_chained[table] = true;
+    }
+    return index.context_head[table];
+}
+
+}  // namespace
+
 const t_SKEYWORD *skeywd_match_context(SkTable table, const char *pos, const char *end,
                                        bool space_dependent, const char **match_end)
 {
     const KeywordLead lead = keyword_lead(pos, end, space_dependent);
-    for (bool extension : {true, false})
-        for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk) {
-            if (keyword_is_extension(sk->token) != extension || !keyword_may_start(sk->text, lead))
-                continue;
-            if (const char *e = keyword_text_match(sk->text, pos, end, space_dependent)) {
-                *match_end = e;
-                return sk;
-            }
-        }
-    return nullptr;
+    return first_secondary_match(context_candidates[table].of(lead, context_chain(table),
+                                                              index.context_next,
+                                                              secondary_may_start),
+                                 pos, end, space_dependent, match_end);
 }
 
 // ---- Refusals -------------------------------------------------------------------------------
