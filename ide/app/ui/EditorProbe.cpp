@@ -20,6 +20,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/PrintProbe.h"
 #include "app/ui/SearchProbe.h"
+#include "app/ui/ShutdownProbe.h"
 #include "app/ui/StateReport.h"
 #include "editor/KsProgram.h"
 #include "editor/OutputTabs.h"
@@ -245,7 +246,8 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args) &&
+    } else if (!OutputStep(verb, args) && !ShutdownProbe_Step(*view, verb) &&
+               !PrintProbe_Step(*view, dir, verb, args) &&
                !SearchProbe_Step(*view, dir, verb, args)) {
         BrowseProbe_Step(*view, dir, verb, args);
     }

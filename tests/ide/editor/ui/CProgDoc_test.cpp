@@ -97,4 +97,17 @@ TEST_F(ProgDocGuiTest, F9TogglesABreakpointOnANumberedLineOnly)
     EXPECT_EQ(Report("unnumbered.txt"), "\n");
 }
 
+// A stored program opened and closed at once is not modified: closing it asks nothing.
+class ProgDocUntouchedGuiTest : public kestide_gui::StoredProgramSuite {
+protected:
+    static void SetUpTestSuite() { Start("prog_doc_untouched", "calm", kSource, ""); }
+};
+
+TEST_F(ProgDocUntouchedGuiTest, ClosingAnUntouchedProgramAsksNothing)
+{
+    const auto state = run->State();
+    EXPECT_EQ(kestide_gui::KestideRun::Get(state, "title"), "Kestrel IDE - calm.PROG");
+    EXPECT_EQ(state.count("box"), 0u) << kestide_gui::KestideRun::Get(state, "box");
+}
+
 }  // namespace
