@@ -222,6 +222,9 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         model.SetLineWrap(a != 0);
     } else if (verb == "newwindow") {
         Command(ID_WINDOW_NEW);
+    } else if (verb == "frame-command" && args >> a) {
+        wxCommandEvent command(wxEVT_MENU, int(a));
+        CMainFrame::Get()->ProcessWindowEvent(command);
     } else if (verb == "bench" && args >> word) {
         std::string result;
         args >> result;
