@@ -26,9 +26,11 @@ public:
     {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
+    std::string Title() override { return "Prog1"; }
     void ClearBuild(const std::string &) override {}
     void BuildLine(const std::string &, std::uint32_t) override {}
     void Status(const std::string &) override {}
+    void StatusError(const std::string &) override {}
     bool Confirm(const std::string &) override { return false; }
     void BeginProgress(const std::string &, std::int64_t) override {}
     void StepProgress(std::int64_t) override {}

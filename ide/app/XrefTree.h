@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/MenuEntry.h"
+
 // A tree item; null is "no item" (and, as a parent, the top level).
 using XrefHandle = void *;
 
@@ -59,7 +61,7 @@ struct XrefMenuEntry {
 };
 
 // The context menu's first command id.
-inline constexpr int kXrefFirstMenuId = 59424;
+inline constexpr int kXrefFirstMenuId = KsCommandId(59424);
 
 class XrefTreeCtrl;
 struct ProgSegment;

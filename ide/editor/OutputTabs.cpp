@@ -31,14 +31,15 @@ const std::string &LocList::GetFileName(const LocLink &link) const
     return link.file.empty() ? m_default : link.file;
 }
 
-std::vector<std::string> Output_SplitLines(std::string_view text)
+std::vector<std::string> Output_SplitLines(std::string_view text, LastPiece last)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         std::string_view piece = text.substr(start, end - start);
-        piece = piece.substr(0, piece.find_first_of(std::string_view("\r\0", 2)));
+        if (end < text.size() || last == LastPiece::Cut)
+            piece = piece.substr(0, piece.find_first_of(std::string_view("\r\0", 2)));
         lines.emplace_back(piece);
         start = end + 1;
     }
@@ -65,7 +66,7 @@ void OutputTab::Clear()
 std::uint32_t OutputTab::Append(std::string_view appended, std::uint32_t source_ident)
 {
     const std::uint32_t first = text.NumLines() - 1;
-    for (const std::string &piece : Output_SplitLines(appended)) {
+    for (const std::string &piece : Output_SplitLines(appended, LastPiece::Whole)) {
         auto *line = new TextLine(text.LastLine(), TextLineInsert_BEFORE);
         if (!piece.empty())
             line->Insert(0, piece.c_str(), TextAttr(&text), 0);

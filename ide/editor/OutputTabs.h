@@ -34,8 +34,10 @@ private:
     std::string m_default;
 };
 
-// Appended text split into lines: at each LF, each piece cut at its first CR (or NUL).
-std::vector<std::string> Output_SplitLines(std::string_view text);
+// Appended text split into lines: at each LF, each piece cut at its first CR (or NUL). The
+// piece after the last LF is cut too, or, for the text of a closed window, kept whole.
+enum class LastPiece { Cut, Whole };
+std::vector<std::string> Output_SplitLines(std::string_view text, LastPiece last = LastPiece::Cut);
 
 class OutputTab {
 public:

@@ -280,7 +280,7 @@ void ProgDocCore::DecodeText(FileReader &reader, int tab_size)
 
 bool ProgDocCore::Compile(bool keep)
 {
-    const std::string name = m_path.empty() ? "untitled" : m_path;
+    const std::string name = m_path.empty() ? m_host.Title() : m_path;
     m_host.ClearBuild(name);
     m_host.BuildLine("Compiling " + name, 0);
     if (!CfgFileMode_IsProgram(m_mode)) {
@@ -390,6 +390,24 @@ KsProgram &ProgDocCore::Program()
     return *m_program;
 }
 
+// The line's content becomes the bytes in one undo action.
+void ProgDocCore::ReplaceLineUndoably(TextLine *line, const std::string &bytes)
+{
+    const bool opened = m_text.BeginAction(line->Index(), 0);
+    ReplaceLine(line, bytes);
+    if (opened)
+        m_text.EndAction();
+}
+
+bool ProgDocCore::BeginLineEdit(TextLine *line)
+{
+    const std::string plain = PlainLineText(*line);
+    if (plain == std::string(line->Data(), line->DataSize()))
+        return false;
+    ReplaceLineUndoably(line, plain);
+    return true;
+}
+
 bool ProgDocCore::EndLineEdit(TextLine *line)
 {
     if (!CfgFileMode_IsProgram(m_mode) || !settings.syntax_check)
@@ -404,8 +422,8 @@ bool ProgDocCore::EndLineEdit(TextLine *line)
     if (result == KsProgram::LINE_EMPTY)
         return false;
     if (result == KsProgram::LINE_ERROR) {
-        m_host.Status("line " + std::to_string(line->Index() + 1) + ": " +
-                      (convertible ? Program().GetError() : NO_ROMAN8_CODE));
+        m_host.StatusError("line " + std::to_string(line->Index() + 1) + ": " +
+                           (convertible ? Program().GetError() : NO_ROMAN8_CODE));
         line->stmt_flags = 0;
         line->SetFlag(TextLine_ERROR);
         return true;
@@ -418,10 +436,7 @@ bool ProgDocCore::EndLineEdit(TextLine *line)
     const std::string normal = FromProgramCharset(Normalized(listing));
     if (normal == std::string(line->Data(), line->DataSize()))
         return had_error;
-    const bool opened = m_text.BeginAction(line->Index(), 0);
-    ReplaceLine(line, normal);
-    if (opened)
-        m_text.EndAction();
+    ReplaceLineUndoably(line, normal);
     return true;
 }
 
@@ -449,7 +464,7 @@ bool ProgDocCore::Save(const std::string &path)
     if (m_program)
         m_program->Clear();
     if (!saved) {
-        m_host.Status("\"" + path + "\": Failed to save file.");
+        m_host.StatusError("\"" + path + "\": Failed to save file.");
         return false;
     }
     m_text.ClearFlag(TextObj_MODIFIED | TextObj_READONLY);
@@ -505,6 +520,15 @@ bool ProgDocCore::AutoSave(const std::string &copy_path)
     if (!m_autoSaveName.empty() && m_autoSaveName != copy_path)
         DeleteAutosaveFile();
     m_autoSaveName = copy_path;
+    return true;
+}
+
+bool ProgDocCore::KeepAutoSaveCopy(const std::string &copy_path)
+{
+    const bool current = m_text.TestFlag(TextObj_AUTOSAVED) && m_autoSaveName == copy_path;
+    if (!current && !AutoSave(copy_path))
+        return false;
+    m_autoSaveName.clear();
     return true;
 }
 

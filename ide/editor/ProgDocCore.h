@@ -30,10 +30,14 @@ public:
     virtual std::vector<std::string> SavedDigests() = 0;
     // A box with a title (invalid password and the like).
     virtual void Message(const std::string &text, const std::string &title) = 0;
+    // The document's title ("Prog1"), its name while it has no path.
+    virtual std::string Title() = 0;
     // The Build output: cleared, and lines linked to a text line's identity (0: none).
     virtual void ClearBuild(const std::string &source_name) = 0;
     virtual void BuildLine(const std::string &text, std::uint32_t ident) = 0;
     virtual void Status(const std::string &text) = 0;
+    // A status-bar message in the error colours.
+    virtual void StatusError(const std::string &text) = 0;
     // A Yes/No question whose default is No; true for Yes.
     virtual bool Confirm(const std::string &question) = 0;
     // The status bar's progress display over 0..range while a file is read; the positions
@@ -93,6 +97,9 @@ public:
     // The runtime's copy of a program, delivered by a debug session: read-only, without a
     // path of its own. False after the failure was shown.
     bool OpenDebugCopy(FileReader &reader);
+    // Before the first change to a line: its colour codes go, in one undo action, so that the
+    // typing lands in plain text. Whether the line changed.
+    bool BeginLineEdit(TextLine *line);
     // The check when the caret leaves a line of a program document: an error marks the line
     // and shows it in the status bar; a valid line is replaced by its listing in one undo
     // action. Whether the line must be repainted.
@@ -107,6 +114,9 @@ public:
     // 0600); a copy under an earlier name is deleted. False when it could not be written.
     bool AutoSave(const std::string &copy_path);
     void DeleteAutosaveFile();
+    // The session ends with the text unsaved: the copy is brought up to date and outlives the
+    // document, whose closing no longer deletes it. False when no copy could be written.
+    bool KeepAutoSaveCopy(const std::string &copy_path);
     const std::string &AutoSaveName() const { return m_autoSaveName; }
 
     // The program's segments as of the last compile or open.
@@ -140,6 +150,7 @@ private:
     bool Authorise();
     void DecodeText(FileReader &reader, int tab_size);
     void ReplaceLine(TextLine *line, const std::string &bytes);
+    void ReplaceLineUndoably(TextLine *line, const std::string &bytes);
     bool ToProgramCharset(std::string &text) const;
     std::string FromProgramCharset(std::string listing) const;
     KsProgram &Program();

@@ -100,6 +100,13 @@ void Passwd_ApplyEntry(PasswdINFO &row, const PasswdEntry &entry)
         row.pswdMD5 = GetPswdMD5(entry.password);
 }
 
+int Debug_CurrentAfterRemoval(int current, int removed)
+{
+    if (removed == current)
+        return -1;
+    return removed < current ? current - 1 : current;
+}
+
 std::vector<DebugINFO> Debug_LoadSessions()
 {
     std::vector<DebugINFO> rows;

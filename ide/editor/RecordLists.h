@@ -55,6 +55,10 @@ std::optional<RecordProblem> Passwd_CheckEntry(const std::vector<PasswdINFO> &ro
 // password field still holds the digest text it was shown with.
 void Passwd_ApplyEntry(PasswdINFO &row, const PasswdEntry &entry);
 
+// The current session's row after a row was removed: none when it was the current one, one
+// up when it lay above; the rows keep their marks, only their indices move.
+int Debug_CurrentAfterRemoval(int current, int removed);
+
 std::vector<DebugINFO> Debug_LoadSessions();
 void Debug_SaveSessions(const std::vector<DebugINFO> &rows);
 std::vector<EnvINFO> Env_LoadVariables();

@@ -59,10 +59,13 @@ void NoPosition(const std::uint32_t *p_line, const std::uint32_t *p_col)
     KS_ASSERT(!p_col);
 }
 
+// The line a replayed change alters. Its error mark was found for the content it had, so it
+// goes: an undo back to a valid line must not leave it marked until the next compile.
 TextLine *LineOf(TextObj &tobj, std::uint32_t line)
 {
     TextLine *tline = tobj.Line(line);
     KS_ASSERT(tline);
+    tline->ClearFlag(TextLine_ERROR);
     return tline;
 }
 

@@ -83,10 +83,12 @@ void OpenFile()
 }
 
 // A SIGTERM or the end of the desktop session closes the main window as Exit does but without
-// questions, so that the recent files, window positions and Browse-bar state are saved. The
-// signal only wakes the event loop; the closing runs there.
+// questions, so that the recent files, window positions and Browse-bar state are saved; the
+// unsaved work is kept in the documents' auto-save copies. The signal only wakes the event
+// loop (the toolkit's handler writes to a pipe); the closing runs there.
 void CloseForSessionEnd()
 {
+    CEditorDoc::KeepAllForSessionEnd();
     if (CMainFrame *frame = CMainFrame::Get())
         frame->Close(true);
 }

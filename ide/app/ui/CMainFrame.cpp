@@ -380,7 +380,10 @@ void CMainFrame::UpdateRecentFileMenu()
     wxMenu *file = GetMenuBar()->GetMenu(0);
     size_t first = 0;
     file->FindChildItem(ID_RECENT_FIRST, &first);
-    m_recentCount = MainMenu_ReplaceItems(file, first, m_recentCount, Mru_BuildMenu(texts));
+    // Counted in the bar: a bar shown again keeps the items it was given before.
+    MainMenu_ReplaceItems(file, first,
+                          MainMenu_CountIds(file, first, ID_RECENT_FIRST, ID_RECENT_LAST),
+                          Mru_BuildMenu(texts));
     // The placeholder of an empty list is shown disabled before any menu update pass.
     file->Enable(ID_RECENT_FIRST, !texts.empty());
     m_recentShown = std::move(texts);
@@ -412,7 +415,6 @@ void CMainFrame::FollowShownMenuBar()
     m_filledBar = bar;
     m_fileNewShown.clear();
     m_recentShown.reset();
-    m_recentCount = 1;
 }
 
 void CMainFrame::OnIdle(wxIdleEvent &event)

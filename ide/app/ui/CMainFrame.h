@@ -110,6 +110,5 @@ private:
     uintptr_t m_fillCount = 0;         // marks the filled bar
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
-    size_t m_recentCount = 1;
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
 };

@@ -239,7 +239,7 @@ wxMenu *MainMenu_CreateToolBarsMenu()
     return menu;
 }
 
-size_t MainMenu_ReplaceItems(wxMenu *menu, size_t first, size_t count, const MenuEntries &entries)
+void MainMenu_ReplaceItems(wxMenu *menu, size_t first, size_t count, const MenuEntries &entries)
 {
     for (size_t i = 0; i < count; ++i)
         menu->Destroy(menu->FindItemByPosition(first));
@@ -250,7 +250,17 @@ size_t MainMenu_ReplaceItems(wxMenu *menu, size_t first, size_t count, const Men
         else
             menu->Insert(pos++, KsCommandId(entry.id), MenuText(entry.text));
     }
-    return entries.size();
+}
+
+size_t MainMenu_CountIds(const wxMenu *menu, size_t first, int first_id, int last_id)
+{
+    size_t count = 0;
+    for (size_t pos = first; pos < menu->GetMenuItemCount(); ++pos, ++count) {
+        const int id = menu->FindItemByPosition(pos)->GetId();
+        if (id < first_id || id > last_id)
+            break;
+    }
+    return count;
 }
 
 wxMenu *MainMenu_FileNewMenu(wxMenuBar *bar)

@@ -15,8 +15,9 @@ wxMenuBar *MainMenu_CreateMenuBar(MenuKind kind = MenuKind::MainFrame);
 int MainMenu_HelpResource(const wxMenuBar *bar);
 // "&ToolBars": the six bars, a separator and the status bar.
 wxMenu *MainMenu_CreateToolBarsMenu();
-// Replaces a menu's items from 'first' on (count of them) by the entries; returns the new
-// count.
-size_t MainMenu_ReplaceItems(wxMenu *menu, size_t first, size_t count, const MenuEntries &entries);
+// Replaces a menu's items from 'first' on (count of them) by the entries.
+void MainMenu_ReplaceItems(wxMenu *menu, size_t first, size_t count, const MenuEntries &entries);
+// The run of items from 'first' on whose ids lie in first_id..last_id.
+size_t MainMenu_CountIds(const wxMenu *menu, size_t first, int first_id, int last_id);
 // The File > New sub-menu.
 wxMenu *MainMenu_FileNewMenu(wxMenuBar *bar);

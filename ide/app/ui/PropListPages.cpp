@@ -193,7 +193,9 @@ public:
 protected:
     virtual void ShowRow(long row) = 0;
     virtual std::string NameOf(const Record &record) const = 0;
-    virtual void RowsChanged(long row) { (void)row; }
+    // A row was made or edited; a row was removed.
+    virtual void RowChanged(long row) { (void)row; }
+    virtual void RowRemoved(long row) { (void)row; }
 
     void Fill()
     {
@@ -229,7 +231,8 @@ private:
         m_rows.push_back(record);
         long row = m_list->InsertItem(static_cast<long>(m_rows.size() - 1), "");
         ShowRow(row);
-        Modified(row);
+        RowChanged(row);
+        Modified();
     }
 
     void Edit()
@@ -242,7 +245,8 @@ private:
             return;
         m_rows[row] = record;
         ShowRow(row);
-        Modified(row);
+        RowChanged(row);
+        Modified();
     }
 
     void Remove()
@@ -257,7 +261,8 @@ private:
             return;
         m_rows.erase(m_rows.begin() + row);
         m_list->DeleteItem(row);
-        Modified(-1);
+        RowRemoved(row);
+        Modified();
     }
 
     void OnKey(wxListEvent &event)
@@ -270,10 +275,9 @@ private:
             event.Skip();
     }
 
-    void Modified(long row)
+    void Modified()
     {
         m_modified = true;
-        RowsChanged(row);
         Changed();
     }
 
@@ -337,7 +341,11 @@ private:
 
     std::string NameOf(const DebugINFO &record) const override { return record.title; }
 
-    void RowsChanged(long row) override { SetCurrent(row); }
+    void RowChanged(long row) override { SetCurrent(row); }
+    void RowRemoved(long row) override
+    {
+        SetCurrent(Debug_CurrentAfterRemoval(m_work.currentSession, static_cast<int>(row)));
+    }
 
     void SetCurrent(long row)
     {

@@ -106,10 +106,8 @@ TextObj &CCallstackDoc::GetTextObj()
 std::unique_ptr<wxMenu> CCallstackDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
-    auto *popup = new wxMenu;
-    OutputDoc_AppendTextCommands(*popup, false);
-    Commands_AppendTo(*popup, ID_VIEW_LINE_WRAP, MenuKind::CallStack);
-    menu->AppendSubMenu(popup, "Call Stack");
+    OutputDoc_AppendTextCommands(*menu, false);
+    Commands_AppendTo(*menu, ID_VIEW_LINE_WRAP, MenuKind::CallStack);
     return menu;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <wx/menu.h>
 
@@ -19,16 +20,24 @@
 
 namespace {
 
+std::vector<CEditorDoc *> ModifiedDocuments()
+{
+    std::vector<CEditorDoc *> modified;
+    for (wxDocument *doc :
+         Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
+        if (auto *editor = dynamic_cast<CEditorDoc *>(doc); editor && doc->IsModified())
+            modified.push_back(editor);
+    return modified;
+}
+
 // Saves the modified editor documents that `pick` accepts; true when all of them were saved.
 template <typename Pick>
 bool SaveModified(Pick pick)
 {
     bool saved = true;
-    for (wxDocument *doc :
-         Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
-        if (auto *editor = dynamic_cast<CEditorDoc *>(doc);
-            editor && pick(editor) && doc->IsModified())
-            saved = editor->SaveDoc(false) && saved;
+    for (CEditorDoc *doc : ModifiedDocuments())
+        if (pick(doc))
+            saved = doc->SaveDoc(false) && saved;
     return saved;
 }
 
@@ -116,6 +125,14 @@ bool CEditorDoc::SaveAll()
     return SaveModified(IsProgDoc) && SaveModified([](CEditorDoc *doc) { return !IsProgDoc(doc); });
 }
 
+void CEditorDoc::KeepAllForSessionEnd()
+{
+    for (CEditorDoc *doc : ModifiedDocuments()) {
+        doc->KeepAutoSaveCopy();
+        doc->Modify(false);
+    }
+}
+
 std::string CEditorDoc::GetDocName()
 {
     return GetTitle().utf8_string();
@@ -156,6 +173,8 @@ bool CEditorDoc::NeedsAutoSave()
 }
 
 void CEditorDoc::OnAutoSave() {}
+
+void CEditorDoc::KeepAutoSaveCopy() {}
 
 std::unique_ptr<wxMenu> CEditorDoc::GetContextMenu()
 {

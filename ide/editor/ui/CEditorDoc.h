@@ -40,6 +40,10 @@ public:
     // Saves every modified program document; only when all of them were saved, every other
     // modified editor document. True when everything was saved.
     static bool SaveAll();
+    // The IDE ends without asking (a SIGTERM, the end of the desktop session): each modified
+    // document keeps its text in its auto-save copy and counts as unmodified, so that closing
+    // it asks nothing.
+    static void KeepAllForSessionEnd();
 
     // The operations, in slot order.
     virtual std::string GetDocName();
@@ -55,6 +59,10 @@ public:
     virtual bool CanSaveAs() const;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
+    // Writes the auto-save copy, which the document's closing then leaves in place.
+    virtual void KeepAutoSaveCopy();
+    // The right-click menu of the document's views: a menu of its own, never a sub-menu of
+    // another, which the toolkit cannot pop up; null for none.
     virtual std::unique_ptr<wxMenu> GetContextMenu();
     virtual Config &GetDocConfig();
     virtual void ShowProperties();

@@ -569,11 +569,8 @@ void CEditorWnd::OnContextMenu(wxContextMenuEvent &event)
 void CEditorWnd::ShowContextMenu(const wxPoint &point)
 {
     std::unique_ptr<wxMenu> menu = m_view->GetEditorDoc()->GetContextMenu();
-    if (!menu || !menu->GetMenuItemCount())
-        return;
-    wxMenu *popup = menu->FindItemByPosition(0)->GetSubMenu();
-    if (popup)
-        PopupMenu(popup, point);
+    if (menu && menu->GetMenuItemCount())
+        PopupMenu(menu.get(), point);
 }
 
 void CEditorWnd::OnScroll(wxScrollWinEvent &event)

@@ -85,11 +85,9 @@ TextObj &COutputDoc::GetViewTextObj(CEditorView *view)
 std::unique_ptr<wxMenu> COutputDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
-    auto *popup = new wxMenu;
-    OutputDoc_AppendTextCommands(*popup, true);
-    Commands_FillMenu(*popup, {ID_VIEW_CLEAR_OUTPUT, ID_VIEW_AUTO_SCROLL, ID_VIEW_LINE_WRAP},
+    OutputDoc_AppendTextCommands(*menu, true);
+    Commands_FillMenu(*menu, {ID_VIEW_CLEAR_OUTPUT, ID_VIEW_AUTO_SCROLL, ID_VIEW_LINE_WRAP},
                       MenuKind::Output);
-    menu->AppendSubMenu(popup, "Output");
     return menu;
 }
 

@@ -12,6 +12,7 @@
 #include "editor/ui/EditorHost.h"
 #include "editor/ui/Output.h"
 #include "files/ExploreRequest.h"
+#include "platform/Diag.h"
 #include "platform/MsgBox.h"
 #include "shell/FileComboRows.h"
 #include "shell/PluginID.h"
@@ -84,15 +85,27 @@ CProgDoc *CProgDoc::CreateNew()
     return dynamic_cast<CProgDoc *>(doc);
 }
 
-// Paths are compared byte for byte, both resolved.
+// A document's name is its path, else its title; paths are compared byte for byte, both
+// resolved.
 CProgDoc *CProgDoc::FindByName(const std::string &name)
 {
     const std::string real = RealPath(name);
     for (wxDocument *doc :
          Workbench::Get().ProgramTemplate()->GetDocumentManager()->GetDocumentsVector())
-        if (auto *prog = dynamic_cast<CProgDoc *>(doc); prog && prog->GetPathName() == real)
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc);
+            prog && prog->GetDocName() == (prog->GetPathName().empty() ? name : real))
             return prog;
     return nullptr;
+}
+
+std::string CProgDoc::GetDocName()
+{
+    return GetPathName().empty() ? Title() : GetPathName();
+}
+
+std::string CProgDoc::Title()
+{
+    return GetTitle().utf8_string();
 }
 
 CEditorView *CProgDoc::FirstView()
@@ -345,12 +358,23 @@ wxString CProgDoc::MarkTitleModified() const
 }
 
 // The copy is named after the document and its address, unique while it is open.
+std::string CProgDoc::AutoSaveCopyName() const
+{
+    return m_config.general.GetAutoSaveFileName(
+        GetPathName(), static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
+}
+
 void CProgDoc::OnAutoSave()
 {
-    const std::string copy = m_config.general.GetAutoSaveFileName(
-        GetPathName(), static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)));
-    if (!m_core.AutoSave(copy))
+    if (!m_core.AutoSave(AutoSaveCopyName()))
         Status("Auto-save failed.");
+}
+
+void CProgDoc::KeepAutoSaveCopy()
+{
+    if (!m_core.KeepAutoSaveCopy(AutoSaveCopyName()))
+        Diag_Trace('D', 0, "CProgDoc::KeepAutoSaveCopy() no copy written: %s",
+                   GetDocName().c_str());
 }
 
 // --- editing -------------------------------------------------------------------------------
@@ -370,6 +394,11 @@ void CProgDoc::SetFileMode(int mode)
 int CProgDoc::GetFileMode()
 {
     return m_config.file.mode;
+}
+
+bool CProgDoc::BeginLineEdit(TextLine *line)
+{
+    return m_core.BeginLineEdit(line);
 }
 
 bool CProgDoc::EndLineEdit(TextLine *line)
@@ -440,12 +469,10 @@ bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
 std::unique_ptr<wxMenu> CProgDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
-    auto *popup = new wxMenu;
     Commands_FillMenu(
-        *popup,
+        *menu,
         {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_SELECT_ALL, 0, ID_VIEW_LINE_WRAP},
         MenuKind::ProgramEditor);
-    menu->AppendSubMenu(popup, "Edit");
     return menu;
 }
 
@@ -529,4 +556,10 @@ void CProgDoc::Status(const std::string &text)
 {
     if (StatusBar *status = Workbench::Get().Status())
         status->ShowMessage("%s", text.c_str());
+}
+
+void CProgDoc::StatusError(const std::string &text)
+{
+    if (StatusBar *status = Workbench::Get().Status())
+        status->ShowError("%s", text.c_str());
 }

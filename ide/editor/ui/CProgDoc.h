@@ -22,7 +22,8 @@ public:
 
     // Opens (or, with a null path, creates) a document through the program template.
     static bool OpenByPath(const char *path, bool allow_plugin);
-    // The open program document of that file, null when none.
+    // The open program document of that name (a path, or the title of one without a path),
+    // null when none.
     static CProgDoc *FindByName(const std::string &name);
     // A new untitled document through the program template; null when none could be made.
     static CProgDoc *CreateNew();
@@ -62,6 +63,8 @@ public:
 
     // Paths are kept resolved (links, "." and ".."), so that they compare byte for byte.
     void SetPathName(const std::string &path, bool add_to_mru = true) override;
+    // The path, else the title (the Build tab, the printed "&F", the lookup by name).
+    std::string GetDocName() override;
     void SetDocModified(bool modified) override;
     void SetFileMode(int mode) override;
     int GetFileMode() override;
@@ -70,9 +73,11 @@ public:
     bool CanSaveAs() const override;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
+    void KeepAutoSaveCopy() override;
     std::unique_ptr<wxMenu> GetContextMenu() override;
     Config &GetDocConfig() override { return m_config; }
     TextObj &GetTextObj() override { return m_core.Text(); }
+    bool BeginLineEdit(TextLine *line) override;
     bool EndLineEdit(TextLine *line) override;
     bool CanCompile() override;
     bool Compile() override;
@@ -90,9 +95,11 @@ private:
     void PasswordAccepted(const std::string &digest) override;
     std::vector<std::string> SavedDigests() override;
     void Message(const std::string &text, const std::string &title) override;
+    std::string Title() override;
     void ClearBuild(const std::string &source_name) override;
     void BuildLine(const std::string &text, std::uint32_t ident) override;
     void Status(const std::string &text) override;
+    void StatusError(const std::string &text) override;
     bool Confirm(const std::string &question) override;
     void BeginProgress(const std::string &text, std::int64_t range) override;
     void StepProgress(std::int64_t position) override;
@@ -102,6 +109,7 @@ private:
     void FromCore();
     void ApplyTextModes();
     std::string SaveAsProposal();
+    std::string AutoSaveCopyName() const;
     void ApplyReadOnly(const ExploreOpenRequestData &request);
     bool KeepsProtection();
     CEditorView *FirstView();

@@ -1,25 +1,10 @@
-// Command and window ids of the IDE's menus, tool bars and panes. Each command has a
-// number that help topics and the shell's menu builders use; wxWidgets takes menu ids only
-// below 32767, so the numbers from 32000 on are shifted down by 30000 to make the id. Small
-// numbers (below 2000) stay; no number lies in 34999-35999, which would hit the toolkit's
-// own range.
+// Command and window ids of the IDE's menus, tool bars and panes; each is made from the
+// command's number by KsCommandId (shell/MenuEntry.h).
 #pragma once
 
 #include "shell/FileNewMenu.h"
+#include "shell/MenuEntry.h"
 #include "shell/MruMenu.h"
-
-constexpr int kCommandShift = 30000;
-constexpr int kShiftedFrom = 32000;
-
-constexpr int KsCommandId(int number)
-{
-    return number >= kShiftedFrom ? number - kCommandShift : number;
-}
-
-constexpr int KsCommandNumber(int id)
-{
-    return id >= kShiftedFrom - kCommandShift && id < kCommandShift ? id + kCommandShift : id;
-}
 
 enum : int {
     // File

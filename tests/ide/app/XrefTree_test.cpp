@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <tuple>
 
@@ -323,6 +324,9 @@ TEST_F(XrefTreeTest, ContextMenuOffersTheNodesCommands)
     EXPECT_EQ(rows(item),
               (Rows{{c, "Ac&tivate"}, {c + 1, "&Expand\tSpace"}, {0, ""}, {c + 2, "Close"}}));
     EXPECT_EQ(rows(segment), (Rows{{c, "Go &To"}}));
+    // The toolkit takes no menu id from 32767 on.
+    for (const auto &[id, text] : rows(item))
+        EXPECT_LT(id, SHRT_MAX) << text;
 
     m_browser.MenuCommand(item, c + 1);
     EXPECT_EQ(rows(item)[1].second, "Collaps&e\tSpace");

@@ -14,6 +14,7 @@ namespace {
 struct SplitCase {
     const char *name;
     std::string text;
+    LastPiece last;
     std::vector<std::string> lines;
 };
 
@@ -21,17 +22,23 @@ class SplitLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, CutsAtLfAndDropsFromCr)
 {
-    EXPECT_EQ(Output_SplitLines(GetParam().text), GetParam().lines);
+    EXPECT_EQ(Output_SplitLines(GetParam().text, GetParam().last), GetParam().lines);
 }
 
+constexpr LastPiece kCut = LastPiece::Cut;
+constexpr LastPiece kWhole = LastPiece::Whole;
+
 const SplitCase kSplitCases[] = {
-    {"OneLine", "abc", {"abc"}},
-    {"EndingLfGivesAnEmptyLast", "a\n", {"a", ""}},
-    {"CrLf", "a\r\nb", {"a", "b"}},
-    {"CrCutsItsPiece", "ab\rcd\nef", {"ab", "ef"}},
-    {"CrInTheLastPiece", "a\nb\rc", {"a", "b"}},
-    {"Nul", std::string("a\0b\nc", 5), {"a", "c"}},
-    {"Empty", "", {""}},
+    {"OneLine", "abc", kCut, {"abc"}},
+    {"EndingLfGivesAnEmptyLast", "a\n", kCut, {"a", ""}},
+    {"CrLf", "a\r\nb", kCut, {"a", "b"}},
+    {"CrCutsItsPiece", "ab\rcd\nef", kCut, {"ab", "ef"}},
+    {"CrInTheLastPiece", "a\nb\rc", kCut, {"a", "b"}},
+    {"Nul", std::string("a\0b\nc", 5), kCut, {"a", "c"}},
+    {"Empty", "", kCut, {""}},
+    // A closed window's text keeps the piece after the last LF whole.
+    {"WholeLastPieceKeepsItsCr", "x\ry\nz\rw", kWhole, {"x", "z\rw"}},
+    {"WholeCrLfEnding", "x\r\n", kWhole, {"x", ""}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SplitLinesTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -99,6 +99,16 @@ TEST_F(ProgDocCoreTest, TwoBadLinesGiveTwoLinkedErrorsAndNoSave)
     EXPECT_FALSE(file_exists(m_dir / "p.prog"));
 }
 
+// The Build tab names an untitled program as its window does, so that its errors lead back.
+TEST_F(ProgDocCoreTest, AnUntitledProgramCompilesUnderItsTitle)
+{
+    ProgDocCore doc(m_host);
+    SetLines(doc, CfgFileMode_BinaryPROGv6, {"B="});
+    EXPECT_FALSE(doc.Compile(false));
+    ASSERT_FALSE(m_host.build.empty());
+    EXPECT_EQ(m_host.build.front(), "Compiling Prog1");
+}
+
 TEST_F(ProgDocCoreTest, EmptyProgramIsAnError)
 {
     ProgDocCore doc(m_host);
@@ -134,6 +144,24 @@ TEST_F(ProgDocCoreTest, LeavingALowerCaseLineRelistsItAndUndoRestoresIt)
     EXPECT_EQ(PlainLines(doc.Text())[0], "print a");
 }
 
+// A coloured line about to be edited loses its codes in one undoable step; a plain one is left.
+TEST_F(ProgDocCoreTest, BeginningALineEditRemovesItsColourCodes)
+{
+    ProgDocCore doc(m_host);
+    SetLines(doc, CfgFileMode_BinaryPROGv6, {"\x1b\x09LOOP", "PRINT 1"});
+    doc.Text().ClearFlag(TextObj_MODIFIED);
+    TextLine *coloured = doc.Text().Line(0);
+    EXPECT_TRUE(doc.BeginLineEdit(coloured));
+    EXPECT_EQ(std::string(coloured->Data(), coloured->DataSize()), "LOOP");
+    EXPECT_FALSE(doc.BeginLineEdit(coloured)) << "nothing left to remove";
+    EXPECT_FALSE(doc.BeginLineEdit(doc.Text().Line(1)));
+    std::uint32_t line_idx = 0;
+    std::uint32_t col_idx = 0;
+    doc.Text().Undo(line_idx, col_idx);
+    const TextLine *restored = doc.Text().Line(0);
+    EXPECT_EQ(std::string(restored->Data(), restored->DataSize()), "\x1b\x09LOOP");
+}
+
 TEST_F(ProgDocCoreTest, LeavingABadLineMarksItAndShowsTheError)
 {
     ProgDocCore doc(m_host);
@@ -141,7 +169,8 @@ TEST_F(ProgDocCoreTest, LeavingABadLineMarksItAndShowsTheError)
     TextLine *bad = doc.Text().Line(1);
     EXPECT_TRUE(doc.EndLineEdit(bad));
     EXPECT_TRUE(bad->TestFlag(TextLine_ERROR));
-    EXPECT_EQ(m_host.status.back().rfind("line 2: ", 0), 0u);
+    ASSERT_FALSE(m_host.errors.empty()) << "shown in the error colours";
+    EXPECT_EQ(m_host.errors.back().rfind("line 2: ", 0), 0u);
     doc.Text().SetFlag(TextObj_NO_UNDO);
     bad->InsertNative(2, "2", 0);
     doc.Text().ClearFlag(TextObj_NO_UNDO);
@@ -186,6 +215,27 @@ TEST_F(ProgDocCoreTest, AutoSaveCopyIsPrivateAndGoesWithTheSave)
     ASSERT_TRUE(doc.Save(m_dir / "t.txt"));
     EXPECT_FALSE(file_exists(second));
     EXPECT_TRUE(doc.AutoSaveName().empty());
+}
+
+// At the end of the session the copy is brought up to date (or kept when current) and
+// outlives the document, whose closing deletes its copy otherwise.
+TEST_F(ProgDocCoreTest, AtSessionEndTheCopyOutlivesTheDocument)
+{
+    for (const bool saved_before : {false, true}) {
+        SCOPED_TRACE(saved_before ? "copy current" : "no copy yet");
+        const std::string copy = m_dir / (saved_before ? "a.1A.AutoSave" : "b.1B.AutoSave");
+        ProgDocCore doc(m_host);
+        SetLines(doc, CfgFileMode_Text_LF, {"one"});
+        if (saved_before) {
+            ASSERT_TRUE(doc.AutoSave(copy));
+        }
+        ASSERT_TRUE(doc.KeepAutoSaveCopy(copy));
+        doc.DeleteAutosaveFile();  // as the closing does
+        EXPECT_EQ(read_bytes(copy), "one\r\n");
+    }
+    ProgDocCore doc(m_host);
+    SetLines(doc, CfgFileMode_Text_LF, {"one"});
+    EXPECT_FALSE(doc.KeepAutoSaveCopy("")) << "no auto-save location";
 }
 
 TEST_F(ProgDocCoreTest, BreakpointBecomesARecordAndReturnsOnReopening)

@@ -66,6 +66,17 @@ TEST(RecordLists, EnvironmentEntryChecks)
     EXPECT_EQ(missing->message, "An entry in the field named \"Variable\" is required.");
 }
 
+// Only removing the current session leaves none current; a row above it moves it up.
+TEST(RecordLists, RemovingASessionKeepsTheCurrentOneUnlessItGoes)
+{
+    struct Case {
+        int current, removed, after;
+    };
+    for (const Case &c : {Case{2, 2, -1}, Case{2, 0, 1}, Case{2, 3, 2}, Case{-1, 0, -1}})
+        EXPECT_EQ(Debug_CurrentAfterRemoval(c.current, c.removed), c.after)
+            << c.current << " without " << c.removed;
+}
+
 TEST_F(RecordListsTest, SessionsRoundTripThroughTheProfile)
 {
     DebugINFO remote = Session("Remote", "kest -x");

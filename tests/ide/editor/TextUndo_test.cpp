@@ -246,6 +246,24 @@ TEST(TextUndo, RawInsertionUndoesAtItsOwnBytes)
     EXPECT_EQ(tobj.Line(1)->Columns(), 0u);
 }
 
+// The error mark was found for the line's content: a replay that changes the line takes it
+// away, both ways; an untouched line keeps its mark.
+TEST(TextUndo, ReplayedLinesLoseTheirErrorMark)
+{
+    TextObj tobj;
+    Load(tobj, {"A=1", "B=", ""});
+    Type(tobj, 0, 3, "*");
+    tobj.Line(0)->SetFlag(TextLine_ERROR);
+    tobj.Line(1)->SetFlag(TextLine_ERROR);
+    Undo(tobj);
+    EXPECT_FALSE(tobj.Line(0)->TestFlag(TextLine_ERROR)) << "undo restored the valid line";
+    EXPECT_TRUE(tobj.Line(1)->TestFlag(TextLine_ERROR));
+    tobj.Line(0)->SetFlag(TextLine_ERROR);
+    std::uint32_t line = 0, col = 0;
+    tobj.Redo(line, col);
+    EXPECT_FALSE(tobj.Line(0)->TestFlag(TextLine_ERROR));
+}
+
 TEST(TextUndo, OverwriteBeyondTheEndIsUndoneByRemoval)
 {
     TextObj tobj;

@@ -23,6 +23,7 @@ public:
     void PasswordAccepted(const std::string &digest) override { accepted.push_back(digest); }
     std::vector<std::string> SavedDigests() override { return saved_digests; }
     void Message(const std::string &text, const std::string &) override { boxes.push_back(text); }
+    std::string Title() override { return title; }
     void ClearBuild(const std::string &) override { build.clear(); }
     void BuildLine(const std::string &text, std::uint32_t ident) override
     {
@@ -30,6 +31,11 @@ public:
         links.push_back(ident);
     }
     void Status(const std::string &text) override { status.push_back(text); }
+    void StatusError(const std::string &text) override
+    {
+        status.push_back(text);
+        errors.push_back(text);
+    }
     bool Confirm(const std::string &question) override
     {
         questions.push_back(question);
@@ -46,6 +52,7 @@ public:
     void StepProgress(std::int64_t position) override { progress_positions.push_back(position); }
     void EndProgress() override { progress_shown = false; }
 
+    std::string title = "Prog1";
     std::deque<std::string> answers;  // typed passwords; their digests are answered
     std::vector<std::string> accepted;
     std::vector<std::string> saved_digests;
@@ -54,6 +61,7 @@ public:
     std::vector<std::string> build;
     std::vector<std::uint32_t> links;
     std::vector<std::string> status;
+    std::vector<std::string> errors;  // the status lines shown as errors
     std::vector<std::string> questions;
     bool confirm = false;
     std::string progress_text;

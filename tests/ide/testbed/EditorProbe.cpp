@@ -20,6 +20,7 @@
 #include "BrowseProbe.h"
 #include "PrintProbe.h"
 #include "SearchProbe.h"
+#include "ShutdownProbe.h"
 #include "StateReport.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/KsProgram.h"
@@ -270,7 +271,8 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         wxTheApp->ProcessIdle();
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args) && !PrintProbe_Step(*view, dir, verb, args) &&
+    } else if (!OutputStep(verb, args) && !ShutdownProbe_Step(*view, verb) &&
+               !PrintProbe_Step(*view, dir, verb, args) &&
                !SearchProbe_Step(*view, dir, verb, args)) {
         BrowseProbe_Step(*view, dir, verb, args);
     }

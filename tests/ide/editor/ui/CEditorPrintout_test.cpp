@@ -124,6 +124,9 @@ TEST_F(EditorPrintoutGuiTest, EveryPageCarriesItsExpandedHeaderAndFooter)
         EXPECT_TRUE(
             std::regex_search(text, std::regex("main\\.txt +page " + std::to_string(page) + "\\n")))
             << "header of page " << page;
+        // "&F" is the document's path, not its title.
+        EXPECT_NE(text.find((run->report / "main.txt").string()), std::string::npos)
+            << "path in the header of page " << page;
         EXPECT_TRUE(std::regex_search(text, std::regex("\\d.*\\d:\\d\\d +Page " + count)))
             << "footer of page " << page;
         EXPECT_EQ(text.find("&"), std::string::npos);

@@ -97,4 +97,45 @@ TEST_F(ProgDocGuiTest, F9TogglesABreakpointOnANumberedLineOnly)
     EXPECT_EQ(Report("unnumbered.txt"), "\n");
 }
 
+// A stored program opened and closed at once is not modified: closing it asks nothing.
+class ProgDocUntouchedGuiTest : public kestide_gui::StoredProgramSuite {
+protected:
+    static void SetUpTestSuite() { Start("prog_doc_untouched", "calm", kSource, ""); }
+};
+
+TEST_F(ProgDocUntouchedGuiTest, ClosingAnUntouchedProgramAsksNothing)
+{
+    const auto state = run->State();
+    EXPECT_EQ(kestide_gui::KestideRun::Get(state, "title"), "Kestrel IDE - calm.PROG");
+    EXPECT_EQ(state.count("box"), 0u) << kestide_gui::KestideRun::Get(state, "box");
+}
+
+// A new program never saved: F7 names it by its title in the Build tab, and a double click
+// on its error finds the document instead of looking for a file.
+std::string UntitledSteps()
+{
+    std::ostringstream steps;
+    steps << "frame-command " << ID_NEW_FIRST << "\n"  // File > New > Program
+          << "view 1\n"
+          << "type 423D\n"  // "B=", a line error
+          << "compile\n"
+          << "build-out build.txt\n"
+          << "output-click 1\n"
+          << "unmodified\nview 0\nunmodified\n";
+    return steps.str();
+}
+
+class ProgDocUntitledGuiTest : public kestide_gui::StoredProgramSuite {
+protected:
+    static void SetUpTestSuite() { Start("prog_doc_untitled", "first", kSource, UntitledSteps()); }
+};
+
+TEST_F(ProgDocUntitledGuiTest, AnUntitledProgramsBuildErrorLeadsBackToIt)
+{
+    const std::string build = Report("build.txt");
+    EXPECT_EQ(build.rfind("Compiling Prog1\n", 0), 0u) << build;
+    const auto state = run->State();
+    EXPECT_EQ(state.count("box"), 0u) << kestide_gui::KestideRun::Get(state, "box");
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/defs.h>
+
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -61,6 +64,22 @@ TEST(CommandTable, EveryButtonHasOnePicture)
             EXPECT_TRUE(std::filesystem::exists(pictures / (std::string(command.picture) + ".svg")))
                 << command.picture;
     }
+}
+
+// The toolkit asserts on a menu id of 32767 or more and gives its own ids (wxID_LOWEST to
+// wxID_HIGHEST) stock behaviour; a menu item with such an id left a context menu's loop running.
+bool FitsTheToolkit(int id)
+{
+    return id > 0 && id < SHRT_MAX && (id < wxID_LOWEST || id > wxID_HIGHEST);
+}
+
+TEST(CommandTable, EveryMenuIdFitsTheToolkit)
+{
+    for (const CommandDef &command : Commands_All())
+        EXPECT_TRUE(FitsTheToolkit(command.id)) << command.id;
+    for (const int id : {ID_NEW_FIRST, ID_NEW_LAST, ID_RECENT_FIRST, ID_RECENT_LAST,
+                         ID_EXPLORE_WINDOW_FIRST, ID_EXPLORE_WINDOW_LAST})
+        EXPECT_TRUE(FitsTheToolkit(id)) << id;
 }
 
 TEST(CommandTable, FindTakesTheRowOfTheKind)
