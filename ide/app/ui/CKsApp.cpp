@@ -320,6 +320,8 @@ int CKsApp::OnExit()
 {
     SrvWnd_Uninstall();
     SaveSettings();
+    // Windows still waiting to be destroyed reach the document manager as they go.
+    DeletePendingObjects();
     delete m_docManager;
     m_docManager = nullptr;
     PluginID::UnloadAll();  // after the documents, which may hold the plug-ins' objects

@@ -13,6 +13,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/docview.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -53,12 +54,13 @@ struct Probe {
         for (unsigned i = 0; i < count; ++i)
             view->Model().KeyDown(key, shift, false);
     }
-    // Adds the document's views that the probe does not follow yet, in their order.
+    // Adds the editor views that the probe does not follow yet, in document and view order.
     void FollowNewViews()
     {
-        for (wxView *opened : view->GetDocument()->GetViewsVector())
-            if (auto *editor = dynamic_cast<CEditorView *>(opened))
-                Follow(editor);
+        for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+            for (wxView *opened : doc->GetViewsVector())
+                if (auto *editor = dynamic_cast<CEditorView *>(opened))
+                    Follow(editor);
     }
     void Follow(CEditorView *editor)
     {
@@ -244,6 +246,7 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         text.ClearFlag(TextObj_MODIFIED);
         view->GetEditorDoc()->Modify(false);
     } else if (verb == "view" && args >> a) {
+        FollowNewViews();
         view = views.at(a);
     } else if (verb == "compile") {
         Command(ID_PROG_COMPILE);
