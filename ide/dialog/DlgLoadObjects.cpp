@@ -471,7 +471,7 @@ int DlgLoad_GetPropertyDef(pload *ctx, hndl handle, const char *name, prop_def *
         return -1;
     }
     // SetProperty refuses a template that would close a loop, so the chain ends.
-    for (const DlgObject *tmpl = obj; tmpl; tmpl = tmpl->tmpl_obj) {
+    for (const DlgObject *tmpl = obj; tmpl; tmpl = tmpl->Template()) {
         if (LookupDef(tmpl, name, out))
             return 0;
     }

@@ -153,7 +153,7 @@ private:
     bool BeginObject(DlgObject &obj)
     {
         const std::string path = obj.GetPath();
-        const std::string tmpl = obj.tmpl_obj ? obj.tmpl_obj->GetPath() : std::string();
+        const std::string tmpl = obj.Template() ? obj.Template()->GetPath() : std::string();
         DlgTextLine *header = nullptr;
         if (obj.first_line > 0) {
             const bool nested = obj.parent != nullptr;
@@ -162,7 +162,7 @@ private:
                 return false;
         }
         if (m_type.BeginObj(&m_ctx, path.c_str(), obj.name.c_str(), obj.ClassName(),
-                            obj.tmpl_obj ? tmpl.c_str() : nullptr, TextOf(header)) != 0 ||
+                            obj.Template() ? tmpl.c_str() : nullptr, TextOf(header)) != 0 ||
             !Followers(header))
             return false;
         ++m_ctx.level;
