@@ -378,7 +378,9 @@ int Reader::Include()
     if (m_files.size() > max_include_nesting)
         return Fail("include: File nesting too deep");
     pload *outer = Ctx();
-    if (Keep("include \"" + name.text + "\"") != 0)
+    // The kept line holds the name as the source spells it: the converted name would be
+    // converted once more by every load of the saved file.
+    if (Keep("include " + std::string(name.start, m_files.back().lexer.Pos())) != 0)
         return -1;
     const bool optional = name.text.starts_with('?');
     const std::string file = optional ? name.text.substr(1) : name.text;

@@ -133,6 +133,12 @@ TEST_F(AsciiFormat, DefinesAndIncludes)
     EXPECT_NE(dump.find("symbol 2 W2 = 30"), std::string::npos) << dump;
 }
 
+TEST_F(AsciiFormat, IncludeNamesKeepTheSourcesBytes)
+{
+    const std::string file = "include \"?caf\xC5.inc\"\n\nDialog Main {\n}\n";
+    EXPECT_EQ(SaveOf(file), file);
+}
+
 TEST_F(AsciiFormat, TemplateFilesGiveTemplates)
 {
     m_modules.Write("base.dlg", "Dialog Base { Button Ok { .text = \"OK\" } }\n");
