@@ -155,6 +155,7 @@ void Purge(pload *ctx)
         return;
     DlgLoad_State().root->Purge();
     DlgLoad_State().children.clear();
+    DlgLoad_State().dialogs = {};
 }
 
 void TraceConstant(const pload *ctx, const char *name, const DlgConst &constant, int32_t group)
@@ -270,6 +271,7 @@ DlgLoadScope::~DlgLoadScope()
         state.paths.clear();
         state.recent = {};
         state.children.clear();
+        state.dialogs = {};
         state.defs.Clear();
     }
     state.root = m_prev_root;
