@@ -125,7 +125,8 @@ int AddTextLine(pload *ctx, const char *text, int count_only)
     }
     DlgLoadState &state = DlgLoad_State();
     DlgTextLines &lines = state.root->text_lines;
-    const bool same_line = lines.tail && lines.tail->line == ctx->line;
+    const bool same_line = lines.tail && lines.tail->line == ctx->line &&
+                           !(lines.tail->flags & DlgTextLine_BEFORE_OBJECT);
     if (count_only) {
         if (!same_line)
             ++state.count_only;

@@ -434,6 +434,9 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
     ApplyCreation(*obj, *info);
     if (ctx->nesting == 0) {
+        DlgTextLine *before = root.text_lines.tail;
+        if (before && before->line == ctx->line)
+            before->flags |= DlgTextLine_BEFORE_OBJECT;
         obj->first_line = ctx->line;
         DlgLoad_ResetText();
         obj->NotifyXref();

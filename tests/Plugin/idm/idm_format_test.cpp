@@ -236,6 +236,10 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "p;/*",
         "window A\n{\n  .text \"a\\015b\\012c\";\n}\n",
         "application App\n{\n  rule void R { s = \"a\\015\"; }\n}\n",
+        // Text before an object on its line is no header of the object.
+        "sapp; window W\n{\n}\n",
+        "/* c */ window W // d\n{\n}\n",
+        "rule void R { } window W\n{\n  /* e */ child pushbutton B { }\n}\n",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
