@@ -334,7 +334,10 @@ int Lexer::RetainToHere()
     m_mark = end;
     m_mark_line = m_line;
     m_token_end = end;
-    m_token_end_line = m_line_start ? 0 : m_line;
+    // A comment after the kept text on its line is the rest of that line (the statement may
+    // have run over several lines, so whether a line just began is told by the text itself).
+    const bool line_begins = end == m_ctx->data || end[-1] == '\n' || end[-1] == '\r';
+    m_token_end_line = line_begins ? 0 : m_line;
     return 0;
 }
 
@@ -1541,7 +1544,11 @@ int Idm_BeginObj(psave *ctx, const char *path, const char *name, const char *cla
                        (tmpl_path ? tmpl_path : class_name);
     if (!IsUnnamed(name))
         line += std::string(" ") + name;
-    if (const int result = Write(ctx, line + (header ? header : "") + "\n"))
+    // The header is what followed the '{' on the object's first line: it is read back as the
+    // header only there (after the name it would join the name, or be lost as a comment).
+    if (header)
+        return Write(ctx, line + " {" + header + "\n");
+    if (const int result = Write(ctx, line + "\n"))
         return result;
     return Write(ctx, Indentation(ctx) + "{\n");
 }

@@ -240,6 +240,9 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "sapp; window W\n{\n}\n",
         "/* c */ window W // d\n{\n}\n",
         "rule void R { } window W\n{\n  /* e */ child pushbutton B { }\n}\n",
+        // A comment after a statement kept over several lines belongs to its last line.
+        "apz }\nwindw W!!\n{\n}!!\n",
+        "window A{!!\n}\n",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
