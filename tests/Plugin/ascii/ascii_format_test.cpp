@@ -259,6 +259,7 @@ TEST_F(AsciiFormat, EveryLoadableFileRoundTrips)
         "Dialog Main {\n Group G {\n  Check C {\n   .checked = 1\n  }\n }\n}\n",
         "#__IDE__# X = 1\n\nDialog Main {\n#__IDE__#\n .w = X\n}\n",
         "\n\t\nk\n\n=\"k=\"#k\xDF\n\n#\n",
+        "ll=0   ll=0\n",
     };
     for (const char *file : files) {
         std::string dump;
