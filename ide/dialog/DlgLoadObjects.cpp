@@ -400,6 +400,15 @@ DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *na
     return nullptr;
 }
 
+// Text kept on the line where an object begins or ends, before that happened, is no header
+// or closing text of the object: the save writes it on a line of its own before.
+void MarkTextBefore(DlgRoot &root, int line)
+{
+    DlgTextLine *before = root.text_lines.tail;
+    if (before && before->line == line)
+        before->flags |= DlgTextLine_BEFORE_OBJECT;
+}
+
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
 {
     for (DlgProp *prop = obj ? obj->props.head : nullptr; prop; prop = prop->next) {
@@ -434,9 +443,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
     ApplyCreation(*obj, *info);
     if (ctx->nesting == 0) {
-        DlgTextLine *before = root.text_lines.tail;
-        if (before && before->line == ctx->line)
-            before->flags |= DlgTextLine_BEFORE_OBJECT;
+        MarkTextBefore(root, ctx->line);
         obj->first_line = ctx->line;
         DlgLoad_ResetText();
         obj->NotifyXref();
@@ -467,6 +474,7 @@ int DlgLoad_EndObject(pload *ctx, const char *path)
         return -1;
     obj->CoordsFromProps(false);
     if (ctx->nesting == 0 && obj->first_line > 0) {
+        MarkTextBefore(*DlgLoad_State().root, ctx->line);
         obj->last_line = ctx->line;
         DlgLoad_ResetText();
     }

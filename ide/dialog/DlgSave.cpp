@@ -87,7 +87,7 @@ private:
     bool WritePending(bool nested, LineRange range)
     {
         for (DlgTextLine *line = m_root.text_lines.head; line; line = line->next) {
-            // Text before an object on its line counts as the line before.
+            // Text before an object's head or end on its line counts as the line before.
             const int at = line->line - ((line->flags & DlgTextLine_BEFORE_OBJECT) ? 1 : 0);
             if ((line->flags & DlgTextLine_WRITTEN) ||
                 ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || at < range.lo ||

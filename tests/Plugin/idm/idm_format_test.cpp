@@ -243,6 +243,7 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         // A comment after a statement kept over several lines belongs to its last line.
         "apz }\nwindw W!!\n{\n}!!\n",
         "window A{!!\n}\n",
+        "window A\n{\n  foo bar; } baz;\n",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
