@@ -56,11 +56,13 @@ void defer_status(Session &session, long status)
         session.deferred = int(status);
 }
 
-// Reads one reply frame; its length is checked before anything is received into it.
-int read_reply(Session &session, DrvMessage *reply)
+// Reads one reply frame for the request named; its length is checked before anything is
+// received into it.
+int read_reply(Session &session, const char *request, DrvMessage *reply)
 {
     unsigned char head[4];
-    if (tcp_recv(session.socket, head, sizeof head) != 0)
+    TcpFrameWait wait(request);
+    if (wait.recv(session.socket, head, sizeof head) != 0)
         return lose_connection(session);
     const std::uint32_t total = std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 |
                                 std::uint32_t(head[2]) << 8 | head[3];
@@ -68,9 +70,10 @@ int read_reply(Session &session, DrvMessage *reply)
         drv_message(0, "bad reply length = %lu", (unsigned long)total);
         return lose_connection(session);
     }
+    wait.expect(total);
     std::vector<unsigned char> frame(total);
     std::memcpy(frame.data(), head, sizeof head);
-    if (tcp_recv(session.socket, frame.data() + 4, total - 4) != 0)
+    if (wait.recv(session.socket, frame.data() + 4, total - 4) != 0)
         return lose_connection(session);
     const int rc = drv_ntoh(frame.data(), frame.size(), reply);
     return rc == DRV_LOST ? lose_connection(session) : rc;
@@ -88,7 +91,7 @@ int take_pending_status(Session &session, DrvMessage *reply)
     if (const int ready = tcp_poll(session.socket); ready != 0) {
         if (ready < 0)
             return lose_connection(session);
-        if (const int rc = read_reply(session, reply); rc != DRV_OK)
+        if (const int rc = read_reply(session, "status of an earlier request", reply); rc != DRV_OK)
             return rc;
         if (is_error_status(*reply))
             defer_status(session, reply->fields[0].iv);
@@ -106,7 +109,7 @@ bool skips_statuses(const Session &session, std::uint32_t code)
 int await_reply(Session &session, std::uint32_t code, DrvMessage *reply)
 {
     for (;;) {
-        if (const int rc = read_reply(session, reply); rc != DRV_OK)
+        if (const int rc = read_reply(session, drv_request_name(code), reply); rc != DRV_OK)
             return rc;
         if (reply->code != DMDRV_STATUS || !skips_statuses(session, code))
             break;

@@ -78,7 +78,8 @@ bool handshake(int socket)
 {
     const unsigned char hello[kHandshakeSize] = {0, 0, 0, 8, 'K', 'S', '.', 'D', 'L', 'G', 1, 0};
     unsigned char answer[kHandshakeSize];
-    if (tcp_send(socket, hello, sizeof hello) != 0 || tcp_recv(socket, answer, sizeof answer) != 0)
+    TcpFrameWait wait("kestdlg: handshake");
+    if (tcp_send(socket, hello, sizeof hello) != 0 || wait.recv(socket, answer, sizeof answer) != 0)
         return false;
     const std::uint32_t size = get_be32(answer);
     drv_message(2, "kestdlg: sz = %lu, protocol version = %d.%d", (unsigned long)size, answer[10],
@@ -88,8 +89,9 @@ bool handshake(int socket)
         drv_message(0, "kestdlg: Incompatible response");
         return false;
     }
+    wait.expect(size + 4);
     unsigned char rest[kHandshakeMax];
-    return tcp_recv(socket, rest, size - kHandshakeMin) == 0;
+    return wait.recv(socket, rest, size - kHandshakeMin) == 0;
 }
 
 int connect_server(const DrvLocation &where)
@@ -182,11 +184,7 @@ int start_server(const std::string &host, const std::vector<std::string> &args)
 
 int drv_accept_timeout()
 {
-    const char *text = std::getenv("KEST_DLG_ACCEPT_TIMEOUT");
-    if (text == nullptr)
-        return kDefaultAcceptTimeout;
-    const int seconds = std::atoi(text);
-    return seconds > 0 ? seconds : kDefaultAcceptTimeout;
+    return tcp_env_seconds("KEST_DLG_ACCEPT_TIMEOUT", kDefaultAcceptTimeout);
 }
 
 bool drv_locate(const char *driver, DrvLocation *where)

@@ -4,6 +4,9 @@
 #include "kestini.h"
 #include "tcputil.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -48,6 +51,24 @@ int service_address(const char *host, std::string *service_host, std::string *se
     return 0;
 }
 
+// The service's text as it may reach a terminal: bytes that do not print (escape sequences
+// among them) appear as \xNN.
+std::string printable(const char *text)
+{
+    std::string out;
+    for (; *text; ++text) {
+        const unsigned char c = static_cast<unsigned char>(*text);
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        out += escaped;
+    }
+    return out;
+}
+
 std::vector<char> start_request(const char *type, const std::string &text)
 {
     std::vector<char> request;
@@ -65,7 +86,8 @@ std::vector<char> start_request(const char *type, const std::string &text)
 int read_reply(int socket, std::string *text)
 {
     unsigned char head[4];
-    if (tcp_recv(socket, head, sizeof head) != 0)
+    TcpFrameWait wait("spawnd: start request");
+    if (wait.recv(socket, head, sizeof head) != 0)
         return RUN_CLNT_PROTOCOL;
     const std::uint32_t length = std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 |
                                  std::uint32_t(head[2]) << 8 | head[3];
@@ -73,15 +95,18 @@ int read_reply(int socket, std::string *text)
         drv_message(0, "spawnd: bad reply length %lu", (unsigned long)length);
         return RUN_CLNT_PROTOCOL;
     }
+    wait.expect(length);
     char reply[kReplyMax + 1] = "";
-    if (tcp_recv(socket, reply, length - 4) != 0)
+    if (wait.recv(socket, reply, length - 4) != 0)
         return RUN_CLNT_PROTOCOL;
     reply[length - 4] = '\0';
-    *text = reply;
+    *text = printable(reply);
     char *end = nullptr;
+    errno = 0;
     const long code = std::strtol(reply, &end, 10);
-    if (end == reply || (*end != ' ' && *end != '\0')) {
-        drv_message(0, "spawnd: bad reply %.255s", reply);
+    if (end == reply || (*end != ' ' && *end != '\0') || errno == ERANGE || code < 0 ||
+        code > INT_MAX) {
+        drv_message(0, "spawnd: bad reply %.255s", text->c_str());
         return RUN_CLNT_PROTOCOL;
     }
     return int(code);

@@ -1,9 +1,12 @@
 #include "tcputil.h"
 
 #include "drv_message.h"
+#include "frame_deadline.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <netdb.h>
@@ -17,6 +20,15 @@ namespace {
 
 constexpr std::size_t kPiece = 8192;
 constexpr int kListenQueue = 5;
+constexpr int kDefaultRecvTimeout = 60;
+constexpr std::int64_t kFrameStallMs = 30000;
+
+std::int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int g_use_count = 0;
 
@@ -255,11 +267,57 @@ int tcp_send(int socket, const void *data, std::size_t n)
     return 0;
 }
 
-int tcp_recv(int socket, void *buffer, std::size_t n)
+int tcp_env_seconds(const char *variable, int fallback)
+{
+    const char *text = std::getenv(variable);
+    const int seconds = text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : fallback;
+}
+
+int tcp_recv_timeout()
+{
+    return tcp_env_seconds("KEST_DLG_RECV_TIMEOUT", kDefaultRecvTimeout);
+}
+
+TcpFrameWait::TcpFrameWait(std::string request)
+    : m_request(std::move(request)), m_limit_s(tcp_recv_timeout()),
+      m_first_deadline_ms(now_ms() + std::int64_t(m_limit_s) * 1000)
+{
+}
+
+void TcpFrameWait::expect(std::size_t frame_size)
+{
+    m_size = frame_size;
+}
+
+// 1 when the socket has bytes (or news) before the deadline that applies; 0 after the
+// time-out message; -1 when poll() failed.
+int TcpFrameWait::wait_readable(int socket)
+{
+    const bool begun = m_begun_ms >= 0;
+    const std::int64_t stall_ms = std::min(kFrameStallMs, std::int64_t(m_limit_s) * 1000);
+    const std::int64_t deadline =
+        begun ? m_begun_ms + frame_allowance_ms(stall_ms, m_size) : m_first_deadline_ms;
+    const std::int64_t left = deadline - now_ms();
+    const int ready = left > 0 ? tcp_poll(socket, int(std::min<std::int64_t>(left, INT32_MAX))) : 0;
+    if (ready != 0)
+        return ready;
+    if (begun)
+        drv_message(0, "%s: the reply did not arrive whole within %lld s", m_request.c_str(),
+                    static_cast<long long>((deadline - m_begun_ms + 500) / 1000));
+    else
+        drv_message(0, "%s: no reply within %d s", m_request.c_str(), m_limit_s);
+    return 0;
+}
+
+int TcpFrameWait::recv(int socket, void *buffer, std::size_t n)
 {
     char *next = static_cast<char *>(buffer);
     for (std::size_t left = n; left > 0;) {
-        const ssize_t got = recv(socket, next, left < kPiece ? left : kPiece, 0);
+        const int ready = wait_readable(socket);
+        if (ready <= 0)
+            return -1;
+        const ssize_t got = ::recv(socket, next, left < kPiece ? left : kPiece, 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got == 0) {
@@ -271,6 +329,8 @@ int tcp_recv(int socket, void *buffer, std::size_t n)
                 drv_message(1, "tcp_recv: recv failed. %s", tcp_error_text(errno).c_str());
             return -1;
         }
+        if (m_begun_ms < 0)
+            m_begun_ms = now_ms();
         next += got;
         left -= std::size_t(got);
     }

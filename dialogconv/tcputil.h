@@ -32,8 +32,35 @@ std::string tcp_dotted(std::uint32_t addr);
 
 // Sends all n bytes: 0, or -1 on failure.
 int tcp_send(int socket, const void *data, std::size_t n);
-// Receives exactly n bytes: 0; 1 at the end of data; -1 on failure.
-int tcp_recv(int socket, void *buffer, std::size_t n);
+
+// A time limit in seconds from an environment variable (tests shorten limits that way), or
+// the fallback when it is unset or not a positive number.
+int tcp_env_seconds(const char *variable, int fallback);
+// How long a peer may take to begin an answer, in seconds: 60, or for tests the value of the
+// environment variable KEST_DLG_RECV_TIMEOUT.
+int tcp_recv_timeout();
+
+// The receive side of one frame from a peer that may stop answering. The frame's first byte
+// must come within the receive limit; once begun, the whole frame within 30 s (never more
+// than the receive limit) plus the time its size takes at a slow line rate. A time-out is
+// reported naming the request that waits.
+class TcpFrameWait {
+public:
+    explicit TcpFrameWait(std::string request);
+    // The frame's announced size, once its head is read: it lengthens the frame's deadline.
+    void expect(std::size_t frame_size);
+    // Receives exactly n bytes of the frame: 0; 1 at the end of data; -1 on failure or time-out.
+    int recv(int socket, void *buffer, std::size_t n);
+
+private:
+    int wait_readable(int socket);
+
+    std::string m_request;
+    int m_limit_s;
+    std::int64_t m_first_deadline_ms;
+    std::int64_t m_begun_ms = -1;
+    std::size_t m_size = 0;
+};
 // Whether the socket can be read within timeout_ms (0: a plain test): 1, 0, or -1 on failure.
 int tcp_poll(int socket, int timeout_ms = 0);
 

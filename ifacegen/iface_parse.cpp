@@ -2,7 +2,6 @@
 
 #include "iface_grammar.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <climits>
@@ -10,11 +9,10 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
-
-// Input lines are read in pieces of at most this many characters.
-constexpr int PIECE_SIZE = 255;
 
 // The parse in progress.
 struct ParseState {
@@ -22,6 +20,10 @@ struct ParseState {
     DllInterface *interface = nullptr;
     Listing *listing = nullptr;
     std::deque<std::string> texts;  // token texts; a deque keeps them in place as it grows
+    // The names declared so far (in every file of the run, and in the current function), so
+    // that each check for a double costs the same however many there are.
+    std::unordered_set<std::string> function_names;
+    std::unordered_set<std::string_view> argument_names;  // point into texts
     int read_error = 0;
 };
 
@@ -37,12 +39,6 @@ DllArgument &current_argument()
 {
     assert(!current_function().args.empty());
     return current_function().args.back();
-}
-
-bool has_argument(const DllFunction &function, const char *name)
-{
-    return std::any_of(function.args.begin(), function.args.end(),
-                       [name](const DllArgument &arg) { return arg.name == name; });
 }
 
 // An argument beyond the slots of the argument vector is an error; it is added all the same.
@@ -84,21 +80,29 @@ int parse_interface(std::FILE *in, DllInterface &interface, Listing &listing, in
     state.interface = &interface;
     state.listing = &listing;
     state.read_error = 0;
+    state.function_names.clear();
+    for (const DllFunction &function : interface)
+        state.function_names.insert(function.name);
+    state.argument_names.clear();
     listing.begin_file();
     scan_reset();
     iface_debug = trace_level;
     iface_parse();
     scan_reset();
     listing.end_file();
+    state.function_names.clear();
+    state.argument_names.clear();
     state.texts.clear();
     return state.read_error;
 }
 
+// Up to a line end, as much as the scanner has room for: a token longer than the room is
+// scanned again from its start after every read, so small reads would make a long token
+// cost the square of its length.
 int scan_read_piece(char *buffer, int max)
 {
-    const int limit = std::min(max, PIECE_SIZE);
     int length = 0;
-    while (length < limit) {
+    while (length < max) {
         const int c = read_char(state.in);
         if (c == EOF)
             break;
@@ -130,16 +134,15 @@ const char *iface_parser_message(const char *text)
 
 void decl_function(const char *name)
 {
-    DllInterface &functions = *state.interface;
-    if (std::any_of(functions.begin(), functions.end(),
-                    [name](const DllFunction &function) { return function.name == name; }))
+    if (!state.function_names.insert(name).second)
         iface_error("Function name already defined");
-    functions.push_back({name, {}});
+    state.argument_names.clear();
+    state.interface->push_back({name, {}});
 }
 
 void decl_argument(const char *name)
 {
-    if (has_argument(current_function(), name))
+    if (!state.argument_names.insert(name).second)
         iface_error("Argument name already defined");
     add_argument({ArgKind::VarArgs, name, 0});
 }

@@ -318,6 +318,9 @@ private:
     std::string m_path;
     std::vector<std::size_t> m_level_ends;  // path length before each open object
     int32_t m_font;
+    // Where the last statement was kept.
+    const pload *m_kept_ctx = nullptr;
+    int32_t m_kept_line = 0;
 };
 
 Reader::~Reader()
@@ -378,7 +381,9 @@ int Reader::Include()
     if (m_files.size() > max_include_nesting)
         return Fail("include: File nesting too deep");
     pload *outer = Ctx();
-    if (Keep("include \"" + name.text + "\"") != 0)
+    // The kept line holds the name as the source spells it: the converted name would be
+    // converted once more by every load of the saved file.
+    if (Keep("include " + std::string(name.start, m_files.back().lexer.Pos())) != 0)
         return -1;
     const bool optional = name.text.starts_with('?');
     const std::string file = optional ? name.text.substr(1) : name.text;
@@ -438,9 +443,13 @@ int Reader::Value(Token &token, prop_val &value, int32_t &chdl, const char *expe
 }
 
 // Kept text at level 0, so that the writer reproduces the statement.
+// Two statements of one line join into one text line: a blank keeps them apart.
 int Reader::Keep(const std::string &text)
 {
-    return Dlp_KeepLine(Ctx(), text, false);
+    const bool same_line = m_kept_ctx == Ctx() && m_kept_line == Ctx()->line;
+    m_kept_ctx = Ctx();
+    m_kept_line = Ctx()->line;
+    return Dlp_KeepLine(Ctx(), same_line ? " " + text : text, false);
 }
 
 // The save walk writes no constants, so a define is kept as one line of text, like an

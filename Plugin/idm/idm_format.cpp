@@ -247,7 +247,7 @@ private:
     int ScanIndex(Token &token);
     int ScanString(Token &token);
     int ScanAttr(Token &token);
-    void SkipOver();
+    int SkipOver();
 
     pload *m_ctx;
     const char *m_pos;
@@ -334,7 +334,10 @@ int Lexer::RetainToHere()
     m_mark = end;
     m_mark_line = m_line;
     m_token_end = end;
-    m_token_end_line = m_line_start ? 0 : m_line;
+    // A comment after the kept text on its line is the rest of that line (the statement may
+    // have run over several lines, so whether a line just began is told by the text itself).
+    const bool line_begins = end == m_ctx->data || end[-1] == '\n' || end[-1] == '\r';
+    m_token_end_line = line_begins ? 0 : m_line;
     return 0;
 }
 
@@ -346,8 +349,10 @@ bool BraceFollows(const char *at, const char *end)
 }
 
 // Skips characters up to the statement's end: a ';' outside braces, the '}' closing the
-// first '{', or a line end after a word character not followed by '{'.
-void Lexer::SkipOver()
+// first '{', or a line end after a word character not followed by '{'. A string must end on
+// its line: one that does not would swallow the rest of the file unseen. 0, or -1 after the
+// message.
+int Lexer::SkipOver()
 {
     if (m_has_pushed) {
         m_pos = m_pushed.start;
@@ -362,36 +367,42 @@ void Lexer::SkipOver()
         if (c == '\n' || c == '\r') {
             const bool word_end = std::isalnum(static_cast<unsigned char>(last)) || last == '_';
             if (!seen_line_end && braces == 0 && word_end && !BraceFollows(m_pos, m_end))
-                return;
+                return 0;
             seen_line_end = true;
             TakeLineEnd();
             continue;
         }
         bool skipped = false;
-        if (SkipComment(skipped) != 0 || skipped)
+        if (SkipComment(skipped) != 0)
+            return -1;
+        if (skipped)
             continue;
         ++m_pos;
         if (c == '"') {
-            while (m_pos < m_end && *m_pos != '"' && *m_pos != '\n') {
-                m_pos += *m_pos == '\\' && m_pos + 1 < m_end ? 2 : 1;
+            while (m_pos < m_end && *m_pos != '"' && *m_pos != '\n' && *m_pos != '\r') {
+                const bool escape =
+                    *m_pos == '\\' && m_pos + 1 < m_end && m_pos[1] != '\n' && m_pos[1] != '\r';
+                m_pos += escape ? 2 : 1;
             }
-            m_pos += m_pos < m_end && *m_pos == '"' ? 1 : 0;
+            if (m_pos >= m_end || *m_pos != '"')
+                return Fail("Missing quote");
+            ++m_pos;
         } else if (c == '{') {
             ++braces;
         } else if (c == '}' && --braces <= 0) {
-            return;
+            return 0;
         } else if (c == ';' && braces == 0) {
-            return;
+            return 0;
         }
         if (!std::isspace(static_cast<unsigned char>(c)))
             last = c;
     }
+    return 0;
 }
 
 int Lexer::SkipAndRetain()
 {
-    SkipOver();
-    return RetainToHere();
+    return SkipOver() != 0 ? -1 : RetainToHere();
 }
 
 bool Lexer::AtComment() const
@@ -739,6 +750,9 @@ int Reader::Run()
     }
     if (!m_frames.empty())
         return Fail(Dlp_Format("'}' expected, level = %d", static_cast<int>(m_frames.size())));
+    // An open application block would leave the file without its text.
+    if (m_application > 0)
+        return Fail("'}' expected: application block not closed");
     return 0;
 }
 
@@ -1504,7 +1518,8 @@ bool IsUnnamed(const char *name)
     return true;
 }
 
-// A string's value text with bytes from 0x80 up, and an inner '"' or '\', as octal escapes.
+// A string's value text with bytes from 0x80 up, and an inner '"', '\' or line end, as octal
+// escapes: a line end written as it is would end the string when the file is read again.
 std::string Escaped(const std::string &text)
 {
     const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
@@ -1512,7 +1527,7 @@ std::string Escaped(const std::string &text)
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool inner = quoted && at > 0 && at + 1 < text.size();
-        if (c >= 0x80 || (inner && (c == '"' || c == '\\')))
+        if (c >= 0x80 || c == '\n' || c == '\r' || (inner && (c == '"' || c == '\\')))
             out += Dlp_Format("\\%03o", c);
         else
             out += static_cast<char>(c);
@@ -1529,7 +1544,11 @@ int Idm_BeginObj(psave *ctx, const char *path, const char *name, const char *cla
                        (tmpl_path ? tmpl_path : class_name);
     if (!IsUnnamed(name))
         line += std::string(" ") + name;
-    if (const int result = Write(ctx, line + (header ? header : "") + "\n"))
+    // The header is what followed the '{' on the object's first line: it is read back as the
+    // header only there (after the name it would join the name, or be lost as a comment).
+    if (header)
+        return Write(ctx, line + " {" + header + "\n");
+    if (const int result = Write(ctx, line + "\n"))
         return result;
     return Write(ctx, Indentation(ctx) + "{\n");
 }

@@ -158,13 +158,24 @@ bool ReadTrusted(const std::string &path, std::string &text, std::string &reason
 
 }  // namespace
 
+std::string Cfg_NameKey(std::string_view name)
+{
+    std::string key(name);
+    for (char &c : key)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+void CfgSection::Add(std::string key, std::string value)
+{
+    first_of_key.emplace(Cfg_NameKey(key), entries.size());
+    entries.push_back({std::move(key), std::move(value)});
+}
+
 const CfgEntry *CfgSection::Find(std::string_view key) const
 {
-    for (const CfgEntry &entry : entries) {
-        if (SameName(entry.key, key))
-            return &entry;
-    }
-    return nullptr;
+    const auto found = first_of_key.find(Cfg_NameKey(key));
+    return found == first_of_key.end() ? nullptr : &entries[found->second];
 }
 
 bool PluginCfg::Read(const std::string &path, std::string &error)
@@ -207,7 +218,7 @@ bool PluginCfg::ParseLine(std::string_view line)
             return true;
         if (!m_current)
             return false;
-        m_current->entries.push_back({std::string(key), std::string(Trim(line.substr(equal + 1)))});
+        m_current->Add(std::string(key), std::string(Trim(line.substr(equal + 1))));
         return true;
     }
     line = Trim(line);
@@ -216,24 +227,17 @@ bool PluginCfg::ParseLine(std::string_view line)
     if (line.size() < 2 || line.front() != '[' || line.back() != ']')
         return false;
     const std::string_view name = line.substr(1, line.size() - 2);
-    for (CfgSection &section : m_sections) {
-        if (SameName(section.name, name)) {
-            m_current = &section;
-            return true;
-        }
-    }
-    m_sections.push_back({std::string(name), {}});
-    m_current = &m_sections.back();
+    const auto [found, added] = m_section_of_name.emplace(Cfg_NameKey(name), m_sections.size());
+    if (added)
+        m_sections.push_back({std::string(name), {}, {}});
+    m_current = &m_sections[found->second];
     return true;
 }
 
 const CfgSection *PluginCfg::Find(std::string_view name) const
 {
-    for (const CfgSection &section : m_sections) {
-        if (SameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto found = m_section_of_name.find(Cfg_NameKey(name));
+    return found == m_section_of_name.end() ? nullptr : &m_sections[found->second];
 }
 
 namespace {
@@ -402,6 +406,7 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
     TranslateModifiers();
     m_class_memo = {};
     m_classes.clear();
+    m_class_of_name.clear();
     m_attributes = nullptr;
     const CfgSection *classes = nullptr;
     if (!require("classes", classes))
@@ -424,6 +429,7 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
         cls.head.w_char_offset = cls.Int("w_char_offset", 0);
         cls.head.w_edge_offset = cls.Int("w_edge_offset", 0);
         ReadCreationKeys(cls);
+        m_class_of_name.emplace(Cfg_NameKey(cls.name), m_classes.size());
         m_classes.push_back(std::move(cls));
     }
     // The names are stable only once the table has stopped growing.
@@ -452,11 +458,8 @@ void CfgTable::CollectModifierDefs(CfgClass &cls) const
 
 const CfgClass *CfgTable::FindClass(std::string_view name) const
 {
-    for (const CfgClass &cls : m_classes) {
-        if (SameName(cls.name, name))
-            return &cls;
-    }
-    return nullptr;
+    const auto found = m_class_of_name.find(Cfg_NameKey(name));
+    return found == m_class_of_name.end() ? nullptr : &m_classes[found->second];
 }
 
 int CfgTable::FirstPropDef(const char *class_name, prop_def *def, PropDefText &text,

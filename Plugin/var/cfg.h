@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ks_plugin.h"
@@ -18,10 +19,17 @@ struct CfgEntry {
     std::string value;
 };
 
+// Names folded for lookup: the format compares them without regard to case.
+std::string Cfg_NameKey(std::string_view name);
+
 struct CfgSection {
     std::string name;
     std::vector<CfgEntry> entries;
+    // The position of the first entry of each key (Cfg_NameKey), so that a lookup does not
+    // walk a section of thousands of entries.
+    std::unordered_map<std::string, std::size_t> first_of_key;
 
+    void Add(std::string key, std::string value);
     // The first entry of that key, or null.
     const CfgEntry *Find(std::string_view key) const;
 };
@@ -43,6 +51,7 @@ private:
     bool ParseLine(std::string_view line);
 
     std::vector<CfgSection> m_sections;
+    std::unordered_map<std::string, std::size_t> m_section_of_name;  // by Cfg_NameKey
     CfgSection *m_current = nullptr;
 };
 
@@ -173,6 +182,7 @@ private:
 
     PluginCfg m_file;
     std::vector<CfgClass> m_classes;
+    std::unordered_map<std::string, std::size_t> m_class_of_name;  // by Cfg_NameKey, first wins
     const CfgSection *m_attributes = nullptr;
     // Every entry parsed as a definition, by section and position (see ParseSections).
     std::vector<std::vector<CfgParsedDef>> m_parsed;

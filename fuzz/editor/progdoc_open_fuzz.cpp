@@ -51,7 +51,7 @@ void OpenAs(int mode, const std::uint8_t *data, std::size_t size)
     QuietHost host;
     ProgDocCore doc(host);
     doc.SetFileMode(mode);
-    if (doc.Decode(reader, 8) && mode != CfgFileMode_Text_LF)
+    if (doc.Decode(reader, 8, "input.prog") && mode != CfgFileMode_Text_LF)
         doc.Compile(false);
 }
 

@@ -71,7 +71,7 @@ std::int32_t IntOf(const char *text)
 // The nearest template (not the object) that has a value of that name and index.
 DlgProp *TemplateValue(const DlgObject &obj, const prop_def &def, const DlgObject **owner)
 {
-    for (const DlgObject *tmpl = obj.tmpl_obj; tmpl; tmpl = tmpl->tmpl_obj) {
+    for (const DlgObject *tmpl = obj.Template(); tmpl; tmpl = tmpl->Template()) {
         if (DlgProp *prop = tmpl->props.Find(def.name, def.index)) {
             if (owner)
                 *owner = tmpl;
@@ -83,14 +83,14 @@ DlgProp *TemplateValue(const DlgObject &obj, const prop_def &def, const DlgObjec
 
 DlgProp *TemplateNative(const DlgObject &obj, std::int32_t native)
 {
-    return obj.tmpl_obj ? obj.tmpl_obj->FindNativeProp(native, true) : nullptr;
+    return obj.Template() ? obj.Template()->FindNativeProp(native, true) : nullptr;
 }
 
 DlgObject &LastTemplate(DlgObject &obj)
 {
     DlgObject *last = &obj;
-    while (last->tmpl_obj)
-        last = last->tmpl_obj;
+    while (last->Template())
+        last = last->Template();
     return *last;
 }
 

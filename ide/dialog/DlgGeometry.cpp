@@ -155,7 +155,7 @@ void CoordsFromChain(const DlgObject &obj, std::int32_t (&values)[6], bool (&fou
 {
     const DlgProp *nearest[6] = {};
     int missing = 6;
-    for (const DlgObject *at = &obj; at && missing; at = at->tmpl_obj) {
+    for (const DlgObject *at = &obj; at && missing; at = at->Template()) {
         for (const DlgProp *prop = at->props.head; prop && missing; prop = prop->next) {
             const int index = CoordIndexOf(prop->Def().Def());
             if (index >= 0 && !nearest[index]) {

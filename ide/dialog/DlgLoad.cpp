@@ -125,7 +125,8 @@ int AddTextLine(pload *ctx, const char *text, int count_only)
     }
     DlgLoadState &state = DlgLoad_State();
     DlgTextLines &lines = state.root->text_lines;
-    const bool same_line = lines.tail && lines.tail->line == ctx->line;
+    const bool same_line = lines.tail && lines.tail->line == ctx->line &&
+                           !(lines.tail->flags & DlgTextLine_BEFORE_OBJECT);
     if (count_only) {
         if (!same_line)
             ++state.count_only;
@@ -155,6 +156,7 @@ void Purge(pload *ctx)
         return;
     DlgLoad_State().root->Purge();
     DlgLoad_State().children.clear();
+    DlgLoad_State().dialogs = {};
 }
 
 void TraceConstant(const pload *ctx, const char *name, const DlgConst &constant, int32_t group)
@@ -270,6 +272,7 @@ DlgLoadScope::~DlgLoadScope()
         state.paths.clear();
         state.recent = {};
         state.children.clear();
+        state.dialogs = {};
         state.defs.Clear();
     }
     state.root = m_prev_root;

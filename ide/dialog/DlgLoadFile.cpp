@@ -8,6 +8,7 @@
 
 #include "dialog/DlgLoadState.h"
 #include "dialog/DlgRoot.h"
+#include "platform/Diag.h"
 #include "platform/PathUtil.h"
 
 namespace {
@@ -142,6 +143,15 @@ bool RemoteFromLocal(const pload *ctx, const std::string &resolved)
     return ctx->file_name[0] && !DIR_IsRemotePath(ctx->file_name) && DIR_IsRemotePath(resolved);
 }
 
+// A file that a file names (include, import, template) and that is not there: the plug-in
+// words that failure, or skips an optional file without a word. The file a document opens
+// gets the file layer's box; a server's files are not looked for in advance.
+bool MissingNestedFile(const pload *ctx, const std::string &resolved)
+{
+    return ctx->nesting > 0 && !DIR_IsRemotePath(resolved) &&
+           !DlgLoad_State().host->FileExists(resolved);
+}
+
 void FreeOwnBuffer(pload *ctx)
 {
     auto &buffers = DlgLoad_State().buffers;
@@ -185,6 +195,10 @@ int DlgLoad_OpenFile(pload *ctx, const char *name)
     }
     if (resolved->size() >= PLOAD_NAME_SIZE) {
         DlgLoad_Error(ctx, "File name is too long:\n%.80s", resolved->c_str());
+        return -1;
+    }
+    if (MissingNestedFile(ctx, *resolved)) {
+        Diag_Trace('P', 1, "OpenFile: no file %s", resolved->c_str());
         return -1;
     }
     std::string bytes;

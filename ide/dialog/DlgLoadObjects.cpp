@@ -262,6 +262,66 @@ void RememberCreated(const DlgRoot &root, std::string_view path, DlgObject &obj)
         RememberRecent(root, path, &obj);
 }
 
+std::uint64_t NameKey(const DlgRoot &root, std::string_view name)
+{
+    return DlgLoad_TextKey(name, root.Test(DlgRoot::F_CASE));
+}
+
+template <typename Link>
+void AddName(const DlgRoot &root, DlgNames<Link> &names, const DlgObject &obj)
+{
+    names.objects.emplace(NameKey(root, obj.name), &obj);
+}
+
+// The root objects by name, made on first use. The load appends dialogs through
+// BeginObject, which adds them here; after any other change (a rename among them) the list
+// is made again, so that a name it lacks is not there.
+DlgRootNames &DialogNames(const DlgRoot &root)
+{
+    DlgLoadState &state = DlgLoad_State();
+    DlgRootNames &names = state.dialogs;
+    if (names.head == root.head && names.tail == root.tail &&
+        state.dialogs_changes == DlgObject::TreeChanges())
+        return names;
+    names = {root.head, root.tail, {}};
+    state.dialogs_changes = DlgObject::TreeChanges();
+    for (const DlgAnchor *anchor = root.head; anchor; anchor = anchor->next) {
+        if (anchor->root_obj)
+            AddName(root, names, *anchor->root_obj);
+    }
+    return names;
+}
+
+void AddDialogName(const DlgRoot &root, const DlgAnchor &anchor)
+{
+    DlgLoadState &state = DlgLoad_State();
+    DlgRootNames &names = state.dialogs;
+    if (names.tail != anchor.prev || state.dialogs_changes != DlgObject::TreeChanges())
+        return;  // made again on its next use
+    names.tail = &anchor;
+    AddName(root, names, *anchor.root_obj);
+}
+
+// The object of a path among the dialogs. A load makes every class's default object as a
+// dialog of its own, each first looked for: the dialog is found by its name, not by walking
+// them all; where the index cannot answer, the dialogs are walked.
+DlgObject *FindInDialogs(DlgRoot &root, const char *path)
+{
+    const char *dot = std::strchr(path, '.');
+    const std::string_view first(path, dot ? std::size_t(dot - path) : std::strlen(path));
+    const DlgRootNames &names = DialogNames(root);
+    const auto known = names.objects.find(NameKey(root, first));
+    if (known == names.objects.end())
+        return nullptr;
+    DlgObject *dialog = DlgLoad_LiveObject(root, known->second);
+    const char *rest = nullptr;
+    if (dialog && dialog->IsRootObject()) {
+        if (DlgObject *found = dialog->FindPath(path, &rest))
+            return found;
+    }
+    return root.FindObject(path);
+}
+
 // The object of a full path. A plug-in names the same objects again and again while it
 // loads (ends, properties, templates), so the answers are remembered; a remembered object
 // counts only while it is alive, in the root and still at that path.
@@ -276,23 +336,13 @@ DlgObject *FindByPath(const char *c_path)
     const auto known = state.paths.find(key);
     DlgObject *obj = known == state.paths.end() ? nullptr : KnownObject(root, known->second);
     if (!obj || !SpellsPath(*obj, path)) {
-        obj = root.FindObject(c_path);
+        obj = FindInDialogs(root, c_path);
         if (obj)
             RememberPath(key, obj);
     }
     if (obj)
         RememberRecent(root, path, obj);
     return obj;
-}
-
-std::uint64_t NameKey(const DlgRoot &root, std::string_view name)
-{
-    return DlgLoad_TextKey(name, root.Test(DlgRoot::F_CASE));
-}
-
-void AddName(const DlgRoot &root, DlgChildNames &names, const DlgObject &child)
-{
-    names.objects.emplace(NameKey(root, child.name), &child);
 }
 
 // The owner's children by name, made on first use. The load appends children through
@@ -350,6 +400,15 @@ DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *na
     return nullptr;
 }
 
+// Text kept on the line where an object begins or ends, before that happened, is no header
+// or closing text of the object: the save writes it on a line of its own before.
+void MarkTextBefore(DlgRoot &root, int line)
+{
+    DlgTextLine *before = root.text_lines.tail;
+    if (before && before->line == line)
+        before->flags |= DlgTextLine_BEFORE_OBJECT;
+}
+
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
 {
     for (DlgProp *prop = obj ? obj->props.head : nullptr; prop; prop = prop->next) {
@@ -384,6 +443,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
     ApplyCreation(*obj, *info);
     if (ctx->nesting == 0) {
+        MarkTextBefore(root, ctx->line);
         obj->first_line = ctx->line;
         DlgLoad_ResetText();
         obj->NotifyXref();
@@ -393,6 +453,8 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     RememberCreated(root, info->path, *obj);
     if (parent)
         AddChildName(root, *parent, *obj);
+    else
+        AddDialogName(root, *anchor);
     TraceObject("BeginObject", ctx, info->path);
     StepProgress();
     ++ctx->depth;
@@ -412,6 +474,7 @@ int DlgLoad_EndObject(pload *ctx, const char *path)
         return -1;
     obj->CoordsFromProps(false);
     if (ctx->nesting == 0 && obj->first_line > 0) {
+        MarkTextBefore(*DlgLoad_State().root, ctx->line);
         obj->last_line = ctx->line;
         DlgLoad_ResetText();
     }
@@ -471,7 +534,7 @@ int DlgLoad_GetPropertyDef(pload *ctx, hndl handle, const char *name, prop_def *
         return -1;
     }
     // SetProperty refuses a template that would close a loop, so the chain ends.
-    for (const DlgObject *tmpl = obj; tmpl; tmpl = tmpl->tmpl_obj) {
+    for (const DlgObject *tmpl = obj; tmpl; tmpl = tmpl->Template()) {
         if (LookupDef(tmpl, name, out))
             return 0;
     }

@@ -204,7 +204,7 @@ private:
                           m_obj.ClassName(), tmpl->ClassName(), m_info.path);
             return false;
         }
-        for (const DlgObject *link = tmpl; link; link = link->tmpl_obj) {
+        for (const DlgObject *link = tmpl; link; link = link->Template()) {
             if (link == &m_obj)
                 return Fail("An object cannot be its own template.");
         }

@@ -12,17 +12,22 @@
 #include "dialog/DlgLoad.h"
 #include "dialog/DlgProp.h"
 
+class DlgAnchor;
 class DlgObject;
 
-// A container's children by name during a load (see DlgLoadObjects.cpp): hints, checked
-// before use, kept while the container's first and last child stay the ones seen.
-struct DlgChildNames {
-    const DlgObject *head = nullptr;
-    const DlgObject *tail = nullptr;
+// A container's children, or the root's dialogs, by name during a load (see
+// DlgLoadObjects.cpp): hints, checked before use, kept while the first and last child (or
+// anchor) stay the ones seen.
+template <typename Link>
+struct DlgNames {
+    const Link *head = nullptr;
+    const Link *tail = nullptr;
     // Keyed by DlgLoad_TextKey of the name, folded unless the root compares case; of two
-    // names with one key the first child is kept.
+    // names with one key the first object is kept.
     std::unordered_map<std::uint64_t, const void *> objects;
 };
+using DlgChildNames = DlgNames<DlgObject>;
+using DlgRootNames = DlgNames<DlgAnchor>;
 
 struct DlgKnownPath {
     const void *obj = nullptr;
@@ -57,6 +62,8 @@ struct DlgLoadState {
     std::array<DlgRecentPath, 4> recent;
     std::size_t last_recent = 0;
     std::unordered_map<const void *, DlgChildNames> children;
+    DlgRootNames dialogs;
+    std::uint64_t dialogs_changes = 0;  // DlgObject::TreeChanges when dialogs was made
     DlgPropDefCache defs;
 };
 

@@ -66,23 +66,27 @@ DlgObject::DlgObject(DlgAnchor *anchor, DlgObject *target, int mode, const char 
 
 DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *target, int mode,
                      const char *new_name)
-    : id(g_next_object_id++), anchor(new_anchor), tmpl_obj(source.tmpl_obj),
-      classrec(source.classrec), props(this), wndclass(source.wndclass), style(source.style),
-      exstyle(source.exstyle), font_id(source.font_id), text(source.text),
-      flags(source.flags & ~F_LINKED)
+    : id(g_next_object_id++), anchor(new_anchor), classrec(source.classrec), props(this),
+      wndclass(source.wndclass), style(source.style), exstyle(source.exstyle),
+      font_id(source.font_id), text(source.text), flags(source.flags & ~F_LINKED)
 {
     KS_ASSERT(new_name);
     name = new_name;
+    SetTemplate(source.m_tmpl);
     Link(target, mode);
     LiveObjects().insert(this);
     DlgCoords units = source.GetRect();
     SetRect(units.x, units.y, units.w, units.h);
 }
 
-// An object that an undo record holds unlinked has no anchor; it tells nobody.
+// An object that an undo record holds unlinked has no anchor; it tells nobody. The objects
+// made from it are made from its own template from now on, so that no link is left dangling.
 DlgObject::~DlgObject()
 {
     ++g_tree_changes;
+    while (m_first_user)
+        m_first_user->SetTemplate(m_tmpl != m_first_user ? m_tmpl : nullptr);
+    SetTemplate(nullptr);
     LiveObjects().erase(this);
     if (anchor && anchor->Root().doc && anchor->Root().doc->PropWindow())
         anchor->Root().doc->PropWindow()->Forget(*this);
@@ -141,7 +145,7 @@ void DlgContainer::CloneChildren(DlgAnchor *new_anchor, DlgObject *copy) const
 {
     for (DlgObject *child = m_head; child; child = child->next) {
         DlgObject *clone = child->Clone(new_anchor, copy, LINK_LAST, child->name.c_str());
-        clone->tmpl_obj = child;
+        clone->SetTemplate(child);
         clone->flags |= F_REAL | F_PART;
         child->CloneChildren(new_anchor, clone);
     }
@@ -298,8 +302,31 @@ bool DlgObject::SetName(const char *new_name)
 
 void DlgObject::SetTemplate(DlgObject *tmpl)
 {
-    KS_ASSERT(tmpl);
-    tmpl_obj = tmpl;
+    if (m_tmpl) {
+        (m_prev_user ? m_prev_user->m_next_user : m_tmpl->m_first_user) = m_next_user;
+        if (m_next_user)
+            m_next_user->m_prev_user = m_prev_user;
+    }
+    m_tmpl = tmpl;
+    m_prev_user = nullptr;
+    m_next_user = tmpl ? tmpl->m_first_user : nullptr;
+    if (m_next_user)
+        m_next_user->m_prev_user = this;
+    if (tmpl)
+        tmpl->m_first_user = this;
+}
+
+bool DlgObject::LendsTemplateOutside(const DlgObject &top) const
+{
+    for (const DlgObject *user = m_first_user; user; user = user->m_next_user) {
+        if (!user->IsInSubtreeOf(&top))
+            return true;
+    }
+    for (const DlgObject *child = GetHead(); child; child = child->next) {
+        if (child->LendsTemplateOutside(top))
+            return true;
+    }
+    return false;
 }
 
 void DlgObject::SetClassRec(const class_rec *rec)
@@ -344,7 +371,7 @@ void DlgObject::ApplyGuiInfo(const gui_info &gui)
 
 DlgProp *DlgObject::FindNativeProp(std::int32_t native, bool follow_templates) const
 {
-    for (const DlgObject *obj = this; obj; obj = follow_templates ? obj->tmpl_obj : nullptr) {
+    for (const DlgObject *obj = this; obj; obj = follow_templates ? obj->m_tmpl : nullptr) {
         if (DlgProp *prop = obj->props.FindNative(native))
             return prop;
     }
@@ -422,10 +449,17 @@ void DlgContainer::ForEachChildThatMayGo(Visit visit)
     }
 }
 
+// A temporary object that objects outside it are made from stays: they show its values, and
+// the save names it as their template.
 int DlgObject::DeletePending()
 {
     if (!(flags & F_TEMPORARY))
         return 0;
+    if (LendsTemplateOutside(*this)) {
+        Diag_Trace('P', 1, "Purge: \"%s\" kept, objects outside it are made from it",
+                   GetPath().c_str());
+        return 0;
+    }
     delete this;
     return 1;
 }

@@ -130,7 +130,13 @@ public:
     bool NameTaken(const char *new_name) const;
     bool NameEquals(const char *a, std::size_t length, const char *b) const;
     const char *ClassName() const { return classrec && classrec->name ? classrec->name : ""; }
+    // The object this one is made from (its values show through), or null.
+    DlgObject *Template() const { return m_tmpl; }
+    // Makes the object from tmpl (null: from none). The link is known at both ends: an object
+    // that goes hands the objects made from it on to its own template.
     void SetTemplate(DlgObject *tmpl);
+    // Whether an object outside top's subtree is made from this object or one inside it.
+    bool LendsTemplateOutside(const DlgObject &top) const;
     void SetClassRec(const class_rec *rec);
     void SetWindowClass(const char *wndclass);
     void SetText(const char *new_text);
@@ -175,7 +181,6 @@ public:
     DlgObject *prev = nullptr;
     DlgObject *next = nullptr;
     DlgSelItem *sel = nullptr;
-    DlgObject *tmpl_obj = nullptr;
     std::string name;
     const class_rec *classrec = nullptr;
     DlgPropList props;
@@ -203,6 +208,11 @@ private:
     void ChildShortfall(const DlgRect &old_canvas, const DlgRect &new_canvas, int &short_x,
                         int &short_y) const;
     bool WriteCoordProp(const DlgCoordProp &coord, std::int32_t value);
+
+    DlgObject *m_tmpl = nullptr;
+    DlgObject *m_first_user = nullptr;  // the objects made from this one, linked through
+    DlgObject *m_next_user = nullptr;   // m_next_user and m_prev_user
+    DlgObject *m_prev_user = nullptr;
 };
 
 class DlgContainer : public DlgObject {

@@ -142,7 +142,7 @@ void DlgPropItem::RestoreDefault(DlgDocument &doc, DlgObject &obj)
     const prop_def def = EngineDef();
     if (!obj.props.Find(def.name, def.index))
         return;
-    for (const DlgObject *tmpl = obj.tmpl_obj; tmpl; tmpl = tmpl->tmpl_obj) {
+    for (const DlgObject *tmpl = obj.Template(); tmpl; tmpl = tmpl->Template()) {
         if (const DlgProp *prop = tmpl->props.Find(def.name, def.index)) {
             const PropVal value = prop->Val();
             DlgEdit_SetProperty(doc, obj, def, &value, prop->Chdl());
@@ -229,7 +229,7 @@ void DlgPropRows::Build(DlgDocument &doc, DlgObject &obj)
     m_obj = &obj;
     m_lowest = std::int32_t(obj.Root().load_word);
     auto type = std::make_unique<DlgPropContainer>(nullptr, "class");
-    type->value = (obj.tmpl_obj ? obj.tmpl_obj->GetPath() + " : " : "") + obj.ClassName();
+    type->value = (obj.Template() ? obj.Template()->GetPath() + " : " : "") + obj.ClassName();
     PlaceTop(std::move(type));
     DlgPluginOps &plugin = doc.Plugin();
     prop_def def{};
@@ -239,7 +239,7 @@ void DlgPropRows::Build(DlgDocument &doc, DlgObject &obj)
         state = plugin.NextPropDef(obj.ClassName(), state, &def);
     }
     AddOwnDefinitions(obj, nullptr);
-    for (const DlgObject *tmpl = obj.tmpl_obj; tmpl; tmpl = tmpl->tmpl_obj)
+    for (const DlgObject *tmpl = obj.Template(); tmpl; tmpl = tmpl->Template())
         AddOwnDefinitions(*tmpl, ("(" + tmpl->name + ")").c_str());
     const std::string class_default = std::string("~") + obj.ClassName();
     if (const DlgObject *dflt = obj.Root().FindObject(class_default.c_str()))
@@ -331,7 +331,7 @@ void DlgPropRows::AddArray(DlgPropContainer *category, const prop_def &def, cons
 void DlgPropRows::AddStoredElements(DlgPropContainer &array)
 {
     const char *name = array.Def()->Name();
-    for (const DlgObject *owner = m_obj; owner; owner = owner->tmpl_obj) {
+    for (const DlgObject *owner = m_obj; owner; owner = owner->Template()) {
         for (const DlgProp *prop = owner->props.FirstArrayMember(name); prop;
              prop = owner->props.NextArrayMember(prop)) {
             const std::int32_t index = prop->Def().Def().index;

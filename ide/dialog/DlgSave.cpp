@@ -87,9 +87,11 @@ private:
     bool WritePending(bool nested, LineRange range)
     {
         for (DlgTextLine *line = m_root.text_lines.head; line; line = line->next) {
+            // Text before an object's head or end on its line counts as the line before.
+            const int at = line->line - ((line->flags & DlgTextLine_BEFORE_OBJECT) ? 1 : 0);
             if ((line->flags & DlgTextLine_WRITTEN) ||
-                ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || line->line < range.lo ||
-                line->line > range.hi)
+                ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || at < range.lo ||
+                at > range.hi)
                 continue;
             if (!WriteWithFollowers(line, nullptr))
                 return false;
@@ -104,7 +106,8 @@ private:
         if (n <= 0)
             return true;
         for (DlgTextLine *line = m_root.text_lines.head; line && !header; line = line->next) {
-            if (!(line->flags & DlgTextLine_WRITTEN) && line->line == n)
+            if (!(line->flags & (DlgTextLine_WRITTEN | DlgTextLine_BEFORE_OBJECT)) &&
+                line->line == n)
                 header = line;
         }
         if (!header)
@@ -153,7 +156,7 @@ private:
     bool BeginObject(DlgObject &obj)
     {
         const std::string path = obj.GetPath();
-        const std::string tmpl = obj.tmpl_obj ? obj.tmpl_obj->GetPath() : std::string();
+        const std::string tmpl = obj.Template() ? obj.Template()->GetPath() : std::string();
         DlgTextLine *header = nullptr;
         if (obj.first_line > 0) {
             const bool nested = obj.parent != nullptr;
@@ -162,7 +165,7 @@ private:
                 return false;
         }
         if (m_type.BeginObj(&m_ctx, path.c_str(), obj.name.c_str(), obj.ClassName(),
-                            obj.tmpl_obj ? tmpl.c_str() : nullptr, TextOf(header)) != 0 ||
+                            obj.Template() ? tmpl.c_str() : nullptr, TextOf(header)) != 0 ||
             !Followers(header))
             return false;
         ++m_ctx.level;

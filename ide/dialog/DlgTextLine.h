@@ -9,6 +9,9 @@ enum : std::uint32_t {
     DlgTextLine_IN_OBJECT = 0x01,  // the line stood inside an object
     DlgTextLine_FOLLOWS = 0x02,    // written together with the previous text line
     DlgTextLine_WRITTEN = 0x04,    // already written during the current save
+    // Text that stood before an object's head or end on that line: no header or closing text
+    // of the object, it is written on a line of its own before it.
+    DlgTextLine_BEFORE_OBJECT = 0x08,
 };
 
 struct DlgTextLine {

@@ -1,8 +1,8 @@
 #include "editor/KsProgram.h"
 
 #include <cassert>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cg_line.h"
 #include "ide_compile.h"
@@ -114,7 +114,8 @@ std::string GetPswdMD5(const std::string &text)
 
 // ---- KsProgram ---------------------------------------------------------------------------
 
-KsProgram::KsProgram(KsReporter &reporter) : m_reporter(reporter)
+KsProgram::KsProgram(KsReporter &reporter, std::string file_name)
+    : m_reporter(reporter), m_fileName(std::move(file_name))
 {
     InitLibrary();
 }
@@ -328,17 +329,17 @@ std::string KsProgram::SegmentName(const ProgIter &iter)
 
 // ---- Program images ----------------------------------------------------------------------
 
-// Shows the context's failure or warning; a failure drops the context.
+// Shows the context's failure or warning with the program file's name (where in our own
+// code the reader noticed it means nothing to the user); a failure drops the context.
 int KsProgram::Report(int result)
 {
     if (result == 0)
         return 0;
     const ProgError *error = ks__prog_get_error(m_hdr.get());
-    char where[64];
-    std::snprintf(where, sizeof where, "\nFile %s, Line %u", error->source ? error->source : "",
-                  unsigned(error->line));
-    m_reporter.ShowBox(std::string(error->message ? error->message : "") + where,
-                       result < 0 ? KsReporter::Icon::Stop : KsReporter::Icon::Warning);
+    std::string text = error->message ? error->message : "";
+    if (!m_fileName.empty())
+        text += "\nFile " + m_fileName;
+    m_reporter.ShowBox(text, result < 0 ? KsReporter::Icon::Stop : KsReporter::Icon::Warning);
     if (result < 0) {
         m_hdr.reset();
         m_image.clear();

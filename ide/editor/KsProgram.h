@@ -49,7 +49,9 @@ public:
     static constexpr int LINE_EMPTY = 0;
     static constexpr int LINE_DONE = 1;
 
-    explicit KsProgram(KsReporter &reporter);
+    // file_name: the program file the image comes from, as the user knows it; named in the
+    // boxes about a damaged image (empty: not named).
+    explicit KsProgram(KsReporter &reporter, std::string file_name = {});
     ~KsProgram();
     KsProgram(const KsProgram &) = delete;
     KsProgram &operator=(const KsProgram &) = delete;
@@ -105,6 +107,7 @@ private:
     void DropLine(Segment *seg, int pos, bool new_segment, int old_symsz);
 
     KsReporter &m_reporter;
+    std::string m_fileName;
     std::unique_ptr<ProgInfo> m_info;
     Segment *m_root = nullptr;
     std::unique_ptr<ProgHdr> m_hdr;

@@ -165,7 +165,7 @@ bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
     if (!reader)
         return false;
     m_host.BeginProgress("Opening " + path, kOpenProgressRange);
-    const bool decoded = Decode(*reader, tab_size);
+    const bool decoded = Decode(*reader, tab_size, path);
     m_host.EndProgress();
     if (!decoded) {
         m_host.Status("\"" + path + "\" could not be opened.");
@@ -175,7 +175,7 @@ bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
     return true;
 }
 
-bool ProgDocCore::Decode(FileReader &reader, int tab_size)
+bool ProgDocCore::Decode(FileReader &reader, int tab_size, const std::string &name)
 {
     m_text.Clear();
     m_text.SetFlag(TextObj_NO_UNDO);
@@ -184,7 +184,7 @@ bool ProgDocCore::Decode(FileReader &reader, int tab_size)
         unsigned char *data = nullptr;
         std::uint32_t size = 0;
         reader.GetData(data, size);
-        done = DecodeProgram(reinterpret_cast<const char *>(data), size);
+        done = DecodeProgram(reinterpret_cast<const char *>(data), size, name);
     } else {
         DecodeText(reader, tab_size);
     }
@@ -196,15 +196,15 @@ bool ProgDocCore::OpenDebugCopy(FileReader &reader)
 {
     SetFileMode(CfgFileMode_BinaryPROG);
     m_path.clear();
-    if (!Decode(reader, 0))
+    if (!Decode(reader, 0, ""))
         return false;
     m_text.SetFlag(TextObj_READONLY);
     return true;
 }
 
-bool ProgDocCore::DecodeProgram(const char *data, std::size_t size)
+bool ProgDocCore::DecodeProgram(const char *data, std::size_t size, const std::string &name)
 {
-    m_program = std::make_unique<KsProgram>(m_host);
+    m_program = std::make_unique<KsProgram>(m_host, name);
     m_codepage = 0;
     m_digest.clear();
     if (size > 0) {
@@ -386,7 +386,7 @@ void ProgDocCore::ReplaceLine(TextLine *line, const std::string &bytes)
 KsProgram &ProgDocCore::Program()
 {
     if (!m_program)
-        m_program = std::make_unique<KsProgram>(m_host);
+        m_program = std::make_unique<KsProgram>(m_host, m_path);
     return *m_program;
 }
 

@@ -93,7 +93,8 @@ public:
     // Reads the file in the mode (Auto: by its name); false after the failure was shown.
     bool Open(const std::string &path, int mode, int tab_size);
     // Reads what a reader delivers in the document's mode (the open without the file).
-    bool Decode(FileReader &reader, int tab_size);
+    // name: the file as the user knows it, for the boxes about a damaged program.
+    bool Decode(FileReader &reader, int tab_size, const std::string &name);
     // The runtime's copy of a program, delivered by a debug session: read-only, without a
     // path of its own. False after the failure was shown.
     bool OpenDebugCopy(FileReader &reader);
@@ -146,7 +147,7 @@ public:
     ProgCompileSettings settings;
 
 private:
-    bool DecodeProgram(const char *data, std::size_t size);
+    bool DecodeProgram(const char *data, std::size_t size, const std::string &name);
     bool Authorise();
     void DecodeText(FileReader &reader, int tab_size);
     void ReplaceLine(TextLine *line, const std::string &bytes);

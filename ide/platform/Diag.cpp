@@ -147,22 +147,29 @@ std::string ErrnoText(int code)
     return PickErrorText(strerror_r(code, buffer, sizeof buffer), buffer);
 }
 
-// The crash log's place is fixed (the start directory), so it is opened without following
-// a symbolic link and only when it is a plain file.
-std::FILE *CreateCrashLog(const std::string &path)
+// A file only its owner may read (traces and crash reports tell what the user did), opened
+// without blocking and only when it is a plain file.
+std::FILE *OpenPrivateFile(const std::string &path, int extra_flags, bool truncate)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | extra_flags, 0600);
     if (fd < 0)
         return nullptr;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (truncate && ftruncate(fd, 0) != 0)) {
         close(fd);
         return nullptr;
     }
-    std::FILE *file = fdopen(fd, "w");
+    std::FILE *file = fdopen(fd, truncate ? "w" : "a");
     if (!file)
         close(fd);
     return file;
+}
+
+// The crash log's place is fixed (the start directory), so it is opened without following
+// a symbolic link.
+std::FILE *CreateCrashLog(const std::string &path)
+{
+    return OpenPrivateFile(path, O_NOFOLLOW, true);
 }
 
 bool WriteCrashLog(const std::string &message)
@@ -246,6 +253,11 @@ std::string HexDumpRow(const unsigned char *bytes, std::size_t offset, std::size
 }
 
 }  // namespace
+
+std::FILE *Diag_OpenTraceFile(const char *path)
+{
+    return OpenPrivateFile(path, O_APPEND, false);
+}
 
 void Diag_Init(const char *flags, std::FILE *file)
 {

@@ -6,6 +6,9 @@
 #include <cstdio>
 
 void Diag_Init(const char *flags, std::FILE *file);
+// The trace file, appended to; a new one is created readable by its owner only. Null when it
+// cannot be opened or is no plain file.
+std::FILE *Diag_OpenTraceFile(const char *path);
 bool Diag_TraceOn(char letter, int level);
 int Diag_Trace(char letter, int level, const char *format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -166,6 +166,8 @@ private:
     int m_idleCountdown = 0;
     int m_stallTimer = 0;
     std::int64_t m_lastProgressMs = 0;
+    std::int64_t m_frameStartMs = 0;     // the first byte of the frame being read
+    std::int64_t m_frameDeadlineMs = 0;  // when its length is known: the frame must be whole
     SrvFrameReader m_reader;
     SrvQueue *m_target = nullptr;  // whose reply is being read; null while eating one
     std::deque<PendingFrame> m_out;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "frame_deadline.h"
 #include "platform/Diag.h"
 #include "server/SrvConn.h"
 #include "server/SrvQueue.h"
@@ -141,6 +142,8 @@ void SrvConn::CheckIdleSocket()
 
 bool SrvConn::OnBytes(std::size_t n)
 {
+    if (!m_reader.Begun())
+        m_frameStartMs = NowMs();
     NoteProgress();
     switch (m_reader.Advance(n)) {
     case SrvFrameReader::Step::NeedMore: return true;
@@ -180,6 +183,7 @@ bool SrvConn::StartFrame()
         return false;
     }
     Diag_Trace('N', 2, "SrvQueue::Receive() receiving %u bytes, %s", length, name.c_str());
+    m_frameDeadlineMs = m_frameStartMs + frame_allowance_ms(Timeouts().stall_ms, length);
     if (length == 0)
         FinishFrame();
     return true;
@@ -220,15 +224,17 @@ void SrvConn::Forget(SrvQueue &queue, bool owed)
     Events().Wake();
 }
 
+// A reply is owed when a transaction waits for one, or the frame being read is not eaten.
 void SrvConn::OnPeerClosed()
 {
-    std::string name = m_target ? m_target->GetName() : GetName();
+    SrvQueue *waiting = m_target ? m_target : FindRecvQueue();
+    std::string name = waiting ? waiting->GetName() : GetName();
     bool eating = Eating();
     if (m_reader.InPayload() && !eating)
         Diag_GeneralFailure("Unable to receive server message (7):\nConnection closed by remote "
                             "host.\n%s, size=%u, received=%u",
                             name.c_str(), m_reader.Length(), m_reader.Received());
-    else if (m_reader.Begun() && !eating)
+    else if ((m_reader.Begun() && !eating) || waiting)
         Diag_GeneralFailure("Unable to receive server message (3):\nConnection closed by remote "
                             "host.\n%s",
                             name.c_str());
@@ -302,18 +308,25 @@ void SrvConn::NoteProgress()
         m_stallTimer = Events().StartTimer(Timeouts().stall_ms, false, [this] { OnStallTick(); });
 }
 
+// A transfer fails when it makes no progress within the stall limit, and a frame being read
+// when it is not whole by its deadline.
 void SrvConn::OnStallTick()
 {
     m_stallTimer = 0;
     if (socket < 0 || (!m_reader.Begun() && m_out.empty()))
         return;
-    std::int64_t idle = NowMs() - m_lastProgressMs;
-    if (idle >= Timeouts().stall_ms) {
+    const std::int64_t now = NowMs();
+    std::int64_t left = Timeouts().stall_ms - (now - m_lastProgressMs);
+    if (m_reader.Begun()) {
+        const std::int64_t deadline =
+            m_reader.InPayload() ? m_frameDeadlineMs : m_frameStartMs + Timeouts().stall_ms;
+        left = std::min(left, deadline - now);
+    }
+    if (left <= 0) {
         FailStalled();
         return;
     }
-    m_stallTimer = Events().StartTimer(static_cast<int>(Timeouts().stall_ms - idle), false,
-                                       [this] { OnStallTick(); });
+    m_stallTimer = Events().StartTimer(static_cast<int>(left), false, [this] { OnStallTick(); });
 }
 
 void SrvConn::FailStalled()

@@ -99,9 +99,14 @@ protected:
     {
         unsetenv("DRIVER");
         unsetenv("KEST_DLG_ACCEPT_TIMEOUT");
+        setenv("KEST_DLG_RECV_TIMEOUT", "2", 1);
         m_env.write_file("a.dlg", kDialog);
     }
-    void TearDown() override { unsetenv("KEST_DLG_ACCEPT_TIMEOUT"); }
+    void TearDown() override
+    {
+        unsetenv("KEST_DLG_ACCEPT_TIMEOUT");
+        unsetenv("KEST_DLG_RECV_TIMEOUT");
+    }
 
     ToolRun run(const std::vector<std::string> &args) const
     {
@@ -191,6 +196,15 @@ const FailureCase kFailures[] = {
     {"reply longer than the buffer",
      {"--on", "RULE=big"},
      "** error calling KsSaveDialog\nerror code is 35\n"},
+    {"server that stops answering",
+     {"--on", "RULE=silent"},
+     "dialogconv: DMDRV_RULE: no reply within 2 s\n** error calling KsSaveDialog\n"
+     "error code is 35\n"},
+    // Every byte within the limit for the first one; the frame not whole by its deadline.
+    {"reply trickling past its deadline",
+     {"--on", "RULE=trickle:250"},
+     "dialogconv: DMDRV_RULE: the reply did not arrive whole within 2 s\n"
+     "** error calling KsSaveDialog\nerror code is 35\n"},
     {"reply with an unknown code",
      {"--on", "RULE=badcode"},
      "dialogconv: drv_ntoh: bad res = 99\n** error calling KsSaveDialog\nerror code is 36\n"},
@@ -264,6 +278,16 @@ TEST_F(DialogConvCli, StartServiceFailures)
         {"no server connects",
          {"--spawnd", "0 started", "--no-callback"},
          "dialogconv: spawnd: no dialog server connected within 1 s\n"},
+        {"code beyond the int range",
+         {"--spawnd", "4294967296 started"},
+         "dialogconv: spawnd: bad reply 4294967296 started\n"},
+        {"negative code", {"--spawnd", "-1 started"}, "dialogconv: spawnd: bad reply -1 started\n"},
+        {"bytes that do not print",
+         {"--spawnd", "5 \x1b]0;owned\x07\x9b"},
+         "dialogconv: spawnd: 5 \\x1B]0;owned\\x07\\x9B\n"},
+        {"service that stops answering",
+         {"--spawnd-silent"},
+         "dialogconv: spawnd: start request: no reply within 2 s\n"},
     };
     setenv("KEST_DLG_ACCEPT_TIMEOUT", "1", 1);
     for (const auto &c : cases) {

@@ -3,16 +3,20 @@
 // serves one connection:
 //   dlgfake --log FILE [--handshake ok|size300|magic] [--on REQUEST=ACTION]...
 //   dlgfake --log FILE --spawnd "CODE TEXT" [--no-callback] [--callback-from ADDR] [--on ...]
+//   dlgfake --log FILE --spawnd-silent
 // As a start service it logs the start request, replies with the text given and, for code 0,
 // connects back to the address in the request and serves as a dialog server without the
 // greeting; with --callback-from it first connects from that local address and expects to be
-// turned away. Actions for the first request of a name (NEW, SET, DEL, RULE, ASYNC, STOP):
+// turned away. A silent start service reads the request and never answers. Actions for the first
+// request of a name (NEW, SET, DEL, RULE, ASYNC, STOP):
 //   status:K  reply a status K (also where the asynchronous mode sends nothing; to a rule
 //             call, a rule reply with that status)
 //   pre:K     a status K first, then the usual reply
 //   close     close the connection at once
 //   short     a reply whose length word is 4      big  one whose length is 1 MiB
 //   badcode   a reply with an unknown code
+//   silent    no reply; the connection stays open
+//   trickle:M the usual reply, one byte every M milliseconds
 #include "dlgfake_codec.h"
 
 #include <arpa/inet.h>
@@ -43,6 +47,7 @@ struct Options {
     std::string log_file;
     std::string handshake = "ok";
     std::string spawnd_reply;  // empty: a dialog server
+    bool spawnd_silent = false;
     bool callback = true;
     std::string callback_from;
     std::map<std::string, std::string> actions;
@@ -79,6 +84,18 @@ void write_all(int fd, const std::string &bytes)
 {
     if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size()))
         finish("WRITE FAILED");
+}
+
+void write_paced(int fd, const std::string &bytes, int pace_ms)
+{
+    if (pace_ms == 0) {
+        write_all(fd, bytes);
+        return;
+    }
+    for (char byte : bytes) {
+        write_all(fd, std::string(1, byte));
+        usleep(useconds_t(pace_ms) * 1000);
+    }
 }
 
 int listen_loopback()
@@ -138,8 +155,10 @@ std::string usual_reply(const Frame &frame, bool async)
     }
 }
 
-// The scripted reply for an action; false when the connection is to be closed.
-bool scripted_reply(const std::string &action, const Frame &frame, bool async, std::string *out)
+// The scripted reply for an action, and the pause between its bytes (0: sent whole); false
+// when the connection is to be closed.
+bool scripted_reply(const std::string &action, const Frame &frame, bool async, std::string *out,
+                    int *pace_ms)
 {
     const std::size_t colon = action.find(':');
     const std::string verb = action.substr(0, colon);
@@ -154,6 +173,10 @@ bool scripted_reply(const std::string &action, const Frame &frame, bool async, s
         dlgfake::put_be32(out, verb == "short" ? 4 : kFrameLimit);
     else if (verb == "badcode")
         *out = dlgfake::encode_reply(99, {0});
+    else if (verb == "trickle") {
+        *out = usual_reply(frame, async);
+        *pace_ms = int(number());
+    }
     return verb != "close";
 }
 
@@ -182,16 +205,17 @@ void serve(int fd, std::map<std::string, std::string> actions)
         const std::string name = line.substr(0, line.find(' '));
         std::string reply = usual_reply(frame, async);
         bool keep_open = true;
+        int pace_ms = 0;
         if (const auto action = actions.find(name); action != actions.end()) {
             reply.clear();
-            keep_open = scripted_reply(action->second, frame, async, &reply);
+            keep_open = scripted_reply(action->second, frame, async, &reply, &pace_ms);
             actions.erase(action);
         }
         if (!keep_open)
             finish("CLOSED");
         if (frame.code == 16)
             async = frame.p[0] != 0;
-        write_all(fd, reply);
+        write_paced(fd, reply, pace_ms);
         if (frame.code == 2)
             finish("STOPPED");
     }
@@ -241,6 +265,12 @@ void run_spawnd(int listener, const Options &options)
     const int fd = accept_one(listener);
     const std::string request = read_start_request(fd);
     log_line(request);
+    if (options.spawnd_silent) {
+        char byte;
+        while (read(fd, &byte, 1) > 0) {
+        }
+        finish("SPAWND SILENT");
+    }
     std::string reply;
     dlgfake::put_be32(&reply, std::uint32_t(options.spawnd_reply.size() + 4));
     write_all(fd, reply + options.spawnd_reply);
@@ -271,6 +301,10 @@ Options parse_options(int argc, char **argv)
             options.callback = false;
             continue;
         }
+        if (arg == "--spawnd-silent") {
+            options.spawnd_silent = true;
+            continue;
+        }
         ++i;
         if (arg == "--log")
             options.log_file = value;
@@ -298,7 +332,7 @@ int main(int argc, char **argv)
     if (g_log == nullptr)
         return 2;
     const int listener = listen_loopback();
-    if (!options.spawnd_reply.empty()) {
+    if (!options.spawnd_reply.empty() || options.spawnd_silent) {
         run_spawnd(listener, options);
         return 0;
     }

@@ -268,7 +268,7 @@ void CKsApp::InitDiagnostics()
 {
     const std::string flags = Cfg_GetString("Diagnostics", "LogFlags");
     const std::string log_file = Cfg_GetString("Diagnostics", "LogFile");
-    std::FILE *log = log_file.empty() ? nullptr : std::fopen(log_file.c_str(), "a");
+    std::FILE *log = log_file.empty() ? nullptr : Diag_OpenTraceFile(log_file.c_str());
     Diag_Init(flags.c_str(), log);
 }
 

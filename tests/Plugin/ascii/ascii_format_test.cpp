@@ -133,6 +133,12 @@ TEST_F(AsciiFormat, DefinesAndIncludes)
     EXPECT_NE(dump.find("symbol 2 W2 = 30"), std::string::npos) << dump;
 }
 
+TEST_F(AsciiFormat, IncludeNamesKeepTheSourcesBytes)
+{
+    const std::string file = "include \"?caf\xC5.inc\"\n\nDialog Main {\n}\n";
+    EXPECT_EQ(SaveOf(file), file);
+}
+
 TEST_F(AsciiFormat, TemplateFilesGiveTemplates)
 {
     m_modules.Write("base.dlg", "Dialog Base { Button Ok { .text = \"OK\" } }\n");
@@ -253,6 +259,7 @@ TEST_F(AsciiFormat, EveryLoadableFileRoundTrips)
         "Dialog Main {\n Group G {\n  Check C {\n   .checked = 1\n  }\n }\n}\n",
         "#__IDE__# X = 1\n\nDialog Main {\n#__IDE__#\n .w = X\n}\n",
         "\n\t\nk\n\n=\"k=\"#k\xDF\n\n#\n",
+        "ll=0   ll=0\n",
     };
     for (const char *file : files) {
         std::string dump;

@@ -187,6 +187,11 @@ TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
         {"format \"" + std::string(1024, 'a') + "\";", "main.idm, line 1: String is too long"},
         {std::string(33, 'A'), "main.idm, line 1: Identifier is too long"},
         {"window A\n{\n  .text \"open\n}", "main.idm, line 3: Missing quote"},
+        {"application App\n{\n  rule void R { s = \"a\\\n}\n}\n",
+         "main.idm, line 3: Missing quote"},
+        {"application App\n{\n  rule void R { s = \"a; }\n}\n", "main.idm, line 3: Missing quote"},
+        {"application App\n{\n  rule void R { }\n",
+         "main.idm, line 4: '}' expected: application block not closed"},
         {"window A\n{\n  .x 2147483648;\n}", "main.idm, line 3: Numeric constant is too large"},
         {"window A\n{\n  .x -2147483649;\n}", "main.idm, line 3: Numeric constant is too large"},
         {"window A\n{\n  .x -00000000001;\n}", "main.idm, line 3: Numeric constant is too large"},
@@ -229,6 +234,16 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "window A\n{\n  child pushbutton B { .x := 3; }\n  .options = 4;\n}\n",
         "format Money \"9.99\";\nfunction callback Go();\nfunction void Plain();\ncursor Hand;\n",
         "p;/*",
+        "window A\n{\n  .text \"a\\015b\\012c\";\n}\n",
+        "application App\n{\n  rule void R { s = \"a\\015\"; }\n}\n",
+        // Text before an object on its line is no header of the object.
+        "sapp; window W\n{\n}\n",
+        "/* c */ window W // d\n{\n}\n",
+        "rule void R { } window W\n{\n  /* e */ child pushbutton B { }\n}\n",
+        // A comment after a statement kept over several lines belongs to its last line.
+        "apz }\nwindw W!!\n{\n}!!\n",
+        "window A{!!\n}\n",
+        "window A\n{\n  foo bar; } baz;\n",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);

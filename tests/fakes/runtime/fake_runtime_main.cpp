@@ -87,7 +87,7 @@ private:
 
     int m_fd;
     Script &m_script;
-    bool m_trickle = false;
+    int m_trickleMs = 0;  // 0: frames go out whole
     long m_closeAfter = -1;
 };
 
@@ -101,12 +101,12 @@ void Session::send_frame(const Bytes &frame)
     std::size_t size = frame.size();
     if (m_closeAfter >= 0)
         size = std::min(size, static_cast<std::size_t>(m_closeAfter));
-    if (!m_trickle) {
+    if (m_trickleMs == 0) {
         write_all(m_fd, frame.data(), size);
     } else {
         for (std::size_t i = 0; i < size; ++i) {
             write_all(m_fd, frame.data() + i, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_trickleMs));
         }
     }
     if (m_closeAfter >= 0) {
@@ -173,6 +173,10 @@ bool Session::login()
     Bytes payload;
     if (!read_frame(m_fd, payload))
         return false;
+    if (m_script.login_close) {
+        log_line("login closed");
+        return false;
+    }
     Reader in(payload);
     unsigned op = in.i16();
     std::string user = in.str();
@@ -249,7 +253,7 @@ void Session::act(const Action &action, const Bytes &payload)
     else if (verb == "raw")
         write_all(m_fd, from_hex(action.args.at(0)).data(), from_hex(action.args.at(0)).size());
     else if (verb == "trickle")
-        m_trickle = true;
+        m_trickleMs = action.args.empty() ? 2 : std::stoi(action.args.at(0));
     else if (verb == "delay")
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(action.args.at(0))));
     else if (verb == "close-after")
@@ -389,7 +393,7 @@ void Session::send_file_reply(const unsigned char *data, std::size_t size)
     head.i16(0);
     head.i32(static_cast<std::uint32_t>(size + 1));
     const unsigned char end = 0;
-    if (m_trickle || m_closeAfter >= 0) {
+    if (m_trickleMs > 0 || m_closeAfter >= 0) {
         Bytes frame = head.bytes();
         frame.insert(frame.end(), data, data + size);
         frame.push_back(end);

@@ -60,6 +60,9 @@ void apply_setting(Script &script, const std::vector<std::string> &words)
     } else if (verb == "startup-size") {
         need(1);
         script.startup_size = std::stoul(words[1]);
+    } else if (verb == "login-close") {
+        need(0);
+        script.login_close = true;
     } else if (verb == "exit-code") {
         need(1);
         script.exit_code = std::stoi(words[1]);

@@ -7,13 +7,14 @@
 //   root DIR             files are served from below DIR only
 //   startup-refuse TEXT  start-up replies with status 1 and TEXT
 //   startup-size N       the start-up reply is padded to N payload bytes
+//   login-close          the connection is closed when the login arrives, without a reply
 //   on OP                the next request must have that operation code; the actions after
 //                        the line (until the next "on") answer it:
 //     serve              the built-in answer
 //     reply ITEM...      one frame: i8 N, i16 N, i32 N, str TEXT, obj TEXT, hex HEX
 //                        (TEXT may be "quoted", "" is empty)
 //     raw HEX            bytes on the wire as they are
-//     trickle            later frames go out one byte at a time
+//     trickle [MS]       later frames go out one byte at a time, MS (2) apart
 //     delay MS           pause
 //     close-after N      the next frame stops after N bytes and the connection closes
 //     stall              nothing more is sent; the connection is held until the client ends it
@@ -47,6 +48,7 @@ struct Script {
     std::string root;
     std::string startup_refusal;
     std::size_t startup_size = 0;
+    bool login_close = false;
     std::deque<Expectation> expected;
     int exit_code = 0;
 };

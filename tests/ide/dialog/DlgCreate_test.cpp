@@ -50,7 +50,7 @@ TEST_F(CreateTest, ClassDefaultHandsOverItsCoordinatesAsDefaults)
     DlgObject &copy = Copy(m_default);
     EXPECT_EQ(copy.name, "Untitled1");
     EXPECT_EQ(copy.parent, &m_dlg);
-    EXPECT_EQ(copy.tmpl_obj, nullptr);
+    EXPECT_EQ(copy.Template(), nullptr);
     EXPECT_TRUE(copy.Test(DlgObject::F_REAL));
     EXPECT_FALSE(copy.Test(DlgObject::F_CLASSDEFAULT));
     for (std::int32_t native : {NATIVE_XLEFT, NATIVE_YTOP, NATIVE_WIDTH}) {
@@ -66,11 +66,11 @@ TEST_F(CreateTest, ClassDefaultHandsOverItsCoordinatesAsDefaults)
 TEST_F(CreateTest, TemplateClonesItsChildrenAndBecomesTheTemplate)
 {
     DlgObject &copy = Copy(m_group);
-    EXPECT_EQ(copy.tmpl_obj, &m_group);
+    EXPECT_EQ(copy.Template(), &m_group);
     ASSERT_TRUE(copy.GetHead());
     DlgObject &inner = *copy.GetHead();
     EXPECT_EQ(inner.name, "Inner");
-    EXPECT_EQ(inner.tmpl_obj, &m_inner);
+    EXPECT_EQ(inner.Template(), &m_inner);
     EXPECT_TRUE(inner.Test(DlgObject::F_PART | DlgObject::F_REAL));
     EXPECT_FALSE(copy.Test(DlgObject::F_TEMPLATE));
     EXPECT_FALSE(inner.Test(DlgObject::F_TEMPLATE)) << "cleared in the whole subtree";

@@ -134,7 +134,8 @@ private:
         Print(depth, "%s%s class=%s flags=0x%x rect=(%d,%d,%d,%d)%s lines=%d..%d%s%s",
               obj.name.c_str(), Id(obj.id).c_str(), obj.ClassName(), obj.flags, r.left, r.top,
               r.right, r.bottom, extra.c_str(), obj.first_line, obj.last_line,
-              obj.tmpl_obj ? " tmpl=" : "", obj.tmpl_obj ? obj.tmpl_obj->GetPath().c_str() : "");
+              obj.Template() ? " tmpl=" : "",
+              obj.Template() ? obj.Template()->GetPath().c_str() : "");
         Props(obj, depth + 1);
         for (const DlgObject *child = obj.GetHead(); child; child = child->next)
             Object(*child, depth + 1);

@@ -98,6 +98,19 @@ TEST_F(LoadTest, OpenFileResolvesNames)
     }
 }
 
+// A file that a file names is the plug-in's to word (or skip, when optional); the file a
+// document opens is read, so that the file layer shows why it cannot be.
+TEST_F(LoadTest, OpenFileLeavesAMissingNestedFileToThePlugIn)
+{
+    m_ctx.nesting = 1;
+    EXPECT_EQ(m_ctx.OpenFile(&m_ctx, "missing.inc"), -1);
+    EXPECT_TRUE(m_host.reads.empty());
+    EXPECT_TRUE(m_host.boxes.empty());
+    m_ctx.nesting = 0;
+    EXPECT_EQ(m_ctx.OpenFile(&m_ctx, "missing.dlg"), -1);
+    EXPECT_EQ(m_host.reads, std::vector<std::string>{"missing.dlg"});
+}
+
 TEST_F(LoadTest, OpenFileRefusesLongNamesAndAppliesCapabilities)
 {
     std::string prefix(80, 'E');

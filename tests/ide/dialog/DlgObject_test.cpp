@@ -180,7 +180,7 @@ TEST_F(ObjectTest, CloneCopiesTheSubtreeAsParts)
     EXPECT_TRUE(copy->IsContainer());
     ASSERT_TRUE(copy->GetHead());
     DlgObject &inner_copy = *copy->GetHead();
-    EXPECT_EQ(inner_copy.tmpl_obj, &inner);
+    EXPECT_EQ(inner_copy.Template(), &inner);
     EXPECT_TRUE(inner_copy.Test(DlgObject::F_PART | DlgObject::F_REAL));
     ASSERT_TRUE(inner_copy.GetHead());
     EXPECT_EQ(inner_copy.GetHead()->name, "Deep");
@@ -207,6 +207,44 @@ TEST_F(ObjectTest, CountsPurgeAndFindId)
     m_model.root.Purge();
     EXPECT_THAT(ChildNames(m_dlg), ElementsAre("A"));
     EXPECT_THAT(ChildNames(a), ElementsAre("B"));
+}
+
+// A temporary object that a lasting one is made from stays through the purge (a child of
+// it lent to a clone keeps its container too); one that lends nothing goes.
+TEST_F(ObjectTest, PurgeKeepsTemporaryTemplatesOfLastingObjects)
+{
+    DlgObject &lent = m_model.NewChild(m_dlg, "Lent", {}, true);
+    lent.flags |= DlgObject::F_TEMPORARY;
+    DlgObject &part = m_model.NewChild(lent, "Part", {});
+    part.flags |= DlgObject::F_TEMPORARY;
+    DlgObject &user = m_model.NewChild(m_dlg, "User", {});
+    user.SetTemplate(&part);
+    DlgObject &alone = m_model.NewChild(m_dlg, "Alone", {}, true);
+    alone.flags |= DlgObject::F_TEMPORARY;
+    m_model.NewChild(alone, "Inner", {}).SetTemplate(&alone);  // lent inside only
+    m_model.root.Purge();
+    EXPECT_THAT(ChildNames(m_dlg), ElementsAre("Lent", "User"));
+    EXPECT_THAT(ChildNames(lent), ElementsAre("Part"));
+    EXPECT_EQ(user.Template(), &part);
+}
+
+// Whatever deletes an object (an undo record's end, a closed file), the objects made from it
+// are made from its own template afterwards: no link is left to freed memory.
+TEST_F(ObjectTest, ObjectsMadeFromADeletedOneTakeItsTemplate)
+{
+    DlgObject &base = m_model.NewChild(m_dlg, "Base", {});
+    auto *middle = new DlgObject(&m_anchor, &m_dlg, DlgObject::LINK_LAST, "Middle");
+    middle->SetTemplate(&base);
+    DlgObject &first = m_model.NewChild(m_dlg, "First", {});
+    DlgObject &second = m_model.NewChild(m_dlg, "Second", {});
+    first.SetTemplate(middle);
+    second.SetTemplate(middle);
+    first.SetTemplate(nullptr);
+    first.SetTemplate(middle);
+    delete middle;
+    EXPECT_EQ(first.Template(), &base);
+    EXPECT_EQ(second.Template(), &base);
+    // The model's end deletes the rest with their links, in tree order.
 }
 
 TEST_F(ObjectTest, GuiModifiersChangeClassFontStylesAndFlags)

@@ -100,7 +100,7 @@ TEST_F(PropRowsTest, ClassRowNamesTheTemplate)
 {
     m_model.doc.plugin.defs.clear();
     DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
-    m_obj.tmpl_obj = &tmpl;
+    m_obj.SetTemplate(&tmpl);
     m_rows.Build(m_model.doc, m_obj);
     EXPECT_EQ(Rows(), "class=Dlg.Tmpl : Plain{} ");
 }
@@ -114,7 +114,7 @@ TEST_F(PropRowsTest, OpenArrayKeepsIndexOrderAndChecksNewIndexes)
     DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
     StoreElement(tmpl, items, 3, "t3");
     StoreElement(tmpl, items, 5, "t5");
-    m_obj.tmpl_obj = &tmpl;
+    m_obj.SetTemplate(&tmpl);
     m_rows.Build(m_model.doc, m_obj);
     EXPECT_EQ(Rows(),
               "class=Dlg.Tmpl : Plain{} Layout{items[]{[1]=a [3]=c [5]=t5 (Dlg.Tmpl)* } } ");
@@ -155,7 +155,7 @@ TEST_F(PropRowsTest, ObjectsOwnDefinitionsJoinWithTheirSource)
                        PropVal::String("e"), -1);
     DlgEdit_StoreValue(tmpl, Def("list", "Custom", PTYPE_STRING, PDEF_LOOKUP | PDEF_ARRAY, 0),
                        PropVal::String("x"), -1);
-    m_obj.tmpl_obj = &tmpl;
+    m_obj.SetTemplate(&tmpl);
     m_model.SetString(tmpl, "caption", "Hi");
     m_rows.Build(m_model.doc, m_obj);
     EXPECT_EQ(Rows(), "class=Dlg.Tmpl : Plain{} General{caption=Hi (Dlg.Tmpl)* } "
@@ -224,7 +224,7 @@ TEST_F(PropRowsTest, RestoringAnOwnValueEqualToTheTemplatesRemovesIt)
     DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
     m_model.SetString(tmpl, "caption", "Hi");
     m_model.SetString(m_obj, "caption", "Own");
-    m_obj.tmpl_obj = &tmpl;
+    m_obj.SetTemplate(&tmpl);
     m_rows.Build(m_model.doc, m_obj);
     DlgPropItem *caption = m_rows.FindDef(m_model.doc.plugin.Def("caption"));
     bool inherited = true;

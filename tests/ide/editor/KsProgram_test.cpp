@@ -288,14 +288,18 @@ TEST_F(ImageTest, WithoutSettersTheClassicLayoutRevisionZero)
     EXPECT_FALSE(loaded.IsSecured());
 }
 
+// The box names the program file, not the place in our own code that noticed the damage.
 TEST_F(ImageTest, DamagedImageShowsAStopBoxAndFails)
 {
-    KsProgram program(m_reporter);
+    KsProgram program(m_reporter, "/data/pay.prog");
     const std::uint8_t junk[] = {'K', 'S', '.', 'P', 'R', 'O', 'G', 0, '\r', '\n', 9, 9};
     EXPECT_EQ(program.Load(junk, sizeof junk), -1);
     ASSERT_EQ(m_reporter.boxes.size(), 1u);
     EXPECT_EQ(m_reporter.boxes[0].icon, KsReporter::Icon::Stop);
-    EXPECT_NE(m_reporter.boxes[0].text.find("\nFile "), std::string::npos);
+    const std::string &text = m_reporter.boxes[0].text;
+    EXPECT_TRUE(text.ends_with("\nFile /data/pay.prog")) << text;
+    EXPECT_EQ(text.find(".cpp"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Line"), std::string::npos) << text;
     EXPECT_TRUE(program.IsEmpty());
 }
 

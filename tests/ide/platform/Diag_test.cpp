@@ -354,4 +354,35 @@ TEST_F(DiagFatalDeathTest, SymbolicLinkInPlaceOfTheCrashLogIsNotFollowed)
     EXPECT_EQ(ReadFile(target), "keep me");
 }
 
+// The trace tells what the user did: a new trace file is the owner's alone, whatever the
+// umask; one that exists is appended to; no plain file is refused without blocking.
+TEST(DiagTraceFile, CreatedForTheOwnerOnlyAndAppended)
+{
+    const std::string dir = ::testing::TempDir() + "kest_diag_trace";
+    mkdir(dir.c_str(), 0700);
+    const std::string path = dir + "/trace.log";
+    const std::string fifo = dir + "/fifo";
+    unlink(path.c_str());
+    unlink(fifo.c_str());
+    const mode_t saved = umask(022);
+    std::FILE *file = Diag_OpenTraceFile(path.c_str());
+    umask(saved);
+    ASSERT_NE(file, nullptr);
+    std::fputs("one\n", file);
+    std::fclose(file);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    file = Diag_OpenTraceFile(path.c_str());
+    ASSERT_NE(file, nullptr);
+    std::fputs("two\n", file);
+    std::fclose(file);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "one\ntwo\n");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Diag_OpenTraceFile(fifo.c_str()), nullptr);
+}
+
 }  // namespace

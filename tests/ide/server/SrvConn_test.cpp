@@ -296,6 +296,8 @@ TEST_P(BadPeerTest, GivesItsMessageAndEndsTheWait)
 
 const BadPeerCase kBadPeers[] = {
     {"byte at a time", "trickle\nserve\n", "", 0},
+    {"close before the reply", "close\n",
+     "Unable to receive server message (3):\nConnection closed by remote host.", 0},
     {"close mid-length", "close-after 2\nserve\n",
      "Unable to receive server message (3):\nConnection closed by remote host.", 0},
     {"close mid-payload", "close-after 6\nserve\n",
@@ -306,6 +308,9 @@ const BadPeerCase kBadPeers[] = {
      "Unable to receive server message (6):\nerror 110: [110] Connection timed out", 300},
     {"stall mid-length", "raw 0000\nstall\n",
      "Unable to receive server message (2):\nerror 110: [110] Connection timed out", 300},
+    // Each byte comes within the stall limit, the whole frame does not.
+    {"trickle past the frame's deadline", "trickle 120\nserve\n",
+     "Unable to receive server message (2):\nerror 110: [110] Connection timed out", 300},
 };
 
 INSTANTIATE_TEST_SUITE_P(Peers, BadPeerTest, ::testing::ValuesIn(kBadPeers), [](const auto &info) {
@@ -315,6 +320,18 @@ INSTANTIATE_TEST_SUITE_P(Peers, BadPeerTest, ::testing::ValuesIn(kBadPeers), [](
             c = '_';
     return name;
 });
+
+TEST_F(PeerTest, ServerClosingInsteadOfTheLoginReplySaysSo)
+{
+    StartFake("login-close\n");
+    EXPECT_EQ(Connect(), nullptr);
+    ASSERT_FALSE(m_boxes.shown.empty());
+    EXPECT_EQ(m_boxes.shown[0].text.rfind(
+                  "Unable to receive server message (3):\nConnection closed by remote host.", 0),
+              0u)
+        << BoxTexts(m_boxes);
+    EXPECT_FALSE(SrvConn::IsAnyActive());
+}
 
 TEST_F(PeerTest, RefusedConnectSaysSo)
 {

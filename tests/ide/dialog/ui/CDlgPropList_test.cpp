@@ -34,7 +34,7 @@ protected:
         DlgObject &dlg = *m_model.NewDialog("Dlg", {0, 0, 200, 100}).root_obj;
         m_tmpl = &m_model.NewChild(dlg, "Tmpl", {});
         m_obj = &m_model.NewChild(dlg, "Obj", {10, 10, 60, 30});
-        m_obj->tmpl_obj = m_tmpl;
+        m_obj->SetTemplate(m_tmpl);
         m_model.SetString(*m_tmpl, "caption", "Inherited");
         m_frame =
             new wxFrame(nullptr, wxID_ANY, "Properties test", wxPoint(0, 0), wxSize(420, 360));
