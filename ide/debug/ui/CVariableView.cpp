@@ -8,6 +8,7 @@
 
 #include "debug/Variables.h"
 #include "debug/ui/CVariableDoc.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVariableView, wxView);
@@ -299,10 +300,11 @@ void CVariableView::OnContextMenu(wxDataViewEvent &event)
 {
     Variable *var = VarOf(event.GetItem());
     wxMenu menu;
-    menu.Append(ID_VARIABLE_EDIT, "&Edit\tEnter")->Enable(var && !var->IsContainer());
+    Commands_AppendTo(menu, ID_VARIABLE_EDIT, MenuKind::Variables)
+        ->Enable(var && !var->IsContainer());
     const bool open = var && var->TestFlag(Variable_EXPANDED);
     menu.AppendSeparator();
-    menu.Append(ID_VARIABLE_EXPAND, open ? "Collaps&e\tSpace" : "&Expand\tSpace")
+    Commands_AppendTo(menu, ID_VARIABLE_EXPAND, MenuKind::Variables, open)
         ->Enable(var && var->IsContainer());
     GetFrame()->PopupMenu(&menu);
 }

@@ -13,6 +13,7 @@
 #include "dialog/DlgPropCommit.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/CArrayMemberDlg.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -536,13 +537,13 @@ wxMenu *CDlgPropList::CreateContextMenu(DlgPropItem *item)
     auto *group = item && item->IsContainer() ? static_cast<DlgPropContainer *>(item) : nullptr;
     const bool has_children = group && !group->Children().empty();
     const bool set = item && Object() && item->IsSet(*Object());
-    menu->Append(ID_DLGPROP_EDIT, "&Edit\tEnter")->Enable(set || (group && group->IsOpenArray()));
+    constexpr MenuKind kind = MenuKind::DialogProperties;
+    Commands_AppendTo(*menu, ID_DLGPROP_EDIT, kind)->Enable(set || (group && group->IsOpenArray()));
     menu->AppendSeparator();
-    menu->Append(ID_DLGPROP_EXPAND,
-                 has_children && group->expanded ? "Collaps&e\tSpace" : "&Expand\tSpace")
+    Commands_AppendTo(*menu, ID_DLGPROP_EXPAND, kind, has_children && group->expanded)
         ->Enable(has_children);
     menu->AppendSeparator();
-    menu->Append(ID_DLGPROP_RESTORE, "&Restore Default Value\tDel")->Enable(set);
+    Commands_AppendTo(*menu, ID_DLGPROP_RESTORE, kind)->Enable(set);
     return menu;
 }
 

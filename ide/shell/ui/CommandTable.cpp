@@ -285,6 +285,23 @@ const CommandDef kCommands[] = {
      .checkable = true,
      .kinds = kExplorerKind},
 
+    // The context menus of the Variables window and of the dialog's property list
+    {.id = ID_VARIABLE_EDIT, .text = "&Edit\tEnter", .kinds = MenuKindBit(MenuKind::Variables)},
+    {.id = ID_VARIABLE_EXPAND,
+     .text = "&Expand\tSpace",
+     .kinds = MenuKindBit(MenuKind::Variables),
+     .undo_text = "Collaps&e\tSpace"},
+    {.id = ID_DLGPROP_EDIT,
+     .text = "&Edit\tEnter",
+     .kinds = MenuKindBit(MenuKind::DialogProperties)},
+    {.id = ID_DLGPROP_EXPAND,
+     .text = "&Expand\tSpace",
+     .kinds = MenuKindBit(MenuKind::DialogProperties),
+     .undo_text = "Collaps&e\tSpace"},
+    {.id = ID_DLGPROP_RESTORE,
+     .text = "&Restore Default Value\tDel",
+     .kinds = MenuKindBit(MenuKind::DialogProperties)},
+
     // The editor views' context menus
     {.id = ID_VIEW_LINE_WRAP, .text = "Line &wrap", .checkable = true, .view = true},
     {.id = ID_VIEW_AUTO_SCROLL, .text = "A&uto-Scroll", .checkable = true, .view = true},
@@ -318,13 +335,14 @@ const CommandDef *Commands_Find(int id, MenuKind kind)
     return nullptr;
 }
 
-wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind)
+wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind, bool undoes)
 {
     const CommandDef *command = Commands_Find(id, kind);
     if (!command)
         command = Commands_Find(id);
-    KS_ASSERT(command && command->text);
-    return menu.Append(id, wxString(command->text).BeforeFirst('\t'), wxEmptyString,
+    KS_ASSERT(command && command->text && (!undoes || command->undo_text));
+    const char *text = undoes ? command->undo_text : command->text;
+    return menu.Append(id, wxString(text).BeforeFirst('\t'), wxEmptyString,
                        command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
 }
 

@@ -46,6 +46,8 @@ struct CommandDef {
     // A document view handles it: with no view that does, it is disabled.
     bool view = false;
     unsigned kinds = kAllMenuKinds;  // the windows whose menus carry it
+    // The text while the command would undo the state it names (Collapse for Expand).
+    const char *undo_text = nullptr;
 };
 
 // Every command; one command may have rows for different kinds, each with its own text.
@@ -54,7 +56,7 @@ std::span<const CommandDef> Commands_All();
 const CommandDef *Commands_Find(int id);
 const CommandDef *Commands_Find(int id, MenuKind kind);
 
-// Context menus: a command's row as the kind's menus name it, its text without the key; a
-// list of them, 0 standing for a separator.
-wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind);
+// Context menus: a command's row as the kind's menus name it, its text without the key (its
+// undo text when 'undoes'); a list of them, 0 standing for a separator.
+wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind, bool undoes = false);
 void Commands_FillMenu(wxMenu &menu, std::initializer_list<int> ids, MenuKind kind);
