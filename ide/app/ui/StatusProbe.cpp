@@ -203,8 +203,10 @@ std::vector<std::function<void()>> Steps()
             int index = -1;
             Write("inplace_end_events", std::to_string(ends));
             Write("inplace_edit_left", Flag(CInPlaceEdit::GetText(text)));
-            Write("inplace_cb", Flag(CInPlaceEditCB::GetText(text, index)) + "|" +
-                                    text.utf8_string() + "|" + std::to_string(index));
+            // Read before text and index: the operands of + have no fixed order.
+            const bool cb_open = CInPlaceEditCB::GetText(text, index);
+            Write("inplace_cb",
+                  Flag(cb_open) + "|" + text.utf8_string() + "|" + std::to_string(index));
             list->Destroy();
             Write("inplace_after_parent", Flag(CInPlaceEditCB::GetText(text, index)));
         },
