@@ -21,6 +21,7 @@
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/MainToolBars.h"
+#include "app/ui/ProbeSupport.h"
 #include "app/ui/Screenshot.h"
 #include "debug/Debugger.h"
 #include "platform/MsgBox.h"
@@ -31,8 +32,7 @@
 namespace {
 
 constexpr int kSettleMilliseconds = 800;
-constexpr int kTypingRounds = 50;
-constexpr int kTypingMilliseconds = 20;
+constexpr int kIdleRounds = 50;
 constexpr int kMenuSettleMilliseconds = 300;
 constexpr int kMenuGiveUpMilliseconds = 3000;
 const wxPoint kFirstMenuItemOffset(24, 10);  // below-right of the mouse: a menu opened there
@@ -130,11 +130,7 @@ bool CtrlNReachesFileNew(CMainFrame *frame)
     wxUIActionSimulator typing;
     typing.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
     typing.Char('N', wxMOD_CONTROL);
-    for (int round = 0; round < kTypingRounds && !catcher->reached; ++round) {
-        wxYield();
-        wxMilliSleep(kTypingMilliseconds);
-    }
-    const bool reached = catcher->reached;
+    const bool reached = Probe_WaitUntil([catcher] { return catcher->reached; });
     frame->PopEventHandler(true);
     return reached;
 }
@@ -186,10 +182,7 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    for (int round = 0; round < kTypingRounds && !clicker->closed; ++round) {
-        wxYield();
-        wxMilliSleep(kTypingMilliseconds);
-    }
+    Probe_WaitUntil([clicker] { return clicker->closed; });
     const int command = clicker->command;
     frame->PopEventHandler(true);
     for (const ToolBarDef &def : kMainToolBars)
@@ -203,7 +196,7 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
 std::string RunPaneDuringSession()
 {
     auto pane_after_idle = [] {
-        for (int round = 0; round < kTypingRounds; ++round)
+        for (int round = 0; round < kIdleRounds; ++round)
             wxYield();
         return CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_string();
     };

@@ -158,7 +158,7 @@ std::vector<std::function<void()>> Steps()
         },
         [] {
             CPositionField *line = Bar().Field(Field_Line);
-            Write("goto_focus", Flag(IsFocused(line)));
+            Write("goto_focus", Flag(Probe_WaitUntil([line] { return IsFocused(line); })));
             const wxString before = line->GetValue();
             line->ChangeValue("0");
             SendKey(line, wxEVT_KEY_DOWN, WXK_RETURN);
@@ -166,7 +166,9 @@ std::vector<std::function<void()>> Steps()
                 "line_zero_moved",
                 Flag(CEditorView::GetLastFocused()->Model().Caret().line != 0 || !IsFocused(line)));
             SendKey(line, wxEVT_KEY_DOWN, WXK_ESCAPE);
-            Write("escape_focus", Flag(IsFocused(CEditorView::GetLastFocused()->Window())));
+            Write("escape_focus", Flag(Probe_WaitUntil([] {
+                      return IsFocused(CEditorView::GetLastFocused()->Window());
+                  })));
             line->ChangeValue(before);
         },
         [] {
