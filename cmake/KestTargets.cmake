@@ -17,11 +17,14 @@ function(kest_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(launcher)
   if(T_LABEL STREQUAL "gui")
-    set(launcher ${CMAKE_SOURCE_DIR}/tools/own-display)
+    # The longest gui program takes about 200 s in the sanitizer build with four at once on
+    # a busy machine.
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own-display $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
   endif()
-  add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     ENVIRONMENT "KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")

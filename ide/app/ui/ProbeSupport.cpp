@@ -48,6 +48,7 @@ bool Probe_WaitUntil(const std::function<bool()> &reached)
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         wxYield();
+        wxTheApp->ProcessIdle();  // as the event loop does once it has nothing else to do
         wxMilliSleep(kPollMilliseconds);
     }
     return true;

@@ -92,8 +92,17 @@ void MoveEditBar(const std::function<void(wxAuiPaneInfo &)> &place)
     panes.Update();
 }
 
+// The bar swaps its find box and button when it is idle: the report waits for its idle time.
 void ReportEditBar(const char *key)
 {
+    bool idled = false;
+    const auto note = [&idled](wxIdleEvent &event) {
+        idled = true;
+        event.Skip();
+    };
+    EditBar()->Bind(wxEVT_IDLE, note);
+    Probe_WaitUntil([&idled] { return idled; });
+    EditBar()->Unbind(wxEVT_IDLE, note);
     wxWindow *box = EditBar()->FindWindow(ID_EDIT_FIND_BOX);
     Write(key, std::string(MainToolBar_ShowsFindButton(EditBar()) ? "button" : "box") +
                    (box && box->IsShown() ? "|shown" : "|hidden"));
