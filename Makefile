@@ -3,8 +3,9 @@ JOBS       ?= $(shell nproc)
 RUN_BUILD  ?= build/run
 TEST_BUILD ?= build/test
 BENCH_BUILD ?= build/bench
+GCC_BUILD  ?= build/gcc
 
-.PHONY: all run test bench deps build-run build-test clean
+.PHONY: all run test bench deps build-run build-test build-gcc clean
 
 all: build-run
 
@@ -21,12 +22,23 @@ run: build-run
 # Tests build with clang so that the fuzz targets (libFuzzer) share the sanitizer build.
 build-test: deps
 	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEST_SANITIZE=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 
-test: build-test
+# The tree as users and packagers build it: g++, optimised, tests included. Optimisation
+# brings out undefined behaviour and unspecified order that the Debug build hides.
+build-gcc: deps
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
+	@cmake --build $(GCC_BUILD) -j $(JOBS)
+
+# Each gui test starts a display of its own (tools/own-display), so they too run at once.
+test: build-test build-gcc
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE gui
-	@cd $(TEST_BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L gui --no-tests=ignore
+	@cd $(GCC_BUILD) && ctest --output-on-failure -j $(JOBS) -L "unit|cli"
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L gui --no-tests=ignore
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEST_TESTS=OFF -DKEST_BENCH=ON >/dev/null

@@ -9,14 +9,22 @@ endfunction()
 
 # kest_add_test(NAME LABEL <unit|cli|gui> SOURCES ... [LIBS ...] [ENV ...])
 # A GoogleTest executable registered with CTest under one label. Test data paths reach
-# the test through the environment: KEST_SOURCE_DIR and KEST_BINARY_DIR.
+# the test through the environment: KEST_SOURCE_DIR and KEST_BINARY_DIR. A gui test runs on
+# a display of its own, so that gui tests can run at once.
 function(kest_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_LABEL STREQUAL "gui")
+    # The longest gui program takes about 200 s in the sanitizer build with four at once on
+    # a busy machine.
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own-display $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     ENVIRONMENT "KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")

@@ -95,7 +95,8 @@ int main(void)
     KsInt count = 0;
     KsReal total = 0;
     void *results[50] = {&count, &total};
-    printf("set_values %d %d %.1f\n", KsCall(1, results), count, total);
+    int set_result = KsCall(1, results);  /* before reading what it set */
+    printf("set_values %d %d %.1f\n", set_result, count, total);
 
     KsString s = {3, "abc"}, list[2] = {{1, "x"}, {5, "hello"}};
     void *texts[50] = {"text", &s, list};

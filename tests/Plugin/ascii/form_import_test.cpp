@@ -10,7 +10,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 struct Entry {
     uint8_t line;
@@ -30,7 +30,7 @@ void PadBlock(std::string &out)
 
 // A FORM file of the line records and the three tables; header words can be overridden.
 struct FormFile {
-    std::vector<Bytes> records;
+    std::vector<ByteVector> records;
     std::vector<Entry> a, b, c;
 
     std::string Bytes(std::vector<std::pair<int, unsigned>> overrides = {}) const
@@ -76,9 +76,9 @@ struct FormFile {
 };
 
 // A record: FC FE, then groups of control bytes, FD, characters, FC; then FF.
-Bytes Record(std::vector<std::pair<Bytes, std::string>> groups)
+ByteVector Record(std::vector<std::pair<ByteVector, std::string>> groups)
 {
-    Bytes out{0xFC, 0xFE};
+    ByteVector out{0xFC, 0xFE};
     for (const auto &[controls, chars] : groups) {
         out.insert(out.end(), controls.begin(), controls.end());
         out.push_back(0xFD);

@@ -248,9 +248,6 @@ TEST_F(LoadTest, SetPropertyRasterAndGeometry)
     EXPECT_TRUE(m_model.doc.modified);
 
     std::int32_t wide = 500;
-    attr_info negative{};
-    negative.width = &wide;
-    negative.xright = &right;
     obj.flags &= ~DlgObject::F_WIDTH;
     attr_info only_right{};
     only_right.xright = &wide;

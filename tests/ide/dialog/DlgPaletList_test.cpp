@@ -28,7 +28,8 @@ protected:
 
     static void Offer(DlgObject &obj, std::uint32_t bits, bool real)
     {
-        obj.flags = (obj.flags & ~DlgObject::F_REAL) | bits | (real ? DlgObject::F_REAL : 0);
+        obj.flags = (obj.flags & ~DlgObject::F_REAL) | bits |
+                    (real ? std::uint32_t{DlgObject::F_REAL} : 0u);
     }
 
     static std::vector<std::string> Labels(const std::vector<DlgPaletEntry> &entries)

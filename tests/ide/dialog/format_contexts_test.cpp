@@ -56,14 +56,16 @@ TEST_P(FormatContexts, LoadSaveLoadKeepsTheModelAndTheBytes)
     const Pass first = RoundTrip(GetParam().text);
     EXPECT_EQ(first.messages, std::vector<std::string>{});
     ASSERT_FALSE(first.saved.empty());
-    if (GetParam().canonical)
+    if (GetParam().canonical) {
         EXPECT_EQ(first.saved, GetParam().text);
+    }
     const Pass second = RoundTrip(first.saved);
     const Pass third = RoundTrip(second.saved);
     EXPECT_EQ(second.saved, first.saved);
     EXPECT_EQ(third.dump, second.dump);
-    if (GetParam().canonical)
+    if (GetParam().canonical) {
         EXPECT_EQ(second.dump, first.dump);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FormatContexts, ::testing::ValuesIn(kCases), [](const auto &info) {

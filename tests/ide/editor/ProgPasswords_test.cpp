@@ -55,8 +55,9 @@ TEST(ProgPasswords, ChangeTable)
         EXPECT_EQ(result.change, c.change);
         EXPECT_EQ(digest, c.digest_after);
         EXPECT_EQ(result.problem.has_value(), c.caption != nullptr);
-        if (result.problem && c.caption)
+        if (result.problem && c.caption) {
             EXPECT_EQ(result.problem->caption, c.caption);
+        }
     }
 }
 

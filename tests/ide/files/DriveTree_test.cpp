@@ -95,8 +95,9 @@ TEST_F(DriveTreeLookup, PathsOfNodesFoundFromPaths)
     for (const auto &c : cases) {
         DriveNode *node = Find(c.path);
         ASSERT_EQ(node != nullptr, c.node_path != nullptr) << c.path;
-        if (node)
+        if (node) {
             EXPECT_EQ(DriveTree::GetPathFromNode(*node), c.node_path) << c.path;
+        }
         EXPECT_EQ(m_warning, "") << c.path;
     }
 }

@@ -65,8 +65,9 @@ TEST_F(ServerInfoTest, ChecksRunInTheDialogsOrder)
         }
         ASSERT_TRUE(problem) << c.what;
         EXPECT_EQ(problem->caption, c.caption) << c.what;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(problem->message, c.message) << c.what;
+        }
     }
 }
 

@@ -290,8 +290,9 @@ TEST_P(BadPeerTest, GivesItsMessageAndEndsTheWait)
     ASSERT_EQ(m_boxes.shown.size(), 1u) << BoxTexts(m_boxes);
     EXPECT_EQ(m_boxes.shown[0].text.rfind(c.message, 0), 0u) << m_boxes.shown[0].text;
     EXPECT_FALSE(SrvConn::IsAnyActive());
-    if (c.stall_ms)
+    if (c.stall_ms) {
         EXPECT_GT(ticks, 0) << "timers fire during the wait";
+    }
 }
 
 const BadPeerCase kBadPeers[] = {

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "ProbeSupport.h"
 #include "Screenshot.h"
 #include "StateReport.h"
 #include "app/ui/CIndicatorPos.h"
@@ -92,19 +93,7 @@ private:
 
 // The display's input reaches the canvas through the X server, which other clients share:
 // each step waits until the canvas got its event, with a bound for input that never comes.
-constexpr int kInputRounds = 500;
-constexpr int kInputMilliseconds = 10;
 constexpr int kInputAttempts = 3;
-
-template <class Condition>
-bool WaitFor(Condition reached)
-{
-    for (int round = 0; round < kInputRounds && !reached(); ++round) {
-        wxYield();
-        wxMilliSleep(kInputMilliseconds);
-    }
-    return reached();
-}
 
 // Moves the pointer to 'at' on the canvas and waits until the canvas saw it there. The
 // canvas's place on the screen is asked afresh each time: it is known only once the display
@@ -112,7 +101,7 @@ bool WaitFor(Condition reached)
 bool PointerTo(wxUIActionSimulator &sim, wxWindow &canvas, const InputWatch &watch, wxPoint at)
 {
     sim.MouseMove(canvas.ClientToScreen(at));
-    return WaitFor([&] { return watch.last_motion == at; });
+    return Probe_WaitUntil([&] { return watch.last_motion == at; });
 }
 
 class Probe {
@@ -570,7 +559,7 @@ void Probe::Simulated()
         Reset();
         wxGetTopLevelParent(canvas)->Raise();
         m_s.view->GetFrame()->Raise();
-        if (!WaitFor([canvas] { return canvas->IsShownOnScreen(); }))
+        if (!Probe_WaitUntil([canvas] { return canvas->IsShownOnScreen(); }))
             break;
         auto *watch = new InputWatch;
         canvas->PushEventHandler(watch);
@@ -595,15 +584,15 @@ std::string Probe::SimulatedDrag(wxWindow &canvas, const InputWatch &watch)
     if (!PointerTo(sim, canvas, watch, at - wxPoint(2, 2)) || !PointerTo(sim, canvas, watch, at))
         return "";
     sim.MouseClick();
-    if (!WaitFor([&] { return watch.presses >= 1 && watch.releases >= 1; }))
+    if (!Probe_WaitUntil([&] { return watch.presses >= 1 && watch.releases >= 1; }))
         return "";
     sim.MouseDown();
-    bool reached = WaitFor([&] { return watch.presses >= 2; });
+    bool reached = Probe_WaitUntil([&] { return watch.presses >= 2; });
     for (int step = 1; reached && step <= 4; ++step)
         reached = PointerTo(sim, canvas, watch, at + wxPoint(10 * step, 4 * step));
     // Released even after a lost step, so that the next attempt starts with the button up.
     sim.MouseUp();
-    if (!WaitFor([&] { return watch.releases >= 2; }) || !reached)
+    if (!Probe_WaitUntil([&] { return watch.releases >= 2; }) || !reached)
         return "";
     return m_s.a->rect == before ? "unchanged" : "moved";
 }

@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "ProbeSupport.h"
 #include "Screenshot.h"
 #include "app/ui/CBrowseBar.h"
 #include "app/ui/CKsStatusBar.h"
@@ -34,8 +35,7 @@
 namespace {
 
 constexpr int kSettleMilliseconds = 800;
-constexpr int kTypingRounds = 50;
-constexpr int kTypingMilliseconds = 20;
+constexpr int kIdleRounds = 50;
 constexpr int kMenuSettleMilliseconds = 300;
 constexpr int kMenuGiveUpMilliseconds = 3000;
 const wxPoint kFirstMenuItemOffset(24, 10);  // below-right of the mouse: a menu opened there
@@ -170,11 +170,7 @@ bool CtrlNReachesFileNew(CMainFrame *frame)
     wxUIActionSimulator typing;
     typing.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
     typing.Char('N', wxMOD_CONTROL);
-    for (int round = 0; round < kTypingRounds && !catcher->reached; ++round) {
-        wxYield();
-        wxMilliSleep(kTypingMilliseconds);
-    }
-    const bool reached = catcher->reached;
+    const bool reached = Probe_WaitUntil([catcher] { return catcher->reached; });
     frame->PopEventHandler(true);
     return reached;
 }
@@ -226,10 +222,7 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    for (int round = 0; round < kTypingRounds && !clicker->closed; ++round) {
-        wxYield();
-        wxMilliSleep(kTypingMilliseconds);
-    }
+    Probe_WaitUntil([clicker] { return clicker->closed; });
     const int command = clicker->command;
     frame->PopEventHandler(true);
     for (const ToolBarDef &def : kMainToolBars)
@@ -243,7 +236,7 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
 std::string RunPaneDuringSession()
 {
     auto pane_after_idle = [] {
-        for (int round = 0; round < kTypingRounds; ++round)
+        for (int round = 0; round < kIdleRounds; ++round)
             wxYield();
         return CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_string();
     };

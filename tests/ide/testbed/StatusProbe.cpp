@@ -92,8 +92,17 @@ void MoveEditBar(const std::function<void(wxAuiPaneInfo &)> &place)
     panes.Update();
 }
 
+// The bar swaps its find box and button when it is idle: the report waits for its idle time.
 void ReportEditBar(const char *key)
 {
+    bool idled = false;
+    const auto note = [&idled](wxIdleEvent &event) {
+        idled = true;
+        event.Skip();
+    };
+    EditBar()->Bind(wxEVT_IDLE, note);
+    Probe_WaitUntil([&idled] { return idled; });
+    EditBar()->Unbind(wxEVT_IDLE, note);
     wxWindow *box = EditBar()->FindWindow(ID_EDIT_FIND_BOX);
     Write(key, std::string(MainToolBar_ShowsFindButton(EditBar()) ? "button" : "box") +
                    (box && box->IsShown() ? "|shown" : "|hidden"));
@@ -158,7 +167,7 @@ std::vector<std::function<void()>> Steps()
         },
         [] {
             CPositionField *line = Bar().Field(Field_Line);
-            Write("goto_focus", Flag(IsFocused(line)));
+            Write("goto_focus", Flag(Probe_WaitUntil([line] { return IsFocused(line); })));
             const wxString before = line->GetValue();
             line->ChangeValue("0");
             SendKey(line, wxEVT_KEY_DOWN, WXK_RETURN);
@@ -166,7 +175,9 @@ std::vector<std::function<void()>> Steps()
                 "line_zero_moved",
                 Flag(CEditorView::GetLastFocused()->Model().Caret().line != 0 || !IsFocused(line)));
             SendKey(line, wxEVT_KEY_DOWN, WXK_ESCAPE);
-            Write("escape_focus", Flag(IsFocused(CEditorView::GetLastFocused()->Window())));
+            Write("escape_focus", Flag(Probe_WaitUntil([] {
+                      return IsFocused(CEditorView::GetLastFocused()->Window());
+                  })));
             line->ChangeValue(before);
         },
         [] {
@@ -203,8 +214,10 @@ std::vector<std::function<void()>> Steps()
             int index = -1;
             Write("inplace_end_events", std::to_string(ends));
             Write("inplace_edit_left", Flag(CInPlaceEdit::GetText(text)));
-            Write("inplace_cb", Flag(CInPlaceEditCB::GetText(text, index)) + "|" +
-                                    text.utf8_string() + "|" + std::to_string(index));
+            // Read before text and index: the operands of + have no fixed order.
+            const bool cb_open = CInPlaceEditCB::GetText(text, index);
+            Write("inplace_cb",
+                  Flag(cb_open) + "|" + text.utf8_string() + "|" + std::to_string(index));
             list->Destroy();
             Write("inplace_after_parent", Flag(CInPlaceEditCB::GetText(text, index)));
         },

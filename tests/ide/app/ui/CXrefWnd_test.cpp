@@ -78,8 +78,9 @@ protected:
     void SetUp() override
     {
         DialogProbeSuite::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
+        if (!IsSkipped() && !HasFatalFailure()) {
             ASSERT_EQ(results["opened"], "yes");
+        }
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
+#include "ProbeSupport.h"
 #include "dialog/DlgPaletList.h"
 #include "dialog/ui/PaletteDrag.h"
 
@@ -204,17 +205,10 @@ TEST_F(PaletTreeTest, ACtrlDropGoesOnWithTheNextCopy)
 // The display's own button: while it is held after a Ctrl drop the next drag waits.
 TEST_F(PaletTreeTest, AfterACtrlDropTheNextDragWaitsForTheRelease)
 {
-    const auto wait_for = [](const auto &reached) {
-        for (int round = 0; round < 300 && !reached(); ++round) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-        return reached();
-    };
     wxUIActionSimulator sim;
     sim.MouseMove(m_target->ClientToScreen(wxPoint(40, 30)));
     sim.MouseDown();
-    if (!wait_for([] { return wxGetMouseState().LeftIsDown(); })) {
+    if (!Probe_WaitUntil([] { return wxGetMouseState().LeftIsDown(); })) {
         sim.MouseUp();
         GTEST_SKIP() << "the display took no press";
     }
@@ -222,7 +216,7 @@ TEST_F(PaletTreeTest, AfterACtrlDropTheNextDragWaitsForTheRelease)
     EXPECT_TRUE(PaletteDrag::Active());
     EXPECT_FALSE(m_tree->HasCapture()) << "no drag while the button is held";
     sim.MouseUp();
-    EXPECT_TRUE(wait_for([this] { return m_tree->HasCapture(); }));
+    EXPECT_TRUE(Probe_WaitUntil([this] { return m_tree->HasCapture(); }));
     EXPECT_TRUE(PaletteDrag::Active());
     EXPECT_TRUE(m_target->drops.empty());
 }

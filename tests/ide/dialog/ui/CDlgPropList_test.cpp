@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
+#include "ProbeSupport.h"
 #include "Screenshot.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/ui/CArrayMemberDlg.h"
@@ -43,7 +43,7 @@ protected:
         m_list->ShowObject(m_model.doc, *m_obj);
         for (const char *group : {"General", "Layout"})
             Expand(group);
-        Settle();
+        ASSERT_TRUE(Probe_WaitUntil([this] { return m_frame->IsShownOnScreen(); }));
     }
     void TearDown() override
     {
@@ -51,15 +51,8 @@ protected:
         if (m_frame) {
             m_frame->Hide();
             m_frame->Destroy();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 10; ++i) {
-            wxYield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Probe_WaitUntil(
+                [frame = m_frame] { return !wxTheApp->IsScheduledForDestruction(frame); });
         }
     }
     // The list remembers opened groups for the program run: only a closed one is toggled.
@@ -118,14 +111,14 @@ TEST_F(PropListTest, EditCommitsThroughTheEditorAndUndoes)
 {
     m_list->Select(m_list->ItemOf(Row("count")));
     Char(WXK_RETURN);
-    Settle();
+    ASSERT_TRUE(Probe_WaitUntil([this] { return dynamic_cast<wxTextCtrl *>(m_list->Editor()); }))
+        << "no editor opened";
     auto *editor = dynamic_cast<wxTextCtrl *>(m_list->Editor());
-    ASSERT_NE(editor, nullptr) << "no editor opened";
     EXPECT_EQ(editor->GetValue(), "0");
     editor->SetValue("12x");
     Screenshot_Save(m_frame, (OutputDir() / "properties.png").string());
     m_list->GetColumn(CDlgPropList::COL_VALUE)->GetRenderer()->FinishEditing();
-    Settle();
+    Probe_WaitUntil([this] { return !m_sink.errors.empty(); });
     EXPECT_EQ(m_sink.errors, std::vector<std::string>{"Failed to convert 12x to integer."});
     EXPECT_EQ(m_obj->props.Find("count", -1), nullptr);
 

@@ -42,8 +42,9 @@ protected:
     void SetUp() override
     {
         DialogProbeSuite::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
+        if (!IsSkipped() && !HasFatalFailure()) {
             ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
+        }
     }
 
     static std::string R(const char *key) { return results[key]; }

@@ -60,9 +60,10 @@ TEST(CommandTable, EveryButtonHasOnePicture)
         if (!command.tip)
             continue;
         EXPECT_NE(command.art == nullptr, command.picture == nullptr) << command.tip;
-        if (command.picture)
+        if (command.picture) {
             EXPECT_TRUE(std::filesystem::exists(pictures / (std::string(command.picture) + ".svg")))
                 << command.picture;
+        }
     }
 }
 
