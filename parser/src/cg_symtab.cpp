@@ -25,13 +25,19 @@ CgFlush fl;
 // holds while the segment (its serial) stays and its table is not cut back.
 class FoundSymbols {
 public:
-    int find(const Segment &seg, const CgTmpSym &sym, int line_offset)
+    // Forgets what was found in another segment, or in a table since cut back. Before each
+    // line's lookups: the table does not change while they run.
+    void follow(const Segment &seg)
     {
         if (seg.serial != m_serial || seg.symsz < m_symsz) {
             m_serial = seg.serial;
             ++m_generation;
         }
         m_symsz = seg.symsz;
+    }
+
+    int find(const CgTmpSym &sym, int line_offset) const
+    {
         const Key key = key_of(sym, line_offset);
         const Slot &slot = m_slots[slot_of(key)];
         return slot.generation == m_generation && slot.key == key ? slot.offset : -1;
@@ -116,12 +122,18 @@ int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
     }
 }
 
+void follow_segment()
+{
+    if (fl.segment)
+        found_symbols.follow(*fl.segment);
+}
+
 word_t addsymbol(int idx, int line_offset)
 {
     assert(idx < cg_tmpsym_count() && "idx < tmp_symcnt");
     const CgTmpSym &sym = cg_tmpsym(idx);
     if (fl.segment) {
-        const int found = found_symbols.find(*fl.segment, sym, line_offset);
+        const int found = found_symbols.find(sym, line_offset);
         if (found >= 0)
             return symtab_id(found);
     }
@@ -179,6 +191,7 @@ bool cg_in_root()
 
 word_t cg_addsymbol(int idx)
 {
+    follow_segment();
     return addsymbol(idx, 0);
 }
 
@@ -188,6 +201,7 @@ void cg_flush(bool count_words, int line_offset)
     fl.symbols_size = 0;
     if (cg_trace())
         trace_buffer();
+    follow_segment();
     for (int i = 0; i < cg_code_size(); ++i) {
         const std::uint32_t entry = cg_code_at(i);
         fl.line[fl.line_size++] =
