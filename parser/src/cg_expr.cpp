@@ -89,17 +89,6 @@ void push_named(CgeKind kind, const char *name, int dims)
     push_name(kind, name, dims);
 }
 
-// Moves the top entry below the n entries under it, so that a base operand named after its
-// subscripts or arguments stands first.
-void sink(int n)
-{
-    assert(n < cge.depth);
-    const CgeEntry moved = top();
-    for (int i = cge.depth - 1; i > cge.depth - 1 - n; --i)
-        cge.stack[i] = cge.stack[i - 1];
-    cge.stack[cge.depth - 1 - n] = moved;
-}
-
 // The name field is NUL-padded, so it serves whole as the symbol's data.
 void emit_named_operand(int type, const CgeEntry &e)
 {
@@ -119,35 +108,65 @@ void emit_operand(const CgeEntry &e)
     }
 }
 
-// The node of the top total entries: the operator, the first nfirst of them, the extra
-// words, then the rest. The entries are replaced by the node.
-void dump_split(int total, int nfirst, std::uint32_t op, const std::uint32_t *extra, int nextra)
+// Emits the operator of a node of the top total entries; returns its buffer position.
+int open_node(int total, std::uint32_t op)
 {
     if (total > cge.depth)
         fail("CGE-STACK UNDERFLOW");
     if (cge.nodes == CG_MAX_NODES)
         fail("EXPRESSION TOO COMPLEX");
     cg_emit_skeyword(op);
-    const int oppos = cg_code_size() - 1;
-    const int base = cge.depth - total;
-    for (int i = 0; i < nfirst; ++i)
-        emit_operand(cge.stack[base + i]);
-    for (int i = 0; i < nextra; ++i)
-        cg_emit(extra[i]);
-    for (int i = nfirst; i < total; ++i)
-        emit_operand(cge.stack[base + i]);
-    cge.depth = base;
+    return cg_code_size() - 1;
+}
+
+// Replaces the top total entries by their node.
+void close_node(int total, int oppos)
+{
+    cge.depth -= total;
     CgeEntry &node = push(CGE_NODE);
     node.seq = cge.nodes++;
     node.oppos = oppos;
 }
 
-// A node of a base operand (pushed last), a count word and the count entries under it.
+void emit_operands(int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        emit_operand(cge.stack[i]);
+}
+
+// The node of the top total entries: the operator, the first nfirst of them, the extra
+// words, then the rest.
+void dump_split(int total, int nfirst, std::uint32_t op, const std::uint32_t *extra, int nextra)
+{
+    const int oppos = open_node(total, op);
+    const int base = cge.depth - total;
+    emit_operands(base, base + nfirst);
+    for (int i = 0; i < nextra; ++i)
+        cg_emit(extra[i]);
+    emit_operands(base + nfirst, cge.depth);
+    close_node(total, oppos);
+}
+
+// The node of a base operand, pushed last, and the n entries under it (its subscripts,
+// arguments or value): the base stands first, and the count word after it when counted.
+void dump_base_first(std::uint32_t op, int n, bool counted)
+{
+    const int oppos = open_node(n + 1, op);
+    emit_operand(top());
+    if (counted)
+        cg_emit(std::uint32_t(n));
+    emit_operands(cge.depth - 1 - n, cge.depth - 1);
+    close_node(n + 1, oppos);
+}
+
 void dump_counted(std::uint32_t op, int count)
 {
-    sink(count);
-    const std::uint32_t word = std::uint32_t(count);
-    dump_split(count + 1, 1, op, &word, 1);
+    dump_base_first(op, count, true);
+}
+
+std::uint32_t assign_op(CgValueKind kind)
+{
+    return kind == CG_NUM ? CG_LET : CG_SLET;
 }
 
 bool is_node_of(const CgeEntry &e, std::uint32_t op)
@@ -275,8 +294,7 @@ void cg_element(const char *name, CgValueKind kind)
 void cg_substring_var(const char *name)
 {
     cg_push_svar(name);
-    sink(1);
-    cg_dump(2, CG_SUBSTRING);
+    dump_base_first(CG_SUBSTRING, 1, false);
 }
 
 void cg_member(const char *structure, const char *member, CgValueKind kind)
@@ -295,8 +313,7 @@ void cg_member_element(const char *structure, const char *member, CgValueKind ki
 void cg_member_substring(const char *structure, const char *member)
 {
     emit_member(structure, member, CG_STR, 0);
-    sink(1);
-    cg_dump(2, CG_SUBSTRING);
+    dump_base_first(CG_SUBSTRING, 1, false);
 }
 
 void cg_whole_array(const char *name, CgValueKind kind)
@@ -340,14 +357,13 @@ void cg_sub_call(const char *name)
 
 void cg_assign(CgValueKind kind)
 {
-    cg_dump(2, kind == CG_NUM ? CG_LET : CG_SLET);
+    cg_dump(2, assign_op(kind));
 }
 
 void cg_assign_var(const char *name, CgValueKind kind)
 {
     push_named(kind == CG_STR ? CGE_STR_VAR : CGE_NUM_VAR, name, 0);
-    sink(1);
-    cg_assign(kind);
+    dump_base_first(assign_op(kind), 1, false);
 }
 
 void cg_struct_assign(const char *target, const char *source)

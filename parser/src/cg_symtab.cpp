@@ -19,6 +19,82 @@ struct CgFlush {
 
 CgFlush fl;
 
+// The segment symbols that lines found, by temporary symbol: lines name the same few
+// variables and constants again and again, and a hit spares building the table entry and
+// searching the segment's index. A segment only appends to its table, so an offset found
+// holds while the segment (its serial) stays and its table is not cut back.
+class FoundSymbols {
+public:
+    // Forgets what was found in another segment, or in a table since cut back. Before each
+    // line's lookups: the table does not change while they run.
+    void follow(const Segment &seg)
+    {
+        if (seg.serial != m_serial || seg.symsz < m_symsz) {
+            m_serial = seg.serial;
+            ++m_generation;
+        }
+        m_symsz = seg.symsz;
+    }
+
+    int find(const CgTmpSym &sym, int line_offset) const
+    {
+        const Key key = key_of(sym, line_offset);
+        const Slot &slot = m_slots[slot_of(key)];
+        return slot.generation == m_generation && slot.key == key ? slot.offset : -1;
+    }
+
+    void keep(const CgTmpSym &sym, int line_offset, int offset)
+    {
+        const Key key = key_of(sym, line_offset);
+        m_slots[slot_of(key)] = {key, m_generation, offset};
+    }
+
+private:
+    static constexpr std::size_t SLOTS = 4096;
+
+    // The symbol's data as two words, its type, sub-type and the line offset.
+    struct Key {
+        std::uint64_t low;
+        std::uint64_t high;
+        int type;
+        int subtype;
+        int line_offset;
+        bool operator==(const Key &) const = default;
+    };
+
+    struct Slot {
+        Key key;
+        std::uint32_t generation;  // 0: empty
+        int offset;
+    };
+
+    static Key key_of(const CgTmpSym &sym, int line_offset)
+    {
+        static_assert(CG_TMPSYM_DATA == 2 * sizeof(std::uint64_t));
+        Key key{0, 0, sym.type, sym.subtype, line_offset};
+        std::memcpy(&key.low, sym.data, sizeof key.low);
+        std::memcpy(&key.high, sym.data + sizeof key.low, sizeof key.high);
+        return key;
+    }
+
+    static std::size_t slot_of(const Key &key)
+    {
+        constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+        const std::uint64_t kind = std::uint64_t(std::uint32_t(key.type)) << 32 ^
+                                   std::uint64_t(std::uint32_t(key.subtype)) ^
+                                   std::uint64_t(std::uint32_t(key.line_offset)) << 16;
+        const std::uint64_t h = (((key.low ^ kind) * MIX) ^ key.high) * MIX;
+        return std::size_t(h >> 52) & (SLOTS - 1);
+    }
+
+    std::uint32_t m_serial = 0;
+    int m_symsz = 0;
+    std::uint32_t m_generation = 1;
+    Slot m_slots[SLOTS] = {};
+};
+
+FoundSymbols found_symbols;
+
 int segment_symsz()
 {
     return fl.segment ? fl.segment->symsz : 0;
@@ -46,14 +122,28 @@ int build_entry(const CgTmpSym &sym, int line_offset, word_t *out)
     }
 }
 
+void follow_segment()
+{
+    if (fl.segment)
+        found_symbols.follow(*fl.segment);
+}
+
 word_t addsymbol(int idx, int line_offset)
 {
     assert(idx < cg_tmpsym_count() && "idx < tmp_symcnt");
+    const CgTmpSym &sym = cg_tmpsym(idx);
+    if (fl.segment) {
+        const int found = found_symbols.find(sym, line_offset);
+        if (found >= 0)
+            return symtab_id(found);
+    }
     word_t entry[MAX_SYMBOL_WORDS];
-    const int length = build_entry(cg_tmpsym(idx), line_offset, entry);
+    const int length = build_entry(sym, line_offset, entry);
     const int in_segment = fl.segment ? seg_find_symbol(fl.segment, entry) : -1;
-    if (in_segment >= 0)
+    if (in_segment >= 0) {
+        found_symbols.keep(sym, line_offset, in_segment);
         return symtab_id(in_segment);
+    }
     const int in_line = sym_find(fl.symbols, fl.symbols_size, entry);
     if (in_line >= 0)
         return symtab_id(segment_symsz() + in_line);
@@ -101,6 +191,7 @@ bool cg_in_root()
 
 word_t cg_addsymbol(int idx)
 {
+    follow_segment();
     return addsymbol(idx, 0);
 }
 
@@ -110,6 +201,7 @@ void cg_flush(bool count_words, int line_offset)
     fl.symbols_size = 0;
     if (cg_trace())
         trace_buffer();
+    follow_segment();
     for (int i = 0; i < cg_code_size(); ++i) {
         const std::uint32_t entry = cg_code_at(i);
         fl.line[fl.line_size++] =

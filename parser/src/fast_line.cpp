@@ -602,7 +602,8 @@ bool fast_line_parse()
     scan_mark();
     const CgLineMark mark = cg_mark_line();
     try {
-        if (LineParser().line())
+        LineParser parser;  // not value-initialised: its token ring is written before it is read
+        if (parser.line())
             return true;
     } catch (const CgLineError &) {
     }

@@ -238,12 +238,18 @@ struct KeywordLead {
     char second = 0;
 };
 
+// The first character of a lead, as keyword_lead gives it.
+inline char keyword_lead_char(char c, bool space_dependent)
+{
+    return space_dependent ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+}
+
 inline KeywordLead keyword_lead(const char *pos, const char *end, bool space_dependent)
 {
     if (pos == end || *pos == ' ')
         return {};
     if (space_dependent) {
-        const auto upper = [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); };
+        const auto upper = [](char c) { return keyword_lead_char(c, true); };
         return {upper(pos[0]), pos + 1 < end && pos[1] != ' ' ? upper(pos[1]) : char(0)};
     }
     const char *next = pos + 1;

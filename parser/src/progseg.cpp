@@ -43,8 +43,10 @@ Segment *seg_alloc()
     auto *seg = static_cast<Segment *>(std::calloc(1, sizeof(Segment)));
     if (seg == nullptr)
         return nullptr;
+    static std::uint32_t last_serial = 0;
     seg->magic = SEGMENT_MAGIC;
     seg->charset = CHARSET_ROMAN8;
+    seg->serial = ++last_serial;
     Segment **link = &seg_chain;
     while (*link != nullptr)
         link = &(*link)->next;

@@ -37,6 +37,8 @@ struct Segment {
     std::uint32_t flags;   // SEG_SECURED, SEG_AUTHORISED
     void *extra2;          // per-segment records of flowgen
     SymIndex *symindex;    // lookup index of symtab, built on demand by seg_find_symbol
+    std::uint32_t serial;  // set by seg_alloc, never given twice: tells a new segment at a freed
+                           // one's address
 };
 
 // First segment (the root, "main") of the library's one segment chain, or null.

@@ -106,18 +106,19 @@ constexpr WordIndex operator_index{operators};
 constexpr WordIndex type_word_index{type_words};
 constexpr WordIndex delimiter_word_index{delimiter_words};
 
-// Whether any word the token scan tries outside a context (the lists above and the function
-// words) may start at a place with a given lead, worked out when the lead is first met and
-// kept. Most places are names, operands and punctuation that start no word, and pass over all
-// the lists at once.
+// Whether any word the token scan tries (the lists above, the function words and the words of
+// the context table, if one is selected) may start at a place with a given lead, worked out
+// when the lead is first met in that context and kept. Most places are names, operands and
+// punctuation that start no word, and pass over all the lists at once.
 class WordLeads {
 public:
-    bool may_start(KeywordLead lead)
+    bool may_start(int context, KeywordLead lead)
     {
-        std::uint8_t &cell = m_cells[static_cast<unsigned char>(lead.first) * LEAD_CHARS +
-                                     static_cast<unsigned char>(lead.second)];
+        std::uint8_t &cell =
+            m_cells[slot_of(context)][static_cast<unsigned char>(lead.first) * LEAD_CHARS +
+                                      static_cast<unsigned char>(lead.second)];
         if (cell == UNKNOWN)
-            cell = any_word_may_start(lead) ? YES : NO;
+            cell = any_word_may_start(context, lead) ? YES : NO;
         return cell == YES;
     }
 
@@ -125,22 +126,33 @@ private:
     static constexpr std::size_t LEAD_CHARS = 256;
     static constexpr std::uint8_t UNKNOWN = 0, NO = 1, YES = 2;
 
-    static bool any_word_may_start(KeywordLead lead)
+    // The function words are never a context, so their slot serves the scan without one.
+    static std::size_t slot_of(int context)
     {
-        const auto listed = [&](const WordTerminal &word) {
-            return keyword_may_start(word.text, lead);
-        };
-        if (std::any_of(std::begin(operators), std::end(operators), listed) ||
-            std::any_of(std::begin(type_words), std::end(type_words), listed) ||
-            std::any_of(std::begin(delimiter_words), std::end(delimiter_words), listed))
-            return true;
-        for (const t_SKEYWORD *sk = skeywd[SK_FUNCTIONS]; sk->token != 0; ++sk)
+        return context == SCAN_NO_CONTEXT ? std::size_t(SK_FUNCTIONS) : std::size_t(context);
+    }
+
+    static bool any_in_table(int table, KeywordLead lead)
+    {
+        for (const t_SKEYWORD *sk = skeywd[table]; sk->token != 0; ++sk)
             if (keyword_may_start(sk->text, lead))
                 return true;
         return false;
     }
 
-    std::array<std::uint8_t, LEAD_CHARS * LEAD_CHARS> m_cells{};
+    static bool any_word_may_start(int context, KeywordLead lead)
+    {
+        const auto listed = [&](const WordTerminal &word) {
+            return keyword_may_start(word.text, lead);
+        };
+        return std::any_of(std::begin(operators), std::end(operators), listed) ||
+               std::any_of(std::begin(type_words), std::end(type_words), listed) ||
+               std::any_of(std::begin(delimiter_words), std::end(delimiter_words), listed) ||
+               any_in_table(SK_FUNCTIONS, lead) ||
+               (context != SCAN_NO_CONTEXT && any_in_table(context, lead));
+    }
+
+    std::array<std::array<std::uint8_t, LEAD_CHARS * LEAD_CHARS>, SK_OPERATORS> m_cells{};
 };
 
 WordLeads word_leads;
@@ -510,20 +522,44 @@ int scan_decimal()
     return T_CONST;
 }
 
+int integer_constant(long number, const char *end)
+{
+    sc.value->number = number;
+    sc.pos = end;
+    if (cg_trace())
+        std::printf("iconst: %ld\n", number);
+    return T_ICONST;
+}
+
+// Where a run of digits without blanks ends, when nothing that would make it longer or a
+// decimal follows (a blank, '.' or an exponent) and it is at most max; null otherwise. Most
+// integers are such, and need none of the look-ahead of the general case.
+const char *plain_integer_end(const char *p, long max, long *value)
+{
+    *value = 0;
+    for (; p < sc.end && is_digit(*p); ++p) {
+        *value = *value * 10 + (*p - '0');
+        if (*value > max)
+            return nullptr;
+    }
+    const bool plain = p == sc.end || (*p != ' ' && *p != '.' && *p != 'E' && *p != 'e');
+    return plain ? p : nullptr;
+}
+
 // Digits of at most 32767 that no '.' or exponent follows are an integer constant.
 int scan_number()
 {
     long number = 0;
+    if (is_digit(*sc.pos)) {
+        if (const char *end = plain_integer_end(sc.pos, MAX_ICONST, &number))
+            return integer_constant(number, end);
+    }
     const char *p = read_digits(sc.pos, MAX_ICONST, &number);
     const char *next = next_nonblank(p);
     const bool decimal = at(next, '.') || at(next, 'E') || at(next, 'e');
     if (p == sc.pos || number > MAX_ICONST || decimal)
         return scan_decimal();
-    sc.value->number = number;
-    sc.pos = p;
-    if (cg_trace())
-        std::printf("iconst: %ld\n", number);
-    return T_ICONST;
+    return integer_constant(number, p);
 }
 
 // A word of the token scan that matched: a listed word or a secondary keyword.
@@ -596,8 +632,10 @@ WordMatch find_word()
 // space-dependent mode, a word that ends inside a longer name).
 int scan_word()
 {
-    if (sc.context == SCAN_NO_CONTEXT &&
-        !word_leads.may_start(keyword_lead(sc.pos, sc.end, sc.space_dependent)))
+    // The first character alone (a lead without a second) rules out most places at once.
+    const KeywordLead first{keyword_lead_char(*sc.pos, sc.space_dependent), 0};
+    if (!word_leads.may_start(sc.context, first) ||
+        !word_leads.may_start(sc.context, keyword_lead(sc.pos, sc.end, sc.space_dependent)))
         return 0;
     const char *symbol_end = symbol_end_for_keywords(sc.pos);
     const WordMatch m = find_word();

@@ -244,6 +244,45 @@ TEST_F(StoreDriver, SegmentLimitsAreLineErrors)
     }
 }
 
+// The symbol-table offsets that the stored line of the number names, in its order.
+std::vector<int> symbol_offsets(const Segment *seg, int number)
+{
+    std::vector<int> offsets;
+    for (int pos = 0, length; (length = seg_line_length(seg, pos)) > 0; pos += length) {
+        if (pl_number(seg->code + pos) != number)
+            continue;
+        for (int i = 2; i < length; ++i)
+            if (is_symtab_id(seg->code[pos + i]))
+                offsets.push_back(symtab_offset(seg->code[pos + i]));
+    }
+    return offsets;
+}
+
+int variable_offset(const Segment *seg, const char *name)
+{
+    word_t entry[MAX_SYMBOL_WORDS];
+    sym_build_named(entry, SYM_REAL, 0, name);
+    return sym_find(seg->symtab, seg->symsz, entry);
+}
+
+// A line stored back into an earlier segment names that segment's symbols, not those that
+// the lines before it found at other offsets in the segment they went to.
+TEST_F(StoreDriver, LineBackInAnEarlierSegmentNamesItsSymbols)
+{
+    cg_set_numbering(10, 1);
+    for (const char *line :
+         {"A=1", "B=2", "PRINT 3,4,5,6,7,8,9,10,11,12", "100 SUB P", "C=1", "B=2", "A=B"}) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(store(line), STORE_LINE_STORED) << cg_error_message();
+    }
+    cg_set_numbering(20, 1);
+    ASSERT_EQ(store("A=B"), STORE_LINE_STORED) << cg_error_message();
+    const Segment *root = seg_chain;
+    const std::vector<int> expected{variable_offset(root, "A"), variable_offset(root, "B")};
+    ASSERT_NE(expected[0], expected[1]);
+    EXPECT_EQ(symbol_offsets(root, 20), expected);
+}
+
 TEST(StoreValues, Ranges)
 {
     struct ValueCase {
