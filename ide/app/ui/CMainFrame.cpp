@@ -213,6 +213,8 @@ void CMainFrame::BindCommands()
                               always, Variables_IsVisible},
                              {ID_VIEW_CALLSTACK, [] { Callstack_Show(!Callstack_IsVisible()); },
                               always, Callstack_IsVisible},
+                             // A program's frame, active, splits before this answers.
+                             {ID_WINDOW_SPLIT, nullptr, [] { return false; }},
                              {ID_WINDOW_CASCADE, [this] { Cascade(); }},
                              {ID_WINDOW_TILE_HORZ, [this] { Tile(wxHORIZONTAL); }},
                              {ID_WINDOW_TILE_VERT, [this] { Tile(wxVERTICAL); }},

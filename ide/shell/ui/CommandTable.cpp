@@ -247,7 +247,8 @@ const CommandDef kCommands[] = {
     {.id = ID_EDIT_NEXT_BOOKMARK, .tip = "Next Bookmark", .art = wxART_GO_DOWN, .view = true},
     {.id = ID_EDIT_PREV_BOOKMARK, .tip = "Previous Bookmark", .art = wxART_GO_UP, .view = true},
     {.id = ID_EDIT_CLEAR_BOOKMARKS, .tip = "Clear Bookmarks", .art = wxART_DELETE, .view = true},
-    {.id = ID_WINDOW_SPLIT, .tip = "Split", .picture = "split", .view = true},
+    // A program's frame splits its window; the document manager must not grey it first.
+    {.id = ID_WINDOW_SPLIT, .tip = "Split", .picture = "split"},
 
     // The explorers' own commands, on their menus and their tool bar
     {.id = ID_EXPLORE_NEW_FOLDER,

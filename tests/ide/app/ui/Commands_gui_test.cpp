@@ -1,7 +1,7 @@
 // Every command that a window kind's menus carry is handled there: with a window of the kind
-// active, the frame's update of the command's menu row reaches a handler. The commands that
-// are still carried without one are listed per situation, and the test says when one of them
-// is answered, so that the list only shrinks.
+// active, the frame's update of the command's menu row reaches a handler. The commands kept
+// disabled on purpose (no window handles them; the document manager greys them) are listed
+// per situation, and the test says when one of them becomes answered.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -104,10 +104,9 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
          MenuKind::ProgramEditor,
          ID_NEW_FIRST,
          [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; },
-         // Still greyed in a program: the bookmarks, Find in Files, and the Split button,
-         // which the document's frame handles but the document manager disables first.
+         // Kept disabled: nothing in the IDE keeps bookmarks or finds in files.
          {ID_EDIT_FIND_IN_FILES, ID_EDIT_BOOKMARK, ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
-          ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS, ID_WINDOW_SPLIT}},
+          ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS}},
         {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>, {}},
         {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>, {}},
     };
