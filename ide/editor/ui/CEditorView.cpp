@@ -286,6 +286,9 @@ bool CEditorView::GetClipboardBytes(std::string &bytes)
 
 void CEditorView::BindCommands()
 {
+    // The Edit bar's find box searches the active view's text.
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &event) { event.Enable(true); }, ID_EDIT_FIND_BOX);
     for (const ModelCommand &command : kModelCommands) {
         Bind(
             wxEVT_MENU,

@@ -1,0 +1,76 @@
+// The Edit bar's find box in the IDE started by the test program: a user clicks it, types a
+// word and presses Enter; the program's caret moves to the match and its text stays as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/docview.h>
+#include <wx/uiaction.h>
+
+#include "IdeInProcess.h"
+#include "app/ui/CMainFrame.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+using ide_gui::ClickAt;
+using ide_gui::Command;
+using ide_gui::Frame;
+using ide_gui::RunUntil;
+
+CEditorView *ActiveEditor()
+{
+    return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
+}
+
+std::string AllText(CEditorView &view)
+{
+    std::string text;
+    for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
+        text += std::string(line->Data() ? line->Data() : "") + "\n";
+    return text;
+}
+
+void ClickInto(wxWindow *window)
+{
+    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
+    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
+        << "the click gave no focus";
+}
+
+TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
+{
+    if (!Frame())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    CEditorView *before = ActiveEditor();
+    Command(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }));
+    CEditorView *view = ActiveEditor();
+    ClickInto(view->Window());
+    wxUIActionSimulator keys;
+    keys.Text("10 REM ONE");
+    keys.Char(WXK_RETURN);
+    keys.Text("20 REM TWO");
+    ASSERT_TRUE(RunUntil([&] { return AllText(*view).find("TWO") != std::string::npos; }));
+    keys.Char(WXK_HOME, wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
+    const std::string text = AllText(*view);
+
+    wxWindow *find_box = Frame()->FindWindow(ID_EDIT_FIND_BOX);
+    ASSERT_NE(find_box, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return find_box->IsEnabled(); })) << "the find box stays grey";
+    ClickInto(find_box);
+    keys.Text("TWO");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }))
+        << "the caret stayed on line " << view->Model().Caret().line;
+    EXPECT_EQ(AllText(*view), text);
+}
+
+}  // namespace
