@@ -235,7 +235,7 @@ public:
 
 private:
     int Fail(const std::string &message);
-    int Keep(const std::string &text, int32_t line);
+    int Keep(const char *from, const char *to, int32_t line);
     int SkipSpace();
     bool AtComment() const;
     int SkipComment(bool &skipped);
@@ -263,6 +263,8 @@ private:
     int m_quiet = 0;
     Token m_pushed;
     bool m_has_pushed = false;
+    bool m_comment_open = false;  // a block comment runs to the end of the file
+    std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
 };
 
 int Lexer::Fail(const std::string &message)
@@ -272,11 +274,16 @@ int Lexer::Fail(const std::string &message)
     return -1;
 }
 
-int Lexer::Keep(const std::string &text, int32_t line)
+int Lexer::Keep(const char *from, const char *to, int32_t line)
 {
-    std::string trimmed = text;
+    std::string trimmed(from, to);
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
         trimmed.pop_back();
+    // Closed in the kept text, so that what the save writes after it is neither comment nor
+    // part of the skipped statement.
+    if (to == m_end) {
+        trimmed += (m_comment_open ? "*/" : "") + m_statement_end;
+    }
     m_ctx->line = line;
     return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
 }
@@ -324,7 +331,7 @@ int Lexer::RetainToHere()
         const char *stop = from;
         while (stop < end && *stop != '\n' && *stop != '\r')
             ++stop;
-        if (Keep(std::string(from, stop), line) != 0)
+        if (Keep(from, stop, line) != 0)
             return -1;
         if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
             ++stop;
@@ -339,6 +346,12 @@ int Lexer::RetainToHere()
     const bool line_begins = end == m_ctx->data || end[-1] == '\n' || end[-1] == '\r';
     m_token_end_line = line_begins ? 0 : m_line;
     return 0;
+}
+
+// A line end after this character ends a skipped statement.
+bool EndsStatementLine(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
 bool BraceFollows(const char *at, const char *end)
@@ -365,8 +378,8 @@ int Lexer::SkipOver()
     while (m_pos < m_end) {
         const char c = *m_pos;
         if (c == '\n' || c == '\r') {
-            const bool word_end = std::isalnum(static_cast<unsigned char>(last)) || last == '_';
-            if (!seen_line_end && braces == 0 && word_end && !BraceFollows(m_pos, m_end))
+            if (!seen_line_end && braces == 0 && EndsStatementLine(last) &&
+                !BraceFollows(m_pos, m_end))
                 return 0;
             seen_line_end = true;
             TakeLineEnd();
@@ -397,6 +410,10 @@ int Lexer::SkipOver()
         if (!std::isspace(static_cast<unsigned char>(c)))
             last = c;
     }
+    // Cut off by the file's end: closed as it would be read back with more text after it.
+    m_statement_end = braces > 0 ? std::string(static_cast<std::size_t>(braces), '}')
+                      : seen_line_end || !EndsStatementLine(last) ? ";"
+                                                                  : "";
     return 0;
 }
 
@@ -427,6 +444,7 @@ int Lexer::SkipComment(bool &skipped)
         const char *close = static_cast<const char *>(
             memmem(m_pos + 2, static_cast<std::size_t>(m_end - m_pos - 2), "*/", 2));
         const char *stop = close ? close + 2 : m_end;
+        m_comment_open = !close;
         for (; m_pos < stop; ++m_pos) {
             const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
             m_line += *m_pos == '\n' || lone_cr ? 1 : 0;
@@ -441,8 +459,7 @@ int Lexer::SkipComment(bool &skipped)
     const char *line_start = start;
     while (line_start > m_ctx->data && line_start[-1] != '\n' && line_start[-1] != '\r')
         --line_start;
-    const std::string text(trailing ? m_token_end : line_start, m_pos);
-    const int result = Keep(text, line);
+    const int result = Keep(trailing ? m_token_end : line_start, m_pos, line);
     Mark();
     return result;
 }
@@ -458,7 +475,7 @@ int Lexer::SkipSpace()
             const int32_t line = m_line;
             TakeLineEnd();
             if (empty_line && m_between && !m_quiet) {
-                if (Keep("", line) != 0)
+                if (Keep(m_pos, m_pos, line) != 0)
                     return -1;
                 Mark();
             }
