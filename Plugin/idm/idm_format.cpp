@@ -210,6 +210,8 @@ public:
           m_constants(Dlp_Table().File().Find("Constants"))
     {
         ctx->line = 1;
+        while (m_text_end > m_pos && std::isspace(static_cast<unsigned char>(m_text_end[-1])))
+            --m_text_end;
         Mark();
     }
 
@@ -252,7 +254,8 @@ private:
     pload *m_ctx;
     const char *m_pos;
     const char *m_end;
-    const CfgSection *m_constants;  // looked up once per file, not per word
+    const char *m_text_end = m_end;  // before the white space that ends the file
+    const CfgSection *m_constants;   // looked up once per file, not per word
     int32_t m_line = 1;
     bool m_line_start = true;
     const char *m_mark = nullptr;
@@ -265,6 +268,7 @@ private:
     bool m_has_pushed = false;
     bool m_comment_open = false;  // a block comment runs to the end of the file
     std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
+    bool m_closed_at_end = false;
 };
 
 int Lexer::Fail(const std::string &message)
@@ -281,8 +285,10 @@ int Lexer::Keep(const char *from, const char *to, int32_t line)
         trimmed.pop_back();
     // Closed in the kept text, so that what the save writes after it is neither comment nor
     // part of the skipped statement.
-    if (to == m_end) {
-        trimmed += (m_comment_open ? "*/" : "") + m_statement_end;
+    if (to >= m_text_end && !m_closed_at_end) {
+        const std::string closing = (m_comment_open ? "*/" : "") + m_statement_end;
+        trimmed += closing;
+        m_closed_at_end = !closing.empty();
     }
     m_ctx->line = line;
     return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
