@@ -269,6 +269,7 @@ private:
     bool m_comment_open = false;  // a block comment runs to the end of the file
     std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
     bool m_closed_at_end = false;
+    const char *m_last_line_comment = nullptr;  // a '//' or '!!' comment that ends the file
 };
 
 int Lexer::Fail(const std::string &message)
@@ -285,9 +286,13 @@ int Lexer::Keep(const char *from, const char *to, int32_t line)
         trimmed.pop_back();
     // Closed in the kept text, so that what the save writes after it is neither comment nor
     // part of the skipped statement.
+    // Before a comment that ends the line, which would hide it.
     if (to >= m_text_end && !m_closed_at_end) {
         const std::string closing = (m_comment_open ? "*/" : "") + m_statement_end;
-        trimmed += closing;
+        const bool before_comment = m_last_line_comment && m_last_line_comment >= from;
+        trimmed.insert(before_comment ? static_cast<std::size_t>(m_last_line_comment - from)
+                                      : trimmed.size(),
+                       closing);
         m_closed_at_end = !closing.empty();
     }
     m_ctx->line = line;
@@ -458,6 +463,7 @@ int Lexer::SkipComment(bool &skipped)
     } else {
         while (m_pos < m_end && *m_pos != '\n' && *m_pos != '\r')
             ++m_pos;
+        m_last_line_comment = m_pos >= m_text_end ? start : nullptr;
     }
     if (!m_between || m_quiet)
         return 0;
