@@ -385,7 +385,11 @@ int Lexer::SkipOver()
     }
     int braces = 0;
     bool seen_line_end = false;
-    char last = m_pos > m_ctx->data ? m_pos[-1] : 0;
+    // The statement's word may have been scanned with the white space after it.
+    const char *before = m_pos;
+    while (before > m_ctx->data && std::isspace(static_cast<unsigned char>(before[-1])))
+        --before;
+    char last = before > m_ctx->data ? before[-1] : 0;
     while (m_pos < m_end) {
         const char c = *m_pos;
         if (c == '\n' || c == '\r') {

@@ -253,6 +253,7 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "window A { }e {\n\n",
         "window A { }e { // c\n",
         "window A { }e - !! c",
+        "o\nW",
         "window A\n{\nwindow A\n{\n\nsapexp; }e_to}aapexp; }e_to}apexpor\xfbw/*\n{\xfa",
     };
     for (const char *file : files) {
