@@ -250,6 +250,7 @@ private:
     int ScanString(Token &token);
     int ScanAttr(Token &token);
     int SkipOver();
+    void StepBackOverSpace();
 
     pload *m_ctx;
     const char *m_pos;
@@ -382,14 +383,11 @@ int Lexer::SkipOver()
         m_pos = m_pushed.start;
         m_line = m_pushed.line;
         m_has_pushed = false;
+        StepBackOverSpace();
     }
     int braces = 0;
     bool seen_line_end = false;
-    // The statement's word may have been scanned with the white space after it.
-    const char *before = m_pos;
-    while (before > m_ctx->data && std::isspace(static_cast<unsigned char>(before[-1])))
-        --before;
-    char last = before > m_ctx->data ? before[-1] : 0;
+    char last = m_pos > m_ctx->data ? m_pos[-1] : 0;
     while (m_pos < m_end) {
         const char c = *m_pos;
         if (c == '\n' || c == '\r') {
@@ -435,6 +433,17 @@ int Lexer::SkipOver()
 int Lexer::SkipAndRetain()
 {
     return SkipOver() != 0 ? -1 : RetainToHere();
+}
+
+// Back to the end of the token before the pushed one: a line end between them ends the
+// statement (the pushed token may be a '}' on the next line).
+void Lexer::StepBackOverSpace()
+{
+    while (m_pos > m_ctx->data && std::isspace(static_cast<unsigned char>(m_pos[-1]))) {
+        --m_pos;
+        const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
+        m_line -= *m_pos == '\n' || lone_cr ? 1 : 0;
+    }
 }
 
 bool Lexer::AtComment() const

@@ -254,6 +254,9 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "window A { }e { // c\n",
         "window A { }e - !! c",
         "o\nW",
+        // An unknown class's statement ends at its line end, before the '}' on the next line.
+        "window{}_",
+        "window A {\n_\n}",
         "window A\n{\nwindow A\n{\n\nsapexp; }e_to}aapexp; }e_to}apexpor\xfbw/*\n{\xfa",
     };
     for (const char *file : files) {
