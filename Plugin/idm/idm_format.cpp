@@ -138,6 +138,9 @@ struct Token {
     const CfgClass *klass = nullptr;  // the class a Class token names
     const char *start = nullptr;
     int32_t line = 0;
+    // Where the white space and comments before the token began.
+    const char *space = nullptr;
+    int32_t space_line = 0;
 
     // An End token at the position; the text keeps its storage for the next token.
     void Reset(const char *at, int32_t at_line)
@@ -250,7 +253,6 @@ private:
     int ScanString(Token &token);
     int ScanAttr(Token &token);
     int SkipOver();
-    void StepBackOverSpace();
 
     pload *m_ctx;
     const char *m_pos;
@@ -379,11 +381,12 @@ bool BraceFollows(const char *at, const char *end)
 // message.
 int Lexer::SkipOver()
 {
+    // From the end of the token before a pushed one: a line end between them ends the
+    // statement (the pushed token may be a '}' on the next line).
     if (m_has_pushed) {
-        m_pos = m_pushed.start;
-        m_line = m_pushed.line;
+        m_pos = m_pushed.space;
+        m_line = m_pushed.space_line;
         m_has_pushed = false;
-        StepBackOverSpace();
     }
     int braces = 0;
     bool seen_line_end = false;
@@ -433,17 +436,6 @@ int Lexer::SkipOver()
 int Lexer::SkipAndRetain()
 {
     return SkipOver() != 0 ? -1 : RetainToHere();
-}
-
-// Back to the end of the token before the pushed one: a line end between them ends the
-// statement (the pushed token may be a '}' on the next line).
-void Lexer::StepBackOverSpace()
-{
-    while (m_pos > m_ctx->data && std::isspace(static_cast<unsigned char>(m_pos[-1]))) {
-        --m_pos;
-        const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
-        m_line -= *m_pos == '\n' || lone_cr ? 1 : 0;
-    }
 }
 
 bool Lexer::AtComment() const
@@ -526,9 +518,13 @@ int Lexer::Next(Token &token)
         m_has_pushed = false;
         return 0;
     }
+    const char *space = m_pos;
+    const int32_t space_line = m_line;
     if (SkipSpace() != 0)
         return -1;
     token.Reset(m_pos, m_line);
+    token.space = space;
+    token.space_line = space_line;
     m_line_start = false;
     if (m_between && !m_quiet)
         Mark();

@@ -257,6 +257,7 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         // An unknown class's statement ends at its line end, before the '}' on the next line.
         "window{}_",
         "window A {\n_\n}",
+        "x;\n_\n//\n",
         "window A\n{\nwindow A\n{\n\nsapexp; }e_to}aapexp; }e_to}apexpor\xfbw/*\n{\xfa",
     };
     for (const char *file : files) {
