@@ -155,7 +155,9 @@ int Lexer::StartLine(bool &again)
         const char *after = first + ide_marker.size() - 1;
         while (after < end && IsBlank(*after))
             ++after;
-        if (after == end || rest.starts_with(ide_marker)) {
+        // A comment after the marker keeps the whole line: kept from the comment on, it
+        // would begin with the marker and read back as a statement line.
+        if (after == end || (rest.starts_with(ide_marker) && *after != '#')) {
             m_pos = after;
             again = after == end;
             if (again && m_pos < m_end)

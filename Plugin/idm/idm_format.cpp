@@ -138,6 +138,9 @@ struct Token {
     const CfgClass *klass = nullptr;  // the class a Class token names
     const char *start = nullptr;
     int32_t line = 0;
+    // Where the white space and comments before the token began.
+    const char *space = nullptr;
+    int32_t space_line = 0;
 
     // An End token at the position; the text keeps its storage for the next token.
     void Reset(const char *at, int32_t at_line)
@@ -210,6 +213,8 @@ public:
           m_constants(Dlp_Table().File().Find("Constants"))
     {
         ctx->line = 1;
+        while (m_text_end > m_pos && std::isspace(static_cast<unsigned char>(m_text_end[-1])))
+            --m_text_end;
         Mark();
     }
 
@@ -235,7 +240,7 @@ public:
 
 private:
     int Fail(const std::string &message);
-    int Keep(const std::string &text, int32_t line);
+    int Keep(const char *from, const char *to, int32_t line);
     int SkipSpace();
     bool AtComment() const;
     int SkipComment(bool &skipped);
@@ -252,7 +257,8 @@ private:
     pload *m_ctx;
     const char *m_pos;
     const char *m_end;
-    const CfgSection *m_constants;  // looked up once per file, not per word
+    const char *m_text_end = m_end;  // before the white space that ends the file
+    const CfgSection *m_constants;   // looked up once per file, not per word
     int32_t m_line = 1;
     bool m_line_start = true;
     const char *m_mark = nullptr;
@@ -263,6 +269,10 @@ private:
     int m_quiet = 0;
     Token m_pushed;
     bool m_has_pushed = false;
+    bool m_comment_open = false;  // a block comment runs to the end of the file
+    std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
+    bool m_closed_at_end = false;
+    const char *m_last_line_comment = nullptr;  // a '//' or '!!' comment that ends the file
 };
 
 int Lexer::Fail(const std::string &message)
@@ -272,11 +282,22 @@ int Lexer::Fail(const std::string &message)
     return -1;
 }
 
-int Lexer::Keep(const std::string &text, int32_t line)
+int Lexer::Keep(const char *from, const char *to, int32_t line)
 {
-    std::string trimmed = text;
+    std::string trimmed(from, to);
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
         trimmed.pop_back();
+    // Closed in the kept text, so that what the save writes after it is neither comment nor
+    // part of the skipped statement.
+    // Before a comment that ends the line, which would hide it.
+    if (to >= m_text_end && !m_closed_at_end) {
+        const std::string closing = (m_comment_open ? "*/" : "") + m_statement_end;
+        const bool before_comment = m_last_line_comment && m_last_line_comment >= from;
+        trimmed.insert(before_comment ? static_cast<std::size_t>(m_last_line_comment - from)
+                                      : trimmed.size(),
+                       closing);
+        m_closed_at_end = !closing.empty();
+    }
     m_ctx->line = line;
     return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
 }
@@ -324,7 +345,7 @@ int Lexer::RetainToHere()
         const char *stop = from;
         while (stop < end && *stop != '\n' && *stop != '\r')
             ++stop;
-        if (Keep(std::string(from, stop), line) != 0)
+        if (Keep(from, stop, line) != 0)
             return -1;
         if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
             ++stop;
@@ -341,6 +362,12 @@ int Lexer::RetainToHere()
     return 0;
 }
 
+// A line end after this character ends a skipped statement.
+bool EndsStatementLine(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 bool BraceFollows(const char *at, const char *end)
 {
     while (at < end && std::isspace(static_cast<unsigned char>(*at)))
@@ -354,9 +381,11 @@ bool BraceFollows(const char *at, const char *end)
 // message.
 int Lexer::SkipOver()
 {
+    // From the end of the token before a pushed one: a line end between them ends the
+    // statement (the pushed token may be a '}' on the next line).
     if (m_has_pushed) {
-        m_pos = m_pushed.start;
-        m_line = m_pushed.line;
+        m_pos = m_pushed.space;
+        m_line = m_pushed.space_line;
         m_has_pushed = false;
     }
     int braces = 0;
@@ -365,8 +394,8 @@ int Lexer::SkipOver()
     while (m_pos < m_end) {
         const char c = *m_pos;
         if (c == '\n' || c == '\r') {
-            const bool word_end = std::isalnum(static_cast<unsigned char>(last)) || last == '_';
-            if (!seen_line_end && braces == 0 && word_end && !BraceFollows(m_pos, m_end))
+            if (!seen_line_end && braces == 0 && EndsStatementLine(last) &&
+                !BraceFollows(m_pos, m_end))
                 return 0;
             seen_line_end = true;
             TakeLineEnd();
@@ -397,6 +426,10 @@ int Lexer::SkipOver()
         if (!std::isspace(static_cast<unsigned char>(c)))
             last = c;
     }
+    // Cut off by the file's end: closed as it would be read back with more text after it.
+    m_statement_end = braces > 0 ? std::string(static_cast<std::size_t>(braces), '}')
+                      : seen_line_end || !EndsStatementLine(last) ? ";"
+                                                                  : "";
     return 0;
 }
 
@@ -427,6 +460,7 @@ int Lexer::SkipComment(bool &skipped)
         const char *close = static_cast<const char *>(
             memmem(m_pos + 2, static_cast<std::size_t>(m_end - m_pos - 2), "*/", 2));
         const char *stop = close ? close + 2 : m_end;
+        m_comment_open = !close;
         for (; m_pos < stop; ++m_pos) {
             const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
             m_line += *m_pos == '\n' || lone_cr ? 1 : 0;
@@ -434,6 +468,7 @@ int Lexer::SkipComment(bool &skipped)
     } else {
         while (m_pos < m_end && *m_pos != '\n' && *m_pos != '\r')
             ++m_pos;
+        m_last_line_comment = m_pos >= m_text_end ? start : nullptr;
     }
     if (!m_between || m_quiet)
         return 0;
@@ -441,8 +476,7 @@ int Lexer::SkipComment(bool &skipped)
     const char *line_start = start;
     while (line_start > m_ctx->data && line_start[-1] != '\n' && line_start[-1] != '\r')
         --line_start;
-    const std::string text(trailing ? m_token_end : line_start, m_pos);
-    const int result = Keep(text, line);
+    const int result = Keep(trailing ? m_token_end : line_start, m_pos, line);
     Mark();
     return result;
 }
@@ -458,7 +492,7 @@ int Lexer::SkipSpace()
             const int32_t line = m_line;
             TakeLineEnd();
             if (empty_line && m_between && !m_quiet) {
-                if (Keep("", line) != 0)
+                if (Keep(m_pos, m_pos, line) != 0)
                     return -1;
                 Mark();
             }
@@ -484,9 +518,13 @@ int Lexer::Next(Token &token)
         m_has_pushed = false;
         return 0;
     }
+    const char *space = m_pos;
+    const int32_t space_line = m_line;
     if (SkipSpace() != 0)
         return -1;
     token.Reset(m_pos, m_line);
+    token.space = space;
+    token.space_line = space_line;
     m_line_start = false;
     if (m_between && !m_quiet)
         Mark();

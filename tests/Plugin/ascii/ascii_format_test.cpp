@@ -260,6 +260,9 @@ TEST_F(AsciiFormat, EveryLoadableFileRoundTrips)
         "#__IDE__# X = 1\n\nDialog Main {\n#__IDE__#\n .w = X\n}\n",
         "\n\t\nk\n\n=\"k=\"#k\xDF\n\n#\n",
         "ll=0   ll=0\n",
+        // A comment after the marker that begins with the marker itself.
+        "#__IDE__# #__IDE__# x\nDialog Main {\n}\n",
+        "        #__IDE__#     #__IDE__#   (",
     };
     for (const char *file : files) {
         std::string dump;

@@ -244,6 +244,21 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "apz }\nwindw W!!\n{\n}!!\n",
         "window A{!!\n}\n",
         "window A\n{\n  foo bar; } baz;\n",
+        // A statement or comment cut off by the file's end is closed in the kept text: the
+        // save writes it before the object's closing brace.
+        "window A { }e {",
+        "window A { }e /*",
+        "window A { }e -",
+        "window A { }e\n{\n",
+        "window A { }e {\n\n",
+        "window A { }e { // c\n",
+        "window A { }e - !! c",
+        "o\nW",
+        // An unknown class's statement ends at its line end, before the '}' on the next line.
+        "window{}_",
+        "window A {\n_\n}",
+        "x;\n_\n//\n",
+        "window A\n{\nwindow A\n{\n\nsapexp; }e_to}aapexp; }e_to}apexpor\xfbw/*\n{\xfa",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
