@@ -160,8 +160,10 @@ private:
         DlgTextLine *header = nullptr;
         if (obj.first_line > 0) {
             const bool nested = obj.parent != nullptr;
+            // An object on one line: its line's text follows the close, where it was read.
+            const bool one_line = obj.first_line == obj.last_line;
             if (!WritePending(nested, Before(obj.first_line, obj.parent)) ||
-                !TakeHeader(obj.first_line, header))
+                (!one_line && !TakeHeader(obj.first_line, header)))
                 return false;
         }
         if (m_type.BeginObj(&m_ctx, path.c_str(), obj.name.c_str(), obj.ClassName(),

@@ -259,6 +259,9 @@ TEST_F(IdmFormat, EveryLoadableFileRoundTrips)
         "window A {\n_\n}",
         "x;\n_\n//\n",
         "window A\n{\nwindow A\n{\n\nsapexp; }e_to}aapexp; }e_to}apexpor\xfbw/*\n{\xfa",
+        // Text after a one-line object's close stays after it, outside the body.
+        "window{}false",
+        "window A { } // c",
     };
     for (const char *file : files) {
         const std::string first = SaveOf(file);
