@@ -22,6 +22,16 @@ bool BigEnough(const PrintRect &area)
     return area.Width() > Print_MinArea && area.Height() > Print_MinArea;
 }
 
+// The room within the margins, measured from the sheet's edges; a margin narrower than the
+// printer's unprintable border starts at the printable area.
+PrintRect WithinMargins(const PrintSetup &setup)
+{
+    return {std::max(setup.paper.left + setup.left_margin, setup.page.left),
+            std::max(setup.paper.top + setup.top_margin, setup.page.top),
+            std::min(setup.paper.right - setup.right_margin, setup.page.right),
+            std::min(setup.paper.bottom - setup.bottom_margin, setup.page.bottom)};
+}
+
 }  // namespace
 
 double Print_FontPoints(int tenths)
@@ -38,8 +48,7 @@ int Print_UnderlineWidth(double points, bool bold)
 PrintLayout Print_Layout(const PrintSetup &setup)
 {
     PrintLayout layout;
-    PrintRect area{setup.page.left + setup.left_margin, setup.page.top + setup.top_margin,
-                   setup.page.right - setup.right_margin, setup.page.bottom - setup.bottom_margin};
+    PrintRect area = WithinMargins(setup);
     if (!BigEnough(area) || setup.char_width <= 0 || setup.line_height <= 0) {
         layout.error = PrintError::Margins;
         return layout;
