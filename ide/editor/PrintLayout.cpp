@@ -23,13 +23,16 @@ bool BigEnough(const PrintRect &area)
 }
 
 // The room within the margins, measured from the sheet's edges; a margin narrower than the
-// printer's unprintable border starts at the printable area.
+// printer's unprintable border starts at the printable area. A context that tells no sheet
+// has no border.
 PrintRect WithinMargins(const PrintSetup &setup)
 {
-    return {std::max(setup.paper.left + setup.left_margin, setup.page.left),
-            std::max(setup.paper.top + setup.top_margin, setup.page.top),
-            std::min(setup.paper.right - setup.right_margin, setup.page.right),
-            std::min(setup.paper.bottom - setup.bottom_margin, setup.page.bottom)};
+    const bool known = setup.paper.Width() > 0 && setup.paper.Height() > 0;
+    const PrintRect &paper = known ? setup.paper : setup.page;
+    return {std::max(paper.left + setup.left_margin, setup.page.left),
+            std::max(paper.top + setup.top_margin, setup.page.top),
+            std::min(paper.right - setup.right_margin, setup.page.right),
+            std::min(paper.bottom - setup.bottom_margin, setup.page.bottom)};
 }
 
 }  // namespace

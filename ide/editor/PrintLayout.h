@@ -18,7 +18,7 @@ struct PrintRect {
 };
 
 struct PrintSetup {
-    PrintRect paper;      // the sheet, in the same coordinates as the printable area
+    PrintRect paper;      // the sheet, in the printable area's coordinates; empty: unknown
     PrintRect page;       // the printable area; the drawing origin is its corner
     int left_margin = 0;  // from the sheet's edges, in hundredths of a cm (tenths of a mm)
     int right_margin = 0;

@@ -71,17 +71,25 @@ TEST(PrintLayout, MarginsAreMeasuredFromTheSheetButStayInThePrintableArea)
         const char *what;
         int left, top, right, bottom;  // the margins
         PrintRect expected;            // the room within them, header and footer included
+        PrintRect paper = {-50, -40, 2050, 2930};
     };
     const Case cases[] = {
         {"no margins: the printable area", 0, 0, 0, 0, {0, 0, 2000, 2860}},
         {"wide margins: from the sheet's edges", 200, 250, 200, 250, {150, 210, 1850, 2680}},
         {"mixed", 30, 20, 100, 90, {0, 0, 1950, 2840}},
         {"margins equal to the border", 50, 40, 50, 70, {0, 0, 2000, 2860}},
+        {"sheet unknown: margins from the printable area",
+         200,
+         250,
+         200,
+         250,
+         {200, 250, 1800, 2610},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PrintSetup setup = A4(c.left, c.right);
-        setup.paper = {-50, -40, 2050, 2930};
+        setup.paper = c.paper;
         setup.page = {0, 0, 2000, 2860};
         setup.top_margin = c.top;
         setup.bottom_margin = c.bottom;
