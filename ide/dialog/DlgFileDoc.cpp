@@ -302,11 +302,11 @@ std::string DlgFileDoc::SaveTimeText() const
     return text;
 }
 
-void DlgFileDoc::AutoSave(unsigned long id)
+bool DlgFileDoc::AutoSave(unsigned long id)
 {
     const std::string name = m_master.general.GetAutoSaveFileName(m_path, id);
     if (name.empty())
-        return;
+        return false;
     if (Diag_TraceOn('D', 2)) {
         const std::time_t now = std::time(nullptr);
         char when[32];
@@ -319,7 +319,7 @@ void DlgFileDoc::AutoSave(unsigned long id)
         Diag_Trace('D', 2, "%s auto-save file name: %s", text.c_str(), name.c_str());
     }
     if (!WriteTo(name, false))
-        return;
+        return false;
     m_flags |= F_AUTOSAVED | F_SAVE_TIME;
     m_save_time = std::time(nullptr);
     if (!m_autosave.empty() && m_autosave != name) {
@@ -330,6 +330,17 @@ void DlgFileDoc::AutoSave(unsigned long id)
                        std::strerror(error), name.c_str());
     }
     m_autosave = name;
+    return true;
+}
+
+bool DlgFileDoc::KeepAutoSaveCopy(unsigned long id)
+{
+    const bool current =
+        (m_flags & F_AUTOSAVED) && m_autosave == m_master.general.GetAutoSaveFileName(m_path, id);
+    if (!current && !AutoSave(id))
+        return false;
+    m_autosave.clear();
+    return true;
 }
 
 void DlgFileDoc::DeleteAutoSaveFile()

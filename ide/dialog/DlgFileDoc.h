@@ -87,7 +87,11 @@ public:
     bool Open(const std::string &path, bool set_path, bool read_only = false);
     // Save with the path, or Save As (null); the size question first.
     bool Save(const std::string *path);
-    void AutoSave(unsigned long id);
+    // The auto-save copy for the document numbered id; false when none was written.
+    bool AutoSave(unsigned long id);
+    // At the end of the session: the auto-save copy, written unless the current one holds the
+    // changes, outlives the document; false when no copy could be written.
+    bool KeepAutoSaveCopy(unsigned long id);
     bool NeedsAutoSave() const { return m_modified && !(m_flags & F_AUTOSAVED); }
     // The save query; false stops the close.
     bool SaveQuery(bool with_cancel);

@@ -22,6 +22,19 @@ bool BigEnough(const PrintRect &area)
     return area.Width() > Print_MinArea && area.Height() > Print_MinArea;
 }
 
+// The room within the margins, measured from the sheet's edges; a margin narrower than the
+// printer's unprintable border starts at the printable area. A context that tells no sheet
+// has no border.
+PrintRect WithinMargins(const PrintSetup &setup)
+{
+    const bool known = setup.paper.Width() > 0 && setup.paper.Height() > 0;
+    const PrintRect &paper = known ? setup.paper : setup.page;
+    return {std::max(paper.left + setup.left_margin, setup.page.left),
+            std::max(paper.top + setup.top_margin, setup.page.top),
+            std::min(paper.right - setup.right_margin, setup.page.right),
+            std::min(paper.bottom - setup.bottom_margin, setup.page.bottom)};
+}
+
 }  // namespace
 
 double Print_FontPoints(int tenths)
@@ -38,8 +51,7 @@ int Print_UnderlineWidth(double points, bool bold)
 PrintLayout Print_Layout(const PrintSetup &setup)
 {
     PrintLayout layout;
-    PrintRect area{setup.page.left + setup.left_margin, setup.page.top + setup.top_margin,
-                   setup.page.right - setup.right_margin, setup.page.bottom - setup.bottom_margin};
+    PrintRect area = WithinMargins(setup);
     if (!BigEnough(area) || setup.char_width <= 0 || setup.line_height <= 0) {
         layout.error = PrintError::Margins;
         return layout;

@@ -18,8 +18,9 @@ struct PrintRect {
 };
 
 struct PrintSetup {
-    PrintRect page;       // the drawing rectangle of the paper
-    int left_margin = 0;  // margins in hundredths of a centimetre, that is tenths of a mm
+    PrintRect paper;      // the sheet, in the printable area's coordinates; empty: unknown
+    PrintRect page;       // the printable area; the drawing origin is its corner
+    int left_margin = 0;  // from the sheet's edges, in hundredths of a cm (tenths of a mm)
     int right_margin = 0;
     int top_margin = 0;
     int bottom_margin = 0;

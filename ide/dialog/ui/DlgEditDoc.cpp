@@ -193,7 +193,14 @@ bool CDlgEditDoc::OffersProperties() const
 
 void CDlgEditDoc::OnAutoSave()
 {
-    m_logic->AutoSave(reinterpret_cast<unsigned long>(this));
+    m_logic->AutoSave(AutoSaveId());
+}
+
+void CDlgEditDoc::KeepAutoSaveCopy()
+{
+    if (!m_logic->KeepAutoSaveCopy(AutoSaveId()))
+        Diag_Trace('D', 0, "CDlgEditDoc::KeepAutoSaveCopy() no copy written: %s",
+                   GetDocName().c_str());
 }
 
 void CDlgEditDoc::ShowProperties()

@@ -48,6 +48,7 @@ public:
     bool CanSaveAs() const override;
     bool NeedsAutoSave() override { return m_logic->NeedsAutoSave(); }
     void OnAutoSave() override;
+    void KeepAutoSaveCopy() override;
     void ShowProperties() override;
     void ApplyDocConfig() override;
     bool OffersProperties() const override;
@@ -101,6 +102,8 @@ public:
 private:
     template <typename Visit>
     void ForEachView(Visit visit) const;
+    // Names this document's auto-save copies apart from other untitled documents' copies.
+    unsigned long AutoSaveId() const { return reinterpret_cast<unsigned long>(this); }
 
     ScreenFontMetrics m_metrics;
     std::unique_ptr<DlgDocBrowse> m_browse = DlgDocBrowse::Make(*this);

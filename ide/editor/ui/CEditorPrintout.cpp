@@ -152,9 +152,17 @@ bool CEditorPrintout::PrepareLayout()
     GetPPIPrinter(&ppi_x, &ppi_y);
     GetPageSizePixels(&width, &height);
     PrintSetup setup;
-    if (ppi_x > 0 && ppi_y > 0)
-        setup.page = {0, 0, int(width * kTenthsPerInch / ppi_x),
-                      int(height * kTenthsPerInch / ppi_y)};
+    if (ppi_x > 0 && ppi_y > 0) {
+        // The paper's rectangle is given relative to the printable area's corner, which is
+        // where the context draws its origin, for the printer and the preview alike.
+        const auto tenths_x = [ppi_x](int pixels) { return int(pixels * kTenthsPerInch / ppi_x); };
+        const auto tenths_y = [ppi_y](int pixels) { return int(pixels * kTenthsPerInch / ppi_y); };
+        const wxRect paper = GetPaperRectPixels();
+        setup.page = {0, 0, tenths_x(width), tenths_y(height)};
+        setup.paper = {tenths_x(paper.GetLeft()), tenths_y(paper.GetTop()),
+                       tenths_x(paper.GetLeft() + paper.GetWidth()),
+                       tenths_y(paper.GetTop() + paper.GetHeight())};
+    }
     setup.left_margin = m_setup.leftMargin;
     setup.right_margin = m_setup.rightMargin;
     setup.top_margin = m_setup.topMargin;

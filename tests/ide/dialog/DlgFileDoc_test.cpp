@@ -36,6 +36,16 @@ protected:
         with.doc = doc.get();
         return doc;
     }
+    // /d/a.tdlg opened and changed, its auto-save copies going to 'autosave'.
+    std::unique_ptr<DlgFileDoc> ChangedDoc(const std::string &autosave)
+    {
+        m_master.general.autoSaveLocation = autosave;
+        m_ui.files["/d/a.tdlg"] = kSmall;
+        auto doc = MakeDoc(m_ui);
+        EXPECT_TRUE(doc->Open("/d/a.tdlg", true));
+        doc->SetModifiedFlag(true);
+        return doc;
+    }
 
     dlgfake::StubMetrics m_metrics;
     Config m_master;
@@ -136,11 +146,7 @@ TEST_F(FileDocTest, TooLargeRootAsksAndNoKeepsTheFile)
 TEST_F(FileDocTest, AutoSaveKeepsTheDocumentModifiedAndReplacesItsCopy)
 {
     TempDir dir;
-    m_master.general.autoSaveLocation = dir.path();
-    m_ui.files["/d/a.tdlg"] = kSmall;
-    auto doc = MakeDoc(m_ui);
-    ASSERT_TRUE(doc->Open("/d/a.tdlg", true));
-    doc->SetModifiedFlag(true);
+    auto doc = ChangedDoc(dir.path());
     ASSERT_TRUE(doc->NeedsAutoSave());
     const std::vector<int> progress = m_ui.progress;
     doc->AutoSave(0xA1);
@@ -159,6 +165,29 @@ TEST_F(FileDocTest, AutoSaveKeepsTheDocumentModifiedAndReplacesItsCopy)
     ASSERT_TRUE(doc->Save(&doc->Path()));
     EXPECT_TRUE(doc->AutoSaveName().empty());
     EXPECT_EQ(m_ui.files.count(dir.path() + "/a.tdlg.B2.AutoSave"), 0u);
+}
+
+// At the end of the session the copy is brought up to date (or kept when current), and the
+// document's closing, which deletes its copy otherwise, leaves it.
+TEST_F(FileDocTest, AtSessionEndTheAutoSaveCopyOutlivesTheDocument)
+{
+    for (const bool saved_before : {false, true}) {
+        SCOPED_TRACE(saved_before ? "copy current" : "no copy yet");
+        TempDir dir;
+        auto doc = ChangedDoc(dir.path());
+        if (saved_before) {
+            ASSERT_TRUE(doc->AutoSave(0xC3));
+        }
+        const int writers = m_ui.writers;
+        ASSERT_TRUE(doc->KeepAutoSaveCopy(0xC3));
+        EXPECT_EQ(m_ui.writers, writers + (saved_before ? 0 : 1));
+        doc->SetModifiedFlag(false);  // as the session's end does before closing
+        doc.reset();
+        EXPECT_EQ(m_ui.files[dir.path() + "/a.tdlg.C3.AutoSave"], kSmall);
+        EXPECT_EQ(m_ui.files["/d/a.tdlg"], kSmall);
+    }
+    auto doc = ChangedDoc("");
+    EXPECT_FALSE(doc->KeepAutoSaveCopy(0xC3)) << "no auto-save location";
 }
 
 TEST_F(FileDocTest, NewDocumentsAreNumberedAndStartFromTheTemplate)

@@ -12,7 +12,7 @@ namespace {
 PrintSetup A4(int left = 200, int right = 200)
 {
     PrintSetup setup;
-    setup.page = {0, 0, 2100, 2970};
+    setup.paper = setup.page = {0, 0, 2100, 2970};
     setup.left_margin = left;
     setup.right_margin = right;
     setup.top_margin = 250;
@@ -61,6 +61,47 @@ TEST(PrintLayout, HeaderAndFooterTakeTwoAndAHalfLines)
     EXPECT_EQ(layout.text.bottom, 2615 - 17);
     EXPECT_EQ(layout.columns_per_line, 1700 / 21);
     EXPECT_EQ(layout.text_left, 200);
+}
+
+// The printer draws from its printable area's corner; the sheet lies 5 mm left and 4 mm above
+// it, and the area stops 5 mm short of the right edge and 7 mm short of the bottom.
+TEST(PrintLayout, MarginsAreMeasuredFromTheSheetButStayInThePrintableArea)
+{
+    struct Case {
+        const char *what;
+        int left, top, right, bottom;  // the margins
+        PrintRect expected;            // the room within them, header and footer included
+        PrintRect paper = {-50, -40, 2050, 2930};
+    };
+    const Case cases[] = {
+        {"no margins: the printable area", 0, 0, 0, 0, {0, 0, 2000, 2860}},
+        {"wide margins: from the sheet's edges", 200, 250, 200, 250, {150, 210, 1850, 2680}},
+        {"mixed", 30, 20, 100, 90, {0, 0, 1950, 2840}},
+        {"margins equal to the border", 50, 40, 50, 70, {0, 0, 2000, 2860}},
+        {"sheet unknown: margins from the printable area",
+         200,
+         250,
+         200,
+         250,
+         {200, 250, 1800, 2610},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintSetup setup = A4(c.left, c.right);
+        setup.paper = c.paper;
+        setup.page = {0, 0, 2000, 2860};
+        setup.top_margin = c.top;
+        setup.bottom_margin = c.bottom;
+        setup.header = setup.footer = true;
+        const PrintLayout layout = Print_Layout(setup);
+        ASSERT_EQ(layout.error, PrintError::None);
+        EXPECT_EQ(layout.header.left, c.expected.left);
+        EXPECT_EQ(layout.header.top, c.expected.top);
+        EXPECT_EQ(layout.header.right, c.expected.right);
+        EXPECT_EQ(layout.footer.bottom, c.expected.bottom);
+        EXPECT_EQ(layout.text_left, c.expected.left);
+    }
 }
 
 TEST(PrintLayout, LineNumbersTakeSixColumns)

@@ -10,6 +10,7 @@
 #include "BrowseProbe.h"
 #include "DlgViewProbe.h"
 #include "Screenshot.h"
+#include "StateReport.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgFileLayer.h"
 #include "dialog/ui/DlgEditDoc.h"
@@ -46,11 +47,14 @@ void DlgEditProbe_Arm()
     if (!wxGetEnv("KESTIDE_DLGEDIT_PROBE", &value) || value.empty())
         return;
     const std::string dir = value.utf8_string();
+    // The state report waits for this one: its ending must not meet the probe half-way.
+    StateReport_Hold(true);
     wxTheApp->CallAfter([dir] {
         // Until the file layer has its local half, no local file reads: the report says so.
         std::string ident;
         if (!DlgFileLayer_Read(dir + "/plugin.txt", ident, CMainFrame::Get())) {
             std::ofstream(dir + "/opened.txt") << "nolayer\n";
+            StateReport_Hold(false);
             return;
         }
         ident.erase(ident.find_last_not_of(" \n") + 1);
@@ -60,6 +64,7 @@ void DlgEditProbe_Arm()
         auto *timer = new wxTimer;
         timer->Bind(wxEVT_TIMER, [dir, timer](wxTimerEvent &) {
             Report(dir);
+            StateReport_Hold(false);
             wxTheApp->CallAfter([timer] { delete timer; });
         });
         timer->StartOnce(kPaintMilliseconds);

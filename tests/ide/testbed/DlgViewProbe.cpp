@@ -110,6 +110,8 @@ public:
 
     bool Build();
     void RunAll();
+    // B deleted with the Delete key; the document stays modified.
+    void DeleteOnly();
     // What the scene lacks when Build fails.
     std::string Missing() const { return m_missing; }
 
@@ -162,6 +164,7 @@ private:
     void SecondView();
     void AcrossEachOther();
     void DeleteKey();
+    void PressDelete();
     void StatusFields();
     void StatusFollowsActivation();
     void CtrlDrop();
@@ -453,16 +456,21 @@ void Probe::AcrossEachOther()
     Put("across_differ", std::to_string(differ));
 }
 
-void Probe::DeleteKey()
+void Probe::PressDelete()
 {
-    Reset();
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_DELETE;
     key.SetEventObject(m_s.view->Canvas());
     m_s.view->Canvas()->GetEventHandler()->ProcessEvent(key);
+}
+
+void Probe::DeleteKey()
+{
+    Reset();
+    PressDelete();
     Put("delete_empty", m_s.root->GetHead() ? "kept" : "gone");
     Click(Centre(*m_s.b));
-    m_s.view->Canvas()->GetEventHandler()->ProcessEvent(key);
+    PressDelete();
     Put("delete_b", Child(*m_s.root, "B") ? "kept" : "gone");
     Command(ID_EDIT_UNDO);
     m_s.b = Child(*m_s.root, "B");
@@ -634,18 +642,31 @@ void Probe::RunAll()
     m_out << "done=yes\n";
 }
 
+void Probe::DeleteOnly()
+{
+    m_out.open(m_dir + "/view-results.txt");
+    Click(Centre(*m_s.b));
+    PressDelete();
+    Put("modified", m_s.view->GetDlgDoc()->IsModified() ? "yes" : "no");
+    m_out << "done=yes\n";
+}
+
 }  // namespace
 
 bool DlgViewProbe_Run(const std::string &dir)
 {
-    if (!std::filesystem::exists(dir + "/view-scenario"))
+    std::ifstream scenario(dir + "/view-scenario");
+    std::string which;
+    if (!(scenario >> which))
         return false;
     StateReport_Hold(true);
     Probe probe(dir);
-    if (probe.Build())
-        probe.RunAll();
-    else
+    if (!probe.Build())
         std::ofstream(dir + "/view-results.txt") << "scene=" << probe.Missing() << '\n';
+    else if (which == "delete-b")
+        probe.DeleteOnly();
+    else
+        probe.RunAll();
     StateReport_Hold(false);
     return true;
 }

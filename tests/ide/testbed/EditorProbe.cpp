@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/docview.h>
@@ -69,6 +70,7 @@ struct Probe {
     }
     void Paint(const std::string &name) const;
     bool OutputStep(const std::string &verb, std::istringstream &args);
+    bool WindowStep(const std::string &verb, std::istringstream &args);
     double PaintTime(wxBitmap &bitmap) const;
     void Bench(const std::string &program_file, const std::string &result) const;
     void Run(std::istream &steps);
@@ -274,8 +276,8 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         wxTheApp->ProcessIdle();
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args) && !ShutdownProbe_Step(*view, verb) &&
-               !PrintProbe_Step(*view, dir, verb, args) &&
+    } else if (!OutputStep(verb, args) && !WindowStep(verb, args) &&
+               !ShutdownProbe_Step(*view, verb) && !PrintProbe_Step(*view, dir, verb, args) &&
                !SearchProbe_Step(*view, dir, verb, args)) {
         BrowseProbe_Step(*view, dir, verb, args);
     }
@@ -307,6 +309,26 @@ bool Probe::OutputStep(const std::string &verb, std::istringstream &args)
         view = output;
         Paint(word);
         view = kept;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Steps on the main window: the probe's view's window made the active one, as a click on its
+// tab does; the File menu's recent-file rows as the shown menu bar holds them, one a line.
+bool Probe::WindowStep(const std::string &verb, std::istringstream &args)
+{
+    std::string word;
+    if (verb == "activate") {
+        if (auto *child = dynamic_cast<wxAuiMDIChildFrame *>(view->GetFrame()))
+            child->Activate();
+    } else if (verb == "recent-out" && args >> word) {
+        std::ofstream out = Out(word);
+        const wxMenu *file = CMainFrame::Get()->GetMenuBar()->GetMenu(0);
+        for (const wxMenuItem *item : file->GetMenuItems())
+            if (item->GetId() >= ID_RECENT_FIRST && item->GetId() <= ID_RECENT_LAST)
+                out << item->GetItemLabelText().utf8_string() << '\n';
     } else {
         return false;
     }

@@ -85,6 +85,7 @@ void SavePages(CEditorView &view, const wxPrintout &shown, const std::string &ba
     CEditorPrintout printout(view, Setup(), nullptr);
     printout.SetPPIPrinter(ppi_x, ppi_y);
     printout.SetPageSizePixels(width, height);
+    printout.SetPaperRectPixels(shown.GetPaperRectPixels());
     printout.OnPreparePrinting();
     for (int page = 1; printout.HasPage(page); ++page) {
         wxBitmap bitmap(width * kPixelsPerInch / ppi_x, height * kPixelsPerInch / ppi_y);

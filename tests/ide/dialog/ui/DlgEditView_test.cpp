@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DlgPluginRun.h"
 #include "temp_dir.h"
@@ -147,6 +148,38 @@ TEST_F(DialogViewGui, ScreenshotsAreWritten)
 {
     EXPECT_GT(fs::file_size(run->report / "view.png"), 1000u);
     EXPECT_GT(fs::file_size(run->report / "view-canvas.png"), 1000u);
+}
+
+// A SIGTERM (the end of the desktop session) with a modified dialog document: no box waits
+// for an answer and the changes are kept in the document's auto-save copy.
+class DialogSigtermGui : public kestide_gui::DialogProbeSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!Prepare("dialog_sigterm", kTemplate))
+            return;
+        std::ofstream(run->report / "view-scenario") << "delete-b\n";
+        std::ofstream(run->report / "close-by-sigterm");
+        Start("view-results.txt");
+    }
+};
+
+TEST_F(DialogSigtermGui, TheChangesAreInTheAutoSaveCopy)
+{
+    ASSERT_EQ(results["done"], "yes") << "scene: " << results["scene"];
+    ASSERT_EQ(results["modified"], "yes") << "the Delete key changed nothing";
+    std::vector<fs::path> copies;
+    const fs::path dir = run->home / "state" / "kestrel" / "autosave";
+    if (fs::is_directory(dir))
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".AutoSave")
+                copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u) << "one auto-save copy for the one modified document";
+    const std::string copy = read_bytes(copies.front());
+    EXPECT_NE(copy.find("child A "), std::string::npos) << copy;
+    EXPECT_EQ(copy.find("child B"), std::string::npos) << "B was deleted:\n" << copy;
+    const auto state = run->State();
+    EXPECT_EQ(state.count("box"), 0u) << kestide_gui::KestideRun::Get(state, "box");
 }
 
 }  // namespace
