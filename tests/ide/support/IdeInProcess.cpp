@@ -99,8 +99,19 @@ bool RunUntil(const std::function<bool()> &done, std::chrono::milliseconds bound
 
 void ClickAt(wxWindow *window, int x, int y)
 {
+    // A click that would land on another window (a splash, a bar's drop-down button) could
+    // open a menu whose loop nobody ends: it is refused instead.
+    const wxPoint at = window->ClientToScreen(wxPoint(x, y));
+    const auto on_target = [&] {
+        wxWindow *under = wxFindWindowAtPoint(at);
+        return under && (under == window || window->IsDescendant(under));
+    };
+    if (!RunUntil(on_target, std::chrono::seconds(10))) {
+        ADD_FAILURE() << "another window covers the point to click";
+        return;
+    }
     wxUIActionSimulator mouse;
-    mouse.MouseMove(window->ClientToScreen(wxPoint(x, y)));
+    mouse.MouseMove(at);
     mouse.MouseClick();
 }
 
