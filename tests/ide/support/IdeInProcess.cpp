@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -54,9 +55,17 @@ public:
     {
         if (!wxTheApp)
             return;
+        // The documents the tests typed into are dropped: Exit's questions get No.
+        class AnswerNo final : public wxModalDialogHook {
+        protected:
+            int Enter(wxDialog *) override { return wxID_NO; }
+            void Exit(wxDialog *) override {}
+        } answer_no;
+        answer_no.Register();
         if (Frame())
             Command(ID_APP_EXIT);
         EXPECT_TRUE(RunUntil([] { return !Frame(); })) << "Exit left the main window";
+        answer_no.Unregister();
         wxTheApp->OnExit();
         wxEntryCleanup();
         fs::remove_all(g_home);
