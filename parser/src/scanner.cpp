@@ -391,6 +391,9 @@ int read_line_number()
 // entry, or 0.
 std::uint32_t read_label()
 {
+    // Most lines have no ':' at all, and a search costs less than reading the name.
+    if (std::memchr(sc.pos, ':', std::size_t(sc.end - sc.pos)) == nullptr)
+        return 0;
     const SymbolText s = read_symbol(sc.pos);
     const char *colon = next_nonblank(s.end);
     if (s.count == 0 || !at(colon, ':'))
@@ -573,9 +576,8 @@ struct WordMatch {
 };
 
 template <std::size_t N>
-bool match_words(const WordIndex<N> &index, const char *trace_kind, WordMatch &m)
+bool match_words(const WordIndex<N> &index, const char *trace_kind, KeywordLead lead, WordMatch &m)
 {
-    const KeywordLead lead = keyword_lead(sc.pos, sc.end, sc.space_dependent);
     const auto try_word = [&](const WordTerminal &word) {
         if (!keyword_may_start(word.text, lead))
             return false;
@@ -618,27 +620,63 @@ bool match_function(WordMatch &m)
     return match_secondary(sk, e, true, m);
 }
 
-// Operators, type words, context words, function words and delimiter words, in this order.
-WordMatch find_word()
+// Operators, type words, context words, function words and delimiter words, in this order;
+// lead is the current position's.
+WordMatch find_word(KeywordLead lead)
 {
     WordMatch m;
-    if (match_words(operator_index, "op", m) || match_words(type_word_index, "delim", m) ||
-        match_context(m) || match_function(m) || match_words(delimiter_word_index, "delim", m))
+    if (match_words(operator_index, "op", lead, m) ||
+        match_words(type_word_index, "delim", lead, m) || match_context(m) || match_function(m) ||
+        match_words(delimiter_word_index, "delim", lead, m))
         return m;
     return {};
+}
+
+// keyword_lead at the current position, a non-blank character; worked out here in the
+// default mode, as every name passes through it.
+KeywordLead lead_here()
+{
+    if (sc.space_dependent)
+        return keyword_lead(sc.pos, sc.end, true);
+    const char *next = next_nonblank(sc.pos + 1);
+    return {*sc.pos, next < sc.end ? *next : char(0)};
+}
+
+// The operator of signs at the current position ('+', '>=' ...), or 0. Operators are tried
+// before all other words, and a sign starts no name: the first operator that matches is the
+// word, without the look-ups that other places need.
+int scan_sign_operator()
+{
+    const char c = *sc.pos;
+    if (is_upper(c) || is_lower(c))
+        return 0;
+    for (int i = operator_index.first[c & 0x7F]; i != operator_index.NONE;
+         i = operator_index.next[i]) {
+        const WordTerminal &word = operators[i];
+        if (const char *e = keyword_text_match(word.text, sc.pos, sc.end, sc.space_dependent)) {
+            trace_word("op", word.text);
+            sc.pos = e;
+            return word.terminal;
+        }
+    }
+    return 0;
 }
 
 // The terminal of a word at the current position, or 0 when the text is no word (or, in the
 // space-dependent mode, a word that ends inside a longer name).
 int scan_word()
 {
+    if (const int terminal = scan_sign_operator())
+        return terminal;
     // The first character alone (a lead without a second) rules out most places at once.
     const KeywordLead first{keyword_lead_char(*sc.pos, sc.space_dependent), 0};
-    if (!word_leads.may_start(sc.context, first) ||
-        !word_leads.may_start(sc.context, keyword_lead(sc.pos, sc.end, sc.space_dependent)))
+    if (!word_leads.may_start(sc.context, first))
+        return 0;
+    const KeywordLead lead = lead_here();
+    if (!word_leads.may_start(sc.context, lead))
         return 0;
     const char *symbol_end = symbol_end_for_keywords(sc.pos);
-    const WordMatch m = find_word();
+    const WordMatch m = find_word(lead);
     if (m.terminal == 0 || m.end < symbol_end)
         return 0;
     if (m.secondary == nullptr) {

@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"Start: GOTO Start", "3 T_STMT:03B3 Rxbcf1 T_SYM:Start T_EOL"},
                     StreamCase{"10 Start : GOTO 10", "2 T_STMT:03B3 Rxbcf1 T_ICONST:10 T_EOL"},
                     StreamCase{"Start:", "ERROR IMPROPER STATEMENT @6"},
+                    StreamCase{"PRINT \"a:b\"", "3 T_STMT:051D Rxc629 T_STRING:[a:b] T_EOL"},
+                    StreamCase{"Start=1 ! a:b", "3 T_STMT:06B4 Rx0d3e T_SYM:Start '=' "
+                                                "T_ICONST:1 '!' T_EOL"},
                     StreamCase{"Abcdefghijklmnop: STOP", "ERROR SYMBOL TOO LONG @0"},
                     StreamCase{"10 X=1", "2 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_ICONST:1 T_EOL"},
                     StreamCase{"@X=1", "3 T_STMT:06B4 Rx0d3e '@' T_SYM:X '=' T_ICONST:1 T_EOL"},
@@ -230,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"X=A<>B<=C<D#E",
                    "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_SYM:A NE T_SYM:B LE T_SYM:C "
                    "LT T_SYM:D '#' T_SYM:E T_EOL"},
+        // A blank inside an operator: passed over in the default mode, a break in the other.
+        StreamCase{"X=A* *B< >C", "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_SYM:A '^' T_SYM:B NE "
+                                  "T_SYM:C T_EOL"},
+        StreamCase{"x=a* *b> =c",
+                   "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' T_SYM:A '*' '*' T_SYM:B GT '=' T_SYM:C T_EOL",
+                   sd},
         StreamCase{"X=NOT A EXOR B DIV C MOD D",
                    "3 T_STMT:06B4 Rx0d3e T_SYM:X '=' NOT T_SYM:A EXOR "
                    "T_SYM:B DIV T_SYM:C MOD T_SYM:D T_EOL"},
