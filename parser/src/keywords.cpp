@@ -279,6 +279,70 @@ const Prefix &keyword_prefix(int record)
 
 }  // namespace
 
+namespace {
+
+// Whether a keyword has more non-blank characters than a prefix holds: whether it matches
+// may then depend on source text past the prefix.
+bool longer_than_prefix(const char *keyword)
+{
+    int count = 0;
+    for (; *keyword != '\0'; ++keyword)
+        count += *keyword != ' ' ? 1 : 0;
+    return count > Prefix::LENGTH;
+}
+
+// Where the keyword's match at pos ends, or null.
+const char *statement_match_end(const t_PKEYWORD &kw, const char *pos, const char *end,
+                                bool space_dependent)
+{
+    return kw.token == PK_IMPLIED_LET ? pos
+                                      : keyword_text_match(kw.text, pos, end, space_dependent);
+}
+
+// The statement keyword that matched at a source prefix, kept by a hash of the prefix. In the
+// default mode a keyword no longer than the prefix matches, or not, by the prefix alone: a
+// statement with the prefix of an earlier one matches the same keyword, where no longer one
+// was tried. Lines of one kind of statement repeat their prefixes, and their lead may have a
+// dozen keywords to try.
+class StatementMemo {
+public:
+    int find(const Prefix &source) const
+    {
+        const Entry &entry = m_entries[slot_of(source)];
+        return entry.known && entry.chars == source.chars && entry.length == source.length
+                   ? entry.record
+                   : NONE;
+    }
+
+    void keep(const Prefix &source, int record)
+    {
+        m_entries[slot_of(source)] = {source.chars, source.length, record, true};
+    }
+
+private:
+    static constexpr int SLOT_BITS = 8;
+
+    struct Entry {
+        std::uint64_t chars;
+        int length;
+        int record;
+        bool known;
+    };
+
+    static std::size_t slot_of(const Prefix &source)
+    {
+        constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+        return std::size_t(((source.chars ^ std::uint64_t(source.length)) * MIX) >>
+                           (64 - SLOT_BITS));
+    }
+
+    Entry m_entries[std::size_t(1) << SLOT_BITS];
+};
+
+StatementMemo statement_memo;
+
+}  // namespace
+
 const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_dependent,
                                const char **match_end)
 {
@@ -290,14 +354,21 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
                                                     index.pk_letter_next, may_start);
     const bool by_prefix = candidates.size() > FEW_CANDIDATES;
     const Prefix source = by_prefix ? prefix_of(pos, end, space_dependent) : Prefix{};
+    bool by_prefix_alone = by_prefix && !space_dependent;
+    if (by_prefix_alone) {
+        if (const int known = statement_memo.find(source); known != NONE) {
+            *match_end = statement_match_end(pkeywd[known], pos, end, false);
+            return &pkeywd[known];
+        }
+    }
     for (const int i : candidates) {
         if (by_prefix && !source.may_hold(keyword_prefix(i)))
             continue;
         const t_PKEYWORD &kw = pkeywd[i];
-        const char *e = kw.token == PK_IMPLIED_LET
-                            ? pos
-                            : keyword_text_match(kw.text, pos, end, space_dependent);
-        if (e != nullptr) {
+        by_prefix_alone = by_prefix_alone && !longer_than_prefix(kw.text);
+        if (const char *e = statement_match_end(kw, pos, end, space_dependent)) {
+            if (by_prefix_alone)
+                statement_memo.keep(source, i);
             *match_end = e;
             return &kw;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -237,16 +238,31 @@ TEST_F(KeywordTables, LongerFormsWinOverTheirPrefixes)
         const char *source;
         std::uint32_t token;
     };
-    for (const Case &c :
-         {Case{"PRINT USING A$", 0x0515}, Case{"PRINTER IS 8", 0x04FF}, Case{"PRINT X", 0x051D},
-          Case{"ENDIF", 0x0ACE}, Case{"END", 0x035F}, Case{"COMMAND A$", 0x04BB},
-          Case{"COM A", 0x029D}, Case{"SUBEND", 0x0680}, Case{"ON KEY #1", 0x04C4},
-          Case{"ON X GOTO 10", 0x04CB}, Case{"MAT PRINT #1;A", 0xB415}, Case{"MAT PRINT A", 0xB41F},
-          Case{"REQUEST #1", 0xC819}, Case{"REQUEST X", 0x05B8}}) {
-        const char *end = nullptr;
-        const t_PKEYWORD *kw =
-            pkeywd_match(c.source, c.source + std::strlen(c.source), false, &end);
-        EXPECT_EQ(kw->token, c.token) << c.source;
+    std::vector<Case> cases{{"PRINT USING A$", 0x0515},
+                            {"PRINTER IS 8", 0x04FF},
+                            {"PRINT X", 0x051D},
+                            {"ENDIF", 0x0ACE},
+                            {"END", 0x035F},
+                            {"COMMAND A$", 0x04BB},
+                            {"COM A", 0x029D},
+                            {"SUBEND", 0x0680},
+                            {"ON KEY #1", 0x04C4},
+                            {"ON X GOTO 10", 0x04CB},
+                            {"MAT PRINT #1;A", 0xB415},
+                            {"MAT PRINT A", 0xB41F},
+                            {"REQUEST #1", 0xC819},
+                            {"REQUEST X", 0x05B8}};
+    // Again in the other order: a source whose first characters an earlier one shared (MAT
+    // PRINT) matches by its own text.
+    for (const bool reversed : {false, true}) {
+        if (reversed)
+            std::reverse(cases.begin(), cases.end());
+        for (const Case &c : cases) {
+            const char *end = nullptr;
+            const t_PKEYWORD *kw =
+                pkeywd_match(c.source, c.source + std::strlen(c.source), false, &end);
+            EXPECT_EQ(kw->token, c.token) << c.source << (reversed ? " (again)" : "");
+        }
     }
     for (const char *fn : {"TYPEOF$(A)", "OLDCV$(A)", "TYP(1)", "OLDCV(1)"}) {
         const char *end = nullptr;
