@@ -92,7 +92,8 @@ void push_named(CgeKind kind, const char *name, int dims)
 // The name field is NUL-padded, so it serves whole as the symbol's data.
 void emit_named_operand(int type, const CgeEntry &e)
 {
-    cg_emit(cg_add_tmpsym(type, e.dims, e.name, MAX_SYMBOL_NAME));
+    static_assert(sizeof e.name == CG_TMPSYM_DATA);
+    cg_emit(cg_add_tmpsym(type, e.dims, e.name, sizeof e.name));
 }
 
 void emit_operand(const CgeEntry &e)

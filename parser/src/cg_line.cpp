@@ -244,7 +244,9 @@ std::uint32_t cg_add_tmpsym(int type, int subtype, const void *data, int size)
     assert(valid_subtype(type, subtype) && "cg_add_tmpsym: Illegal symbol sub-type");
     assert(size >= 0 && size <= CG_TMPSYM_DATA);
     CgTmpSym sym{type, subtype, {}};
-    if (size > 0)
+    if (size == CG_TMPSYM_DATA)  // a whole name field: a copy of known size, without a call
+        std::memcpy(sym.data, data, CG_TMPSYM_DATA);
+    else if (size > 0)
         std::memcpy(sym.data, data, std::size_t(size));
     for (int i = 0; i < line.tmpsym_count; ++i) {
         const CgTmpSym &old = line.tmpsym[i];
