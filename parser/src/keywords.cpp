@@ -68,6 +68,7 @@ struct KeywordIndex {
     int pk_letter_next[PKEYWD_COUNT];
     Prefix pk_prefix[PKEYWD_COUNT];  // worked out when first needed: start-up counts
     bool pk_prefix_known[PKEYWD_COUNT];
+    bool pk_longer[PKEYWD_COUNT];  // more non-blank characters than the prefix holds
 
     bool sk_built = false;
     const t_SKEYWORD *sk_record[SK_RECORDS];  // every secondary record, tables in index order
@@ -272,6 +273,8 @@ const Prefix &keyword_prefix(int record)
     if (!index.pk_prefix_known[record]) {
         const std::string_view text = pkeywd[record].text;
         index.pk_prefix[record] = prefix_of(text.data(), text.data() + text.size(), false);
+        index.pk_longer[record] = std::count_if(text.begin(), text.end(),
+                                                [](char c) { return c != ' '; }) > Prefix::LENGTH;
         index.pk_prefix_known[record] = true;
     }
     return index.pk_prefix[record];
@@ -281,14 +284,10 @@ const Prefix &keyword_prefix(int record)
 
 namespace {
 
-// Whether a keyword has more non-blank characters than a prefix holds: whether it matches
-// may then depend on source text past the prefix.
-bool longer_than_prefix(const char *keyword)
+// Whether a keyword may match, or not, by source text past the prefix (keyword_prefix first).
+bool longer_than_prefix(int record)
 {
-    int count = 0;
-    for (; *keyword != '\0'; ++keyword)
-        count += *keyword != ' ' ? 1 : 0;
-    return count > Prefix::LENGTH;
+    return index.pk_longer[record];
 }
 
 // Where the keyword's match at pos ends, or null.
@@ -365,7 +364,7 @@ const t_PKEYWORD *pkeywd_match(const char *pos, const char *end, bool space_depe
         if (by_prefix && !source.may_hold(keyword_prefix(i)))
             continue;
         const t_PKEYWORD &kw = pkeywd[i];
-        by_prefix_alone = by_prefix_alone && !longer_than_prefix(kw.text);
+        by_prefix_alone = by_prefix_alone && !longer_than_prefix(i);
         if (const char *e = statement_match_end(kw, pos, end, space_dependent)) {
             if (by_prefix_alone)
                 statement_memo.keep(source, i);
