@@ -19,6 +19,9 @@
 #include "ModalDriver.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CMainFrame.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CPasswdDlg.h"
@@ -264,6 +267,49 @@ TEST_F(ProgramPasswordGui, APasswordSetChangedAndRemovedThereProtectsTheSavedPro
         }
     }
     ExpectNoFileHolds({"Kestrel1", "Other2"});
+}
+
+// A dialog document made with File > New through the build tree's first plug-in: the Object
+// Palette shows its dialog, and the palette's Dialog Properties open the sheet on the
+// dialog document's File page alone.
+TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
+{
+    // The plug-ins' file types follow the six file modes in File > New.
+    Command(ID_NEW_FIRST + 6);
+    const auto dialog_frame = [] {
+        auto *child = dynamic_cast<CDlgEditFrame *>(Frame()->GetActiveChild());
+        return child && dynamic_cast<CDlgEditDoc *>(child->GetDocument()) ? child : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return dialog_frame() != nullptr; })) << "no dialog document came";
+    // The user goes to another tab and back, which makes the dialog's view the one the
+    // commands go to, and works in the dialog's window.
+    CDlgEditFrame *frame = dialog_frame();
+    auto *notebook = dynamic_cast<wxAuiNotebook *>(frame->GetParent());
+    ASSERT_NE(notebook, nullptr);
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+        if (notebook->GetPage(page) != frame) {
+            ClickTabOf(notebook->GetPage(page));
+            ClickTabOf(frame);
+            break;
+        }
+    ClickInto(frame);
+    Command(ID_EDIT_OBJECT_PALETTE);
+    ASSERT_TRUE(RunUntil([&] {
+        return dynamic_cast<CDlgPaletFrame *>(Frame()->GetActiveChild()) != nullptr;
+    })) << "the palette is not the active window";
+    ClickInto(Frame()->GetActiveChild());
+    std::vector<std::string> tabs;
+    bool ended = false;
+    {
+        ModalDriver driver(ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
+            tabs = Tabs(sheet);
+            ide_gui::Escape(sheet);
+            ended = true;
+        }));
+        Command(ID_EDIT_PROPERTIES);
+        RunUntil([&] { return ended; });
+    }
+    EXPECT_EQ(tabs, std::vector<std::string>{"File"});
 }
 
 }  // namespace
