@@ -52,7 +52,7 @@ TEST(DocSettings, TheTextAndTheIntervalFollowTheSettings)
     for (const ApplyCase &c : cases) {
         CfgGeneral master;
         master.autoSaveTimeout = 7;
-        master.flags = c.masterAutoSave ? CfgGeneral::AutoSave : 0;
+        master.flags = c.masterAutoSave ? std::uint32_t{CfgGeneral::AutoSave} : 0;
         Config doc = DocumentSettings(c.mode, c.fileFlags);
         TextObj text;
         // The text starts in the other state, so that nothing passes by being left alone.

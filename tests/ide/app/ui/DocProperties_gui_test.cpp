@@ -254,16 +254,18 @@ TEST_F(ProgramPasswordGui, APasswordSetChangedAndRemovedThereProtectsTheSavedPro
         ChangePassword(step);
         const std::string what = std::string("after the change to \"") + step.newPassword + "\"";
         const ToolRun open = List("");
+        if (!*step.newPassword) {
+            EXPECT_EQ(open.exit_code, 0) << what << ": " << open.err;
+            EXPECT_NE(open.out.find("hello"), std::string::npos) << what;
+            continue;
+        }
+        EXPECT_NE(open.err.find("protected"), std::string::npos) << what << ": " << open.err;
         const ToolRun right = List(step.newPassword);
-        const ToolRun old = List(step.oldPassword);
-        const bool protected_now = *step.newPassword != 0;
-        EXPECT_EQ(open.exit_code == 0, !protected_now) << what << ": " << open.err;
-        if (protected_now) {
-            EXPECT_NE(open.err.find("protected"), std::string::npos) << what << ": " << open.err;
-            EXPECT_EQ(right.exit_code, 0) << what << ": " << right.err;
-            EXPECT_NE(right.out.find("hello"), std::string::npos) << what;
-            if (*step.oldPassword)
-                EXPECT_NE(old.err.find("wrong password"), std::string::npos) << what;
+        EXPECT_EQ(right.exit_code, 0) << what << ": " << right.err;
+        EXPECT_NE(right.out.find("hello"), std::string::npos) << what;
+        if (*step.oldPassword) {
+            const ToolRun old = List(step.oldPassword);
+            EXPECT_NE(old.err.find("wrong password"), std::string::npos) << what;
         }
     }
     ExpectNoFileHolds({"Kestrel1", "Other2"});
