@@ -400,9 +400,7 @@ int DlgFileDoc::ApplySettings()
         m_root.flags |= DlgRoot::F_READONLY;
     else
         m_root.flags &= ~DlgRoot::F_READONLY;
-    const bool on = (m_master.general.flags & CfgGeneral::AutoSave) &&
-                    (m_settings.file.flags & CfgFile::AutoSave);
-    return on ? m_master.general.autoSaveTimeout : 0;
+    return m_settings.file.AutoSaveMinutes(m_master.general);
 }
 
 void DlgFileDoc::FillFileInfo()

@@ -248,6 +248,12 @@ bool CfgFile::IsProgramMode() const
     return CfgFileMode_IsProgram(mode);
 }
 
+int CfgFile::AutoSaveMinutes(const CfgGeneral &general) const
+{
+    const bool on = (general.flags & CfgGeneral::AutoSave) && (flags & AutoSave);
+    return on ? general.autoSaveTimeout : 0;
+}
+
 bool CfgFile::ToDisplayCharset(char *dst, const char *src, size_t length) const
 {
     return ConvertDocumentText(codepage, CfgCodepage_Roman8, CfgCodepage_ISO8859_1, dst, src,

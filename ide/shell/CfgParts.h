@@ -55,6 +55,9 @@ public:
     bool Differs(const CfgFile &other) const;
     void InitFromGeneral(const CfgGeneral &general);
     bool IsProgramMode() const;
+    // The document's auto-save interval in minutes: the general one while both the general
+    // and the document's switch are on, else 0 (off).
+    int AutoSaveMinutes(const CfgGeneral &general) const;
     // Converts document text for display and back; dst and src may be the same buffer. Nothing
     // is converted for an ISO 8859-1 document (result false); otherwise the result is true.
     bool ToDisplayCharset(char *dst, const char *src, size_t length) const;

@@ -239,33 +239,74 @@ private:
     wxTextCtrl *m_increment;
 };
 
-// File parts are never saved: the document reads its copy back.
-class FilePage : public SettingsPage<CfgFile> {
-public:
-    FilePage(wxWindow *parent, CAppPropertySheet *sheet, Config &config)
-        : SettingsPage(parent, sheet, AppPropPage_File, config.file)
+// File parts are never saved: the document reads its copy back. Both File pages show the
+// document's information texts and its two switches; Read-Only stays fixed while the
+// document is locked (a debug session's copy).
+class FilePageBase : public SettingsPage<CfgFile> {
+protected:
+    FilePageBase(wxWindow *parent, CAppPropertySheet *sheet, unsigned bit, Config &config)
+        : SettingsPage(parent, sheet, bit, config.file)
     {
-        auto *form = NewForm();
+    }
+
+    void AddInfoTexts(wxSizer *form)
+    {
         AddInfo(form, "File name:", m_work.fileNameText);
         AddInfo(form, "Size:", m_work.sizeText);
         AddInfo(form, "Status:", m_work.statusText);
+    }
+
+    void AddSwitches(wxSizer *form)
+    {
+        form->AddSpacer(0);
+        m_autoSave = PropForm_AddCheck(this, form, "Enable &Auto-Save");
+        form->AddSpacer(0);
+        m_readOnly = PropForm_AddCheck(this, form, "&Read-Only");
+        m_autoSave->SetValue((m_work.flags & CfgFile::AutoSave) != 0);
+        m_readOnly->SetValue((m_work.flags & CfgFile::ReadOnly) != 0);
+        m_readOnly->Enable((m_work.flags & CfgFile::Locked) == 0);
+    }
+
+    // The switches into the working copy, and the changed flag once mode, codepage or
+    // password differ from the document's (a new password must be saved like a new mode).
+    void StoreSwitches()
+    {
+        SetFlag(m_work.flags, CfgFile::AutoSave, m_autoSave->GetValue());
+        SetFlag(m_work.flags, CfgFile::ReadOnly, m_readOnly->GetValue());
+        const bool changed = m_work.mode != m_target.mode || m_work.codepage != m_target.codepage ||
+                             m_work.password != m_target.password;
+        SetFlag(m_work.flags, CfgFile::Changed, changed || (m_target.flags & CfgFile::Changed));
+    }
+
+private:
+    void AddInfo(wxSizer *form, const wxString &label, const std::string &text)
+    {
+        PropForm_AddText(this, form, label, wxTE_READONLY)->ChangeValue(wxString::FromUTF8(text));
+    }
+
+    wxCheckBox *m_autoSave = nullptr;
+    wxCheckBox *m_readOnly = nullptr;
+};
+
+// A program or text document: also its file mode, codepage and program password.
+class FilePage : public FilePageBase {
+public:
+    FilePage(wxWindow *parent, CAppPropertySheet *sheet, Config &config)
+        : FilePageBase(parent, sheet, AppPropPage_File, config)
+    {
+        auto *form = NewForm();
+        AddInfoTexts(form);
         m_mode = PropForm_AddChoice(this, form, "&Mode:", MODE_NAMES.data(), MODE_NAMES.size());
         m_codepage = PropForm_AddChoice(this, form, "&Codepage:", CODEPAGE_NAMES.data(),
                                         CODEPAGE_NAMES.size());
         form->AddSpacer(0);
         m_password = new wxButton(this, wxID_ANY, "");
         form->Add(m_password);
-        form->AddSpacer(0);
-        m_autoSave = PropForm_AddCheck(this, form, "Enable &Auto-Save");
-        form->AddSpacer(0);
-        m_readOnly = PropForm_AddCheck(this, form, "&Read-Only");
+        AddSwitches(form);
         SetPageSizer(this, form);
         m_password->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ChangePassword(); });
         m_mode->SetSelection(m_work.mode - 1);
         m_codepage->SetSelection(m_work.codepage);
-        m_autoSave->SetValue((m_work.flags & CfgFile::AutoSave) != 0);
-        m_readOnly->SetValue((m_work.flags & CfgFile::ReadOnly) != 0);
-        m_readOnly->Enable((m_work.flags & CfgFile::Locked) == 0);
         UpdatePasswordButton();
         m_mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent &event) {
             event.Skip();
@@ -279,12 +320,9 @@ public:
 
     bool Store(bool) override
     {
-        SetFlag(m_work.flags, CfgFile::AutoSave, m_autoSave->GetValue());
-        SetFlag(m_work.flags, CfgFile::ReadOnly, m_readOnly->GetValue());
         m_work.mode = m_mode->GetSelection() + 1;
         m_work.codepage = m_codepage->GetSelection();
-        bool changed = m_work.mode != m_target.mode || m_work.codepage != m_target.codepage;
-        SetFlag(m_work.flags, CfgFile::Changed, changed || (m_target.flags & CfgFile::Changed));
+        StoreSwitches();
         UpdatePasswordButton();
         return true;
     }
@@ -292,11 +330,6 @@ public:
     int Mode() const { return m_mode->GetSelection() + 1; }
 
 private:
-    void AddInfo(wxSizer *form, const wxString &label, const std::string &text)
-    {
-        PropForm_AddText(this, form, label, wxTE_READONLY)->ChangeValue(wxString::FromUTF8(text));
-    }
-
     // Only the newest program format stores a password.
     void UpdatePasswordButton()
     {
@@ -307,18 +340,33 @@ private:
 
     void ChangePassword()
     {
-        if (!DoChangePassword(m_work.password))
-            return;
-        m_work.flags |= CfgFile::Changed;
-        UpdatePasswordButton();
-        Changed();
+        // Apply's update stores the page, which relabels the button.
+        if (DoChangePassword(m_work.password))
+            Changed();
     }
 
     wxChoice *m_mode;
     wxChoice *m_codepage;
     wxButton *m_password;
-    wxCheckBox *m_autoSave;
-    wxCheckBox *m_readOnly;
+};
+
+// A dialog document: its information texts and switches only.
+class DialogFilePage : public FilePageBase {
+public:
+    DialogFilePage(wxWindow *parent, CAppPropertySheet *sheet, Config &config)
+        : FilePageBase(parent, sheet, AppPropPage_DialogFile, config)
+    {
+        auto *form = NewForm();
+        AddInfoTexts(form);
+        AddSwitches(form);
+        SetPageSizer(this, form);
+    }
+
+    bool Store(bool) override
+    {
+        StoreSwitches();
+        return true;
+    }
 };
 
 class EditPage : public SettingsPage<CfgEdit> {
@@ -558,6 +606,7 @@ std::map<unsigned, CAppPropertySheet::PageFactory> PropSettingsPages_All()
         {AppPropPage_Edit, PropPages_FactoryOf<EditPage>()},
         {AppPropPage_Colors, PropPages_FactoryOf<ColorsPage>()},
         {AppPropPage_File, PropPages_FactoryOf<FilePage>()},
+        {AppPropPage_DialogFile, PropPages_FactoryOf<DialogFilePage>()},
         {AppPropPage_Help, PropPages_FactoryOf<HelpPage>()},
         {AppPropPage_Program, PropPages_FactoryOf<ProgramPage>()},
     };

@@ -6,6 +6,7 @@
 
 #include <wx/menu.h>
 
+#include "editor/DocSettings.h"
 #include "editor/EditorDocPath.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CPasswdDlg.h"
@@ -171,19 +172,22 @@ void CProgDoc::FromCore()
     m_config.file.mode = m_core.FileMode();
     m_config.file.codepage = m_core.Codepage();
     m_config.file.password = m_core.Digest();
-    ApplyTextModes();
+    DocSettings_ApplyTextModes(m_config, m_core.Text());
     if (DocID *id = GetDocId())
-        id->SetAutoSave((m_config.general.flags & CfgGeneral::AutoSave) != 0
-                            ? m_config.general.autoSaveTimeout
-                            : 0);
+        id->SetAutoSave(m_config.file.AutoSaveMinutes(Workbench::Get().MasterConfig().general));
 }
 
-// Program listings carry colour codes; the edit item decides the attribute mode.
-void CProgDoc::ApplyTextModes()
+void CProgDoc::ApplyDocConfig()
 {
-    const CfgEditItem &item = m_config.edit.GetItemFor(m_config.file);
-    m_core.Text().SetAttrMode((item.flags & CfgEditItem::UseEnhancements) != 0);
-    m_core.Text().SetColorMode(m_config.file.IsProgramMode());
+    wxBusyCursor wait;
+    ToCore();
+    const DocSettingsEffect effect =
+        DocSettings_Apply(Workbench::Get().MasterConfig().general, m_config, m_core.Text());
+    if (DocID *id = GetDocId())
+        id->SetAutoSave(effect.autoSaveMinutes);
+    if (effect.modified)
+        Modify(true);
+    RepaintViews();
 }
 
 // --- open, save, close ---------------------------------------------------------------------
@@ -388,7 +392,7 @@ void CProgDoc::SetFileMode(int mode)
 {
     m_config.file.mode = mode;
     m_core.SetFileMode(mode);
-    ApplyTextModes();
+    DocSettings_ApplyTextModes(m_config, m_core.Text());
 }
 
 int CProgDoc::GetFileMode()

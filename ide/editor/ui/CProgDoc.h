@@ -76,6 +76,10 @@ public:
     void KeepAutoSaveCopy() override;
     std::unique_ptr<wxMenu> GetContextMenu() override;
     Config &GetDocConfig() override { return m_config; }
+    bool OffersProperties() const override { return true; }
+    // Takes back what the properties changed: mode, codepage and password go to the program,
+    // the text follows the modes and the read-only switch, and auto-save its interval.
+    void ApplyDocConfig() override;
     TextObj &GetTextObj() override { return m_core.Text(); }
     bool BeginLineEdit(TextLine *line) override;
     bool EndLineEdit(TextLine *line) override;
@@ -107,7 +111,6 @@ private:
 
     void ToCore();
     void FromCore();
-    void ApplyTextModes();
     std::string SaveAsProposal();
     std::string AutoSaveCopyName() const;
     void ApplyReadOnly(const ExploreOpenRequestData &request);

@@ -2,148 +2,27 @@
 // command, its tabs clicked and its fields typed into with the display's own mouse and keys.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <wx/bookctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
+#include "ModalDriver.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "shell/PropPages.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
 
-using ide_gui::ClickAt;
+using ide_gui::ChooseTab;
 using ide_gui::Command;
-using ide_gui::RunUntil;
-
-// Acts on each properties sheet once its modal loop runs; answers message boxes with OK and
-// keeps their texts; any other dialog is a failure.
-class SheetHook final : public wxModalDialogHook {
-public:
-    explicit SheetHook(std::function<void(CAppPropertySheet &)> act) : m_act(std::move(act))
-    {
-        Register();
-    }
-    ~SheetHook() override { Unregister(); }
-
-    std::vector<std::string> boxes;
-
-protected:
-    int Enter(wxDialog *dialog) override
-    {
-        if (auto *box = dynamic_cast<wxMessageDialog *>(dialog)) {
-            boxes.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        auto *sheet = dynamic_cast<CAppPropertySheet *>(dialog);
-        if (!sheet) {
-            ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
-            return wxID_CANCEL;
-        }
-        // The display takes input once it has drawn the sheet.
-        auto drawn = std::make_shared<bool>(false);
-        sheet->Bind(wxEVT_PAINT, [drawn](wxPaintEvent &event) {
-            *drawn = true;
-            event.Skip();
-        });
-        sheet->CallAfter([this, sheet, drawn] {
-            RunUntil([&] { return *drawn; });
-            // What a window manager does for a new dialog; the test display has none.
-            sheet->Raise();
-            sheet->SetFocus();
-            RunUntil([&] { return wxWindow::FindFocus() != nullptr; }, std::chrono::seconds(5));
-            m_act(*sheet);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog *) override {}
-
-private:
-    std::function<void(CAppPropertySheet &)> m_act;
-};
-
-std::string Shown(CAppPropertySheet &sheet)
-{
-    wxBookCtrlBase *book = sheet.GetBookCtrl();
-    const int index = book->GetSelection();
-    return index < 0 ? "" : book->GetPageText(static_cast<size_t>(index)).utf8_string();
-}
-
-std::vector<std::string> Tabs(CAppPropertySheet &sheet)
-{
-    std::vector<std::string> tabs;
-    for (size_t i = 0; i < sheet.GetBookCtrl()->GetPageCount(); ++i)
-        tabs.push_back(sheet.GetBookCtrl()->GetPageText(i).utf8_string());
-    return tabs;
-}
-
-// Presses the key on the book and waits until the book has been asked to change its page.
-void PressOnBook(wxBookCtrlBase *book, int key, int modifiers)
-{
-    bool asked = false;
-    const auto ask = [&](wxBookCtrlEvent &event) {
-        asked = true;
-        event.Skip();
-    };
-    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, ask);
-    wxUIActionSimulator().Char(key, modifiers);
-    EXPECT_TRUE(RunUntil([&] { return asked; }, std::chrono::seconds(10)));
-    book->Unbind(wxEVT_BOOKCTRL_PAGE_CHANGING, ask);
-}
-
-// A point on the tab of the page, as the book itself places its tabs.
-std::optional<wxPoint> TabPoint(wxBookCtrlBase *book, int page)
-{
-    const wxSize size = book->GetClientSize();
-    for (int y = 2; y < size.y / 2; y += 4)
-        for (int x = 2; x < size.x; x += 4)
-            if (book->HitTest(wxPoint(x, y)) == page)
-                return wxPoint(x, y);
-    return std::nullopt;
-}
-
-// Goes to the tab with the caption as a user does when not every tab fits: a click on the
-// shown tab, then Ctrl+Page Down. Stops where the sheet refuses to leave a page.
-void ChooseTab(CAppPropertySheet &sheet, const std::string &caption)
-{
-    wxBookCtrlBase *book = sheet.GetBookCtrl();
-    const std::optional<wxPoint> tab = TabPoint(book, book->GetSelection());
-    ASSERT_TRUE(tab) << "the shown tab is not on the screen";
-    ClickAt(book, tab->x, tab->y);
-    ASSERT_TRUE(RunUntil([&] { return book->HasFocus(); })) << "the tab took no click";
-    for (size_t step = 0; step < book->GetPageCount() && Shown(sheet) != caption; ++step) {
-        const int before = book->GetSelection();
-        PressOnBook(book, WXK_PAGEDOWN, wxMOD_CONTROL);
-        if (book->GetSelection() == before)
-            return;
-    }
-}
-
-// Clicks into the field, replaces its text by typing and leaves the focus there.
-void TypeInto(wxTextCtrl *field, const std::string &text)
-{
-    ClickAt(field, 4, field->GetClientSize().y / 2);
-    if (!RunUntil([&] { return field->HasFocus(); }, std::chrono::seconds(2)))
-        field->SetFocus();
-    wxUIActionSimulator keys;
-    keys.Char('A', wxMOD_CONTROL);
-    keys.Text(text.c_str());
-    RunUntil([&] { return field->GetValue().utf8_string() == text; }, std::chrono::seconds(5));
-}
-
-void Escape(CAppPropertySheet &sheet)
-{
-    wxUIActionSimulator().Char(WXK_ESCAPE);
-    RunUntil([&] { return !sheet.IsModal(); }, std::chrono::seconds(5));
-}
+using ide_gui::Escape;
+using ide_gui::ModalDriver;
+using ide_gui::OnSheet;
+using ide_gui::Shown;
+using ide_gui::Tabs;
+using ide_gui::TypeInto;
 
 class PropertiesSheetGui : public ::testing::Test {
 protected:
@@ -159,12 +38,12 @@ TEST_F(PropertiesSheetGui, OpensOnItsFirstPageAndReopensOnTheLastSeen)
     std::string opened;
     std::vector<std::string> tabs;
     {
-        SheetHook hook([&](CAppPropertySheet &sheet) {
+        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
             opened = Shown(sheet);
             tabs = Tabs(sheet);
             ChooseTab(sheet, "Colors");
             Escape(sheet);
-        });
+        }));
         Command(ID_APP_PROPERTIES);
     }
     EXPECT_EQ(opened, "General");
@@ -172,10 +51,10 @@ TEST_F(PropertiesSheetGui, OpensOnItsFirstPageAndReopensOnTheLastSeen)
               (std::vector<std::string>{"General", "Server", "Edit", "Program", "Debug",
                                         "Passwords", "Environment", "Colors", "Plug-In", "Help"}));
     {
-        SheetHook hook([&](CAppPropertySheet &sheet) {
+        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
             opened = Shown(sheet);
             Escape(sheet);
-        });
+        }));
         Command(ID_APP_PROPERTIES);
     }
     EXPECT_EQ(opened, "Colors");
@@ -194,7 +73,7 @@ TEST_F(PropertiesSheetGui, AnIntervalOutOfRangeKeepsGeneralInFront)
     for (const Case &c : cases) {
         std::string shown;
         PropSheetMemory::lastActivePage = AppPropPage_General;
-        SheetHook hook([&](CAppPropertySheet &sheet) {
+        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
             wxWindow *general = sheet.FindPage(AppPropPage_General);
             wxTextCtrl *interval = nullptr;
             for (wxWindow *child : general->GetChildren())
@@ -205,7 +84,7 @@ TEST_F(PropertiesSheetGui, AnIntervalOutOfRangeKeepsGeneralInFront)
             ChooseTab(sheet, "Server");
             shown = Shown(sheet);
             Escape(sheet);
-        });
+        }));
         Command(ID_APP_PROPERTIES);
         EXPECT_EQ(shown, c.shown) << "interval " << c.interval;
         EXPECT_EQ(hook.boxes.size(), c.boxes) << "interval " << c.interval;

@@ -1,0 +1,317 @@
+// A document's Properties in the IDE started by the test program: Alt+Enter in a program or
+// text document opens its sheet; a program password set, changed and removed there by typing
+// protects the saved file as list sees it; a dialog document's sheet shows its File page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/docview.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "IdeInProcess.h"
+#include "ModalDriver.h"
+#include "app/ui/CAppPropertySheet.h"
+#include "app/ui/CMainFrame.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
+#include "editor/ui/CPasswdDlg.h"
+#include "editor/ui/CProgDoc.h"
+#include "run_tool.h"
+#include "shell/PropPages.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+using ide_gui::ClickAndEnd;
+using ide_gui::ClickAt;
+using ide_gui::Command;
+using ide_gui::Frame;
+using ide_gui::ModalDriver;
+using ide_gui::RunUntil;
+using ide_gui::Tabs;
+using ide_gui::TypeInto;
+
+CEditorView *ActiveEditor()
+{
+    return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
+}
+
+void ClickInto(wxWindow *window)
+{
+    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
+    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
+        << "the click gave no focus";
+}
+
+// Clicks the tab of the document window in the main window's notebook, as a user brings a
+// document forward that another window covers.
+void ClickTabOf(wxWindow *document)
+{
+    wxWindow *child = document;
+    while (child->GetParent() && !dynamic_cast<wxAuiNotebook *>(child->GetParent()))
+        child = child->GetParent();
+    ASSERT_NE(child->GetParent(), nullptr) << "the document is no notebook page";
+    for (wxWindow *window : child->GetParent()->GetChildren()) {
+        auto *tabs = dynamic_cast<wxAuiTabCtrl *>(window);
+        const int y = tabs ? tabs->GetClientSize().y / 2 : 0;
+        for (int x = 2; tabs && x < tabs->GetClientSize().x; x += 4) {
+            wxWindow *hit = nullptr;
+            if (tabs->TabHitTest(x, y, &hit) && hit == child) {
+                ClickAt(tabs, x, y);
+                ASSERT_TRUE(RunUntil([&] { return document->IsShownOnScreen(); }));
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no tab shows the document";
+}
+
+// Clicks into the editor (on its tab first when another window covers it), presses the key
+// and lets the IDE work until 'done' holds.
+bool PressInEditor(CEditorView *view, int key, int modifiers, const std::function<bool()> &done)
+{
+    if (!view)
+        return false;
+    if (!view->Window()->IsShownOnScreen())
+        ClickTabOf(view->Window());
+    ClickInto(view->Window());
+    wxUIActionSimulator().Char(key, modifiers);
+    return RunUntil(done, std::chrono::seconds(60));
+}
+
+// Opens the sheet with Alt+Enter in the editor and runs 'act' on it; false when no sheet
+// came.
+bool AltEnter(CEditorView *view, const std::function<void(wxDialog &)> &act)
+{
+    bool opened = false;
+    bool ended = false;
+    ModalDriver driver([&](wxDialog &dialog) {
+        if (dynamic_cast<CAppPropertySheet *>(&dialog))
+            opened = true;
+        act(dialog);
+        ended = ended || dynamic_cast<CAppPropertySheet *>(&dialog);
+    });
+    return PressInEditor(view, WXK_RETURN, wxMOD_ALT, [&] { return ended; }) && opened;
+}
+
+wxButton *PasswordButton(CAppPropertySheet &sheet)
+{
+    wxWindow *file = sheet.FindPage(AppPropPage_File);
+    if (!file)
+        return nullptr;
+    for (wxWindow *child : file->GetChildren())
+        if (auto *button = dynamic_cast<wxButton *>(child);
+            button && button->GetLabel().Contains("Password"))
+            return button;
+    return nullptr;
+}
+
+void TypeField(wxDialog &dialog, int id, const std::string &text)
+{
+    auto *field = dynamic_cast<wxTextCtrl *>(dialog.FindWindow(id));
+    ASSERT_NE(field, nullptr) << "no field " << id;
+    EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD)) << "field " << id << " shows the password";
+    if (!text.empty())
+        TypeInto(field, text);
+}
+
+// No file the IDE wrote (settings, auto-save copies, traces) holds a password in clear.
+void ExpectNoFileHolds(const std::vector<std::string> &passwords)
+{
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(ide_gui::Home())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        for (const std::string &password : passwords)
+            EXPECT_EQ(bytes.find(password), std::string::npos) << entry.path();
+    }
+}
+
+class DocPropertiesGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Frame())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+};
+
+// The pages of a program and of a text document, each made with File > New.
+TEST_F(DocPropertiesGui, AltEnterShowsTheDocumentsPages)
+{
+    struct Case {
+        const char *what;
+        int newCommand;  // with the A.06.00 program format as the new-file mode
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"program", ID_NEW_FIRST, {"File", "Edit", "Program"}},
+        {"text", ID_NEW_FIRST + 3, {"File", "Edit"}},
+    };
+    for (const Case &c : cases) {
+        CEditorView *before = ActiveEditor();
+        Command(c.newCommand);
+        ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; })) << c.what;
+        std::vector<std::string> tabs;
+        EXPECT_TRUE(AltEnter(ActiveEditor(), ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
+                                 tabs = Tabs(sheet);
+                                 ide_gui::Escape(sheet);
+                             })))
+            << c.what;
+        EXPECT_EQ(tabs, c.tabs) << c.what;
+    }
+}
+
+// One change of the program's password through the File page: the old one (empty: none),
+// the new one (empty: none), and what list then accepts and refuses.
+struct PasswordStep {
+    const char *oldPassword;
+    const char *newPassword;
+    const char *button;  // the button's caption before the change
+};
+
+class ProgramPasswordGui : public DocPropertiesGui {
+protected:
+    // Stores a protected-less program in the format that keeps a password, and opens it.
+    void OpenProgram()
+    {
+        m_dir = ide_gui::Home() / "password";
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(m_dir / "pw.src") << "10 PRINT \"hello\"\n20 END\n";
+        const ToolRun stored = run_tool("store", {"-r", "2", "pw.src"}, m_dir);
+        ASSERT_EQ(stored.exit_code, 0) << stored.err;
+        ASSERT_TRUE(CProgDoc::OpenByPath((m_dir / "pw.PROG").c_str(), false));
+        ASSERT_TRUE(RunUntil([&] { return ActiveEditor() != nullptr; }));
+        m_view = ActiveEditor();
+        m_doc = dynamic_cast<CProgDoc *>(m_view->GetDocument());
+        ASSERT_NE(m_doc, nullptr);
+    }
+
+    // Alt+Enter, the File page's password button, the Change Password dialog typed into,
+    // OK; then Ctrl+S.
+    void ChangePassword(const PasswordStep &step)
+    {
+        std::string caption;
+        bool typed = false;
+        const bool opened = AltEnter(m_view, [&](wxDialog &dialog) {
+            if (auto *sheet = dynamic_cast<CAppPropertySheet *>(&dialog)) {
+                wxButton *button = PasswordButton(*sheet);
+                ASSERT_NE(button, nullptr);
+                caption = button->GetLabel().utf8_string();
+                ClickAt(button, button->GetClientSize().x / 2, button->GetClientSize().y / 2);
+                EXPECT_TRUE(RunUntil([&] { return typed; })) << "no password dialog came";
+                ClickAndEnd(*sheet, wxID_OK);
+                return;
+            }
+            TypeField(dialog, IDC_PASSWD_OLD, step.oldPassword);
+            TypeField(dialog, IDC_PASSWD_NEW, step.newPassword);
+            TypeField(dialog, IDC_PASSWD_CONFIRM_NEW, step.newPassword);
+            ClickAndEnd(dialog, wxID_OK);
+            typed = true;
+        });
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(caption, step.button);
+        ASSERT_TRUE(m_doc->IsModified()) << "a new password leaves the program to be saved";
+        ASSERT_TRUE(PressInEditor(m_view, 'S', wxMOD_CONTROL, [&] { return !m_doc->IsModified(); }))
+            << "Ctrl+S did not save";
+    }
+
+    ToolRun List(const char *password)
+    {
+        std::vector<std::string> args;
+        if (*password)
+            args = {"-p", password};
+        args.push_back("pw.PROG");
+        return run_tool("list", args, m_dir);
+    }
+
+    std::filesystem::path m_dir;
+    CEditorView *m_view = nullptr;
+    CProgDoc *m_doc = nullptr;
+};
+
+TEST_F(ProgramPasswordGui, APasswordSetChangedAndRemovedThereProtectsTheSavedProgram)
+{
+    OpenProgram();
+    const PasswordStep steps[] = {
+        {"", "Kestrel1", "Set &Password..."},
+        {"Kestrel1", "Other2", "Change &Password..."},
+        {"Other2", "", "Change &Password..."},
+    };
+    for (const PasswordStep &step : steps) {
+        ChangePassword(step);
+        const std::string what = std::string("after the change to \"") + step.newPassword + "\"";
+        const ToolRun open = List("");
+        if (!*step.newPassword) {
+            EXPECT_EQ(open.exit_code, 0) << what << ": " << open.err;
+            EXPECT_NE(open.out.find("hello"), std::string::npos) << what;
+            continue;
+        }
+        EXPECT_NE(open.err.find("protected"), std::string::npos) << what << ": " << open.err;
+        const ToolRun right = List(step.newPassword);
+        EXPECT_EQ(right.exit_code, 0) << what << ": " << right.err;
+        EXPECT_NE(right.out.find("hello"), std::string::npos) << what;
+        if (*step.oldPassword) {
+            const ToolRun old = List(step.oldPassword);
+            EXPECT_NE(old.err.find("wrong password"), std::string::npos) << what;
+        }
+    }
+    ExpectNoFileHolds({"Kestrel1", "Other2"});
+}
+
+// A dialog document made with File > New through the build tree's first plug-in: the Object
+// Palette shows its dialog, and the palette's Dialog Properties open the sheet on the
+// dialog document's File page alone.
+TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
+{
+    // The plug-ins' file types follow the six file modes in File > New.
+    Command(ID_NEW_FIRST + 6);
+    const auto dialog_frame = [] {
+        auto *child = dynamic_cast<CDlgEditFrame *>(Frame()->GetActiveChild());
+        return child && dynamic_cast<CDlgEditDoc *>(child->GetDocument()) ? child : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return dialog_frame() != nullptr; })) << "no dialog document came";
+    // The user goes to another tab and back, which makes the dialog's view the one the
+    // commands go to, and works in the dialog's window.
+    CDlgEditFrame *frame = dialog_frame();
+    auto *notebook = dynamic_cast<wxAuiNotebook *>(frame->GetParent());
+    ASSERT_NE(notebook, nullptr);
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+        if (notebook->GetPage(page) != frame) {
+            ClickTabOf(notebook->GetPage(page));
+            ClickTabOf(frame);
+            break;
+        }
+    ClickInto(frame);
+    Command(ID_EDIT_OBJECT_PALETTE);
+    ASSERT_TRUE(RunUntil([&] {
+        return dynamic_cast<CDlgPaletFrame *>(Frame()->GetActiveChild()) != nullptr;
+    })) << "the palette is not the active window";
+    ClickInto(Frame()->GetActiveChild());
+    std::vector<std::string> tabs;
+    bool ended = false;
+    {
+        ModalDriver driver(ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
+            tabs = Tabs(sheet);
+            ide_gui::Escape(sheet);
+            ended = true;
+        }));
+        Command(ID_EDIT_PROPERTIES);
+        RunUntil([&] { return ended; });
+    }
+    EXPECT_EQ(tabs, std::vector<std::string>{"File"});
+}
+
+}  // namespace
