@@ -14,14 +14,11 @@
 #include <wx/uiaction.h>
 
 #include "FakeRuntime.h"
+#include "FakeServerSession.h"
 #include "IdeInProcess.h"
 #include "debug/Variables.h"
 #include "debug/VariablesHost.h"
 #include "debug/ui/CVariableView.h"
-#include "editor/RecordLists.h"
-#include "server/PswdCipher.h"
-#include "server/ServerInfo.h"
-#include "shell/CfgRegistry.h"
 #include "shell/Config.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/Workbench.h"
@@ -31,10 +28,6 @@ namespace {
 using ide_gui::Command;
 using ide_gui::RunUntil;
 
-constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
-constexpr const char *kLogin = "alice";
-constexpr const char *kPassword = "s3cret!";
-constexpr const char *kServer = "localhost";
 // Long enough for the window to be closed while the IDE waits.
 constexpr const char *kSlowAnswer = "delay 1500\n";
 
@@ -49,10 +42,7 @@ std::string Location(int line)
 // answered slowly.
 std::string Script()
 {
-    return std::string("key ") + kKeyTable + "\nuser " + kLogin + " " + kPassword +
-           "\nchallenge ch4llenge\n"
-           "on 51\nreply i16 0 " +
-           Location(3) +
+    return debug_gui::FakeLoginScript() + "on 51\nreply i16 0 " + Location(3) +
            "\non 63\nreply i16 1 str unknown\non 6\nreply i16 2 str gone\n"
            "on 5\nreply i16 0 i16 1 " +
            Location(3) +
@@ -67,15 +57,7 @@ std::string Script()
 
 void UseFakeServer(const FakeRuntime &fake)
 {
-    Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
-    ServerList_Save(
-        {ServerINFO{"Fake server", kServer, fake.Port(), kLogin, PswdEncrypt(kPassword, kServer)}});
-    DebugINFO session;
-    session.title = "remote";
-    session.serverIndex = 1;
-    session.command = "prog";
-    Debug_SaveSessions({session});
-    Cfg_WriteInt("Debug", "CurrentSession", 0);
+    debug_gui::WriteFakeServerSession(fake.Port());
     // The running IDE took its settings at the start.
     Workbench::Get().MasterConfig().debug.currentSession = 0;
 }
