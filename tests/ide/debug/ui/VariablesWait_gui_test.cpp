@@ -1,6 +1,7 @@
-// The Variables window closed while the server has not yet answered a request the window
-// asked for with the mouse and the keys (a first expansion, an edited value): the IDE goes on
-// soundly, the answer lands in the parked tree and the reopened window shows it.
+// The Variables window against the fake runtime server. Closed while the server has not yet
+// answered a request the window asked for with the mouse and the keys (a first expansion, an
+// edited value), the IDE goes on soundly, the answer lands in the parked tree and the reopened
+// window shows it. At a stop without variables the window says so.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -18,6 +20,7 @@
 #include "IdeInProcess.h"
 #include "debug/Variables.h"
 #include "debug/VariablesHost.h"
+#include "debug/ui/CVariableDoc.h"
 #include "debug/ui/CVariableView.h"
 #include "shell/Config.h"
 #include "shell/ui/KsIds.h"
@@ -38,15 +41,20 @@ std::string Location(int line)
     return "str r.prog i16 0 i16 " + std::to_string(line) + " str MAIN str \"\" str r";
 }
 
+// The session's first stop, in r.prog.
+std::string FirstStop()
+{
+    return debug_gui::FakeLoginScript() + "on 51\nreply i16 0 " + Location(3) +
+           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 2 str gone\non 5\nreply i16 0 "
+           "i16 1 " +
+           Location(3) + "\non 11\nreply i16 0\n";
+}
+
 // The first stop with the variables I and R; the members of R and the edit of I are
 // answered slowly.
 std::string Script()
 {
-    return debug_gui::FakeLoginScript() + "on 51\nreply i16 0 " + Location(3) +
-           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 2 str gone\n"
-           "on 5\nreply i16 0 i16 1 " +
-           Location(3) +
-           "\non 11\nreply i16 0\n"
+    return FirstStop() +
            "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 73 str 1 i16 1 str R i8 84 str \"\"\n"
            "on 8\n" +
            kSlowAnswer +
@@ -186,6 +194,42 @@ TEST(VariablesWait, ClosingTheWindowWhileTheServerIsSlowKeepsTheAnswer)
     boxes.Unregister();
     // Only the stop's file, which nobody could open, was reported.
     EXPECT_EQ(boxes.titles, std::vector<std::string>{"Open File [5]"});
+}
+
+// The text the Variables window shows beside its Refresh button.
+std::string NoteShown()
+{
+    CVariableDoc *doc = CVariableDoc::Get();
+    wxWindowList pending = doc && doc->Frame() ? doc->Frame()->GetChildren() : wxWindowList();
+    while (!pending.empty()) {
+        wxWindow *window = pending.front();
+        pending.pop_front();
+        if (auto *text = dynamic_cast<wxStaticText *>(window))
+            return text->GetLabel().utf8_string();
+        for (wxWindow *child : window->GetChildren())
+            pending.push_back(child);
+    }
+    return "(no note)";
+}
+
+TEST(VariablesNote, AStopWithoutVariablesSaysSoInTheWindow)
+{
+    AnswerBoxes boxes;
+    boxes.Register();
+    FakeRuntime fake((ide_gui::Home() / "fake-note").string(),
+                     FirstStop() + "on 8\nreply i16 0 i32 7 i16 0\n");
+    UseFakeServer(fake);
+    Command(ID_DEBUG_STEP_INTO);
+    ASSERT_TRUE(RunUntil(DebuggerIdle)) << fake.Log();
+    if (!Variables_IsVisible())
+        Command(ID_VIEW_VARIABLES);
+    EXPECT_TRUE(RunUntil([] { return NoteShown() == "No variables at this stop"; }))
+        << NoteShown() << "\n"
+        << fake.Log();
+    Command(ID_VIEW_VARIABLES);
+    Command(ID_DEBUG_STOP);
+    EXPECT_TRUE(RunUntil([] { return !DebuggerIdle(); }));
+    boxes.Unregister();
 }
 
 }  // namespace
