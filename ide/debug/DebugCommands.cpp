@@ -169,9 +169,16 @@ void ReadLocation(SrvQueue &queue, DebugLocation &location)
 bool RefreshVariables()
 {
     if (Variables_IsVisible())
-        return Debug_Cmd_GET_ELEMENTS(nullptr, 0);
+        return Variables_ReadTopLevel();
     Variables_MarkOutdated();
     return true;
+}
+
+bool ShowStop()
+{
+    DebugLocation location;
+    return Debug_GetLocation(location) && Debug_ShowLocation(location, true, false) &&
+           Debug_Cmd_CALLSTACK();
 }
 
 }  // namespace
@@ -273,9 +280,12 @@ bool Debug_UpdateBreakpoints()
 void Debug_ReportStop()
 {
     Debug_Response(DebugQueue, Debug_Host());
-    DebugLocation location;
-    if (!Debug_GetLocation(location) || !Debug_ShowLocation(location, true, false) ||
-        !Debug_Cmd_CALLSTACK() || !RefreshVariables())
+    // A stop shown only in part leaves the variables of the stop before.
+    if (!ShowStop()) {
+        Variables_MarkOutdated();
+        throw UserException();
+    }
+    if (!RefreshVariables())
         throw UserException();
 }
 

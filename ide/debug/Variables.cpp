@@ -5,10 +5,15 @@
 
 namespace {
 
+enum class TopLevelRead { None, Done, Failed };
+
+constexpr const char *kReadFailed = "The variables could not be read";
+
 struct VariablesState {
     VariableTree tree;
     bool visible = false;
     bool outdated = false;
+    TopLevelRead read = TopLevelRead::None;
 };
 
 VariablesState &State()
@@ -19,8 +24,17 @@ VariablesState &State()
 
 bool ReadTopLevel()
 {
-    State().outdated = false;
-    return DebugWindow_Request([] { return Debug_Cmd_GET_ELEMENTS(nullptr, 0); });
+    return DebugWindow_Request(Variables_ReadTopLevel);
+}
+
+// Work posted for an element runs only while the element is still shown: a refresh may
+// have dropped it meanwhile.
+void PostFor(Variable *var, std::function<void()> work)
+{
+    DebugWindow_Host().Post([var, work = std::move(work)] {
+        if (State().tree.RowOf(var) >= 0)
+            work();
+    });
 }
 
 bool SendValue(Variable *var)
@@ -49,6 +63,7 @@ void Variables_Clear()
 {
     State().tree.Clear();
     State().outdated = false;
+    State().read = TopLevelRead::None;
 }
 
 void Variables_MarkAllStale()
@@ -97,6 +112,29 @@ void Variables_MarkOutdated()
     State().outdated = true;
 }
 
+bool Variables_ReadTopLevel()
+{
+    VariablesState &state = State();
+    state.outdated = false;
+    const bool read = Debug_Cmd_GET_ELEMENTS(nullptr, 0);
+    state.read = read ? TopLevelRead::Done : TopLevelRead::Failed;
+    if (!read)
+        DebugWindow_Host().ShowError(kReadFailed);
+    return read;
+}
+
+std::string Variables_Note()
+{
+    const VariablesState &state = State();
+    if (state.outdated)
+        return "The variables were not read at this stop";
+    if (state.read == TopLevelRead::Failed)
+        return kReadFailed;
+    if (state.read == TopLevelRead::Done && state.tree.IsEmpty())
+        return "No variables at this stop";
+    return {};
+}
+
 void Variables_Opened()
 {
     Variables_SetVisible(true);
@@ -132,6 +170,11 @@ bool Variables_Toggle(Variable *var)
     });
 }
 
+void Variables_ToggleLater(Variable *var)
+{
+    PostFor(var, [var] { Variables_Toggle(var); });
+}
+
 bool Variables_BeginEdit(Variable *var)
 {
     if (!var || var->IsContainer())
@@ -159,6 +202,11 @@ bool Variables_CommitEdit(Variable *var, const std::string &text)
     }
     Variables_EndEdit(var);
     return sent;
+}
+
+void Variables_CommitLater(Variable *var, std::string text)
+{
+    PostFor(var, [var, text = std::move(text)] { Variables_CommitEdit(var, text); });
 }
 
 void Variables_EndEdit(Variable *var)

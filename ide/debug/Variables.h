@@ -26,8 +26,15 @@ void Variables_AddChild(Variable *parent, std::unique_ptr<Variable> var);
 bool Variables_RefreshExpanded(Variable *parent, int parent_row);
 void Variables_RemoveStale();
 
-// A stop was reported while the window was closed: the parked tree is out of date.
+// A stop was reported while the window was closed, or its report failed before the
+// variables were read: the tree is out of date.
 void Variables_MarkOutdated();
+// Reads the top level anew (the debugger marked busy by the caller). A failure is shown in
+// the status bar.
+bool Variables_ReadTopLevel();
+// Why the window shows what it shows when that is not this stop's variables: nothing read
+// at this stop, a failed read, or a stop without variables. Empty otherwise.
+std::string Variables_Note();
 // The window was opened: the top level is read when the tree is empty or out of date and
 // the debugger is idle.
 void Variables_Opened();
@@ -36,9 +43,13 @@ bool Variables_Refresh();
 
 // Shows or hides a container's members; reading them first needs an idle debugger.
 bool Variables_Toggle(Variable *var);
+// The same once the window's current event is handled, when the element is still shown.
+void Variables_ToggleLater(Variable *var);
 // True when the value may be edited now (a scalar, the debugger idle; else a beep).
 bool Variables_BeginEdit(Variable *var);
 // Gives the edited text to the element and sends it; a refusal, a busy debugger or a failed
 // request puts the old value back, with the status-bar error and a beep.
 bool Variables_CommitEdit(Variable *var, const std::string &text);
+// The same once the window's current event is handled, when the element is still shown.
+void Variables_CommitLater(Variable *var, std::string text);
 void Variables_EndEdit(Variable *var);

@@ -11,6 +11,7 @@ public:
     void ShowInfo(const std::string &) override {}
     void ShowError(const std::string &) override {}
     void Beep() override {}
+    void Post(std::function<void()> work) override { work(); }
 
 private:
     bool m_busy = false;

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "debug/Variables.h"
 #include "debug/VariablesHost.h"
@@ -19,6 +20,7 @@ CVariableDoc *CVariableDoc::s_doc = nullptr;
 namespace {
 
 constexpr int kInitialWidth = 476;
+constexpr int kNoteGap = 8;
 
 wxDocTemplate *g_template = nullptr;
 
@@ -76,16 +78,22 @@ CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
     auto *bar = new wxPanel(this);
     auto *refresh = new wxButton(bar, ID_VARIABLE_REFRESH, "Refresh");
     refresh->SetToolTip("Read the variables again");
+    auto *note = new wxStaticText(bar, wxID_ANY, wxEmptyString);
     auto *bar_sizer = new wxBoxSizer(wxHORIZONTAL);
     bar_sizer->Add(refresh, 0, wxALL, 2);
+    bar_sizer->Add(note, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, kNoteGap);
     bar->SetSizer(bar_sizer);
     m_client = new wxPanel(this);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND);
     sizer->Add(m_client, 1, wxEXPAND);
     SetSizer(sizer);
+    // The button may close with the window while the server is read.
     Bind(
-        wxEVT_BUTTON, [](wxCommandEvent &) { Variables_Refresh(); }, ID_VARIABLE_REFRESH);
+        wxEVT_BUTTON,
+        [](wxCommandEvent &) { DebugWindow_Host().Post([] { Variables_Refresh(); }); },
+        ID_VARIABLE_REFRESH);
+    note->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent &event) { event.SetText(Variables_Note()); });
     Bind(
         wxEVT_UPDATE_UI,
         [](wxUpdateUIEvent &event) { event.Enable(DebugWindow_Host().DebuggerIdle()); },

@@ -69,13 +69,14 @@ public:
         value = wxString::From8BitData(texts[column < kColumnCount ? column : kName].c_str());
     }
 
-    // The edited value goes its commit path: checked, sent, or put back.
+    // The edited value goes its commit path (checked, sent, or put back) after the control's
+    // handler: sending waits for the server. The row shows the outcome when it is told.
     bool SetValue(const wxVariant &value, const wxDataViewItem &item, unsigned column) override
     {
         Variable *var = VarOf(item);
-        if (!var || column != kValue)
-            return false;
-        return Variables_CommitEdit(var, std::string(value.GetString().To8BitData()));
+        if (var && column == kValue)
+            Variables_CommitLater(var, std::string(value.GetString().To8BitData()));
+        return false;
     }
 
     bool GetAttr(const wxDataViewItem &item, unsigned, wxDataViewItemAttr &attr) const override
@@ -241,7 +242,7 @@ Variable *CVariableView::Selected() const
 void CVariableView::Toggle(Variable *var)
 {
     if (var && var->IsContainer())
-        Variables_Toggle(var);
+        Variables_ToggleLater(var);
 }
 
 void CVariableView::BeginEdit(Variable *var)
@@ -252,14 +253,15 @@ void CVariableView::BeginEdit(Variable *var)
     m_ctrl->EditItem(wxDataViewItem(var), m_ctrl->GetColumn(kValue));
 }
 
-// A first expansion reads the members; when that cannot be done the row stays closed.
+// A first expansion reads the members, which cannot be done inside the control's handler;
+// the row opens when the tree says it is expanded, and stays closed when that failed.
 void CVariableView::OnExpanding(wxDataViewEvent &event)
 {
     Variable *var = VarOf(event.GetItem());
     if (m_syncing || !var || var->TestFlag(Variable_EXPANDED))
         return;
-    if (!Variables_Toggle(var))
-        event.Veto();
+    event.Veto();
+    Variables_ToggleLater(var);
 }
 
 void CVariableView::OnCollapsed(wxDataViewEvent &event)

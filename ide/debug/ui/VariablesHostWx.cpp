@@ -1,4 +1,5 @@
 // The main frame as the Variables and Call Stack windows see it.
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "debug/DebugDispatch.h"
@@ -36,6 +37,9 @@ public:
     }
 
     void Beep() override { wxBell(); }
+    // The application outlives every window, so the work runs even when the window that
+    // asked for it has closed meanwhile.
+    void Post(std::function<void()> work) override { wxTheApp->CallAfter(std::move(work)); }
 };
 
 WxWindowHost g_host;

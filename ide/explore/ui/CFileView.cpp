@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include <wx/datetime.h>
 #include <wx/menu.h>
 
@@ -19,6 +21,7 @@
 #include "shell/CfgExplore.h"
 #include "shell/CfgRegistry.h"
 #include "shell/ui/CommandTable.h"
+#include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -86,6 +89,7 @@ CFileView::CFileView(wxWindow *parent, CExploreFrame *frame)
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CFileView::OnSelectionChanged, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CFileView::OnActivated, this);
     Bind(wxEVT_LIST_COL_CLICK, &CFileView::OnColumnClick, this);
+    Bind(wxEVT_LIST_COL_END_DRAG, &CFileView::OnColumnSized, this);
     Bind(wxEVT_KEY_DOWN, &CFileView::OnKeyDown, this);
     Bind(wxEVT_CONTEXT_MENU, &CFileView::OnContextMenu, this);
 }
@@ -116,9 +120,27 @@ void CFileView::MakeColumns()
     for (int i = 0; i < FileViewColumn_Count; ++i) {
         const FileViewColumnInfo &column = FileView_Columns[i];
         int width = column.default_width;
-        Cfg_GetInt(kColumnsSection, std::to_string(i), width);
+        m_fitted[i] = Cfg_GetInt(kColumnsSection, std::to_string(i), width) == 0;
         InsertColumn(i, column.heading, FormatOf(column.align), width);
     }
+    WidenColumns();
+}
+
+// A column nobody has sized yet grows to show its heading and its texts whole.
+void CFileView::WidenColumns()
+{
+    if (!InReportView())
+        return;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (m_fitted[i])
+            SetColumnWidth(i, std::max(GetColumnWidth(i), GUI_ListColumnTextWidth(this, i)));
+}
+
+void CFileView::OnColumnSized(wxListEvent &event)
+{
+    if (event.GetColumn() >= 0 && event.GetColumn() < FileViewColumn_Count)
+        m_fitted[event.GetColumn()] = false;
+    event.Skip();
 }
 
 void CFileView::SaveColumnWidths()
@@ -152,6 +174,7 @@ int CFileView::FillList()
         ListDirectory();
     m_frame->GetExploreDoc()->SetExploreTitle(m_directory);
     SortBy(FileViewColumn_Name);
+    WidenColumns();
     return GetItemCount();
 }
 

@@ -3,6 +3,7 @@
 // widths and the display style are remembered.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <wx/listctrl.h>
 
 #include "files/FileAccess.h"
+#include "files/FileViewRules.h"
 
 class CExploreFrame;
 class wxMenu;
@@ -35,6 +37,7 @@ public:
 
 private:
     void MakeColumns();
+    void WidenColumns();
     void SaveColumnWidths();
     void AddNodeRows();
     bool AddRow(std::unique_ptr<DirEntry> entry, int image);
@@ -46,6 +49,7 @@ private:
     void OnSelectionChanged(wxListEvent &event);
     void OnActivated(wxListEvent &event);
     void OnColumnClick(wxListEvent &event);
+    void OnColumnSized(wxListEvent &event);
     void OnKeyDown(wxKeyEvent &event);
     void OnContextMenu(wxContextMenuEvent &event);
 
@@ -54,4 +58,6 @@ private:
     unsigned m_style;
     std::string m_directory;
     std::vector<std::unique_ptr<DirEntry>> m_entries;
+    // The columns without a stored width, widened to their texts until the user sizes them.
+    std::array<bool, FileViewColumn_Count> m_fitted{};
 };

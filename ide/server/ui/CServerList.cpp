@@ -1,7 +1,11 @@
 #include "server/ui/CServerList.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
+
+#include "shell/ui/GuiUtil.h"
 
 namespace {
 
@@ -44,9 +48,8 @@ bool CServerList::Init()
     SetImageList(m_large, wxIMAGE_LIST_NORMAL);
     InsertColumn(0, "Server", wxLIST_FORMAT_LEFT, kServerColumnWidth);
     InsertColumn(1, "Description");
-    FitLastColumn();
     m_rows = ServerList_Load();
-    RefreshRows(static_cast<int>(m_rows.size()));
+    ShowRows();
     return true;
 }
 
@@ -63,7 +66,7 @@ int CServerList::InsertItem(const ServerINFO &record)
     if (!IsFilled())
         return -1;
     m_rows.push_back(record);
-    RefreshRows(static_cast<int>(m_rows.size()));
+    ShowRows();
     return static_cast<int>(m_rows.size()) - 1;
 }
 
@@ -72,7 +75,7 @@ bool CServerList::DeleteItem(int row)
     if (!GetRecord(row))
         return false;
     m_rows.erase(m_rows.begin() + row);
-    RefreshRows(static_cast<int>(m_rows.size()));
+    ShowRows();
     return true;
 }
 
@@ -81,7 +84,7 @@ bool CServerList::UpdateItem(int row, const ServerINFO &record)
     if (!GetRecord(row))
         return false;
     m_rows[static_cast<std::size_t>(row)] = record;
-    RefreshItem(row);
+    ShowRows();
     return true;
 }
 
@@ -90,6 +93,14 @@ const ServerINFO *CServerList::GetRecord(int row) const
     if (!IsFilled() || row < 0 || row >= static_cast<int>(m_rows.size()))
         return nullptr;
     return &m_rows[static_cast<std::size_t>(row)];
+}
+
+// The server names are shown whole, the descriptions take the rest of the width.
+void CServerList::ShowRows()
+{
+    RefreshRows(static_cast<int>(m_rows.size()));
+    SetColumnWidth(0, std::max(kServerColumnWidth, GUI_ListColumnTextWidth(this, 0)));
+    FitLastColumn();
 }
 
 wxString CServerList::OnGetItemText(long item, long column) const

@@ -25,6 +25,7 @@ public:
     const std::vector<ServerINFO> &Records() const { return m_rows; }
 
 private:
+    void ShowRows();
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
 

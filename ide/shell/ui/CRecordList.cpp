@@ -1,5 +1,9 @@
 #include "shell/ui/CRecordList.h"
 
+#include <algorithm>
+
+#include "shell/ui/GuiUtil.h"
+
 namespace {
 
 constexpr int kHeadingMargin = 15;
@@ -10,6 +14,7 @@ CRecordList::CRecordList(wxWindow *parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL)
 {
+    Bind(wxEVT_SIZE, &CRecordList::OnSize, this);
 }
 
 void CRecordList::InsertFittedColumn(const wxString &heading, int column)
@@ -19,15 +24,22 @@ void CRecordList::InsertFittedColumn(const wxString &heading, int column)
 
 void CRecordList::FitLastColumn()
 {
-    int columns = GetColumnCount();
+    const int columns = GetColumnCount();
     if (columns == 0)
         return;
+    m_fitLast = true;
     int used = 0;
     for (int column = 0; column + 1 < columns; ++column)
         used += GetColumnWidth(column);
-    int rest = GetClientSize().x - used;
-    if (rest > 0)
-        SetColumnWidth(columns - 1, rest);
+    const int last = columns - 1;
+    SetColumnWidth(last, std::max(GetClientSize().x - used, GUI_ListColumnTextWidth(this, last)));
+}
+
+void CRecordList::OnSize(wxSizeEvent &event)
+{
+    event.Skip();
+    if (m_fitLast)
+        FitLastColumn();
 }
 
 int CRecordList::GetSelectedRow() const

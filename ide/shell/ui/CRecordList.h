@@ -10,7 +10,8 @@ public:
 
     // A column as wide as its heading plus a margin.
     void InsertFittedColumn(const wxString &heading, int column);
-    // Gives the last column the rest of the client width.
+    // Gives the last column the rest of the client width, or the width of its texts when
+    // that is more; from then on again whenever the list changes its size.
     void FitLastColumn();
     // The first selected row; -1 when none or the list is not filled.
     int GetSelectedRow() const;
@@ -22,5 +23,8 @@ protected:
     void RefreshRows(int count);
 
 private:
+    void OnSize(wxSizeEvent &event);
+
     bool m_filled = false;
+    bool m_fitLast = false;
 };

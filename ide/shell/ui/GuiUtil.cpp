@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/window.h>
@@ -10,6 +11,10 @@
 #include "platform/Diag.h"
 
 namespace {
+
+// Room beside a heading (the header's padding) and beside a row's text (the list's inset).
+constexpr int kListHeadingMargin = 15;
+constexpr int kListCellMargin = 12;
 
 struct CachedCell {
     bool measured = false;
@@ -131,4 +136,20 @@ void GUI_FitListColumn(wxListCtrl *list, int column, const wxRect *rect)
         if (other != column)
             width -= list->GetColumnWidth(other);
     list->SetColumnWidth(column, std::max(width, 0));
+}
+
+int GUI_ListColumnTextWidth(wxListCtrl *list, int column)
+{
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(column, heading);
+    int width = list->GetTextExtent(heading.GetText()).x + kListHeadingMargin;
+    int image = 0;
+    if (column == 0)
+        if (const wxImageList *images = list->GetImageList(wxIMAGE_LIST_SMALL))
+            image = images->GetSize().x + kListCellMargin;
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        width = std::max(width, list->GetTextExtent(list->GetItemText(row, column)).x + image +
+                                    kListCellMargin);
+    return width;
 }

@@ -29,3 +29,6 @@ void GUI_ExtendWindowHeight(wxWindow *window, int cell_height, int rows);
 // Sets the column to the width (the rectangle's, else the client width) less the widths of
 // the other columns, at least 0.
 void GUI_FitListColumn(wxListCtrl *list, int column, const wxRect *rect);
+// The width at which the column shows its heading and the text of every row whole (with the
+// row's small image in the first column).
+int GUI_ListColumnTextWidth(wxListCtrl *list, int column);

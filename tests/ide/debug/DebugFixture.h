@@ -192,7 +192,8 @@ private:
 };
 
 // The main frame as the Variables and Call Stack windows see it: idle only when a test says
-// so (a debug command in progress is busy), the status bar and the beeps recorded.
+// so (a debug command in progress is busy), the status bar and the beeps recorded, posted
+// work kept until the test runs it.
 class TestWindowHost final : public DebugWindowHost {
 public:
     bool DebuggerIdle() override { return idle && DebugQueue && !busy; }
@@ -200,6 +201,17 @@ public:
     void ShowInfo(const std::string &text) override { status = "info: " + text; }
     void ShowError(const std::string &text) override { status = "error: " + text; }
     void Beep() override { ++beeps; }
+    void Post(std::function<void()> work) override { posted.push_back(std::move(work)); }
+
+    void RunPosted()
+    {
+        std::vector<std::function<void()>> now;
+        now.swap(posted);
+        for (const auto &work : now)
+            work();
+    }
+
+    std::vector<std::function<void()>> posted;
 
     bool idle = false;
     bool busy = false;

@@ -1,5 +1,6 @@
 // The Variables window's tree against the fake runtime server: what each stop marks, keeps
-// and drops, expansion, editing values and the parked tree.
+// and drops, what the window says when it has no variables of the stop, expansion, editing
+// values (also when asked for from the window's event handlers) and the parked tree.
 #include <gtest/gtest.h>
 
 #include "DebugFixture.h"
@@ -145,6 +146,76 @@ TEST_F(VariablesTest, EditedValuesAreCheckedHereAndSentInTheRuntimesForm)
     EXPECT_EQ(Row(1)->ValueText(), "3.5");
     EXPECT_EQ(m_windowHost.status, "info: REAL variable R set with new value [3.5]");
     EXPECT_EQ(Requests("op 9 root=7 path=1 value=3.5"), 1) << Log();
+}
+
+struct NoteCase {
+    const char *what;
+    std::string second_stop;
+    bool stepped;
+    const char *note;
+    const char *status;
+    const char *shown;
+};
+
+class VariablesNoteTest : public VariablesTest, public ::testing::WithParamInterface<NoteCase> {};
+
+// The first stop reads I; the second stop's report goes as the case says.
+TEST_P(VariablesNoteTest, TheWindowSaysWhyItShowsNoVariablesOfTheStop)
+{
+    const NoteCase &c = GetParam();
+    Start(Elements({{0, "I", kInteger, "1"}}) + c.second_stop);
+    Step();
+    EXPECT_EQ(Variables_Note(), "");
+    m_windowHost.status.clear();
+    EXPECT_EQ(Debug_Cmd_CONT(DebugCont_StepOver), c.stepped) << Captions(m_boxes);
+    EXPECT_EQ(Variables_Note(), c.note);
+    EXPECT_EQ(m_windowHost.status, c.status);
+    EXPECT_EQ(Shown(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, VariablesNoteTest,
+    ::testing::Values(
+        NoteCase{"read", Stop(3) + Elements({{0, "I", kInteger, "2"}}), true, "", "", "I=2*"},
+        NoteCase{"none", Stop(3) + Elements({}), true, "No variables at this stop", "", ""},
+        NoteCase{"refused", Stop(3) + "on 8\nreply i16 2 str \"no access\"\n", false,
+                 "The variables could not be read", "error: The variables could not be read",
+                 "I=1"},
+        NoteCase{"stop_not_shown", "on 2\nreply i16 0 i16 5\n", false,
+                 "The variables were not read at this stop", "", "I=1"}),
+    [](const ::testing::TestParamInfo<NoteCase> &info) { return std::string(info.param.what); });
+
+TEST_F(VariablesTest, ExpandingAndEditingFromTheWindowWaitUntilItsEventIsHandled)
+{
+    Start(Elements({{0, "I", kInteger, "1"}, {1, "R", kRecord, ""}}) + "on 9\nreply i16 0\n" +
+          Elements({{0, "F", kString, "x"}}));
+    Step();
+    m_windowHost.idle = true;
+    ASSERT_TRUE(Variables_BeginEdit(Row(0)));
+    Variables_CommitLater(Row(0), "5");
+    Variables_ToggleLater(Row(1));
+    EXPECT_EQ(Count(Log(), "op 9 "), 0) << Log();
+    EXPECT_EQ(Count(Log(), "op 8 root=7 path=1"), 0) << Log();
+
+    m_windowHost.RunPosted();
+    EXPECT_EQ(Shown(), "I=5, R=[-],   F=x");
+    EXPECT_EQ(Requests("op 9 root=7 path=0 value=5"), 1) << Log();
+    EXPECT_EQ(Requests("op 8 root=7 path=1"), 1) << Log();
+}
+
+TEST_F(VariablesTest, WorkPostedForAnElementThatLeftTheTreeIsDropped)
+{
+    Start(Elements({{0, "I", kInteger, "1"}, {1, "R", kRecord, ""}}));
+    Step();
+    m_windowHost.idle = true;
+    ASSERT_TRUE(Variables_BeginEdit(Row(0)));
+    Variables_CommitLater(Row(0), "5");
+    Variables_ToggleLater(Row(1));
+    Variables_Clear();
+    m_windowHost.RunPosted();
+    EXPECT_EQ(Count(Log(), "op 9 "), 0) << Log();
+    EXPECT_EQ(Count(Log(), "op 8 "), 1) << Log();
+    EXPECT_EQ(m_windowHost.beeps, 0);
 }
 
 TEST_F(VariablesTest, EditingWhileTheProgramRunsBeepsAndOpensNoEditor)

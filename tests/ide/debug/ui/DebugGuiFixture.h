@@ -14,20 +14,14 @@
 #include <vector>
 
 #include "FakeRuntime.h"
+#include "FakeServerSession.h"
 #include "KestideRun.h"
 #include "editor/RecordLists.h"
-#include "server/PswdCipher.h"
-#include "server/ServerInfo.h"
 #include "shell/CfgRegistry.h"
 
 namespace debug_gui {
 
 namespace fs = std::filesystem;
-
-constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
-constexpr const char *kLogin = "alice";
-constexpr const char *kPassword = "s3cret!";
-constexpr const char *kServer = "localhost";
 
 using Output = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,22 +38,12 @@ protected:
     // The fake with that script, the server entry and the session on it.
     void StartFake(const std::string &script)
     {
-        m_fake =
-            std::make_unique<FakeRuntime>((m_run->home / "fake").string(),
-                                          std::string("key ") + kKeyTable + "\nuser " + kLogin +
-                                              " " + kPassword + "\nchallenge ch4llenge\n" + script);
+        m_fake = std::make_unique<FakeRuntime>((m_run->home / "fake").string(),
+                                               FakeLoginScript() + script);
         setenv("XDG_CONFIG_HOME", m_run->ConfigDir().c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (m_run->home / "etc").c_str(), 1);
         SettingsStore::ReopenHives();
-        Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
-        ServerList_Save({ServerINFO{"Fake server", kServer, m_fake->Port(), kLogin,
-                                    PswdEncrypt(kPassword, kServer)}});
-        DebugINFO session;
-        session.title = "remote";
-        session.serverIndex = 1;
-        session.command = "prog";
-        Debug_SaveSessions({session});
-        Cfg_WriteInt("Debug", "CurrentSession", 0);
+        WriteFakeServerSession(m_fake->Port());
         SettingsStore::ReopenHives();
     }
 

@@ -84,6 +84,31 @@ TEST_F(ServerPageTest, ShowsTheConfiguredServers)
     Gui_Screenshot(m_dialog, "server_page");
 }
 
+// The server names show whole (never narrower than 80 pixels) and the descriptions take the
+// rest of the width, also after the page grows or a longer name comes in.
+TEST_F(ServerPageTest, ColumnsShowTheirTextsAndFillTheWidth)
+{
+    CServerList *list = m_page->GetList();
+    const auto check = [list](const std::string &name, const std::string &title) {
+        SCOPED_TRACE(name);
+        Gui_Settle();
+        EXPECT_GE(list->GetColumnWidth(0), 80);
+        EXPECT_GT(list->GetColumnWidth(0), list->GetTextExtent(name).x);
+        EXPECT_GT(list->GetColumnWidth(1), list->GetTextExtent(title).x);
+        EXPECT_GE(list->GetColumnWidth(0) + list->GetColumnWidth(1), list->GetClientSize().x);
+    };
+    check("build-host", "Host build-host");
+    m_dialog->SetSize(wxSize(720, 260));
+    check("build-host", "Host build-host");
+
+    const std::string name = "a-server-whose-name-is-long.example.org";
+    const std::string title = "Host " + name;
+    m_answers = {Fields(name)};
+    m_page->OnNew();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    check(name, title);
+}
+
 TEST_F(ServerPageTest, NewServerIsCheckedUntilAcceptedAndStoredOnApply)
 {
     m_answers = {Fields("SERVER1"), Fields("server3")};
