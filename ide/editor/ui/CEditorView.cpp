@@ -348,6 +348,8 @@ void CEditorView::BindCommands()
         [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->OffersProperties()); },
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
+    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_LINE);
+    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_PROG_LINE);
     BindDocumentCommands();
     // Go To Line is the status bar's line field.
     Bind(
@@ -456,6 +458,17 @@ void CEditorView::OnUpdateSave(wxUpdateUIEvent &event)
 void CEditorView::OnUpdateOverwrite(wxUpdateUIEvent &event)
 {
     event.Enable(m_model->Overwrite() && !m_model->ReadOnly());
+}
+
+// The status bar's caret fields act on the last focused view, so only that one claims them;
+// unclaimed, the bar hides them.
+void CEditorView::OnUpdateCaretPanes(wxUpdateUIEvent &event)
+{
+    const bool prog_line = event.GetId() == ID_INDICATOR_PROG_LINE;
+    if (s_lastFocused == this && (!prog_line || GetEditorDoc()->ShowsProgLines()))
+        event.Enable(true);
+    else
+        event.Skip();
 }
 
 void CEditorView::OnUpdateAttribute(wxUpdateUIEvent &event)

@@ -98,6 +98,7 @@ private:
     void OnNewWindow(wxCommandEvent &event);
     void OnUpdateSave(wxUpdateUIEvent &event);
     void OnUpdateOverwrite(wxUpdateUIEvent &event);
+    void OnUpdateCaretPanes(wxUpdateUIEvent &event);
     void OnUpdatePaste(wxUpdateUIEvent &event);
     void OnUpdateAttribute(wxUpdateUIEvent &event);
     void Sync();

@@ -433,6 +433,16 @@ bool CProgDoc::GetExecLine(std::uint16_t &prog_line)
     return m_execLine != 0;
 }
 
+// The browse tree follows the active program, back to the segment the user had selected.
+void CProgDoc::OnActivateDoc(bool activate)
+{
+    EditorHost &host = EditorHost::Get();
+    if (!activate)
+        m_xrefSegment = host.SelectedSegment(this);
+    else if (m_xrefSegment < 0 || !host.SelectSegment(this, m_xrefSegment))
+        host.SelectDoc(this);
+}
+
 bool CProgDoc::ShowsProgLines() const
 {
     return m_config.file.IsProgramMode() && (m_config.program.flags & CfgProgram::ShowLineNumber);

@@ -18,15 +18,11 @@
 
 namespace {
 
+using ide_gui::ActiveEditor;
 using ide_gui::ClickAt;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
-
-CEditorView *ActiveEditor()
-{
-    return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
-}
 
 std::string AllText(CEditorView &view)
 {
