@@ -17,6 +17,9 @@
 
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
+#include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "shell/ui/KsIds.h"
@@ -149,6 +152,14 @@ CEditorView *NewProgram()
     ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
     RunUntil([&] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(5));
     return ActiveEditor();
+}
+
+std::string AllText(CEditorView &view)
+{
+    std::string text;
+    for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
+        text += std::string(line->Data() ? line->Data() : "") + "\n";
+    return text;
 }
 
 void CloseAllDocuments()

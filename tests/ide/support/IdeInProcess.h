@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ CEditorView *ActiveEditor();
 // File > New, then a click into the new program as a user starts to work there; null when
 // no new program became active.
 CEditorView *NewProgram();
+// The view's text, each line ended by a newline.
+std::string AllText(CEditorView &view);
 // Closes every document and window of the run, its changes dropped; the next test starts
 // with none.
 void CloseAllDocuments();

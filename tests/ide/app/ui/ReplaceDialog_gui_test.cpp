@@ -18,16 +18,9 @@
 
 namespace {
 
+using ide_gui::AllText;
 using ide_gui::Command;
 using ide_gui::RunUntil;
-
-std::string AllText(CEditorView &view)
-{
-    std::string text;
-    for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
-        text += std::string(line->Data() ? line->Data() : "") + "\n";
-    return text;
-}
 
 // The control holding the focus lies in the window (a combo box's entry lies in the box).
 bool FocusIn(wxWindow *window)
