@@ -224,6 +224,15 @@ void CEditorView::RestoreViewState(const std::uint32_t state[4])
     Sync();
 }
 
+void CEditorView::BringForward()
+{
+    if (auto *frame = dynamic_cast<CChildFrame *>(GetFrame()))
+        frame->Activate();
+    Activate(true);
+    if (m_wnd)
+        m_wnd->SetFocus();
+}
+
 void CEditorView::GoToLine(std::uint32_t line_idx)
 {
     m_model->GoToLine(line_idx);

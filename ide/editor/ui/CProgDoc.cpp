@@ -123,10 +123,8 @@ void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool m
     CEditorView *view = FirstView();
     if (!view)
         return;
-    if (activate && view->GetFrame()) {
-        view->GetFrame()->Raise();
-        view->Activate(true);
-    }
+    if (activate)
+        view->BringForward();
     if (first_line != 0)
         view->GoToProgLine(first_line, line, mark);
 }

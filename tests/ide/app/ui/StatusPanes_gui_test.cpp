@@ -6,10 +6,12 @@
 #include <wx/docview.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CXrefWnd.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/COutputFrame.h"
@@ -91,6 +93,51 @@ TEST_F(StatusPanesGui, CaretFieldsGoWhenAnotherKindOfWindowIsActive)
         ide_gui::ClickTab(view->GetFrame());
         EXPECT_TRUE(RunUntil([] { return FieldShows("9"); })) << "back from " << c.what;
     }
+}
+
+// The browse-tree node below the parent whose text starts with the given one (a changed
+// document's node is marked).
+wxTreeItemId NodeStarting(wxTreeCtrl &tree, wxTreeItemId parent, const wxString &text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(item).StartsWith(text))
+            return item;
+    return {};
+}
+
+// A program brought forward from elsewhere (the browse tree here; a debug stop goes the same
+// way) takes the focus, and the line field follows its caret.
+TEST_F(StatusPanesGui, AProgramBroughtForwardShowsItsOwnLine)
+{
+    CEditorView *target = ide_gui::NewProgram();
+    ASSERT_NE(target, nullptr);
+    wxUIActionSimulator keys;
+    keys.Text("10 PRINT 1");
+    ASSERT_TRUE(
+        RunUntil([&] { return ide_gui::AllText(*target).find("PRINT") != std::string::npos; }));
+    Command(ID_PROG_COMPILE);
+    CEditorView *other = ProgramOfNineLines();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(RunUntil([] { return FieldShows("9"); }));
+
+    wxTreeCtrl &tree = *CXrefWnd::Get()->Tree();
+    const wxTreeItemId doc =
+        NodeStarting(tree, tree.GetRootItem(), target->GetDocument()->GetTitle());
+    ASSERT_TRUE(doc.IsOk());
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId segment = tree.GetFirstChild(doc, cookie);
+    ASSERT_TRUE(segment.IsOk()) << "the compiled program has no segment node";
+    wxRect rect;
+    ASSERT_TRUE(RunUntil([&] { return tree.GetBoundingRect(segment, rect, true); }));
+    ide_gui::ClickAt(&tree, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return Frame()->GetActiveChild() == target->GetFrame(); }))
+        << "the program's tab did not come forward";
+    EXPECT_TRUE(RunUntil([] { return FieldShows("1"); }))
+        << "the caret is on line " << target->Model().Caret().line + 1 << ", the line field reads "
+        << LineField()->GetValue();
 }
 
 }  // namespace
