@@ -15,7 +15,6 @@
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/CDlgPropDoc.h"
-#include "editor/ui/CEditorView.h"
 #include "platform/Diag.h"
 #include "server/SrvConn.h"
 #include "shell/ui/GuiUtil.h"
@@ -513,19 +512,24 @@ void CKsStatusBar::UpdateIndicators()
 {
     SetIndicator(Slot_CapsLock, wxGetKeyState(WXK_CAPITAL));
     SetIndicator(Slot_NumLock, wxGetKeyState(WXK_NUMLOCK));
-    wxUpdateUIEvent overwrite(ID_INDICATOR_OVR);
-    overwrite.SetEventObject(this);
-    const bool handled = GetParent()->ProcessWindowEvent(overwrite);
-    SetIndicator(Slot_Overwrite, handled && overwrite.GetSetEnabled() && overwrite.GetEnabled());
+    SetIndicator(Slot_Overwrite, ActiveViewEnables(ID_INDICATOR_OVR));
+}
+
+// Asked the way the frame updates a command: the active window answers first.
+bool CKsStatusBar::ActiveViewEnables(int id)
+{
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(this);
+    const bool handled = GetParent()->ProcessWindowEvent(update);
+    return handled && update.GetSetEnabled() && update.GetEnabled();
 }
 
 void CKsStatusBar::OnIdle(wxIdleEvent &event)
 {
     event.Skip();
-    if (!CEditorView::GetLastFocused()) {  // no view claims the caret panes
-        ShowLinePanes(false);
-        ShowProgLinePanes(false);
-    }
+    // The caret panes show while the active view claims them.
+    ShowLinePanes(ActiveViewEnables(ID_INDICATOR_LINE));
+    ShowProgLinePanes(ActiveViewEnables(ID_INDICATOR_PROG_LINE));
     if (!DlgView())  // nor the geometry panes
         SetDlgObject(nullptr);
     UpdateIndicators();

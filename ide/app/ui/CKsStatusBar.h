@@ -70,6 +70,7 @@ private:
     void ShowMessagePane();
     wxRect MessagePaneArea() const;
     void UpdateIndicators();
+    bool ActiveViewEnables(int id);
     void OnIdle(wxIdleEvent &event);
     void OnSize(wxSizeEvent &event);
 

@@ -26,6 +26,8 @@ public:
             return item->FirstProgLine();
         return {};
     }
+    void SelectDoc(CEditorDoc *doc) override { Xref_SelectDoc(doc); }
+    int SelectedSegment(CEditorDoc *doc) override { return Xref_GetSelectedIndex(doc); }
     void ShowDocumentsTab() override { CBrowseBar::ActivateTab(CBrowseBar::TabFiles); }
 
     bool SaveAs(CEditorDoc *doc, const std::string &path) override

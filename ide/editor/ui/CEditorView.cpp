@@ -224,6 +224,15 @@ void CEditorView::RestoreViewState(const std::uint32_t state[4])
     Sync();
 }
 
+void CEditorView::BringForward()
+{
+    if (auto *frame = dynamic_cast<CChildFrame *>(GetFrame()))
+        frame->Activate();
+    Activate(true);
+    if (m_wnd)
+        m_wnd->SetFocus();
+}
+
 void CEditorView::GoToLine(std::uint32_t line_idx)
 {
     m_model->GoToLine(line_idx);
@@ -348,6 +357,8 @@ void CEditorView::BindCommands()
         [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->OffersProperties()); },
         ID_EDIT_PROPERTIES);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
+    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_LINE);
+    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_PROG_LINE);
     BindDocumentCommands();
     // Go To Line is the status bar's line field.
     Bind(
@@ -456,6 +467,17 @@ void CEditorView::OnUpdateSave(wxUpdateUIEvent &event)
 void CEditorView::OnUpdateOverwrite(wxUpdateUIEvent &event)
 {
     event.Enable(m_model->Overwrite() && !m_model->ReadOnly());
+}
+
+// The status bar's caret fields act on the last focused view, so only that one claims them;
+// unclaimed, the bar hides them.
+void CEditorView::OnUpdateCaretPanes(wxUpdateUIEvent &event)
+{
+    const bool prog_line = event.GetId() == ID_INDICATOR_PROG_LINE;
+    if (s_lastFocused == this && (!prog_line || GetEditorDoc()->ShowsProgLines()))
+        event.Enable(true);
+    else
+        event.Skip();
 }
 
 void CEditorView::OnUpdateAttribute(wxUpdateUIEvent &event)

@@ -45,6 +45,8 @@ public:
     void SaveViewState(std::uint32_t state[4]) const;
     void RestoreViewState(const std::uint32_t state[4]);
     void GoToLine(std::uint32_t line_idx);
+    // Its tab in front, the view active and holding the focus, as a click on the tab does.
+    void BringForward();
     bool GoToProgLine(std::uint16_t prog_line, std::uint32_t n, bool mark);
     bool GoToIdent(std::uint32_t ident);
     void GoToColumn(std::uint32_t col);
@@ -98,6 +100,7 @@ private:
     void OnNewWindow(wxCommandEvent &event);
     void OnUpdateSave(wxUpdateUIEvent &event);
     void OnUpdateOverwrite(wxUpdateUIEvent &event);
+    void OnUpdateCaretPanes(wxUpdateUIEvent &event);
     void OnUpdatePaste(wxUpdateUIEvent &event);
     void OnUpdateAttribute(wxUpdateUIEvent &event);
     void Sync();

@@ -215,8 +215,6 @@ void CEditorWnd::UpdateStatusPanes()
     const std::string line_text = std::to_string(caret.line + 1);
     const std::string col_text = std::to_string(caret.col + 1);
     const std::string prog_text = line && line->prog_line ? std::to_string(line->prog_line) : "";
-    status->ShowLinePanes(true);
-    status->ShowProgLinePanes(m_view->GetEditorDoc()->ShowsProgLines());
     status->SetPositionTexts(line_text.c_str(), col_text.c_str(), prog_text.c_str());
 }
 

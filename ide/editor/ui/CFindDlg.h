@@ -46,6 +46,7 @@ protected:
 
     // Rows above the options and buttons below Find Next; the Replace dialog adds its own.
     wxSizer *FieldRows() const { return m_rows; }
+    wxComboBox *FindField() const { return m_find; }
     wxSizer *ButtonColumn() const { return m_buttons; }
     // Ends the layout and shows the window at its place.
     void Finish();

@@ -124,10 +124,8 @@ void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool m
     CEditorView *view = FirstView();
     if (!view)
         return;
-    if (activate && view->GetFrame()) {
-        view->GetFrame()->Raise();
-        view->Activate(true);
-    }
+    if (activate)
+        view->BringForward();
     if (first_line != 0)
         view->GoToProgLine(first_line, line, mark);
 }
@@ -435,6 +433,16 @@ bool CProgDoc::GetExecLine(std::uint16_t &prog_line)
 {
     prog_line = m_execLine;
     return m_execLine != 0;
+}
+
+// The browse tree follows the active program, back to the segment the user had selected.
+void CProgDoc::OnActivateDoc(bool activate)
+{
+    EditorHost &host = EditorHost::Get();
+    if (!activate)
+        m_xrefSegment = host.SelectedSegment(this);
+    else if (m_xrefSegment < 0 || !host.SelectSegment(this, m_xrefSegment))
+        host.SelectDoc(this);
 }
 
 bool CProgDoc::ShowsProgLines() const

@@ -88,6 +88,7 @@ public:
     void SetExecLine(std::uint16_t prog_line) override;
     bool GetExecLine(std::uint16_t &prog_line) override;
     bool ShowsProgLines() const override;
+    void OnActivateDoc(bool activate) override;
     TextLine *GetBreakLine(std::uint32_t line_idx) override;
     TextLine *GetRunToLine(std::uint32_t line_idx) override;
     bool ToggleBreakpoint(std::uint32_t line_idx) override;
@@ -125,6 +126,7 @@ private:
     ProgDocCore m_core;
     std::uint16_t m_execLine = 0;
     bool m_debugCopy = false;
+    int m_xrefSegment = -1;  // the segment selected in the browse tree when last active
     static inline std::function<void(std::int64_t)> s_progressHook;
     wxDECLARE_DYNAMIC_CLASS(CProgDoc);
 };

@@ -30,6 +30,8 @@ CReplaceDlg::CReplaceDlg(wxWindow *owner, const SearchDlgFields &fields)
     m_replace = new wxComboBox(this, IDC_REPLACE_WITH, "", wxDefaultPosition, wxSize(240, -1), 0,
                                nullptr, wxCB_DROPDOWN);
     FieldRows()->Add(m_replace, 1, wxEXPAND);
+    // Made after the options, it would come last: Tab goes from the text to find to it.
+    m_replace->MoveAfterInTabOrder(FindField());
     ButtonColumn()->Add(new wxButton(this, IDC_REPLACE, "&Replace"), 0, wxEXPAND | wxBOTTOM, 4);
     ButtonColumn()->Add(new wxButton(this, IDC_REPLACE_ALL, "Replace &All"), 0, wxEXPAND | wxBOTTOM,
                         4);

@@ -8,6 +8,8 @@ public:
     void RedrawDoc(CEditorDoc *) override {}
     void ShowSegments(CEditorDoc *, const std::vector<ProgSegment> &) override {}
     std::optional<std::uint16_t> SelectSegment(CEditorDoc *, int) override { return {}; }
+    void SelectDoc(CEditorDoc *) override {}
+    int SelectedSegment(CEditorDoc *) override { return -1; }
     void ShowDocumentsTab() override {}
     bool SaveAs(CEditorDoc *, const std::string &) override { return false; }
     bool CanRunToCursor() override { return false; }

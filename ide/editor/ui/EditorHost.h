@@ -26,6 +26,10 @@ public:
     // Selects the node of the document's segment and gives its first program line; none when
     // the segment has no node.
     virtual std::optional<std::uint16_t> SelectSegment(CEditorDoc *doc, int segment) = 0;
+    // The document's node selected, or a child of it left selected; the selected child's
+    // index, -1 when the selection lies elsewhere.
+    virtual void SelectDoc(CEditorDoc *doc) = 0;
+    virtual int SelectedSegment(CEditorDoc *doc) = 0;
     // The Browse bar turns to its tab of documents.
     virtual void ShowDocumentsTab() = 0;
 

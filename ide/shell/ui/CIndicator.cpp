@@ -76,10 +76,11 @@ bool CIndicatorEdit::ReplacesAll() const
     return IsEmpty() || (from == 0 && to == GetLastPosition());
 }
 
+// Scrolling moves the toolkit's caret and drops a selection, so it goes first.
 void CIndicatorEdit::SelectAllText()
 {
-    SelectAll();
     ShowPosition(GetLastPosition());
+    SelectAll();
 }
 
 void CIndicatorEdit::OnKeyDown(wxKeyEvent &event)

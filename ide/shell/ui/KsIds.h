@@ -132,6 +132,8 @@ enum : int {
     ID_INDICATOR_OVR = KsCommandId(59140),
     ID_INDICATOR_RUN = KsCommandId(59144),
     ID_INDICATOR_NETWORK = KsCommandId(59150),
+    ID_INDICATOR_LINE = KsCommandId(59147),
+    ID_INDICATOR_PROG_LINE = KsCommandId(59158),
 
     // Windows
     ID_STATUS_BAR = KsCommandId(0xE801),

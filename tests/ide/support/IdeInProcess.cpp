@@ -7,6 +7,8 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
@@ -15,6 +17,11 @@
 
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
 #include "shell/ui/KsIds.h"
 
 namespace ide_gui {
@@ -24,6 +31,17 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_home;
+
+// Answers every question with No while it lives.
+class AnswerNo final : public wxModalDialogHook {
+public:
+    AnswerNo() { Register(); }
+    ~AnswerNo() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog *) override { return wxID_NO; }
+    void Exit(wxDialog *) override {}
+};
 
 // Starts the IDE once for the test program and ends it as the user's Exit does.
 class IdeEnvironment final : public ::testing::Environment {
@@ -56,16 +74,10 @@ public:
         if (!wxTheApp)
             return;
         // The documents the tests typed into are dropped: Exit's questions get No.
-        class AnswerNo final : public wxModalDialogHook {
-        protected:
-            int Enter(wxDialog *) override { return wxID_NO; }
-            void Exit(wxDialog *) override {}
-        } answer_no;
-        answer_no.Register();
+        const AnswerNo answer_no;
         if (Frame())
             Command(ID_APP_EXIT);
         EXPECT_TRUE(RunUntil([] { return !Frame(); })) << "Exit left the main window";
-        answer_no.Unregister();
         wxTheApp->OnExit();
         wxEntryCleanup();
         fs::remove_all(g_home);
@@ -122,6 +134,73 @@ void ClickAt(wxWindow *window, int x, int y)
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     mouse.MouseClick();
+}
+
+CEditorView *ActiveEditor()
+{
+    return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
+}
+
+CEditorView *NewProgram()
+{
+    CEditorView *before = ActiveEditor();
+    Command(ID_NEW_FIRST);
+    if (!RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
+        return nullptr;
+    wxWindow *window = ActiveEditor()->Window();
+    RunUntil([&] { return window->IsShownOnScreen(); });
+    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+    RunUntil([&] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(5));
+    return ActiveEditor();
+}
+
+std::string AllText(CEditorView &view)
+{
+    std::string text;
+    for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
+        text += std::string(line->Data() ? line->Data() : "") + "\n";
+    return text;
+}
+
+void CloseAllDocuments()
+{
+    const AnswerNo answer_no;
+    wxDocManager::GetDocumentManager()->CloseDocuments(true);
+    RunUntil([] { return wxDocManager::GetDocumentManager()->GetDocumentsVector().empty(); },
+             std::chrono::seconds(5));
+}
+
+void ClickTab(wxWindow *child)
+{
+    wxAuiTabCtrl *tabs = nullptr;
+    int index = 0;
+    if (!Frame()->GetNotebook()->FindTab(child, &tabs, &index)) {
+        ADD_FAILURE() << "the window has no tab";
+        return;
+    }
+    tabs->MakeTabVisible(index, tabs);  // as the bar's scroll buttons do
+    RunUntil([] { return false; }, std::chrono::milliseconds(200));
+    const int y = tabs->GetClientSize().y / 2;
+    for (int x = 0; x < tabs->GetClientSize().x; x += 4) {
+        wxWindow *hit = nullptr;
+        if (tabs->TabHitTest(x + 8, y, &hit) && hit == child) {
+            ClickAt(tabs, x + 8, y);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the window's tab is out of sight";
+}
+
+void IdeTest::SetUp()
+{
+    if (!Frame())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+}
+
+void IdeTest::TearDown()
+{
+    if (Frame())
+        CloseAllDocuments();
 }
 
 }  // namespace ide_gui

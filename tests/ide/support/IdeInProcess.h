@@ -6,7 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
+#include <gtest/gtest.h>
+
+class CEditorView;
 class CMainFrame;
 class wxWindow;
 
@@ -23,5 +27,25 @@ bool RunUntil(const std::function<bool()> &done,
               std::chrono::milliseconds bound = std::chrono::seconds(30));
 // Clicks the window's point (client coordinates) with the display's own mouse.
 void ClickAt(wxWindow *window, int x, int y);
+// The view of the document manager's active document, when it is an editor view.
+CEditorView *ActiveEditor();
+// File > New, then a click into the new program as a user starts to work there; null when
+// no new program became active.
+CEditorView *NewProgram();
+// The view's text, each line ended by a newline.
+std::string AllText(CEditorView &view);
+// Closes every document and window of the run, its changes dropped; the next test starts
+// with none.
+void CloseAllDocuments();
+// Clicks the notebook tab of the main window's child window.
+void ClickTab(wxWindow *child);
+
+// A test that drives the IDE: skipped without a display; the documents it opened are closed
+// after it, so that the next test starts with none.
+class IdeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 }  // namespace ide_gui

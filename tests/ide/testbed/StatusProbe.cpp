@@ -126,6 +126,8 @@ std::vector<std::function<void()>> Steps()
 {
     return {
         [] {
+            // The bar shows them at its idle time, when the active view claims them.
+            Probe_WaitUntil([] { return Bar().IsPaneActive(Slot_Line); });
             Write("line_panes", Flag(Bar().IsPaneActive(Slot_Line)));
             Write("line_field", Bar().Field(Field_Line)->GetValue().utf8_string());
             Write("col_field", Bar().Field(Field_Col)->GetValue().utf8_string());

@@ -18,23 +18,12 @@
 
 namespace {
 
+using ide_gui::ActiveEditor;
+using ide_gui::AllText;
 using ide_gui::ClickAt;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
-
-CEditorView *ActiveEditor()
-{
-    return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
-}
-
-std::string AllText(CEditorView &view)
-{
-    std::string text;
-    for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
-        text += std::string(line->Data() ? line->Data() : "") + "\n";
-    return text;
-}
 
 void ClickInto(wxWindow *window)
 {
