@@ -16,7 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
-#include "ModalDriver.h"
+#include "InProcessDialogs.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/ui/CDlgPaletDoc.h"
@@ -35,8 +35,8 @@ namespace {
 using ide_gui::ClickAndEnd;
 using ide_gui::ClickAt;
 using ide_gui::Command;
+using ide_gui::DialogActor;
 using ide_gui::Frame;
-using ide_gui::ModalDriver;
 using ide_gui::RunUntil;
 using ide_gui::Tabs;
 using ide_gui::TypeInto;
@@ -96,7 +96,7 @@ bool AltEnter(CEditorView *view, const std::function<void(wxDialog &)> &act)
 {
     bool opened = false;
     bool ended = false;
-    ModalDriver driver([&](wxDialog &dialog) {
+    DialogActor driver([&](wxDialog &dialog) {
         if (dynamic_cast<CAppPropertySheet *>(&dialog))
             opened = true;
         act(dialog);
@@ -303,7 +303,7 @@ TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
     std::vector<std::string> tabs;
     bool ended = false;
     {
-        ModalDriver driver(ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
+        DialogActor driver(ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
             tabs = Tabs(sheet);
             ide_gui::Escape(sheet);
             ended = true;

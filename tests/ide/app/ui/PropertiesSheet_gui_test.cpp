@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "IdeInProcess.h"
-#include "ModalDriver.h"
+#include "InProcessDialogs.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "shell/PropPages.h"
 #include "shell/ui/KsIds.h"
@@ -17,8 +17,8 @@ namespace {
 
 using ide_gui::ChooseTab;
 using ide_gui::Command;
+using ide_gui::DialogActor;
 using ide_gui::Escape;
-using ide_gui::ModalDriver;
 using ide_gui::OnSheet;
 using ide_gui::Shown;
 using ide_gui::Tabs;
@@ -38,7 +38,7 @@ TEST_F(PropertiesSheetGui, OpensOnItsFirstPageAndReopensOnTheLastSeen)
     std::string opened;
     std::vector<std::string> tabs;
     {
-        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
+        DialogActor hook(OnSheet([&](CAppPropertySheet &sheet) {
             opened = Shown(sheet);
             tabs = Tabs(sheet);
             ChooseTab(sheet, "Colors");
@@ -51,7 +51,7 @@ TEST_F(PropertiesSheetGui, OpensOnItsFirstPageAndReopensOnTheLastSeen)
               (std::vector<std::string>{"General", "Server", "Edit", "Program", "Debug",
                                         "Passwords", "Environment", "Colors", "Plug-In", "Help"}));
     {
-        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
+        DialogActor hook(OnSheet([&](CAppPropertySheet &sheet) {
             opened = Shown(sheet);
             Escape(sheet);
         }));
@@ -73,7 +73,7 @@ TEST_F(PropertiesSheetGui, AnIntervalOutOfRangeKeepsGeneralInFront)
     for (const Case &c : cases) {
         std::string shown;
         PropSheetMemory::lastActivePage = AppPropPage_General;
-        ModalDriver hook(OnSheet([&](CAppPropertySheet &sheet) {
+        DialogActor hook(OnSheet([&](CAppPropertySheet &sheet) {
             wxWindow *general = sheet.FindPage(AppPropPage_General);
             wxTextCtrl *interval = nullptr;
             for (wxWindow *child : general->GetChildren())

@@ -17,11 +17,11 @@ class wxTextCtrl;
 
 namespace ide_gui {
 
-class ModalDriver final : public wxModalDialogHook {
+class DialogActor final : public wxModalDialogHook {
 public:
     // 'act' runs inside the dialog's modal loop and ends the dialog as a user would.
-    explicit ModalDriver(std::function<void(wxDialog &)> act);
-    ~ModalDriver() override;
+    explicit DialogActor(std::function<void(wxDialog &)> act);
+    ~DialogActor() override;
 
     std::vector<std::string> boxes;
 

@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "InProcessDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +44,17 @@ std::optional<wxPoint> TabPoint(wxBookCtrlBase *book, int page)
 
 }  // namespace
 
-ModalDriver::ModalDriver(std::function<void(wxDialog &)> act) : m_act(std::move(act))
+DialogActor::DialogActor(std::function<void(wxDialog &)> act) : m_act(std::move(act))
 {
     Register();
 }
 
-ModalDriver::~ModalDriver()
+DialogActor::~DialogActor()
 {
     Unregister();
 }
 
-int ModalDriver::Enter(wxDialog *dialog)
+int DialogActor::Enter(wxDialog *dialog)
 {
     if (auto *box = dynamic_cast<wxMessageDialog *>(dialog)) {
         boxes.push_back(box->GetMessage().utf8_string());
