@@ -162,6 +162,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_FILE_NEW}};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     m_aui.SetManagedWindow(this);
+    // Room for the Variables window's 476 pixels beside the documents of a 1000-pixel frame.
+    m_aui.SetDockSizeConstraint(0.5, 0.5);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
     if (!CreateToolBars())
         return false;
@@ -332,7 +334,7 @@ bool CMainFrame::ProcessEvent(wxEvent &event)
         return wxDocParentFrameAny<wxAuiMDIParentFrame>::ProcessEvent(event);
     if (m_paneEvent == &event)
         return false;  // on its way up from the pane: the frame takes it below
-    auto *source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto *source = dynamic_cast<wxWindow *>(event.GetEventObject());
     if (!source || (source != pane && !pane->IsDescendant(source))) {
         m_paneEvent = &event;
         const bool done = pane->GetEventHandler()->ProcessEvent(event);

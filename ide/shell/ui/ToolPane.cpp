@@ -186,6 +186,6 @@ void CToolPane::ReleaseFocus()
 int ToolPaneFocusFilter::FilterEvent(wxEvent &event)
 {
     if (event.GetEventType() == wxEVT_SET_FOCUS)
-        CToolPane::FocusMovedTo(wxDynamicCast(event.GetEventObject(), wxWindow));
+        CToolPane::FocusMovedTo(dynamic_cast<wxWindow *>(event.GetEventObject()));
     return Event_Skip;
 }

@@ -1,0 +1,270 @@
+// The tool windows as docked panes of the main window: each opens and closes by its menu
+// command or key beside the documents, a debug stop shows the program, the Call Stack and the
+// Variables pane side by side, and a pane's place comes back after the settings' round trip
+// of a restart. With KEST_SHOT_DIR set, pictures of the docked layout go there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <wx/aui/framemanager.h>
+#include <wx/docview.h>
+#include <wx/uiaction.h>
+
+#include "IdeInProcess.h"
+#include "Screenshot.h"
+#include "app/ui/CMainFrame.h"
+#include "debug/Callstack.h"
+#include "debug/Debugger.h"
+#include "debug/Variables.h"
+#include "debug/ui/CCallstackDoc.h"
+#include "debug/ui/CCallstackFrame.h"
+#include "debug/ui/CVariableDoc.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "editor/RecordLists.h"
+#include "editor/ui/CProgDoc.h"
+#include "editor/ui/Output.h"
+#include "shell/CfgRegistry.h"
+#include "shell/Config.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPane.h"
+#include "shell/ui/Workbench.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ide_gui::Command;
+using ide_gui::Frame;
+using ide_gui::RunUntil;
+
+// The pane of that stored name, null while its window is closed.
+CToolPane *PaneNamed(const char *name)
+{
+    wxAuiPaneInfo &info = Frame()->Panes().GetPane(name);
+    return info.IsOk() ? dynamic_cast<CToolPane *>(info.window) : nullptr;
+}
+
+bool ShownOnScreen(wxWindow *window)
+{
+    return window && window->IsShownOnScreen() && !window->GetScreenRect().IsEmpty();
+}
+
+void Shoot(const char *name)
+{
+    if (const char *dir = std::getenv("KEST_SHOT_DIR")) {
+        fs::create_directories(dir);
+        Screenshot_Save(Frame(), wxString::FromUTF8((fs::path(dir) / name).string()));
+    }
+}
+
+// The view of the open dialog document; null without one.
+CDlgEditView *DialogView()
+{
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (auto *view = dynamic_cast<CDlgEditView *>(doc->GetFirstView()))
+            return view;
+    return nullptr;
+}
+
+class DockedPanesGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Frame())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+};
+
+struct PaneToggle {
+    const char *what;
+    int command;
+    int alt_key;  // the key that goes with Alt; 0: none
+    const ToolPanePlace &place;
+    std::function<bool()> open;
+};
+
+TEST_F(DockedPanesGui, ViewCommandsAndKeysToggleEachPaneBesideTheDocuments)
+{
+    const PaneToggle toggles[] = {
+        {"Output", ID_VIEW_OUTPUT, '2', kOutputPane, Output_IsVisible},
+        {"Variables", ID_VIEW_VARIABLES, '4', kVariablesPane, Variables_IsVisible},
+        {"Call Stack", ID_VIEW_CALLSTACK, '5', kCallstackPane, Callstack_IsVisible},
+    };
+    wxWindow *documents = Frame()->GetClientWindow();
+    for (const PaneToggle &t : toggles) {
+        Command(t.command);
+        ASSERT_TRUE(RunUntil([&] { return t.open() && ShownOnScreen(PaneNamed(t.place.name)); }))
+            << t.what;
+        const wxAuiPaneInfo &info = Frame()->Panes().GetPane(t.place.name);
+        EXPECT_TRUE(info.IsDocked()) << t.what;
+        EXPECT_EQ(info.dock_direction, t.place.direction) << t.what;
+        EXPECT_TRUE(ShownOnScreen(documents)) << t.what;
+        EXPECT_FALSE(
+            PaneNamed(t.place.name)->GetScreenRect().Intersects(documents->GetScreenRect()))
+            << t.what;
+        // The key closes it again, as the menu item would.
+        Frame()->SetFocus();
+        wxUIActionSimulator keys;
+        keys.Char(t.alt_key, wxMOD_ALT);
+        ASSERT_TRUE(RunUntil([&] { return !t.open() && !PaneNamed(t.place.name); })) << t.what;
+    }
+    // The widths the panes open at beside the documents.
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return ShownOnScreen(PaneNamed(kVariablesPane.name)); }));
+    EXPECT_NEAR(PaneNamed(kVariablesPane.name)->GetSize().x, 476, 8);
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
+}
+
+// A new dialog of the first dialog plug-in of the build tree, its palette and property list.
+TEST_F(DockedPanesGui, DialogEditorShowsPaletteAndPropertyListBesideTheCanvas)
+{
+    Command(ID_NEW_FIRST + 6);
+    CDlgEditView *view = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (view = DialogView()) != nullptr; }))
+        << "no dialog plug-in in the build tree's lib directory";
+    wxWindow *canvas = view->GetFrame();
+    ASSERT_TRUE(RunUntil([&] { return ShownOnScreen(canvas); }));
+
+    Command(ID_EDIT_OBJECT_PALETTE);
+    ASSERT_TRUE(RunUntil([] { return DlgPalet_IsVisible(); }));
+    ide_gui::ClickAt(canvas, 20, 20);
+    Command(ID_EDIT_OBJECT_PROPERTIES);
+    ASSERT_TRUE(RunUntil([&] {
+        return ShownOnScreen(PaneNamed(kPalettePane.name)) &&
+               ShownOnScreen(PaneNamed(kPropertyPane.name));
+    }));
+    const wxRect palette = PaneNamed(kPalettePane.name)->GetScreenRect();
+    const wxRect properties = PaneNamed(kPropertyPane.name)->GetScreenRect();
+    EXPECT_FALSE(palette.Intersects(canvas->GetScreenRect()));
+    EXPECT_FALSE(properties.Intersects(canvas->GetScreenRect()));
+    EXPECT_FALSE(palette.Intersects(properties));
+    EXPECT_GT(palette.GetLeft(), canvas->GetScreenRect().GetLeft()) << "the palette is right";
+    EXPECT_NEAR(palette.GetWidth(), 192, 8);
+    Shoot("dialog-editor.png");
+
+    // Edit > Object Palette from the canvas closes the open palette.
+    ide_gui::ClickAt(canvas, 20, 20);
+    Command(ID_EDIT_OBJECT_PALETTE);
+    ASSERT_TRUE(RunUntil([] { return !DlgPalet_IsVisible(); }));
+    DlgProp_Show(false);
+    view->GetDocument()->Modify(false);
+    view->GetDocument()->GetDocumentManager()->CloseDocument(view->GetDocument(), true);
+}
+
+// Where a call stack line of the fake runtime stands: the program's file, its one segment,
+// the line and the three texts.
+std::string Location(const std::string &file, int line, const std::string &routine)
+{
+    return "str \"" + file + "\" i16 1 i16 " + std::to_string(line) + " str " + routine +
+           " str \"\" str MAIN";
+}
+
+void LocalSession(const fs::path &core_dir, const std::string &script)
+{
+    const char *core = std::getenv("KEST_FAKE_CORE");
+    ASSERT_NE(core, nullptr);
+    fs::create_directories(core_dir);
+    std::ofstream(core_dir / "script") << script;
+    Cfg_WriteString("Runtime", "LocalProgram", core);
+    DebugINFO session;
+    session.title = "local";
+    session.command = "prog";
+    session.environment = "KEST_FAKE_CORE_DIR=" + core_dir.string();
+    Debug_SaveSessions({session});
+    Cfg_WriteInt("Debug", "CurrentSession", 0);
+    // As the properties sheet leaves it after the session was chosen there.
+    Workbench::Get().MasterConfig().debug.currentSession = 0;
+}
+
+TEST_F(DockedPanesGui, ADebugStopShowsTheProgramCallStackAndVariablesAtOnce)
+{
+    const fs::path program = ide_gui::Home() / "main.txt";
+    std::ofstream(program) << "PRINT 1\nPRINT 2\nPRINT 3\n";
+    const std::string path = program.string();
+    LocalSession(ide_gui::Home() / "core", "start\n"
+                                           "print \"hello from the runtime\"\n"
+                                           "reply i16 0 " +
+                                               Location(path, 0, "start") +
+                                               "\n"
+                                               "on 11\n"
+                                               "reply i16 0\n"
+                                               "on 5\n"
+                                               "reply i16 0 i16 1 " +
+                                               Location(path, 0, "main") +
+                                               "\n"
+                                               "on 8\n"
+                                               "reply i16 0 i32 7 i16 1 i16 0 str I i8 73 str 1\n");
+    Command(ID_VIEW_CALLSTACK);
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return Callstack_IsVisible() && Variables_IsVisible(); }));
+
+    Command(ID_DEBUG_STEP_INTO);
+    CProgDoc *doc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (doc = CProgDoc::FindByName(path)) != nullptr; }));
+    wxWindow *shown = doc->GetFirstView()->GetFrame();
+    CToolPane *stack = PaneNamed(kCallstackPane.name);
+    CToolPane *variables = PaneNamed(kVariablesPane.name);
+    // The Debug tab, brought up at idle with the runtime's output, leaves the program in front.
+    ASSERT_TRUE(RunUntil([&] {
+        return Output_IsVisible() && Frame()->GetActiveChild() == shown && ShownOnScreen(shown) &&
+               ShownOnScreen(stack) && ShownOnScreen(variables);
+    }));
+    const wxRect rects[] = {shown->GetScreenRect(), stack->GetScreenRect(),
+                            variables->GetScreenRect(),
+                            PaneNamed(kOutputPane.name)->GetScreenRect()};
+    for (std::size_t i = 0; i < std::size(rects); ++i)
+        for (std::size_t j = i + 1; j < std::size(rects); ++j)
+            EXPECT_FALSE(rects[i].Intersects(rects[j])) << i << " overlaps " << j;
+    Shoot("debug-stop.png");
+
+    Command(ID_DEBUG_STOP);
+    ASSERT_TRUE(RunUntil([] { return DebugQueue == nullptr; }));
+    for (int id : {ID_VIEW_CALLSTACK, ID_VIEW_VARIABLES, ID_VIEW_OUTPUT})
+        Command(id);
+    doc->Modify(false);
+    doc->GetDocumentManager()->CloseDocument(doc, true);
+}
+
+// A pane floated by a double click on its caption opens floating at the same place after
+// its place was stored and read back as a restart does.
+TEST_F(DockedPanesGui, AFloatedPaneFloatsAgainAfterTheSettingsRoundTrip)
+{
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return ShownOnScreen(PaneNamed(kVariablesPane.name)); }));
+    CToolPane *pane = PaneNamed(kVariablesPane.name);
+    const wxPoint caption = pane->GetScreenPosition() + wxPoint(pane->GetSize().x / 3, -6);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(caption);
+    mouse.MouseDblClick();
+    ASSERT_TRUE(RunUntil([] {
+        const wxAuiPaneInfo &info = Frame()->Panes().GetPane(kVariablesPane.name);
+        return info.IsOk() && info.IsFloating() && info.frame && info.frame->IsShown();
+    }));
+    const wxRect floated = Frame()->Panes().GetPane(kVariablesPane.name).frame->GetScreenRect();
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
+
+    CfgWindowPositions &positions = Workbench::Get().MasterConfig().windowPositions;
+    positions.Save();
+    positions.docked = DockLayout();
+    positions.Load();
+
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] {
+        const wxAuiPaneInfo &info = Frame()->Panes().GetPane(kVariablesPane.name);
+        return info.IsOk() && info.IsFloating() && info.frame && info.frame->IsShownOnScreen();
+    }));
+    const wxRect again = Frame()->Panes().GetPane(kVariablesPane.name).frame->GetScreenRect();
+    EXPECT_EQ(again.GetSize(), floated.GetSize());
+    EXPECT_NEAR(again.GetLeft(), floated.GetLeft(), 8);
+    EXPECT_NEAR(again.GetTop(), floated.GetTop(), 8);
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
+}
+
+}  // namespace
