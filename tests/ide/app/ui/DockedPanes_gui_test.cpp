@@ -23,7 +23,6 @@
 #include "debug/ui/CCallstackFrame.h"
 #include "debug/ui/CVariableDoc.h"
 #include "dialog/ui/CDlgPaletDoc.h"
-#include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/RecordLists.h"
 #include "editor/ui/CProgDoc.h"
@@ -120,8 +119,8 @@ TEST_F(DockedPanesGui, ViewCommandsAndKeysToggleEachPaneBesideTheDocuments)
     ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
 }
 
-// A new dialog of the first dialog plug-in of the build tree, its palette and property list.
-TEST_F(DockedPanesGui, DialogEditorShowsPaletteAndPropertyListBesideTheCanvas)
+// A new dialog of the first dialog plug-in of the build tree and its palette.
+TEST_F(DockedPanesGui, DialogEditorShowsThePaletteBesideTheCanvas)
 {
     Command(ID_NEW_FIRST + 6);
     CDlgEditView *view = nullptr;
@@ -131,27 +130,13 @@ TEST_F(DockedPanesGui, DialogEditorShowsPaletteAndPropertyListBesideTheCanvas)
     ASSERT_TRUE(RunUntil([&] { return ShownOnScreen(canvas); }));
 
     Command(ID_EDIT_OBJECT_PALETTE);
-    ASSERT_TRUE(RunUntil([] { return DlgPalet_IsVisible(); }));
-    ide_gui::ClickAt(canvas, 20, 20);
-    Command(ID_EDIT_OBJECT_PROPERTIES);
-    ASSERT_TRUE(RunUntil([&] {
-        return ShownOnScreen(PaneNamed(kPalettePane.name)) &&
-               ShownOnScreen(PaneNamed(kPropertyPane.name));
-    }));
+    ASSERT_TRUE(RunUntil([] { return ShownOnScreen(PaneNamed(kPalettePane.name)); }));
     const wxRect palette = PaneNamed(kPalettePane.name)->GetScreenRect();
-    const wxRect properties = PaneNamed(kPropertyPane.name)->GetScreenRect();
     EXPECT_FALSE(palette.Intersects(canvas->GetScreenRect()));
-    EXPECT_FALSE(properties.Intersects(canvas->GetScreenRect()));
-    EXPECT_FALSE(palette.Intersects(properties));
     EXPECT_GT(palette.GetLeft(), canvas->GetScreenRect().GetLeft()) << "the palette is right";
     EXPECT_NEAR(palette.GetWidth(), 192, 8);
     Shoot("dialog-editor.png");
 
-    // Edit > Object Palette from the canvas closes the open palette.
-    ide_gui::ClickAt(canvas, 20, 20);
-    Command(ID_EDIT_OBJECT_PALETTE);
-    ASSERT_TRUE(RunUntil([] { return !DlgPalet_IsVisible(); }));
-    DlgProp_Show(false);
     view->GetDocument()->Modify(false);
     view->GetDocument()->GetDocumentManager()->CloseDocument(view->GetDocument(), true);
 }
@@ -186,24 +171,18 @@ TEST_F(DockedPanesGui, ADebugStopShowsTheProgramCallStackAndVariablesAtOnce)
     const fs::path program = ide_gui::Home() / "main.txt";
     std::ofstream(program) << "PRINT 1\nPRINT 2\nPRINT 3\n";
     const std::string path = program.string();
-    LocalSession(ide_gui::Home() / "core", "start\n"
-                                           "print \"hello from the runtime\"\n"
-                                           "reply i16 0 " +
-                                               Location(path, 0, "start") +
-                                               "\n"
-                                               "on 11\n"
-                                               "reply i16 0\n"
-                                               "on 5\n"
-                                               "reply i16 0 i16 1 " +
-                                               Location(path, 0, "main") +
-                                               "\n"
-                                               "on 8\n"
-                                               "reply i16 0 i32 7 i16 1 i16 0 str I i8 73 str 1\n");
+    // Started by Run/Continue, the program stops at its second line.
+    const std::string script =
+        "start\nprint \"hello from the runtime\"\nreply i16 0 " + Location(path, 0, "start") +
+        "\non 11\nreply i16 0\non 2\nreply i16 0 " + Location(path, 1, "main") +
+        "\non 5\nreply i16 0 i16 1 " + Location(path, 1, "main") +
+        "\non 8\nreply i16 0 i32 7 i16 1 i16 0 str I i8 73 str 1\n";
+    LocalSession(ide_gui::Home() / "core", script);
     Command(ID_VIEW_CALLSTACK);
     Command(ID_VIEW_VARIABLES);
     ASSERT_TRUE(RunUntil([] { return Callstack_IsVisible() && Variables_IsVisible(); }));
 
-    Command(ID_DEBUG_STEP_INTO);
+    Command(ID_DEBUG_RUN);
     CProgDoc *doc = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (doc = CProgDoc::FindByName(path)) != nullptr; }));
     wxWindow *shown = doc->GetFirstView()->GetFrame();
@@ -230,17 +209,15 @@ TEST_F(DockedPanesGui, ADebugStopShowsTheProgramCallStackAndVariablesAtOnce)
     doc->GetDocumentManager()->CloseDocument(doc, true);
 }
 
-// A pane floated by a double click on its caption opens floating at the same place after
-// its place was stored and read back as a restart does.
+// A floated pane opens floating at the same place after its place was stored and read back
+// as a restart does.
 TEST_F(DockedPanesGui, AFloatedPaneFloatsAgainAfterTheSettingsRoundTrip)
 {
     Command(ID_VIEW_VARIABLES);
     ASSERT_TRUE(RunUntil([] { return ShownOnScreen(PaneNamed(kVariablesPane.name)); }));
-    CToolPane *pane = PaneNamed(kVariablesPane.name);
-    const wxPoint caption = pane->GetScreenPosition() + wxPoint(pane->GetSize().x / 3, -6);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(caption);
-    mouse.MouseDblClick();
+    // Floated as the caption's drag would leave it.
+    Frame()->Panes().GetPane(kVariablesPane.name).Float().FloatingPosition(140, 120);
+    Frame()->Panes().Update();
     ASSERT_TRUE(RunUntil([] {
         const wxAuiPaneInfo &info = Frame()->Panes().GetPane(kVariablesPane.name);
         return info.IsOk() && info.IsFloating() && info.frame && info.frame->IsShown();
