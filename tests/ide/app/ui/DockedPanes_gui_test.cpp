@@ -13,6 +13,7 @@
 #include <wx/docview.h>
 #include <wx/uiaction.h>
 
+#include "FakeLocalSession.h"
 #include "IdeInProcess.h"
 #include "Screenshot.h"
 #include "app/ui/CMainFrame.h"
@@ -151,17 +152,7 @@ std::string Location(const std::string &file, int line, const std::string &routi
 
 void LocalSession(const fs::path &core_dir, const std::string &script)
 {
-    const char *core = std::getenv("KEST_FAKE_CORE");
-    ASSERT_NE(core, nullptr);
-    fs::create_directories(core_dir);
-    std::ofstream(core_dir / "script") << script;
-    Cfg_WriteString("Runtime", "LocalProgram", core);
-    DebugINFO session;
-    session.title = "local";
-    session.command = "prog";
-    session.environment = "KEST_FAKE_CORE_DIR=" + core_dir.string();
-    Debug_SaveSessions({session});
-    Cfg_WriteInt("Debug", "CurrentSession", 0);
+    WriteFakeLocalSession(core_dir, script);
     // As the properties sheet leaves it after the session was chosen there.
     Workbench::Get().MasterConfig().debug.currentSession = 0;
 }
