@@ -19,7 +19,6 @@ CVariableDoc *CVariableDoc::s_doc = nullptr;
 
 namespace {
 
-constexpr int kInitialWidth = 476;
 constexpr int kNoteGap = 8;
 
 wxDocTemplate *g_template = nullptr;
@@ -71,9 +70,9 @@ bool CVariableDoc::OnNewDocument()
 }
 
 CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Variables",
-                     wxDefaultPosition, wxSize(kInitialWidth, -1))
+    : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Variables")
 {
+    PlaceAt(kVariablesPane);
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Variables));
     auto *bar = new wxPanel(this);
     auto *refresh = new wxButton(bar, ID_VARIABLE_REFRESH, "Refresh");
@@ -102,5 +101,5 @@ CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
 
 bool CVariableFrame::TryBefore(wxEvent &event)
 {
-    return ToolFrame_RefuseNewWindow(event) || CDocChildFrame::TryBefore(event);
+    return ToolFrame_RefuseNewWindow(event) || CToolFrame::TryBefore(event);
 }

@@ -797,7 +797,14 @@ void CDlgEditView::BindCommands()
                       command(ID_EDIT_DESELECT_ALL, has_sel, [this] { OnDeselectAll(); }),
                       visible,
                       command(ID_EDIT_OBJECT_PROPERTIES, has_sel, [this] { OnObjectProperties(); }),
-                      command(ID_EDIT_OBJECT_PALETTE, has_dialog, [this] { ShowInPalette(); }),
+                      // The palette is a pane beside the canvas: the command opens and closes it.
+                      command(ID_EDIT_OBJECT_PALETTE, has_dialog,
+                              [this] {
+                                  if (DlgPalet_IsVisible())
+                                      DlgPalet_Show(false);
+                                  else
+                                      ShowInPalette();
+                              }),
                       command(ID_WINDOW_NEW, has_dialog, [this] { OnNewWindow(); }),
                       {ID_EDIT_CUT, nullptr, never},
                       {ID_EDIT_COPY, nullptr, never},

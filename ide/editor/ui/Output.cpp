@@ -82,8 +82,11 @@ bool Output_IsVisible()
     return frame && frame->IsShown();
 }
 
+// The pane comes up beside the window worked in, which keeps the focus: a debug stop's output
+// must not take it from the program just brought forward.
 void Output_ShowTab(int tab)
 {
+    FocusKeeper focus;
     Output_Show(true);
     if (COutputFrame *frame = OpenFrame())
         frame->SelectTab(tab);

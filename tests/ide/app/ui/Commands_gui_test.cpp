@@ -16,6 +16,7 @@
 #include "explore/ui/CExploreFrame.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPane.h"
 
 namespace {
 
@@ -65,17 +66,26 @@ struct Situation {
     std::set<int> known_gaps;
 };
 
-// Runs the command that opens a window and clicks into the window that became the active
-// child, as a user starts to work there.
+// The window the user works in: the tool pane that has the focus, else the active document
+// window.
+wxWindow *WorkWindow()
+{
+    if (CToolPane *pane = CToolPane::Focused())
+        return pane;
+    return Frame()->GetActiveChild();
+}
+
+// Runs the command that opens a window and clicks into the window that became the one worked
+// in, as a user starts to work there.
 void Open(int command)
 {
-    wxWindow *before = Frame()->GetActiveChild();
+    wxWindow *before = WorkWindow();
     Command(command);
     ASSERT_TRUE(RunUntil([&] {
-        wxWindow *child = Frame()->GetActiveChild();
+        wxWindow *child = WorkWindow();
         return child && child != before && child->IsShownOnScreen();
     }));
-    wxWindow *child = Frame()->GetActiveChild();
+    wxWindow *child = WorkWindow();
     const wxSize size = child->GetClientSize();
     ide_gui::ClickAt(child, size.x / 2, size.y / 2);
     RunUntil([&] { return child->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
@@ -84,7 +94,7 @@ void Open(int command)
 template <typename Frame>
 bool ActiveChildIs()
 {
-    return dynamic_cast<Frame *>(ide_gui::Frame()->GetActiveChild()) != nullptr;
+    return dynamic_cast<Frame *>(WorkWindow()) != nullptr;
 }
 
 class CommandsGui : public ::testing::Test {
@@ -98,16 +108,16 @@ protected:
 
 TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
 {
+    // Kept disabled: nothing in the IDE keeps bookmarks or finds in files.
+    const std::set<int> text_gaps = {ID_EDIT_FIND_IN_FILES,   ID_EDIT_BOOKMARK,
+                                     ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
+                                     ID_EDIT_PREV_BOOKMARK,   ID_EDIT_CLEAR_BOOKMARKS};
     const Situation situations[] = {
         {"no document", MenuKind::MainFrame, 0, [] { return true; }, {}},
-        {"a new program",
-         MenuKind::ProgramEditor,
-         ID_NEW_FIRST,
-         [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; },
-         // Kept disabled: nothing in the IDE keeps bookmarks or finds in files.
-         {ID_EDIT_FIND_IN_FILES, ID_EDIT_BOOKMARK, ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
-          ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_BOOKMARKS}},
-        {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>, {}},
+        {"a new program", MenuKind::ProgramEditor, ID_NEW_FIRST,
+         [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; }, text_gaps},
+        {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>,
+         text_gaps},
         {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>, {}},
     };
     for (const Situation &s : situations) {
@@ -127,7 +137,14 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
                                            : "?") +
                          " (" + std::to_string(id) + ")";
             }
-        EXPECT_EQ(names, "") << s.what << ": carried, answered by nobody";
+        EXPECT_EQ(names, "") << s.what << ": carried, answered by nobody"
+                             << " DBG "
+                             << (ActiveView() ? ActiveView()->GetClassInfo()->GetClassName()
+                                              : L"none")
+                             << " pane " << (void *)CToolPane::Focused() << " child "
+                             << (Frame()->GetActiveChild()
+                                     ? Frame()->GetActiveChild()->GetClassInfo()->GetClassName()
+                                     : L"none");
     }
 }
 

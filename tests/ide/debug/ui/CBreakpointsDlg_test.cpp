@@ -32,7 +32,10 @@ TEST_F(DebugGui, BreakpointsDialogListsGoesToAndRemoves)
                          "select closed.prog calc.prog\n"
                          "goto\n"
                          "select open.txt\n"
-                         "remove\n");
+                         "remove\n"
+                         // The program, shown beside the Output pane, is marked modified by
+                         // its file mode change: the end must not ask to save it.
+                         "unmodified\n");
     ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
     ASSERT_EQ(Values(out, "opened"), std::vector<std::string>{"1"});
     ASSERT_EQ(Values(out, "marked"), std::vector<std::string>{"1"});

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FakeLocalSession.h"
 #include "FakeRuntime.h"
 #include "FakeServerSession.h"
 #include "KestideRun.h"
@@ -50,21 +51,11 @@ protected:
     // A local session that starts the fake local runtime with that script.
     void LocalSession(const std::string &script)
     {
-        const char *core = std::getenv("KEST_FAKE_CORE");
-        ASSERT_NE(core, nullptr);
         m_coreDir = m_run->home / "core";
-        fs::create_directories(m_coreDir);
-        std::ofstream(m_coreDir / "script") << script;
         setenv("XDG_CONFIG_HOME", m_run->ConfigDir().c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (m_run->home / "etc").c_str(), 1);
         SettingsStore::ReopenHives();
-        Cfg_WriteString("Runtime", "LocalProgram", core);
-        DebugINFO session;
-        session.title = "local";
-        session.command = "prog";
-        session.environment = "KEST_FAKE_CORE_DIR=" + m_coreDir.string();
-        Debug_SaveSessions({session});
-        Cfg_WriteInt("Debug", "CurrentSession", 0);
+        WriteFakeLocalSession(m_coreDir, script);
         SettingsStore::ReopenHives();
     }
 

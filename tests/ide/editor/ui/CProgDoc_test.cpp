@@ -84,9 +84,10 @@ TEST_F(ProgDocGuiTest, TheOutputWindowLeavesItsPlaceInTheProfile)
 {
     const std::string stored =
         run->UserStore()
-            .GetString(std::string(Cfg_ProfileRoot) + "\\WindowPositions", "OutputWindow")
+            .GetString(std::string(Cfg_ProfileRoot) + "\\WindowPositions", "DockedWindows")
             .value_or("");
-    EXPECT_FALSE(stored.empty()) << "the window was open when kestide closed";
+    EXPECT_NE(stored.find("name=OutputWindow;"), std::string::npos)
+        << "the window was open when kestide closed: " << stored;
 }
 
 TEST_F(ProgDocGuiTest, F9TogglesABreakpointOnANumberedLineOnly)
