@@ -391,7 +391,7 @@ void CMainFrame::UpdateRecentFileMenu()
     m_recentShown = std::move(texts);
 }
 
-// The caption names the active document after the product title.
+// The caption names the active document after the product title, marked while modified.
 void CMainFrame::UpdateCaption()
 {
     wxString caption = m_productTitle;
@@ -399,7 +399,7 @@ void CMainFrame::UpdateCaption()
     if (auto *prog = dynamic_cast<CProgDoc *>(doc))
         caption += " - " + prog->MarkTitleModified();
     else if (doc)
-        caption += " - " + doc->GetUserReadableName();
+        caption += " - " + doc->GetUserReadableName() + (doc->IsModified() ? " *" : "");
     if (GetTitle() != caption)
         SetTitle(caption);
 }

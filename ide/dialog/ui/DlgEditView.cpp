@@ -69,6 +69,24 @@ void InAction(DlgAnchor &anchor, const DlgPoint &origin, Change change)
 
 }  // namespace
 
+CDlgCanvas::CDlgCanvas(wxWindow *parent, CDlgEditView &view)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS),
+      m_view(&view)
+{
+}
+
+bool CDlgCanvas::CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const
+{
+    return m_view && m_view->CanDropPaletteObject(data, client);
+}
+
+void CDlgCanvas::DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl)
+{
+    if (m_view)
+        m_view->DropPaletteObject(data, client, ctrl);
+}
+
 CDlgEditView::~CDlgEditView()
 {
     if (g_last_active == this)
@@ -86,8 +104,7 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
     auto *frame = new CDlgEditFrame(doc, this, Workbench::Get().MainFrame(), wxID_ANY,
                                     doc->GetUserReadableName());
     frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogEditor));
-    m_canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
+    m_canvas = new CDlgCanvas(frame, *this);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_canvas, 1, wxEXPAND);
@@ -102,7 +119,9 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         ShowStatusObject();
         event.Skip();
     });
+    // The view with the focus gets the commands, whether or not its frame saw an activation.
     BindCanvas(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
+        Activate(true);
         g_last_active = this;
         ClaimStatusBar();
         if (m_anchor && m_anchor->SetView(this)) {
@@ -175,6 +194,9 @@ bool CDlgEditView::OnClose(bool delete_window)
     if (m_anchor)
         m_anchor->ViewClosed(this);
     m_anchor = nullptr;
+    // The windows left on the dialog number afresh.
+    if (doc)
+        doc->UpdateFrameCounts();
     return true;
 }
 
@@ -799,6 +821,8 @@ void CDlgEditView::BindCommands()
                       command(ID_EDIT_OBJECT_PROPERTIES, has_sel, [this] { OnObjectProperties(); }),
                       command(ID_EDIT_OBJECT_PALETTE, has_dialog, [this] { ShowInPalette(); }),
                       command(ID_WINDOW_NEW, has_dialog, [this] { OnNewWindow(); }),
+                      {ID_FILE_SAVE, [this] { GetDlgDoc()->SaveDoc(false); },
+                       [this] { return GetDlgDoc() && GetDlgDoc()->IsModified(); }},
                       {ID_EDIT_CUT, nullptr, never},
                       {ID_EDIT_COPY, nullptr, never},
                       {ID_EDIT_PASTE, nullptr, never},

@@ -118,17 +118,27 @@ void CProgDoc::RepaintViews()
     UpdateAllViews();
 }
 
-void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate)
+CEditorView *CProgDoc::ShowFirstView(bool activate)
 {
     CEditorView *view = FirstView();
-    if (!view)
-        return;
-    if (activate && view->GetFrame()) {
+    if (view && activate && view->GetFrame()) {
         view->GetFrame()->Raise();
         view->Activate(true);
     }
-    if (first_line != 0)
+    return view;
+}
+
+void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate)
+{
+    CEditorView *view = ShowFirstView(activate);
+    if (view && first_line != 0)
         view->GoToProgLine(first_line, line, mark);
+}
+
+void CProgDoc::GoToLine(std::uint32_t line_idx, bool activate)
+{
+    if (CEditorView *view = ShowFirstView(activate))
+        view->GoToLine(line_idx);
 }
 
 void CProgDoc::ClearBreakpoints()
