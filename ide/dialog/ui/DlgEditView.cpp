@@ -821,8 +821,6 @@ void CDlgEditView::BindCommands()
                       command(ID_EDIT_OBJECT_PROPERTIES, has_sel, [this] { OnObjectProperties(); }),
                       command(ID_EDIT_OBJECT_PALETTE, has_dialog, [this] { ShowInPalette(); }),
                       command(ID_WINDOW_NEW, has_dialog, [this] { OnNewWindow(); }),
-                      {ID_FILE_SAVE, [this] { GetDlgDoc()->SaveDoc(false); },
-                       [this] { return GetDlgDoc() && GetDlgDoc()->IsModified(); }},
                       {ID_EDIT_CUT, nullptr, never},
                       {ID_EDIT_COPY, nullptr, never},
                       {ID_EDIT_PASTE, nullptr, never},
