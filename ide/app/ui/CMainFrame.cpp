@@ -241,7 +241,7 @@ void CMainFrame::BindDebugCommands()
     for (const DebugCommand &command : kDebugCommands) {
         CommandHandler handler{command.id, [this, &command] { PostDebugCommand(*command.message); },
                                [this, &command] { return command.state(m_debug).enabled; }};
-        if (Commands_Find(command.id)->checkable)
+        if (Commands_Find(command.id)->ButtonToggles())
             handler.checked = [this, &command] { return command.state(m_debug).checked; };
         Commands_Bind(*this, {handler});
         Bind(*command.message, [this, &command](wxCommandEvent &) { command.run(m_debug); });

@@ -20,6 +20,7 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
@@ -422,6 +423,11 @@ void CDlgEditView::OnCharHook(wxKeyEvent &event)
             at = wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         }
         OnContextMenu(at);
+        return;
+    }
+    // The main window's Save key, as the program editor takes it.
+    if (key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
+        Commands_RunKey(*this, ID_FILE_SAVE);
         return;
     }
     if (key == WXK_DELETE && !event.HasAnyModifiers()) {

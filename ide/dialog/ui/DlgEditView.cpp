@@ -23,6 +23,7 @@
 #include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgPanelCommands.h"
 #include "platform/Diag.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
@@ -147,6 +148,8 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         frame->SetClientSize(extent.Width() + kMarginX, extent.Height() + kMarginY);
     }
     frame->Show();
+    // The tab became active before the frame knew its view: the commands go to it from now.
+    Activate(true);
     return true;
 }
 
@@ -825,4 +828,5 @@ void CDlgEditView::BindCommands()
                       {ID_EDIT_COPY, nullptr, never},
                       {ID_EDIT_PASTE, nullptr, never},
                   });
+    DlgPanel_BindFileCommands(*this, [this] { return GetDlgDoc(); });
 }
