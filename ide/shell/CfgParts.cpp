@@ -19,6 +19,7 @@ constexpr const char kColors[] = "Settings\\Colors";
 constexpr const char kPageSetup[] = "Settings\\PageSetup";
 constexpr const char kDebug[] = "Debug";
 constexpr const char kWindowPositions[] = "WindowPositions";
+constexpr const char kDockedValue[] = "DockedWindows";
 
 // Stored tab and indent sizes above this are damage, not settings: they would make every tab
 // a huge run of blanks.
@@ -603,6 +604,7 @@ void CfgWindowPositions::Load()
         if (Cfg_GetPlacement(kWindowPositions, kWindowSlotNames[slot], slots[slot].placement))
             slots[slot].valid = true;
     }
+    docked.Parse(Cfg_GetString(kWindowPositions, kDockedValue));
 }
 
 void CfgWindowPositions::Save() const
@@ -614,6 +616,8 @@ void CfgWindowPositions::Save() const
         if (slots[slot].valid)
             Cfg_WritePlacement(kWindowPositions, kWindowSlotNames[slot], slots[slot].placement);
     }
+    if (!docked.Empty())
+        Cfg_WriteString(kWindowPositions, kDockedValue, docked.Value());
 }
 
 // --- environment ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shell/CfgRegistry.h"
+#include "shell/DockLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -235,6 +236,8 @@ public:
     uint32_t flags = 0;
     bool persist = false;
     CfgWindowPos slots[CfgWindow_COUNT];
+    // Where the docked tool windows were last: dock side, size, or floating place.
+    DockLayout docked;
 
     void Load();
     // Writes the valid slots only.

@@ -478,6 +478,12 @@ void CKsApp::RefreshMenuBar()
     CMainFrame::RefreshMenuBar();
 }
 
+void CKsApp::ShowPaneMenuBar(wxMenuBar *bar)
+{
+    if (CMainFrame *frame = CMainFrame::Get())
+        frame->ShowPaneMenuBar(bar);
+}
+
 DocID *CKsApp::AddDocument(wxDocument *doc)
 {
     CMainFrame *frame = CMainFrame::Get();

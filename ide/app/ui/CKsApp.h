@@ -61,6 +61,7 @@ public:
     StatusBar *Status() override;
     wxMenuBar *CreateMenuBar(MenuKind kind) override;
     void RefreshMenuBar() override;
+    void ShowPaneMenuBar(wxMenuBar *bar) override;
     wxDocTemplate *ProgramTemplate() override { return m_progTemplate; }
     DocID *AddDocument(wxDocument *doc) override;
     void ReleaseDocument(DocID *id) override;

@@ -131,6 +131,8 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // A focused pane's menu bar is the pane's to delete.
+    CToolPane::FocusMovedTo(nullptr);
     m_docs.RemoveAll();
     m_aui.UnInit();
     if (m_pMainFrame == this) {
@@ -215,7 +217,9 @@ void CMainFrame::BindCommands()
                               always, Callstack_IsVisible},
                              // A program's frame, active, splits before this answers.
                              {ID_WINDOW_SPLIT, nullptr, [] { return false; }},
-                             {ID_WINDOW_CASCADE, [this] { Cascade(); }},
+                             // Documents are tabs and tool windows docked panes: nothing
+                             // overlaps that could be cascaded.
+                             {ID_WINDOW_CASCADE, nullptr, [] { return false; }},
                              {ID_WINDOW_TILE_HORZ, [this] { Tile(wxHORIZONTAL); }},
                              {ID_WINDOW_TILE_VERT, [this] { Tile(wxVERTICAL); }},
                              {ID_HELP_FINDER, [] { wxGetApp().WinHelp(0); }},
@@ -302,6 +306,41 @@ bool CMainFrame::IsPaneShown(const char *name)
 {
     wxAuiPaneInfo &pane = m_aui.GetPane(name);
     return pane.IsOk() && pane.IsShown();
+}
+
+// ---- tool panes
+
+void CMainFrame::ShowPaneMenuBar(wxMenuBar *bar)
+{
+    if (!bar) {
+        wxAuiMDIChildFrame *child = GetActiveChild();
+        SetChildMenuBar(child && child->GetMenuBar() ? child : nullptr);
+        return;
+    }
+    if (!m_pMyMenuBar)
+        m_pMyMenuBar = GetMenuBar();
+    SetMenuBar(bar);
+}
+
+// While the focus is in a tool pane, the pane (its view first) gets the commands of the menus
+// and bars before the frame, as the active document window gets them otherwise.
+bool CMainFrame::ProcessEvent(wxEvent &event)
+{
+    CToolPane *pane = CToolPane::Focused();
+    const wxEventType type = event.GetEventType();
+    if (!pane || !event.IsCommandEvent() || type == wxEVT_CHILD_FOCUS)
+        return wxDocParentFrameAny<wxAuiMDIParentFrame>::ProcessEvent(event);
+    if (m_paneEvent == &event)
+        return false;  // on its way up from the pane: the frame takes it below
+    auto *source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!source || (source != pane && !pane->IsDescendant(source))) {
+        m_paneEvent = &event;
+        const bool done = pane->GetEventHandler()->ProcessEvent(event);
+        m_paneEvent = nullptr;
+        if (done)
+            return true;
+    }
+    return wxEvtHandler::ProcessEvent(event);
 }
 
 // ---- documents and auto-save

@@ -17,6 +17,7 @@
 #include "debug/DebugDispatch.h"
 #include "shell/DocID.h"
 #include "shell/MenuEntry.h"
+#include "shell/ui/ToolPane.h"
 
 class CBrowseBar;
 class CEditorDoc;
@@ -53,8 +54,13 @@ public:
     // Whether the pane of that name (a tool bar's title, "Browse") is shown.
     bool IsPaneShown(const char *name);
     wxAuiManager &Panes() { return m_aui; }
+    // The focused tool pane's menu bar; null: the active document window's or the frame's.
+    void ShowPaneMenuBar(wxMenuBar *bar);
     // Menu prompts go to the status bar's message pane.
     void DoGiveHelp(const wxString &text, bool show) override;
+
+protected:
+    bool ProcessEvent(wxEvent &event) override;
 
 private:
     class FrameDebugBackend;
@@ -110,5 +116,8 @@ private:
     uintptr_t m_fillCount = 0;         // marks the filled bar
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
-    wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
+    wxRect m_normalRect;
+    ToolPaneFocusFilter m_paneFocus;
+    wxEvent *m_paneEvent = nullptr;  // the command being offered to the focused pane  // the
+                                     // rectangle when last neither maximised nor minimised
 };

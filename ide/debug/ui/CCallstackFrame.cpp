@@ -39,13 +39,14 @@ bool ToolFrame_RefuseNewWindow(wxEvent &event)
 }
 
 CCallstackFrame::CCallstackFrame(wxDocument *doc, CEditorView *view)
-    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Call Stack")
+    : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Call Stack")
 {
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::CallStack));
     SetMinSize(wxSize(-1, MinimumHeight()));
+    PlaceAt(kCallstackPane);
 }
 
 bool CCallstackFrame::TryBefore(wxEvent &event)
 {
-    return ToolFrame_RefuseNewWindow(event) || CDocChildFrame::TryBefore(event);
+    return ToolFrame_RefuseNewWindow(event) || CToolFrame::TryBefore(event);
 }

@@ -1,14 +1,14 @@
-// The Call Stack window's frame: one editor view, its place kept in the settings, and no
-// second window on the document.
+// The Call Stack window's frame: a tool pane with one editor view, and no second window on
+// the document.
 #pragma once
 
 #include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
 
-#include "editor/ui/CChildFrame.h"
+#include "shell/ui/ToolPane.h"
 
 class CEditorView;
 
-class CCallstackFrame : public CDocChildFrame {
+class CCallstackFrame : public CToolFrame {
 public:
     CCallstackFrame(wxDocument *doc, CEditorView *view);
 

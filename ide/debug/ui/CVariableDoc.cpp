@@ -18,8 +18,6 @@ CVariableDoc *CVariableDoc::s_doc = nullptr;
 
 namespace {
 
-constexpr int kInitialWidth = 476;
-
 wxDocTemplate *g_template = nullptr;
 
 }  // namespace
@@ -69,9 +67,9 @@ bool CVariableDoc::OnNewDocument()
 }
 
 CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Variables",
-                     wxDefaultPosition, wxSize(kInitialWidth, -1))
+    : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Variables")
 {
+    PlaceAt(kVariablesPane);
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Variables));
     auto *bar = new wxPanel(this);
     auto *refresh = new wxButton(bar, ID_VARIABLE_REFRESH, "Refresh");
@@ -94,5 +92,5 @@ CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
 
 bool CVariableFrame::TryBefore(wxEvent &event)
 {
-    return ToolFrame_RefuseNewWindow(event) || CDocChildFrame::TryBefore(event);
+    return ToolFrame_RefuseNewWindow(event) || CToolFrame::TryBefore(event);
 }

@@ -4,7 +4,7 @@
 
 #include <wx/docview.h>
 
-#include "editor/ui/CChildFrame.h"
+#include "shell/ui/ToolPane.h"
 
 class CVariableFrame;
 
@@ -30,7 +30,7 @@ private:
 };
 
 // The frame: a Refresh bar over the view's tree list.
-class CVariableFrame : public CDocChildFrame {
+class CVariableFrame : public CToolFrame {
 public:
     CVariableFrame(wxDocument *doc, wxView *view);
     // The panel the view fills, under the bar.

@@ -21,7 +21,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CDlgPaletView, wxView);
 
 namespace {
 
-constexpr int kInitialWidth = 192;
 constexpr const char *kTitle = "Object Palette";
 
 DlgPaletShown g_shown;
@@ -93,10 +92,10 @@ bool CDlgPaletDoc::OnNewDocument()
 // ---- Frame ----
 
 CDlgPaletFrame::CDlgPaletFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle, wxDefaultPosition,
-                     wxSize(kInitialWidth, -1))
+    : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
 {
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogPalette));
+    PlaceAt(kPalettePane);
 }
 
 // ---- View ----

@@ -4,7 +4,7 @@
 
 #include <wx/docview.h>
 
-#include "editor/ui/CChildFrame.h"
+#include "shell/ui/ToolPane.h"
 
 class CDlgPaletTree;
 class DlgAnchor;
@@ -24,7 +24,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CDlgPaletDoc);
 };
 
-class CDlgPaletFrame : public CDocChildFrame {
+class CDlgPaletFrame : public CToolFrame {
 public:
     CDlgPaletFrame(wxDocument *doc, wxView *view);
 };

@@ -99,9 +99,10 @@ CDlgPropDoc::~CDlgPropDoc()
 }
 
 CDlgPropFrame::CDlgPropFrame(wxDocument *doc, wxView *view)
-    : CDocChildFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
+    : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
 {
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogProperties));
+    PlaceAt(kPropertyPane);
 }
 
 // ---- View ----

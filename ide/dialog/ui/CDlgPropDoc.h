@@ -6,8 +6,8 @@
 
 #include <wx/docview.h>
 
-#include "editor/ui/CChildFrame.h"
 #include "ks_plugin.h"
+#include "shell/ui/ToolPane.h"
 
 class CDlgPropList;
 class DlgObject;
@@ -25,7 +25,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(CDlgPropDoc);
 };
 
-class CDlgPropFrame : public CDocChildFrame {
+class CDlgPropFrame : public CToolFrame {
 public:
     CDlgPropFrame(wxDocument *doc, wxView *view);
 };

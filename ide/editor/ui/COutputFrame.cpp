@@ -7,7 +7,6 @@
 
 #include "editor/OutputTabs.h"
 #include "editor/ui/CEditorView.h"
-#include "shell/ui/WindowPlacement.h"
 
 int COutputFrame::s_lastTab = 0;
 
@@ -18,7 +17,7 @@ const char *const kTabTitles[kOutputTabCount] = {"Build", "Debug", "Find in File
 }  // namespace
 
 COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
-    : CDocChildFrame(doc, first_view, Workbench::Get().MainFrame(), wxID_ANY, "Output"),
+    : CToolFrame(doc, first_view, Workbench::Get().MainFrame(), wxID_ANY, "Output"),
       m_tabs(new wxNotebook(this, wxID_ANY))
 {
     auto *sizer = new wxBoxSizer(wxVERTICAL);
@@ -26,13 +25,7 @@ COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
     SetSizer(sizer);
     SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Output));
     Bind(wxEVT_CLOSE_WINDOW, &COutputFrame::OnClose, this);
-}
-
-// The window is a tab of the main window's notebook, which places it: its slot is kept for
-// the profile but has nothing to move when the window opens again.
-COutputFrame::~COutputFrame()
-{
-    WindowPlacement_Capture(this, GetRect(), CfgWindow_OutputWindow);
+    PlaceAt(kOutputPane);
 }
 
 void COutputFrame::CreateViews(CEditorView *views[], int count)
@@ -93,11 +86,11 @@ void COutputFrame::SelectTab(int tab)
 // The frame's view gets the commands first, and the frame closes with it.
 void COutputFrame::MakeFrameView(CEditorView *view)
 {
-    if (CDocChildFrame::GetView() == view)
+    if (CToolFrame::GetView() == view)
         return;
-    if (CDocChildFrame::GetView())
-        CDocChildFrame::GetView()->SetDocChildFrame(nullptr);
-    CDocChildFrame::SetView(view);
+    if (CToolFrame::GetView())
+        CToolFrame::GetView()->SetDocChildFrame(nullptr);
+    CToolFrame::SetView(view);
     view->SetDocChildFrame(this);
 }
 
@@ -124,11 +117,11 @@ void COutputFrame::OnClose(wxCloseEvent &event)
 {
     SaveActiveState();
     for (CEditorView *&view : m_views) {
-        if (view && view != CDocChildFrame::GetView()) {
+        if (view && view != CToolFrame::GetView()) {
             view->Activate(false);
             delete view;
         }
-        if (view != CDocChildFrame::GetView())
+        if (view != CToolFrame::GetView())
             view = nullptr;
     }
     event.Skip();

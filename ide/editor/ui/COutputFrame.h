@@ -1,18 +1,17 @@
-// The Output window's frame: a document window whose notebook holds one editor view per tab.
+// The Output window's frame: a tool pane whose notebook holds one editor view per tab.
 #pragma once
 
 #include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
 
-#include "editor/ui/CChildFrame.h"
+#include "shell/ui/ToolPane.h"
 
 class CEditorView;
 class wxNotebook;
 class wxBookCtrlEvent;
 
-class COutputFrame : public CDocChildFrame {
+class COutputFrame : public CToolFrame {
 public:
     COutputFrame(wxDocument *doc, CEditorView *first_view);
-    ~COutputFrame() override;
     // One view per tab, shown in the tab's page.
     void CreateViews(CEditorView *views[], int count);
 

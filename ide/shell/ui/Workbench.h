@@ -33,6 +33,9 @@ public:
     // A new menu bar for a window kind, and the main frame's update after the shown one changed.
     virtual wxMenuBar *CreateMenuBar(MenuKind kind) = 0;
     virtual void RefreshMenuBar() = 0;
+    // Shows the menu bar of the tool pane the focus went to; null: the active document
+    // window's, or the main frame's own without one.
+    virtual void ShowPaneMenuBar(wxMenuBar *bar) = 0;
 
     // The program documents' template; every other template joins its document manager.
     virtual wxDocTemplate *ProgramTemplate() = 0;

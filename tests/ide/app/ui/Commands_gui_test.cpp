@@ -39,6 +39,7 @@
 #include "shell/CfgRegistry.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPane.h"
 
 namespace {
 
@@ -130,17 +131,26 @@ struct Situation {
     std::set<int> known_gaps;
 };
 
-// Runs the command that opens a window and clicks into the window that became the active
-// child, as a user starts to work there.
+// The window the user works in: the tool pane that has the focus, else the active document
+// window.
+wxWindow *WorkWindow()
+{
+    if (CToolPane *pane = CToolPane::Focused())
+        return pane;
+    return Frame()->GetActiveChild();
+}
+
+// Runs the command that opens a window and clicks into the window that became the one worked
+// in, as a user starts to work there.
 void Open(int command)
 {
-    wxWindow *before = Frame()->GetActiveChild();
+    wxWindow *before = WorkWindow();
     Command(command);
     ASSERT_TRUE(RunUntil([&] {
-        wxWindow *child = Frame()->GetActiveChild();
+        wxWindow *child = WorkWindow();
         return child && child != before && child->IsShownOnScreen();
     }));
-    wxWindow *child = Frame()->GetActiveChild();
+    wxWindow *child = WorkWindow();
     const wxSize size = child->GetClientSize();
     ide_gui::ClickAt(child, size.x / 2, size.y / 2);
     RunUntil([&] { return child->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
@@ -149,7 +159,7 @@ void Open(int command)
 template <typename Frame>
 bool ActiveChildIs()
 {
-    return dynamic_cast<Frame *>(ide_gui::Frame()->GetActiveChild()) != nullptr;
+    return dynamic_cast<Frame *>(WorkWindow()) != nullptr;
 }
 
 class CommandsGui : public ::testing::Test {
@@ -192,7 +202,14 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
                                            : "?") +
                          " (" + std::to_string(id) + ")";
             }
-        EXPECT_EQ(names, "") << s.what << ": carried, answered by nobody";
+        EXPECT_EQ(names, "") << s.what << ": carried, answered by nobody"
+                             << " DBG "
+                             << (ActiveView() ? ActiveView()->GetClassInfo()->GetClassName()
+                                              : L"none")
+                             << " pane " << (void *)CToolPane::Focused() << " child "
+                             << (Frame()->GetActiveChild()
+                                     ? Frame()->GetActiveChild()->GetClassInfo()->GetClassName()
+                                     : L"none");
     }
 }
 

@@ -1,0 +1,191 @@
+#include "shell/ui/ToolPane.h"
+#include "shell/ui/Workbench.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+
+#include "shell/Config.h"
+
+// Palette and property list share the right side, the Variables window stands beside them,
+// and the Output and Call Stack windows share the bottom.
+const ToolPanePlace kOutputPane{"OutputWindow", wxAUI_DOCK_BOTTOM, 0, 0, {-1, 160}};
+const ToolPanePlace kCallstackPane{"CallstackWindow", wxAUI_DOCK_BOTTOM, 0, 1, {-1, 160}};
+const ToolPanePlace kVariablesPane{"VariableWindow", wxAUI_DOCK_RIGHT, 1, 0, {476, -1}};
+const ToolPanePlace kPalettePane{"DialogPaletteWindow", wxAUI_DOCK_RIGHT, 0, 0, {192, -1}};
+const ToolPanePlace kPropertyPane{"DialogPropertyWindow", wxAUI_DOCK_RIGHT, 0, 1, {192, -1}};
+
+namespace {
+
+DockLayout &Remembered()
+{
+    return Workbench::Get().MasterConfig().windowPositions.docked;
+}
+
+wxAuiPaneInfo DefaultInfo(const ToolPanePlace &place)
+{
+    wxAuiPaneInfo info;
+    info.Direction(place.direction).Row(place.row).Position(place.position).Layer(0);
+    info.BestSize(place.size)
+        .FloatingSize(place.size.x > 0 ? place.size.x : 480, place.size.y > 0 ? place.size.y : 360);
+    return info;
+}
+
+}  // namespace
+
+CToolPane::~CToolPane()
+{
+    if (s_focused == this)
+        ReleaseFocus();
+    delete m_menuBar;
+}
+
+bool CToolPane::Create(wxAuiMDIParentFrame *parent, wxWindowID id, const wxString &title,
+                       const wxPoint &pos, const wxSize &size, long, const wxString &name)
+{
+    if (!wxPanel::Create(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, name))
+        return false;
+    SetLabel(title);
+    return true;
+}
+
+wxAuiManager *CToolPane::Manager() const
+{
+    return GetParent() ? wxAuiManager::GetManager(GetParent()) : nullptr;
+}
+
+bool CToolPane::Docked() const
+{
+    wxAuiManager *manager = Manager();
+    return manager && manager->GetPane(const_cast<CToolPane *>(this)).IsOk();
+}
+
+bool CToolPane::Show(bool show)
+{
+    if (show && m_place && !Docked() && Manager()) {
+        Dock();
+        return true;
+    }
+    return wxPanel::Show(show);
+}
+
+void CToolPane::Dock()
+{
+    wxAuiPaneInfo info = DefaultInfo(*m_place);
+    const std::string stored = Remembered().Get(m_place->name);
+    if (!stored.empty())
+        Manager()->LoadPaneInfo(stored, info);
+    // A floating place that no screen shows any more (a display was removed) is not kept.
+    if (info.IsFloating() && wxDisplay::GetFromPoint(info.floating_pos) == wxNOT_FOUND)
+        info.Dock();
+    info.Name(m_place->name).Caption(GetLabel()).MinSize(GetMinSize()).Show();
+    Manager()->AddPane(this, info);
+    Manager()->Update();
+}
+
+void CToolPane::Activate()
+{
+    if (wxAuiManager *manager = Manager()) {
+        wxAuiPaneInfo &info = manager->GetPane(this);
+        if (info.IsOk() && !info.IsShown()) {
+            info.Show();
+            manager->Update();
+        }
+    }
+    SetFocus();
+    FocusMovedTo(this);
+}
+
+// Its place is kept before the manager lets the pane go, so that it opens there again. As a
+// document window, it goes only once the current event is done: the document's other views
+// still hold windows of the pane while the document closes.
+bool CToolPane::Destroy()
+{
+    if (s_focused == this)
+        ReleaseFocus();
+    if (wxAuiManager *manager = Manager()) {
+        if (manager->GetPane(this).IsOk()) {
+            RememberPlace();
+            manager->DetachPane(this);
+            manager->Update();
+        }
+    }
+    if (!wxTheApp)
+        return wxPanel::Destroy();
+    Hide();
+    wxTheApp->ScheduleForDestruction(this);
+    return true;
+}
+
+// The docked size is the one the user left it at; the caption is set again when it opens.
+void CToolPane::RememberPlace()
+{
+    wxAuiManager *manager = Manager();
+    wxAuiPaneInfo info = manager->GetPane(this);
+    if (!m_place || !info.IsOk())
+        return;
+    if (info.IsDocked())
+        info.BestSize(GetSize());
+    info.Caption("");
+    Remembered().Set(manager->SavePaneInfo(info).ToStdString());
+}
+
+void CToolPane::SetMenuBar(wxMenuBar *bar)
+{
+    if (bar == m_menuBar)
+        return;
+    delete m_menuBar;
+    m_menuBar = bar;
+}
+
+void CToolPane::SetLabel(const wxString &label)
+{
+    wxPanel::SetLabel(label);
+    wxAuiManager *manager = Manager();
+    if (!manager)
+        return;
+    wxAuiPaneInfo &info = manager->GetPane(this);
+    if (info.IsOk() && info.caption != label) {
+        info.Caption(label);
+        manager->Update();
+    }
+}
+
+void CToolPane::SendActivate(bool active)
+{
+    wxActivateEvent event(wxEVT_ACTIVATE, active, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+void CToolPane::FocusMovedTo(wxWindow *window)
+{
+    CToolPane *pane = nullptr;
+    for (wxWindow *w = window; w && !pane; w = w->GetParent())
+        pane = dynamic_cast<CToolPane *>(w);
+    if (pane == s_focused)
+        return;
+    if (s_focused)
+        ReleaseFocus();
+    if (!pane)
+        return;
+    s_focused = pane;
+    pane->SendActivate(true);
+    Workbench::Get().ShowPaneMenuBar(pane->m_menuBar);
+}
+
+void CToolPane::ReleaseFocus()
+{
+    CToolPane *pane = s_focused;
+    s_focused = nullptr;
+    if (!pane->IsBeingDeleted())
+        pane->SendActivate(false);
+    Workbench::Get().ShowPaneMenuBar(nullptr);
+}
+
+int ToolPaneFocusFilter::FilterEvent(wxEvent &event)
+{
+    if (event.GetEventType() == wxEVT_SET_FOCUS)
+        CToolPane::FocusMovedTo(wxDynamicCast(event.GetEventObject(), wxWindow));
+    return Event_Skip;
+}
