@@ -548,6 +548,8 @@ DlgObject *CDlgEditView::CreateFromTemplate(DlgObject &tmpl, DlgPoint point, Dlg
     } else {
         if (auto *frame = dynamic_cast<wxAuiMDIChildFrame *>(GetFrame()))
             frame->Activate();
+        // The work goes on here, not in the palette the object came from.
+        m_canvas->SetFocus();
         DlgRect canvas = copy->CanvasRect();
         canvas = canvas.Offset(point.x - canvas.left, point.y - canvas.top);
         copy->PlaceRect(canvas, nullptr);

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/defs.h>  // before the frame header, which tests the toolkit's settings
-
-#include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -126,24 +123,11 @@ wxPoint EntryPoint(CDlgPaletTree &tree, const wxString &text)
     return {};
 }
 
-// The palette beside the canvas. While the palette is a page of the document notebook, the
-// test splits the notebook as a user drags a tab aside; a docked palette is there already.
+// The palette's pane beside the canvas.
 void ShowPaletteBeside(wxWindow &canvas)
 {
     CDlgPaletTree *tree = DlgPalet_Tree();
     ASSERT_NE(tree, nullptr);
-    auto *client = dynamic_cast<wxAuiNotebook *>(Frame()->GetClientWindow());
-    const auto page_of = [client](wxWindow *window) {
-        for (; client && window; window = window->GetParent()) {
-            if (const int index = client->GetPageIndex(window); index != wxNOT_FOUND)
-                return index;
-        }
-        return static_cast<int>(wxNOT_FOUND);
-    };
-    if (const int palette = page_of(tree); palette != wxNOT_FOUND) {
-        client->Split(static_cast<size_t>(palette), wxRIGHT);
-        client->SetSelection(static_cast<size_t>(page_of(&canvas)));
-    }
     ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen() && canvas.IsShownOnScreen(); }))
         << "palette and canvas are not shown together";
     Settle();
@@ -350,7 +334,9 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
         << "the handle did not resize the edit";
 
     const std::map<std::string, std::vector<int>> saved = Places(*view);
-    Command(ID_FILE_SAVE);
+    ide_gui::ClickAt(&canvas, canvas.GetClientSize().x - 4, canvas.GetClientSize().y - 4);
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &canvas; }));
+    wxUIActionSimulator().Char('S', wxMOD_CONTROL);
     ASSERT_TRUE(RunUntil([&] { return !view->GetDocument()->IsModified(); }));
     view->GetFrame()->Close();
     ASSERT_TRUE(RunUntil([&] { return !CDlgEditDoc::FindByPath(path, false, nullptr); }));
