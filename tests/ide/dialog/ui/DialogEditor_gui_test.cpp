@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
+#include "MsgBoxCapture.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
@@ -24,6 +25,9 @@
 #include "dialog/ui/CDlgPaletTree.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
+#include "editor/EditorViewModel.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CProgDoc.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/Workbench.h"
 
@@ -87,6 +91,16 @@ std::vector<std::string> Objects(const CDlgEditView &view)
     for (const DlgObject *obj = root ? root->GetHead() : nullptr; obj; obj = obj->next)
         objects.push_back(std::string(obj->ClassName()) + " " + obj->name);
     return objects;
+}
+
+// The names of the dialogs a user edits, in order.
+std::vector<std::string> Dialogs(const DlgRoot &root)
+{
+    std::vector<std::string> names;
+    for (const DlgAnchor *anchor = root.head; anchor; anchor = anchor->next)
+        if (anchor->IsUserDialog())
+            names.push_back(anchor->root_obj->name);
+    return names;
 }
 
 // The objects' places and sizes in their own units.
@@ -350,6 +364,60 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     places["Untitled1"].resize(2);
     EXPECT_EQ(places["Untitled1"],
               (std::vector<int>{saved.at("Untitled1")[0], saved.at("Untitled1")[1]}));
+}
+
+TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(tree->ClientToScreen(EntryPoint(*tree, "Dialog")));
+    Settle();
+    mouse.MouseDblClick();
+    const DlgRoot &root = view->Anchor()->Root();
+    EXPECT_TRUE(RunUntil([&] { return Dialogs(root).size() == 2; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Dialogs(root), (std::vector<std::string>{"Untitled1", "Untitled2"}));
+}
+
+TEST_F(DialogEditorGui, ClosingTheSecondWindowOfADialogLeavesTheFirstUnnumbered)
+{
+    CDlgEditView *first = NewAsciiDialog();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*first));
+    wxDocument &doc = *first->GetDocument();
+    Command(ID_WINDOW_NEW);
+    ASSERT_TRUE(RunUntil([&] { return doc.GetViewsVector().size() == 2; }));
+    wxWindow *second = doc.GetViewsVector()[1]->GetFrame();
+    const std::string title = doc.GetTitle().utf8_string() + " [Untitled1]";
+    EXPECT_EQ(first->GetFrame()->GetLabel().utf8_string(), title + ":1");
+    EXPECT_EQ(second->GetLabel().utf8_string(), title + ":2");
+    second->Close();
+    ASSERT_TRUE(RunUntil([&] { return doc.GetViewsVector().size() == 1; }));
+    EXPECT_EQ(first->GetFrame()->GetLabel().utf8_string(), title);
+}
+
+// A file the plug-in cannot read: Yes to editing its source opens it as text, at the line of
+// the error.
+TEST_F(DialogEditorGui, YesAfterALoadErrorOpensTheSourceAtTheErrorLine)
+{
+    const std::string path = (ide_gui::Home() / "broken.dlg").string();
+    std::ofstream(path) << "Dialog Main {\n .w = 60\n .x = \n}\n";
+    MsgBoxCapture boxes;
+    boxes.answer = MsgBox_IdYes;
+    Workbench::Get().AddRecentFile(path);
+    Command(ID_RECENT_FIRST);
+    CProgDoc *source = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (source = CProgDoc::FindByName(path)) != nullptr; }))
+        << "the source did not open";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("line 4"), std::string::npos) << boxes.shown[0].text;
+    auto *text = dynamic_cast<CEditorView *>(source->GetFirstView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return text->Model().Caret().line == 3; }))
+        << "the caret is on line index " << text->Model().Caret().line;
+    EXPECT_FALSE(CDlgEditDoc::FindByPath(path, false, nullptr)) << "the failed document stays";
 }
 
 }  // namespace
