@@ -77,18 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Files, FormatContexts, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
+// A reader error is one located message, and the open fails: the file is left as it is. An
+// IDM string left open in an application block names the line it began on.
 TEST(FormatContextErrors, AReaderErrorNamesItsLineAndTheOpenFails)
 {
+    const struct {
+        const char *ident;
+        const char *name;
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"dlp-ascii", "/d/bad.dlg", "Dialog Main {\n .x = \n}\n",
+         "/d/bad.dlg, line 3:\nConstant or symbolic value expected"},
+        {"dlp-idm", "/d/bad.idm",
+         "application App\n{\n  rule void R { s = \"open; }\n}\nwindow Main\n{\n}\n",
+         "/d/bad.idm, line 3:\nMissing quote"},
+    };
     DlpModules modules;
-    DlgDocHost host(*PluginID::Find("dlp-ascii"), 0);
-    host.AddFile("/d/bad.dlg", "Dialog Main {\n .x = \n}\n");
-    EXPECT_FALSE(host.Open("/d/bad.dlg"));
-    const std::vector<std::string> messages = host.Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().rfind("/d/bad.dlg, line 3:\nConstant or symbolic value expected", 0),
-              0U)
-        << messages.front();
-    EXPECT_EQ(messages.size(), 1U);  // one located error, no second box
+    for (const auto &c : cases) {
+        DlgDocHost host(*PluginID::Find(c.ident), 0);
+        host.AddFile(c.name, c.text);
+        EXPECT_FALSE(host.Open(c.name)) << c.name;
+        const std::vector<std::string> messages = host.Messages();
+        ASSERT_EQ(messages.size(), 1U) << c.name;  // one located error, no second box
+        EXPECT_EQ(messages.front().rfind(c.error, 0), 0U) << messages.front();
+    }
 }
 
 // A user first sees the file's first dialog, not the class defaults that a plug-in makes
