@@ -18,11 +18,13 @@
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgPropRows.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgSelItem.h"
 #include "dialog/DlgTracker.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPaletTree.h"
+#include "dialog/ui/CDlgPropList.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/EditorViewModel.h"
@@ -260,6 +262,39 @@ void PlaceButtonAndEdit(CDlgEditView &view, CDlgPaletTree &tree)
     EXPECT_EQ(Objects(view), (std::vector<std::string>{"Button Untitled1", "Edit Untitled2"}));
 }
 
+// The property list among the main window's panes, once shown.
+CDlgPropList *PropertyList(wxWindow *window)
+{
+    if (auto *list = dynamic_cast<CDlgPropList *>(window))
+        return list->IsShownOnScreen() ? list : nullptr;
+    for (wxWindow *child : window->GetChildren())
+        if (CDlgPropList *list = PropertyList(child))
+            return list;
+    return nullptr;
+}
+
+// Types the text into the value of the property list's row of that native property: a double
+// click on the value opens its editor, Enter takes the text.
+void TypeProperty(CDlgPropList &list, std::int32_t native, const char *text)
+{
+    DlgPropItem *row = list.Rows().FindNative(native);
+    ASSERT_NE(row, nullptr);
+    list.EnsureVisible(list.ItemOf(*row));
+    Settle();
+    const wxRect cell =
+        list.GetItemRect(list.ItemOf(*row), list.GetColumn(CDlgPropList::COL_VALUE));
+    wxUIActionSimulator input;
+    input.MouseMove(list.ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)));
+    Settle();
+    input.MouseDblClick();
+    ASSERT_TRUE(RunUntil([&] { return list.Editor() != nullptr; }, std::chrono::seconds(5)))
+        << "no editor opened on the value";
+    input.Char('A', wxMOD_CONTROL);
+    input.Text(text);
+    input.Char(WXK_RETURN);
+    Settle();
+}
+
 class DialogEditorGui : public ::testing::Test {
 protected:
     void SetUp() override
@@ -316,8 +351,8 @@ TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
         << "the caption has no mark: " << Frame()->GetTitle();
 }
 
-// Placed, moved and resized with the mouse, saved, closed and opened again: the same objects
-// at the same places.
+// Placed, moved and resized with the mouse, a property typed into the property list, saved
+// with Ctrl+S, closed and opened again: the same objects at the same places.
 TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
 {
     const std::string path = (ide_gui::Home() / "form.dlg").string();
@@ -347,6 +382,15 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     EXPECT_TRUE(RunUntil([&] { return Places(*view)["Untitled2"] != placed.at("Untitled2"); }))
         << "the handle did not resize the edit";
 
+    Command(ID_EDIT_OBJECT_PROPERTIES);
+    CDlgPropList *list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = PropertyList(Frame())) && list->Object() == edit; }))
+        << "Edit > Object Properties showed no property list of the edit";
+    constexpr std::int32_t kNativeText = 15;
+    ASSERT_NO_FATAL_FAILURE(TypeProperty(*list, kNativeText, "Name"));
+    EXPECT_TRUE(RunUntil([&] { return edit->text == std::optional<std::string>("Name"); }))
+        << "the typed text did not reach the edit";
+
     const std::map<std::string, std::vector<int>> saved = Places(*view);
     ide_gui::ClickAt(&canvas, canvas.GetClientSize().x - 4, canvas.GetClientSize().y - 4);
     ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &canvas; }));
@@ -358,6 +402,9 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     CDlgEditView *reopened = OpenRecent(path);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Objects(*reopened), (std::vector<std::string>{"Button Untitled1", "Edit Untitled2"}));
+    const DlgObject *edit_again = Named(*reopened, "Untitled2");
+    ASSERT_NE(edit_again, nullptr);
+    EXPECT_EQ(edit_again->text, std::optional<std::string>("Name"));
     // The button's width came from its class default and is not written: it is left out here.
     std::map<std::string, std::vector<int>> places = Places(*reopened);
     EXPECT_EQ(places["Untitled2"], saved.at("Untitled2"));
