@@ -251,6 +251,9 @@ private:
     int ScanLower(Token &token);
     int ScanIndex(Token &token);
     int ScanString(Token &token);
+    // From after a string's opening quote past its closing one; the value decoded into
+    // 'value' when given.
+    int PassString(std::string *value);
     int ScanAttr(Token &token);
     int SkipOver();
 
@@ -408,14 +411,8 @@ int Lexer::SkipOver()
             continue;
         ++m_pos;
         if (c == '"') {
-            while (m_pos < m_end && *m_pos != '"' && *m_pos != '\n' && *m_pos != '\r') {
-                const bool escape =
-                    *m_pos == '\\' && m_pos + 1 < m_end && m_pos[1] != '\n' && m_pos[1] != '\r';
-                m_pos += escape ? 2 : 1;
-            }
-            if (m_pos >= m_end || *m_pos != '"')
-                return Fail("Missing quote");
-            ++m_pos;
+            if (PassString(nullptr) != 0)
+                return -1;
         } else if (c == '{') {
             ++braces;
         } else if (c == '}' && --braces <= 0) {
@@ -650,25 +647,46 @@ int Lexer::ScanLower(Token &token)
 int Lexer::ScanString(Token &token)
 {
     token.kind = Tok::String;
-    for (++m_pos; m_pos < m_end && *m_pos != '"'; ++m_pos) {
-        if (*m_pos == '\n' || *m_pos == '\r')
-            return Fail("Missing quote");
-        char c = *m_pos;
-        const std::string_view rest(m_pos, static_cast<std::size_t>(m_end - m_pos));
-        if (c == '\\' && rest.size() >= 4 && rest[1] >= '0' && rest[1] <= '3' && rest[2] >= '0' &&
-            rest[2] <= '7' && rest[3] >= '0' && rest[3] <= '7') {
-            c = static_cast<char>((rest[1] - '0') * 64 + (rest[2] - '0') * 8 + (rest[3] - '0'));
-            m_pos += 3;
-        } else if (c == '\\' && rest.size() >= 2 && rest[1] == '"') {
-            c = '"';
+    ++m_pos;
+    return PassString(&token.text);
+}
+
+// A string may go on over line ends, which belong to its value. One left open names the
+// line it began on.
+int Lexer::PassString(std::string *value)
+{
+    const int32_t first_line = m_line;
+    while (m_pos < m_end && *m_pos != '"') {
+        const char *from = m_pos;
+        std::string_view part(from, 1);
+        char decoded = 0;
+        if (*m_pos == '\n' || *m_pos == '\r') {
+            TakeLineEnd();
+            m_line_start = false;
+            part = std::string_view(from, static_cast<std::size_t>(m_pos - from));
+        } else if (const std::string_view rest(from, static_cast<std::size_t>(m_end - from));
+                   rest.size() >= 4 && rest[0] == '\\' && rest[1] >= '0' && rest[1] <= '3' &&
+                   rest[2] >= '0' && rest[2] <= '7' && rest[3] >= '0' && rest[3] <= '7') {
+            decoded =
+                static_cast<char>((rest[1] - '0') * 64 + (rest[2] - '0') * 8 + (rest[3] - '0'));
+            part = std::string_view(&decoded, 1);
+            m_pos += 4;
+        } else if (rest.size() >= 2 && rest[0] == '\\' && rest[1] == '"') {
+            part = rest.substr(1, 1);
+            m_pos += 2;
+        } else {
             ++m_pos;
         }
-        token.text += c;
-        if (token.text.size() > dlp_max_string)
+        if (!value)
+            continue;
+        value->append(part);
+        if (value->size() > dlp_max_string)
             return Fail("String is too long");
     }
-    if (m_pos >= m_end)
+    if (m_pos >= m_end) {
+        m_line = first_line;
         return Fail("Missing quote");
+    }
     ++m_pos;
     return 0;
 }
@@ -1556,8 +1574,8 @@ bool IsUnnamed(const char *name)
     return true;
 }
 
-// A string's value text with bytes from 0x80 up, and an inner '"', '\' or line end, as octal
-// escapes: a line end written as it is would end the string when the file is read again.
+// A string's value text with bytes from 0x80 up, and an inner '"' or '\', as octal escapes.
+// Line ends stay as they are: a string goes on over them.
 std::string Escaped(const std::string &text)
 {
     const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
@@ -1565,7 +1583,7 @@ std::string Escaped(const std::string &text)
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool inner = quoted && at > 0 && at + 1 < text.size();
-        if (c >= 0x80 || c == '\n' || c == '\r' || (inner && (c == '"' || c == '\\')))
+        if (c >= 0x80 || (inner && (c == '"' || c == '\\')))
             out += Dlp_Format("\\%03o", c);
         else
             out += static_cast<char>(c);

@@ -86,12 +86,6 @@ int VisibilityImage(const DlgObject *obj, int visible_image)
     return obj && obj->Test(DlgObject::F_VISIBLE) ? visible_image : visible_image + 1;
 }
 
-bool IsPrimaryDialog(const DlgAnchor &anchor)
-{
-    const DlgObject *root = anchor.root_obj;
-    return root && root->Test(DlgObject::F_REAL) && !root->Test(DlgObject::F_SECROOT);
-}
-
 }  // namespace
 
 // --- nodes -------------------------------------------------------------------------------
@@ -292,7 +286,7 @@ XrefHandle XrefDlgAnchor::GetInsertPosition(const XrefTreeCtrl &tree, XrefHandle
     if (!dialog || (root && root->Test(DlgObject::F_SECROOT)))
         return XrefItem::GetInsertPosition(tree, parent);
     for (const DlgAnchor *before = dialog->prev; before; before = before->prev)
-        if (IsPrimaryDialog(*before) && IsChildOf(tree, parent, before->xref_item))
+        if (before->IsUserDialog() && IsChildOf(tree, parent, before->xref_item))
             return HandleOf(before->xref_item);
     return nullptr;
 }

@@ -126,6 +126,11 @@ void DlgAnchor::AddUpdateRect(const DlgRect &dialog_rect)
         update.rects.push_back(dialog_rect);
 }
 
+bool DlgAnchor::IsUserDialog() const
+{
+    return root_obj && root_obj->Test(DlgObject::F_REAL) && !root_obj->Test(DlgObject::F_SECROOT);
+}
+
 void DlgAnchor::DestroyCtrlWnds()
 {
     if (root_obj)

@@ -57,6 +57,9 @@ public:
     void ViewClosed(DlgView *closing);
     void AddUpdateRect(const DlgRect &dialog_rect);
     void DestroyCtrlWnds();
+    // A dialog the user edits: its root object is real and no secondary root. The class
+    // defaults, templates and models a file brings live in dialogs that are not.
+    bool IsUserDialog() const;
 
     // Selection, newest first.
     DlgSelItem *AddSelection(DlgObject &obj);

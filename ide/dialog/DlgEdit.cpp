@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -426,8 +427,14 @@ bool DlgEdit_SetProperty(DlgDocument &doc, DlgObject &obj, const prop_def &def, 
         return false;
     doc.ShowAnchor(*obj.anchor, false);
     prop_val c_value = value.C();
-    if (doc.Plugin().SetAttr(obj, obj.GetPath().c_str(), &def, &c_value, chdl) != 0)
-        return false;
+    {
+        // The change comes back through the plug-in and repaints the object in its view.
+        std::optional<DlgContextScope> scope;
+        if (const DlgView *view = obj.anchor->view)
+            scope.emplace(*obj.anchor, view->Origin());
+        if (doc.Plugin().SetAttr(obj, obj.GetPath().c_str(), &def, &c_value, chdl) != 0)
+            return false;
+    }
     PruneDefault(doc, obj, def);
     if (!requested.IsNone())
         requested = value;

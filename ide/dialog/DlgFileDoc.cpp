@@ -174,7 +174,7 @@ bool DlgFileDoc::Open(const std::string &path, bool set_path, bool read_only)
     SetModifiedFlag(name != own);
     if (read_only)
         m_root.flags |= DlgRoot::F_READONLY;
-    m_ui.Opened(*m_root.head);
+    m_ui.Opened(*m_root.FirstUserDialog());
     m_ui.Status(DlgStatus::Info, "");
     m_loading = false;
     return true;
@@ -192,7 +192,7 @@ bool DlgFileDoc::LoadFile(const PluginFileType &reading, const std::string &name
     }
     if (result != 0)
         return false;
-    if (m_root.head)
+    if (m_root.FirstUserDialog())
         return true;
     if (m_ui.AskYesNo(Formatted("This dialog file does not contain any objects:\n\"%s\"\n\n"
                                 "Do you want to edit the source code?",
@@ -377,7 +377,7 @@ bool DlgFileDoc::SaveQuery(bool with_cancel)
 {
     if (!m_modified)
         return true;
-    if (!m_root.head) {
+    if (!m_root.FirstUserDialog()) {
         const std::string text = Formatted(
             "%s does not contain any dialog objects, unable to save file.", DisplayName());
         m_ui.Status(DlgStatus::Warning, text);

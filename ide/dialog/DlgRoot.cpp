@@ -89,6 +89,14 @@ void DlgRoot::Purge()
     fonts.Purge();
 }
 
+DlgAnchor *DlgRoot::FirstUserDialog() const
+{
+    DlgAnchor *anchor = head;
+    while (anchor && !anchor->IsUserDialog())
+        anchor = anchor->next;
+    return anchor;
+}
+
 int DlgRoot::CountReal() const
 {
     int count = 0;

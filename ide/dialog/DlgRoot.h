@@ -40,6 +40,8 @@ public:
     DlgObject *FindObject(const char *path) const;
     void Purge();
     int CountReal() const;
+    // The first dialog the user edits, or null when the file holds none.
+    DlgAnchor *FirstUserDialog() const;
     int CountSaveSteps() const;
     bool Test(std::uint32_t bits) const { return (flags & bits) != 0; }
 

@@ -33,6 +33,9 @@ public:
     // Every error the load showed: located ones (asking to edit the source) first, then boxes.
     std::vector<std::string> Messages() const;
     DlgFileDoc &Doc() { return *m_doc; }
+    // The dialog the open showed first, and the status texts shown.
+    DlgAnchor *Opened() const { return m_ui.opened; }
+    const std::vector<std::string> &Status() const { return m_ui.status; }
 
 private:
     dlgfake::FakeDocUi m_ui;

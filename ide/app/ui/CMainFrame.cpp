@@ -247,7 +247,7 @@ void CMainFrame::BindDebugCommands()
     for (const DebugCommand &command : kDebugCommands) {
         CommandHandler handler{command.id, [this, &command] { PostDebugCommand(*command.message); },
                                [this, &command] { return command.state(m_debug).enabled; }};
-        if (Commands_Find(command.id)->checkable)
+        if (Commands_Find(command.id)->ButtonToggles())
             handler.checked = [this, &command] { return command.state(m_debug).checked; };
         Commands_Bind(*this, {handler});
         Bind(*command.message, [this, &command](wxCommandEvent &) { command.run(m_debug); });
@@ -432,7 +432,7 @@ void CMainFrame::UpdateRecentFileMenu()
     m_recentShown = std::move(texts);
 }
 
-// The caption names the active document after the product title.
+// The caption names the active document after the product title, marked while modified.
 void CMainFrame::UpdateCaption()
 {
     wxString caption = m_productTitle;
@@ -440,7 +440,7 @@ void CMainFrame::UpdateCaption()
     if (auto *prog = dynamic_cast<CProgDoc *>(doc))
         caption += " - " + prog->MarkTitleModified();
     else if (doc)
-        caption += " - " + doc->GetUserReadableName();
+        caption += " - " + doc->GetUserReadableName() + (doc->IsModified() ? " *" : "");
     if (GetTitle() != caption)
         SetTitle(caption);
 }

@@ -17,8 +17,8 @@ void DlgBrowseLink::ShowDialogs(DlgRoot &root)
     for (DlgAnchor *dialog = root.head; dialog; dialog = dialog->next)
         if (dialog->root_obj)
             dialog->root_obj->NotifyXref();
-    if (root.head)
-        Xref_SelectAnchor(&m_doc, *root.head);
+    if (DlgAnchor *first = root.FirstUserDialog())
+        Xref_SelectAnchor(&m_doc, *first);
     CBrowseBar::ActivateTab(0);
 }
 

@@ -111,7 +111,7 @@ void AddTool(wxAuiToolBar *bar, int id)
     const CommandDef *command = Commands_Find(id);
     KS_ASSERT(command && command->tip);
     bar->AddTool(id, command->tip, ToolPicture(*command), command->tip,
-                 command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+                 command->ButtonToggles() ? wxITEM_CHECK : wxITEM_NORMAL);
     bar->SetToolLongHelp(id, command->tip);
 }
 

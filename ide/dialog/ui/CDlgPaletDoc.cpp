@@ -110,11 +110,11 @@ bool CDlgPaletView::OnCreate(wxDocument *doc, long)
     frame->SetSizer(sizer);
     SetFrame(frame);
     doc->SetTitle(kTitle);
-    DlgPanel_BindUndoRedo(*frame, [this] { return m_tree->Root(); });
+    DlgPanel_BindUndoRedo(*this, [this] { return m_tree->Root(); });
     const auto shown_doc = [this] {
         return m_tree->Root() ? DlgPanel_DocOfRoot(*m_tree->Root()) : nullptr;
     };
-    Commands_Bind(*frame,
+    Commands_Bind(*this,
                   {{ID_EDIT_PROPERTIES,
                     [shown_doc] {
                         if (CDlgEditDoc *shown = shown_doc())
@@ -122,6 +122,8 @@ bool CDlgPaletView::OnCreate(wxDocument *doc, long)
                     },
                     [shown_doc] { return shown_doc() && shown_doc()->OffersProperties(); }}});
     frame->Show();
+    // The document manager hands the commands to the current view only.
+    Activate(true);
     return true;
 }
 

@@ -118,8 +118,10 @@ bool CDlgPropView::OnCreate(wxDocument *doc, long)
     frame->SetSizer(sizer);
     SetFrame(frame);
     doc->SetTitle(kTitle);
-    BindCommands(*frame);
+    BindCommands();
     frame->Show();
+    // The document manager hands the commands to the current view only.
+    Activate(true);
     return true;
 }
 
@@ -142,37 +144,22 @@ void CDlgPropView::UpdateTitle()
         frame->SetLabel(title);
 }
 
-void CDlgPropView::BindCommands(wxWindow &frame)
+void CDlgPropView::BindCommands()
 {
-    DlgPanel_BindUndoRedo(frame, [this]() -> DlgRoot * {
+    DlgPanel_BindUndoRedo(*this, [this]() -> DlgRoot * {
         return m_list->Object() ? &m_list->Object()->Root() : nullptr;
     });
-    const auto doc = [this] { return DocOfShown(m_list); };
-    const auto save = [doc](bool save_as) {
-        return [doc, save_as] {
-            if (CDlgEditDoc *shown = doc())
-                shown->SaveDoc(save_as);
-        };
-    };
-    Commands_Bind(frame,
-                  {
-                      {ID_FILE_SAVE, save(false), [doc] { return doc() && doc()->IsModified(); }},
-                      {ID_FILE_SAVE_AS, save(true), [doc] { return doc() && doc()->CanSaveAs(); }},
-                      {ID_EDIT_PROPERTIES,
-                       [doc] {
-                           if (CDlgEditDoc *shown = doc())
-                               shown->ShowProperties();
-                       },
-                       [doc] { return doc() && doc()->OffersProperties(); }},
-                      {ID_EDIT_OBJECT_PALETTE,
-                       [this] {
-                           DlgObject *obj = m_list->Object();
-                           DlgPalet_Show(true);
-                           if (obj && obj->anchor)
-                               DlgPalet_Update(obj->Root(), *obj->anchor);
-                       },
-                       [this] { return m_list->Object() != nullptr; }},
-                  });
+    DlgPanel_BindFileCommands(*this, [this] { return DocOfShown(m_list); });
+    Commands_Bind(*this, {
+                             {ID_EDIT_OBJECT_PALETTE,
+                              [this] {
+                                  DlgObject *obj = m_list->Object();
+                                  DlgPalet_Show(true);
+                                  if (obj && obj->anchor)
+                                      DlgPalet_Update(obj->Root(), *obj->anchor);
+                              },
+                              [this] { return m_list->Object() != nullptr; }},
+                         });
 }
 
 // ---- Operations ----

@@ -39,7 +39,7 @@ public:
     void UpdateTitle();
 
 private:
-    void BindCommands(wxWindow &frame);
+    void BindCommands();
 
     CDlgPropList *m_list = nullptr;
     wxDECLARE_DYNAMIC_CLASS(CDlgPropView);

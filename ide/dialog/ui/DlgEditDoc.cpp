@@ -254,11 +254,17 @@ void CDlgEditDoc::ForEachView(Visit visit) const
     }
 }
 
+// A view without a dialog (one closing, or one before the open) takes no number.
 void CDlgEditDoc::UpdateFrameCounts()
 {
     std::map<DlgAnchor *, int> shown;
-    ForEachView([&](CDlgEditView &view) { view.window_number = ++shown[view.Anchor()]; });
     ForEachView([&](CDlgEditView &view) {
+        if (view.Anchor())
+            view.window_number = ++shown[view.Anchor()];
+    });
+    ForEachView([&](CDlgEditView &view) {
+        if (!view.Anchor())
+            return;
         if (shown[view.Anchor()] == 1)
             view.window_number = 0;
         if (wxWindow *frame = view.GetFrame())
@@ -368,7 +374,11 @@ bool CDlgEditDoc::AskYesNo(const std::string &text)
                        MsgBox_YesNo | MsgBox_IconError | MsgBox_DefButton2) == MsgBox_IdYes;
 }
 
-void CDlgEditDoc::StepProgress(int) {}
+void CDlgEditDoc::StepProgress(int position)
+{
+    if (StatusBar *bar = Workbench::Get().Status())
+        bar->StepProgress(position);
+}
 
 DlgPropWindow *CDlgEditDoc::PropWindow()
 {
@@ -380,9 +390,10 @@ std::string CDlgEditDoc::Title()
     return GetTitle().utf8_string();
 }
 
+// The browse tree's node follows the mark through the editor document's Modify.
 void CDlgEditDoc::ModifiedChanged(bool)
 {
-    wxDocument::Modify(m_logic->IsModified());
+    CEditorDoc::Modify(m_logic->IsModified());
     UpdateFrameCounts();
 }
 
@@ -412,10 +423,16 @@ void CDlgEditDoc::Status(DlgStatus kind, const std::string &text)
     }
 }
 
-// The status bar has no progress display yet: the message stands for it.
-void CDlgEditDoc::BeginProgress(const std::string &text, int)
+void CDlgEditDoc::BeginProgress(const std::string &text, int range)
 {
-    Status(DlgStatus::Info, text);
+    if (StatusBar *bar = Workbench::Get().Status())
+        bar->SetProgress(text.c_str(), 0, range);
+}
+
+void CDlgEditDoc::EndProgress()
+{
+    if (StatusBar *bar = Workbench::Get().Status())
+        bar->SetProgress(nullptr, 0, 0);
 }
 
 void CDlgEditDoc::WaitCursor(bool on)
@@ -426,9 +443,16 @@ void CDlgEditDoc::WaitCursor(bool on)
         m_busy.reset();
 }
 
-void CDlgEditDoc::EditSource(const std::string &name, int)
+// The failed document still bears the file's name: the framework would take it for the file
+// and open nothing, so it lets go of the name first.
+void CDlgEditDoc::EditSource(const std::string &name, int line)
 {
-    CProgDoc::OpenByPath(name.c_str(), false);
+    SetFilename(wxString(), false);
+    if (!CProgDoc::OpenByPath(name.c_str(), false))
+        return;
+    CProgDoc *source = CProgDoc::FindByName(name);
+    if (source && line > 0)
+        source->GoToLine(static_cast<std::uint32_t>(line - 1), true);
 }
 
 // The Save As explorer sets the chosen type, adjusts the name and saves through this document.

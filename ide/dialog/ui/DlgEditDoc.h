@@ -89,7 +89,7 @@ public:
     DlgAnswer AskSave(const std::string &text, bool with_cancel) override;
     void Status(DlgStatus kind, const std::string &text) override;
     void BeginProgress(const std::string &text, int range) override;
-    void EndProgress() override {}
+    void EndProgress() override;
     void WaitCursor(bool on) override;
     void EditSource(const std::string &name, int line) override;
     bool SaveAs(const std::string &suggested) override;

@@ -20,6 +20,7 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "platform/Diag.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
@@ -424,6 +425,11 @@ void CDlgEditView::OnCharHook(wxKeyEvent &event)
         OnContextMenu(at);
         return;
     }
+    // The main window's Save key, as the program editor takes it.
+    if (key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
+        Commands_RunKey(*this, ID_FILE_SAVE);
+        return;
+    }
     if (key == WXK_DELETE && !event.HasAnyModifiers()) {
         if (m_anchor && CanDelete())
             DeleteSelection();
@@ -542,6 +548,8 @@ DlgObject *CDlgEditView::CreateFromTemplate(DlgObject &tmpl, DlgPoint point, Dlg
     } else {
         if (auto *frame = dynamic_cast<wxAuiMDIChildFrame *>(GetFrame()))
             frame->Activate();
+        // The work goes on here, not in the palette the object came from.
+        m_canvas->SetFocus();
         DlgRect canvas = copy->CanvasRect();
         canvas = canvas.Offset(point.x - canvas.left, point.y - canvas.top);
         copy->PlaceRect(canvas, nullptr);

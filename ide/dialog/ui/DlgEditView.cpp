@@ -23,6 +23,7 @@
 #include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgPanelCommands.h"
 #include "platform/Diag.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
@@ -69,6 +70,24 @@ void InAction(DlgAnchor &anchor, const DlgPoint &origin, Change change)
 
 }  // namespace
 
+CDlgCanvas::CDlgCanvas(wxWindow *parent, CDlgEditView &view)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS),
+      m_view(&view)
+{
+}
+
+bool CDlgCanvas::CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const
+{
+    return m_view && m_view->CanDropPaletteObject(data, client);
+}
+
+void CDlgCanvas::DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl)
+{
+    if (m_view)
+        m_view->DropPaletteObject(data, client, ctrl);
+}
+
 CDlgEditView::~CDlgEditView()
 {
     if (g_last_active == this)
@@ -86,8 +105,7 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
     auto *frame = new CDlgEditFrame(doc, this, Workbench::Get().MainFrame(), wxID_ANY,
                                     doc->GetUserReadableName());
     frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogEditor));
-    m_canvas = new wxWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
+    m_canvas = new CDlgCanvas(frame, *this);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_canvas, 1, wxEXPAND);
@@ -102,7 +120,9 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         ShowStatusObject();
         event.Skip();
     });
+    // The view with the focus gets the commands, whether or not its frame saw an activation.
     BindCanvas(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
+        Activate(true);
         g_last_active = this;
         ClaimStatusBar();
         if (m_anchor && m_anchor->SetView(this)) {
@@ -128,6 +148,8 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         frame->SetClientSize(extent.Width() + kMarginX, extent.Height() + kMarginY);
     }
     frame->Show();
+    // The tab became active before the frame knew its view: the commands go to it from now.
+    Activate(true);
     return true;
 }
 
@@ -175,6 +197,9 @@ bool CDlgEditView::OnClose(bool delete_window)
     if (m_anchor)
         m_anchor->ViewClosed(this);
     m_anchor = nullptr;
+    // The windows left on the dialog number afresh.
+    if (doc)
+        doc->UpdateFrameCounts();
     return true;
 }
 
@@ -810,4 +835,5 @@ void CDlgEditView::BindCommands()
                       {ID_EDIT_COPY, nullptr, never},
                       {ID_EDIT_PASTE, nullptr, never},
                   });
+    DlgPanel_BindFileCommands(*this, [this] { return GetDlgDoc(); });
 }

@@ -12,6 +12,7 @@
 #include <wx/overlay.h>
 #include <wx/region.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "dialog/DlgHost.h"
 #include "dialog/ui/DlgTrackerWx.h"
@@ -19,8 +20,8 @@
 #include "shell/ui/StatusBar.h"
 
 class CDlgEditDoc;
+class CDlgEditView;
 class DlgAnchor;
-class wxWindow;
 class wxMouseEvent;
 class wxKeyEvent;
 class wxScrollWinEvent;
@@ -33,11 +34,7 @@ public:
     const DlgViewUpdate *update;
 };
 
-class CDlgEditView : public wxView,
-                     public DlgView,
-                     public PaletteDropTarget,
-                     public DlgDragCanvas,
-                     public DlgCoordTarget {
+class CDlgEditView : public wxView, public DlgView, public DlgDragCanvas, public DlgCoordTarget {
 public:
     CDlgEditView() = default;
     ~CDlgEditView() override;
@@ -82,9 +79,9 @@ public:
     void SetCoord(int index, std::int32_t value) override;
     void FocusView() override;
 
-    // PaletteDropTarget.
-    bool CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const override;
-    void DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl) override;
+    // Drops from the palette on the canvas.
+    bool CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const;
+    void DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl);
 
     // What tests read back: the canvas rectangles invalidated since the last clear, and
     // the canvas bitmap (rendered afresh on request).
@@ -194,4 +191,16 @@ private:
     wxOverlay m_overlay;
     std::unique_ptr<DlgDragFeedback> m_feedback;
     wxDECLARE_DYNAMIC_CLASS(CDlgEditView);
+};
+
+// The window a dialog view draws in. A view is no window, so drops from the palette land
+// here and go on to the view while it lives (the window can outlive it while its frame closes).
+class CDlgCanvas final : public wxWindow, public PaletteDropTarget {
+public:
+    CDlgCanvas(wxWindow *parent, CDlgEditView &view);
+    bool CanDropPaletteObject(const PaletteDragData &data, wxPoint client) const override;
+    void DropPaletteObject(const PaletteDragData &data, wxPoint client, bool ctrl) override;
+
+private:
+    wxWeakRef<CDlgEditView> m_view;
 };

@@ -72,7 +72,7 @@ PaletteDropTarget *DlgPanel_DropTarget(CDlgEditDoc &doc)
     return nullptr;
 }
 
-void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root)
+void DlgPanel_BindUndoRedo(wxEvtHandler &window, std::function<DlgRoot *()> root)
 {
     for (const UndoStep &step : kUndoSteps)
         Commands_Bind(window, {{step.id,
@@ -89,6 +89,25 @@ void DlgPanel_BindUndoRedo(wxWindow &window, std::function<DlgRoot *()> root)
                                     DlgRoot *shown = root();
                                     return shown && (shown->*step.can)();
                                 }}});
+}
+
+void DlgPanel_BindFileCommands(wxEvtHandler &window, std::function<CDlgEditDoc *()> doc)
+{
+    const auto on_doc = [doc](void (*run)(CDlgEditDoc &)) {
+        return [doc, run] {
+            if (CDlgEditDoc *shown = doc())
+                run(*shown);
+        };
+    };
+    Commands_Bind(window,
+                  {
+                      {ID_FILE_SAVE, on_doc([](CDlgEditDoc &d) { d.SaveDoc(false); }),
+                       [doc] { return doc() && doc()->IsModified(); }},
+                      {ID_FILE_SAVE_AS, on_doc([](CDlgEditDoc &d) { d.SaveDoc(true); }),
+                       [doc] { return doc() && doc()->CanSaveAs(); }},
+                      {ID_EDIT_PROPERTIES, on_doc([](CDlgEditDoc &d) { d.ShowProperties(); }),
+                       [doc] { return doc() && doc()->OffersProperties(); }},
+                  });
 }
 
 void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on)

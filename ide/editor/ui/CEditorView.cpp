@@ -11,6 +11,7 @@
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CLineDrawDlg.h"
 #include "editor/ui/EditorPrint.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
@@ -34,44 +35,6 @@ public:
     std::uint32_t last_line;
 };
 
-// An edit command: the model call and when it can run.
-struct ModelCommand {
-    int id;
-    void (*run)(EditorViewModel &model);
-    bool (*enabled)(EditorViewModel &model);
-};
-
-bool Always(EditorViewModel &)
-{
-    return true;
-}
-bool HasSelection(EditorViewModel &model)
-{
-    return model.SelectionActive();
-}
-bool CanEditSelection(EditorViewModel &model)
-{
-    return model.CanEditSelection();
-}
-bool CanUndo(EditorViewModel &model)
-{
-    return !model.ReadOnly() && model.CanUndoText();
-}
-bool CanRedo(EditorViewModel &model)
-{
-    return !model.ReadOnly() && model.CanRedoText();
-}
-
-const ModelCommand kModelCommands[] = {
-    {ID_EDIT_DELETE, [](EditorViewModel &m) { m.DeleteSelection(); }, CanEditSelection},
-    {ID_EDIT_SELECT_ALL, [](EditorViewModel &m) { m.SelectAll(); }, Always},
-    {ID_EDIT_UNDO, [](EditorViewModel &m) { m.Undo(); }, CanUndo},
-    {ID_EDIT_REDO, [](EditorViewModel &m) { m.Redo(); }, CanRedo},
-    {ID_EDIT_INDENT, [](EditorViewModel &m) { m.Indent(); }, CanEditSelection},
-    {ID_EDIT_OUTDENT, [](EditorViewModel &m) { m.Outdent(); }, CanEditSelection},
-    {ID_EDIT_PROPERTIES, [](EditorViewModel &m) { m.Properties(); }, Always},
-};
-
 struct AttributeCommand {
     int id;
     unsigned bit;
@@ -82,14 +45,6 @@ const AttributeCommand kAttributeCommands[] = {
     {ID_ATTR_UNDERLINE, TextAttr_UNDERLINE},
     {ID_ATTR_HALFBRIGHT, TextAttr_HALFBRIGHT},
 };
-
-unsigned AttributeBit(int id)
-{
-    for (const AttributeCommand &command : kAttributeCommands)
-        if (command.id == id)
-            return command.bit;
-    return 0;
-}
 
 }  // namespace
 
@@ -295,134 +250,104 @@ bool CEditorView::GetClipboardBytes(std::string &bytes)
 
 void CEditorView::BindCommands()
 {
-    // The Edit bar's find box searches the active view's text.
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &event) { event.Enable(true); }, ID_EDIT_FIND_BOX);
-    for (const ModelCommand &command : kModelCommands) {
-        Bind(
-            wxEVT_MENU,
-            [this, run = command.run](wxCommandEvent &) {
-                wxBusyCursor wait;
-                run(*m_model);
-                Sync();
-            },
-            command.id);
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this, enabled = command.enabled](wxUpdateUIEvent &event) {
-                event.Enable(enabled(*m_model));
-            },
-            command.id);
-    }
-    for (const AttributeCommand &command : kAttributeCommands) {
-        Bind(
-            wxEVT_MENU,
-            [this](wxCommandEvent &event) {
-                m_model->ToggleAttribute(AttributeBit(event.GetId()));
-                Sync();
-            },
-            command.id);
-        Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateAttribute, this, command.id);
-    }
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent &) { CLineDrawDlg::Open(); }, ID_EDIT_LINEDRAW);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly() && GetTextObj().AttrMode()); },
-        ID_EDIT_LINEDRAW);
+    const auto always = [] { return true; };
+    const auto writable = [this] { return !m_model->ReadOnly(); };
+    const auto can_edit = [this] { return m_model->CanEditSelection(); };
+    // An edit of the model: it runs with a wait cursor and the window follows it.
+    const auto edit = [this](int id, void (EditorViewModel::*run)(),
+                             std::function<bool()> enabled) {
+        return CommandHandler{id,
+                              [this, run] {
+                                  wxBusyCursor wait;
+                                  (m_model.get()->*run)();
+                                  Sync();
+                              },
+                              std::move(enabled)};
+    };
+    Commands_Bind(
+        *this,
+        {
+            // The Edit bar's find box searches the active view's text.
+            {ID_EDIT_FIND_BOX, nullptr, always},
+            edit(ID_EDIT_DELETE, &EditorViewModel::DeleteSelection, can_edit),
+            edit(ID_EDIT_SELECT_ALL, &EditorViewModel::SelectAll, always),
+            edit(ID_EDIT_UNDO, &EditorViewModel::Undo,
+                 [this, writable] { return writable() && m_model->CanUndoText(); }),
+            edit(ID_EDIT_REDO, &EditorViewModel::Redo,
+                 [this, writable] { return writable() && m_model->CanRedoText(); }),
+            edit(ID_EDIT_INDENT, &EditorViewModel::Indent, can_edit),
+            edit(ID_EDIT_OUTDENT, &EditorViewModel::Outdent, can_edit),
+            {ID_EDIT_PROPERTIES, [this] { m_model->Properties(); },
+             [this] { return GetEditorDoc()->OffersProperties(); }},
+            {ID_EDIT_LINEDRAW, [] { CLineDrawDlg::Open(); },
+             [this] { return !m_model->ReadOnly() && GetTextObj().AttrMode(); }},
+            {ID_EDIT_COPY, [this] { Copy(); }, [this] { return m_model->SelectionActive(); }},
+            {ID_EDIT_CUT, [this] { Cut(); }, can_edit},
+            {ID_EDIT_PASTE, [this] { Paste(); },
+             [writable] { return writable() && wxTheClipboard->IsSupported(wxDF_UNICODETEXT); }},
+            {ID_WINDOW_NEW, [this] { NewWindow(); }, always},
+            {ID_FILE_SAVE, [this] { GetEditorDoc()->SaveDoc(false); },
+             [this] { return CanSave(); }},
+            {ID_FILE_SAVE_AS, [this] { GetEditorDoc()->SaveDoc(true); },
+             [this] { return GetEditorDoc()->CanSaveAs(); }},
+            {ID_INDICATOR_OVR, nullptr,
+             [this, writable] { return m_model->Overwrite() && writable(); }},
+            // Go To Line is the status bar's line field.
+            {ID_EDIT_GOTO_LINE,
+             [] {
+                 if (StatusBar *status = Workbench::Get().Status())
+                     status->FocusField(Field_Line);
+             },
+             always},
+        });
+    for (const AttributeCommand &command : kAttributeCommands)
+        Commands_Bind(*this, {{command.id,
+                               [this, bit = command.bit] {
+                                   m_model->ToggleAttribute(bit);
+                                   Sync();
+                               },
+                               [this] { return m_model->CanSetAttribute(); },
+                               [this, bit = command.bit] { return m_model->AttributeSet(bit); }}});
     EditorPrint_Bind(*this);
-    Bind(wxEVT_MENU, &CEditorView::OnCopy, this, ID_EDIT_COPY);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(HasSelection(*m_model)); },
-        ID_EDIT_COPY);
-    Bind(wxEVT_MENU, &CEditorView::OnCut, this, ID_EDIT_CUT);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(m_model->CanEditSelection()); },
-        ID_EDIT_CUT);
-    Bind(wxEVT_MENU, &CEditorView::OnPaste, this, ID_EDIT_PASTE);
-    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdatePaste, this, ID_EDIT_PASTE);
-    Bind(wxEVT_MENU, &CEditorView::OnNewWindow, this, ID_WINDOW_NEW);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_WINDOW_NEW);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->SaveDoc(false); }, ID_FILE_SAVE);
-    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateSave, this, ID_FILE_SAVE);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->SaveDoc(true); }, ID_FILE_SAVE_AS);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanSaveAs()); },
-        ID_FILE_SAVE_AS);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->OffersProperties()); },
-        ID_EDIT_PROPERTIES);
-    Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateOverwrite, this, ID_INDICATOR_OVR);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_LINE);
     Bind(wxEVT_UPDATE_UI, &CEditorView::OnUpdateCaretPanes, this, ID_INDICATOR_PROG_LINE);
     BindDocumentCommands();
-    // Go To Line is the status bar's line field.
-    Bind(
-        wxEVT_MENU,
-        [](wxCommandEvent &) {
-            if (StatusBar *status = Workbench::Get().Status())
-                status->FocusField(Field_Line);
-        },
-        ID_EDIT_GOTO_LINE);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_GOTO_LINE);
+    BindSearchCommands();
 }
 
 // Commands whose state the document decides.
 void CEditorView::BindDocumentCommands()
 {
-    BindSearchCommands();
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            m_model->SetLineWrap(!m_model->LineWrap());
-            Sync();
-        },
-        ID_VIEW_LINE_WRAP);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            e.Enable(true);
-            e.Check(m_model->LineWrap());
-        },
-        ID_VIEW_LINE_WRAP);
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            TextObj &text = GetTextObj();
-            if (text.TestFlag(TextObj_AUTOSCROLL))
-                text.ClearFlag(TextObj_AUTOSCROLL);
-            else
-                text.SetFlag(TextObj_AUTOSCROLL);
-        },
-        ID_VIEW_AUTO_SCROLL);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            e.Enable(GetEditorDoc()->CanAutoScroll());
-            e.Check(GetTextObj().TestFlag(TextObj_AUTOSCROLL));
-        },
-        ID_VIEW_AUTO_SCROLL);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { GetEditorDoc()->OnClearOutput(this); },
-        ID_VIEW_CLEAR_OUTPUT);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(GetEditorDoc()->CanClearOutput()); },
-        ID_VIEW_CLEAR_OUTPUT);
+    Commands_Bind(*this, {
+                             {ID_VIEW_LINE_WRAP,
+                              [this] {
+                                  m_model->SetLineWrap(!m_model->LineWrap());
+                                  Sync();
+                              },
+                              [] { return true; }, [this] { return m_model->LineWrap(); }},
+                             {ID_VIEW_AUTO_SCROLL,
+                              [this] {
+                                  TextObj &text = GetTextObj();
+                                  if (text.TestFlag(TextObj_AUTOSCROLL))
+                                      text.ClearFlag(TextObj_AUTOSCROLL);
+                                  else
+                                      text.SetFlag(TextObj_AUTOSCROLL);
+                              },
+                              [this] { return GetEditorDoc()->CanAutoScroll(); },
+                              [this] { return GetTextObj().TestFlag(TextObj_AUTOSCROLL); }},
+                             {ID_VIEW_CLEAR_OUTPUT, [this] { GetEditorDoc()->OnClearOutput(this); },
+                              [this] { return GetEditorDoc()->CanClearOutput(); }},
+                         });
 }
 
-void CEditorView::OnCopy(wxCommandEvent &)
+void CEditorView::Copy()
 {
     wxBusyCursor wait;
     if (m_model->SelectionActive())
         SetClipboardBytes(m_model->Copy());
 }
 
-void CEditorView::OnCut(wxCommandEvent &)
+void CEditorView::Cut()
 {
     if (!m_model->CanEditSelection())
         return;
@@ -432,7 +357,7 @@ void CEditorView::OnCut(wxCommandEvent &)
     Sync();
 }
 
-void CEditorView::OnPaste(wxCommandEvent &)
+void CEditorView::Paste()
 {
     std::string bytes;
     if (m_model->ReadOnly() || !GetClipboardBytes(bytes))
@@ -442,31 +367,21 @@ void CEditorView::OnPaste(wxCommandEvent &)
     Sync();
 }
 
-void CEditorView::OnUpdatePaste(wxUpdateUIEvent &event)
-{
-    event.Enable(!m_model->ReadOnly() && wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
-}
-
 // A new window on the same document starts where this one stands.
-void CEditorView::OnNewWindow(wxCommandEvent &)
+void CEditorView::NewWindow()
 {
     s_cloneSource = this;
     GetDocument()->GetDocumentTemplate()->CreateView(GetDocument());
     s_cloneSource = nullptr;
 }
 
-void CEditorView::OnUpdateSave(wxUpdateUIEvent &event)
+// Save follows the text's and the settings' changes; the document's modified mark with it.
+bool CEditorView::CanSave()
 {
-    CEditorDoc *doc = GetEditorDoc();
     const bool modified = !m_model->ReadOnly() && (GetTextObj().TestFlag(TextObj_MODIFIED) ||
                                                    (GetDocConfig().file.flags & CfgFile::Changed));
-    doc->SetDocModified(modified);
-    event.Enable(modified);
-}
-
-void CEditorView::OnUpdateOverwrite(wxUpdateUIEvent &event)
-{
-    event.Enable(m_model->Overwrite() && !m_model->ReadOnly());
+    GetEditorDoc()->SetDocModified(modified);
+    return modified;
 }
 
 // The status bar's caret fields act on the last focused view, so only that one claims them;
@@ -478,12 +393,6 @@ void CEditorView::OnUpdateCaretPanes(wxUpdateUIEvent &event)
         event.Enable(true);
     else
         event.Skip();
-}
-
-void CEditorView::OnUpdateAttribute(wxUpdateUIEvent &event)
-{
-    event.Enable(m_model->CanSetAttribute());
-    event.Check(m_model->AttributeSet(AttributeBit(event.GetId())));
 }
 
 // --- EditorViewHost ----------------------------------------------------------------------

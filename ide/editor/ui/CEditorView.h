@@ -93,16 +93,13 @@ private:
     void Compile();
     TextLine *RunToLine();
     void OnRunToCursor();
-    void OnToggleBreakpoint(wxCommandEvent &event);
-    void OnCopy(wxCommandEvent &event);
-    void OnCut(wxCommandEvent &event);
-    void OnPaste(wxCommandEvent &event);
-    void OnNewWindow(wxCommandEvent &event);
-    void OnUpdateSave(wxUpdateUIEvent &event);
-    void OnUpdateOverwrite(wxUpdateUIEvent &event);
+    void ToggleBreakpoint();
+    void Copy();
+    void Cut();
+    void Paste();
+    void NewWindow();
+    bool CanSave();
     void OnUpdateCaretPanes(wxUpdateUIEvent &event);
-    void OnUpdatePaste(wxUpdateUIEvent &event);
-    void OnUpdateAttribute(wxUpdateUIEvent &event);
     void Sync();
 
     std::unique_ptr<EditorViewModel> m_model;

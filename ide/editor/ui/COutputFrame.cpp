@@ -43,6 +43,8 @@ void COutputFrame::CreateViews(CEditorView *views[], int count)
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &COutputFrame::OnPageChanging, this);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &COutputFrame::OnPageChanged, this);
     Show();
+    // The frame became active before it had its views: the commands go to the shown tab now.
+    m_views[s_lastTab]->Activate(true);
 }
 
 int COutputFrame::ActiveTab() const

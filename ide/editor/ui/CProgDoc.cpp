@@ -119,15 +119,25 @@ void CProgDoc::RepaintViews()
     UpdateAllViews();
 }
 
-void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate)
+CEditorView *CProgDoc::ShowFirstView(bool activate)
 {
     CEditorView *view = FirstView();
-    if (!view)
-        return;
-    if (activate)
+    if (view && activate)
         view->BringForward();
-    if (first_line != 0)
+    return view;
+}
+
+void CProgDoc::GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate)
+{
+    CEditorView *view = ShowFirstView(activate);
+    if (view && first_line != 0)
         view->GoToProgLine(first_line, line, mark);
+}
+
+void CProgDoc::GoToLine(std::uint32_t line_idx, bool activate)
+{
+    if (CEditorView *view = ShowFirstView(activate))
+        view->GoToLine(line_idx);
 }
 
 void CProgDoc::ClearBreakpoints()
@@ -457,10 +467,11 @@ TextLine *CProgDoc::GetBreakLine(std::uint32_t line_idx)
     return m_config.file.IsProgramMode() && line && line->prog_line != 0 ? line : nullptr;
 }
 
-// A run stops where a breakpoint could: on a line with a program line number.
+// A run stops where a breakpoint could: on a line with a program line number. The stop
+// travels in the breakpoint list, which names files; a program never saved has none.
 TextLine *CProgDoc::GetRunToLine(std::uint32_t line_idx)
 {
-    return GetBreakLine(line_idx);
+    return m_core.Path().empty() ? nullptr : GetBreakLine(line_idx);
 }
 
 bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
@@ -481,10 +492,17 @@ bool CProgDoc::ToggleBreakpoint(std::uint32_t line_idx)
 std::unique_ptr<wxMenu> CProgDoc::GetContextMenu()
 {
     auto menu = std::make_unique<wxMenu>();
-    Commands_FillMenu(
-        *menu,
-        {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_EDIT_SELECT_ALL, 0, ID_VIEW_LINE_WRAP},
-        MenuKind::ProgramEditor);
+    // Bookmark stays disabled: nothing keeps bookmarks in a program.
+    Commands_FillMenu(*menu, {ID_EDIT_UNDO,      ID_EDIT_REDO,       0,
+                              ID_EDIT_CUT,       ID_EDIT_COPY,       ID_EDIT_PASTE,
+                              ID_EDIT_DELETE,    ID_EDIT_SELECT_ALL, 0,
+                              ID_EDIT_INDENT,    ID_EDIT_OUTDENT,    0,
+                              ID_EDIT_FIND,      ID_EDIT_FIND_NEXT,  ID_EDIT_REPLACE,
+                              ID_EDIT_GOTO_LINE, ID_EDIT_BOOKMARK,   0,
+                              ID_EDIT_LINEDRAW,  ID_ATTR_INVERSE,    ID_ATTR_BLINK,
+                              ID_ATTR_UNDERLINE, ID_ATTR_HALFBRIGHT, 0,
+                              ID_EDIT_PROPERTIES},
+                      MenuKind::ProgramEditor);
     return menu;
 }
 

@@ -37,6 +37,8 @@ public:
 
     // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
+    // Puts the caret on the text line of that index (from 0).
+    void GoToLine(std::uint32_t line_idx, bool activate);
     void ClearBreakpoints();
     // The title with " *" while the document is modified, as the main window's caption
     // shows it.
@@ -117,6 +119,8 @@ private:
     void ApplyReadOnly(const ExploreOpenRequestData &request);
     bool KeepsProtection();
     CEditorView *FirstView();
+    // The first view, brought to the front on request.
+    CEditorView *ShowFirstView(bool activate);
     void RepaintViews();
 
     Config m_config;

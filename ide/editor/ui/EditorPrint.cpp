@@ -6,6 +6,7 @@
 
 #include "editor/ui/CEditorPrintout.h"
 #include "editor/ui/CEditorView.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/PageSetup.h"
 
@@ -20,14 +21,11 @@ const CfgPageSetup &PageSetup()
 
 void EditorPrint_Bind(CEditorView &view)
 {
-    view.Bind(
-        wxEVT_MENU, [&view](wxCommandEvent &) { EditorPrint_Print(view); }, ID_FILE_PRINT);
-    view.Bind(
-        wxEVT_MENU, [&view](wxCommandEvent &) { EditorPrint_Preview(view); },
-        ID_FILE_PRINT_PREVIEW);
-    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-        view.Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent &event) { event.Enable(true); }, id);
+    const auto always = [] { return true; };
+    Commands_Bind(view, {
+                            {ID_FILE_PRINT, [&view] { EditorPrint_Print(view); }, always},
+                            {ID_FILE_PRINT_PREVIEW, [&view] { EditorPrint_Preview(view); }, always},
+                        });
 }
 
 void EditorPrint_Print(CEditorView &view)

@@ -10,6 +10,7 @@
 #include "editor/ui/EditorHost.h"
 #include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 #include "shell/ui/Workbench.h"
@@ -34,49 +35,33 @@ std::string Utf8(const std::string &bytes)
 
 void CEditorView::BindSearchCommands()
 {
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { OpenSearchDialog(false); }, ID_EDIT_FIND);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_FIND);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { OpenSearchDialog(true); }, ID_EDIT_REPLACE);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &e) { e.Enable(!m_model->ReadOnly()); },
-        ID_EDIT_REPLACE);
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent &) {
-            if (m_wnd)
-                m_wnd->SetFocus();
-            FindNext();
-        },
-        ID_EDIT_FIND_NEXT);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent &e) { e.Enable(true); }, ID_EDIT_FIND_NEXT);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { Compile(); }, ID_PROG_COMPILE);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            e.Enable(GetDocConfig().file.IsProgramMode() && GetEditorDoc()->CanCompile());
-        },
-        ID_PROG_COMPILE);
-    Bind(wxEVT_MENU, &CEditorView::OnToggleBreakpoint, this, ID_DEBUG_TOGGLE_BREAKPOINT);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) {
-            std::uint32_t line = 0;
-            e.Enable(m_model->SingleLine(line) && GetEditorDoc()->GetBreakLine(line));
-        },
-        ID_DEBUG_TOGGLE_BREAKPOINT);
-    // The command runs once the menu has gone, as a message the view posts to itself.
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent &) { CallAfter(&CEditorView::OnRunToCursor); },
-        ID_DEBUG_RUN_TO_CURSOR);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent &e) { e.Enable(RunToLine() && EditorHost::Get().CanRunToCursor()); },
-        ID_DEBUG_RUN_TO_CURSOR);
+    const auto always = [] { return true; };
+    Commands_Bind(
+        *this,
+        {
+            {ID_EDIT_FIND, [this] { OpenSearchDialog(false); }, always},
+            {ID_EDIT_REPLACE, [this] { OpenSearchDialog(true); },
+             [this] { return !m_model->ReadOnly(); }},
+            {ID_EDIT_FIND_NEXT,
+             [this] {
+                 if (m_wnd)
+                     m_wnd->SetFocus();
+                 FindNext();
+             },
+             always},
+            {ID_PROG_COMPILE, [this] { Compile(); },
+             [this] {
+                 return GetDocConfig().file.IsProgramMode() && GetEditorDoc()->CanCompile();
+             }},
+            {ID_DEBUG_TOGGLE_BREAKPOINT, [this] { ToggleBreakpoint(); },
+             [this] {
+                 std::uint32_t line = 0;
+                 return m_model->SingleLine(line) && GetEditorDoc()->GetBreakLine(line);
+             }},
+            // The command runs once the menu has gone, as a message the view posts to itself.
+            {ID_DEBUG_RUN_TO_CURSOR, [this] { CallAfter(&CEditorView::OnRunToCursor); },
+             [this] { return RunToLine() && EditorHost::Get().CanRunToCursor(); }},
+        });
 }
 
 // --- search ------------------------------------------------------------------------------
@@ -162,7 +147,7 @@ void CEditorView::Compile()
 }
 
 // The document repaints the gutters of its views when the mark changed.
-void CEditorView::OnToggleBreakpoint(wxCommandEvent &)
+void CEditorView::ToggleBreakpoint()
 {
     std::uint32_t line = 0;
     if (!m_model->SingleLine(line) || !GetEditorDoc()->ToggleBreakpoint(line))

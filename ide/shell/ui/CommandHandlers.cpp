@@ -1,6 +1,19 @@
 #include "shell/ui/CommandHandlers.h"
 
 #include <wx/event.h>
+#include <wx/menu.h>
+
+namespace {
+
+// A plain menu row takes no check mark (the toolkit refuses one); the command's button may.
+bool ShowsCheck(const wxUpdateUIEvent &event)
+{
+    const auto *menu = dynamic_cast<const wxMenu *>(event.GetEventObject());
+    const wxMenuItem *item = menu ? menu->FindItem(event.GetId()) : nullptr;
+    return !menu || (item && item->IsCheckable());
+}
+
+}  // namespace
 
 void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> handlers)
 {
@@ -13,9 +26,20 @@ void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> h
             wxEVT_UPDATE_UI,
             [enabled = handler.enabled, checked = handler.checked](wxUpdateUIEvent &event) {
                 event.Enable(!enabled || enabled());
-                if (checked)
+                if (checked && ShowsCheck(event))
                     event.Check(checked());
             },
             handler.id);
     }
+}
+
+bool Commands_RunKey(wxEvtHandler &window, int id)
+{
+    wxUpdateUIEvent update(id);
+    window.ProcessEvent(update);
+    if (update.GetSetEnabled() && !update.GetEnabled())
+        return false;
+    wxCommandEvent command(wxEVT_MENU, id);
+    window.ProcessEvent(command);
+    return true;
 }

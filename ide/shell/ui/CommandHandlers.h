@@ -16,3 +16,6 @@ struct CommandHandler {
 };
 
 void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> handlers);
+// Runs the command as a menu key does: only while the window's handler enables it. False
+// when it is disabled.
+bool Commands_RunKey(wxEvtHandler &window, int id);

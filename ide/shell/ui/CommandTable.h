@@ -42,12 +42,17 @@ struct CommandDef {
     const char *tip = nullptr;      // tool-bar tip; null: no button
     const char *art = nullptr;      // the desktop theme's picture for the button
     const char *picture = nullptr;  // our own picture (res/tools/<name>.svg) when no art fits
-    bool checkable = false;         // shows a checked state (a shown window, a running command)
+    bool checkable = false;  // an option switched on and off: a check item and a toggle button
+    // A command that runs for a while: its button shows it pressed meanwhile, its menu row is
+    // a plain item (a check box there would read as an option).
+    bool shows_running = false;
     // A document view handles it: with no view that does, it is disabled.
     bool view = false;
     unsigned kinds = kAllMenuKinds;  // the windows whose menus carry it
     // The text while the command would undo the state it names (Collapse for Expand).
     const char *undo_text = nullptr;
+
+    bool ButtonToggles() const { return checkable || shows_running; }
 };
 
 // Every command; one command may have rows for different kinds, each with its own text.

@@ -150,6 +150,17 @@ TEST_F(IdmFormat, UnlistedStatementsAndBlocksAreKept)
     EXPECT_EQ(dump.find("object Shape"), std::string::npos) << dump;
 }
 
+// A string goes on over line ends, in an object and in a kept block alike (the lines after it
+// keep their numbers, and one left open names the line it began on: see the errors below).
+TEST_F(IdmFormat, StringsGoOnOverLineEnds)
+{
+    const std::string file = "application App\n{\n  rule void R { s = \"two\nlines\"; }\n}\n"
+                             "window Main\n{\n  .text \"first\nsecond\";\n}\n";
+    std::string dump;
+    EXPECT_EQ(SaveOf(file, &dump), file);
+    EXPECT_NE(dump.find("first\nsecond"), std::string::npos) << dump;
+}
+
 TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
 {
     const struct {
@@ -187,6 +198,9 @@ TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
         {"format \"" + std::string(1024, 'a') + "\";", "main.idm, line 1: String is too long"},
         {std::string(33, 'A'), "main.idm, line 1: Identifier is too long"},
         {"window A\n{\n  .text \"open\n}", "main.idm, line 3: Missing quote"},
+        {"window Main\n{\n  .text \"a\nb\";\n  .x 1\n}", "main.idm, line 6: ';' expected"},
+        {"application App\n{\n  rule void R { s = \"a; }\n}\nwindow Main\n{\n}\n",
+         "main.idm, line 3: Missing quote"},
         {"application App\n{\n  rule void R { s = \"a\\\n}\n}\n",
          "main.idm, line 3: Missing quote"},
         {"application App\n{\n  rule void R { s = \"a; }\n}\n", "main.idm, line 3: Missing quote"},

@@ -89,7 +89,7 @@ public:
         return false;
     }
     std::string SaveDirectory() override { return "/save"; }
-    void Opened(DlgAnchor &) override {}
+    void Opened(DlgAnchor &first) override { opened = &first; }
     std::unique_ptr<DlgOutFile> OpenWriter(const std::string &path) override
     {
         ++writers;
@@ -105,6 +105,7 @@ public:
     std::vector<std::string> status;
     std::string edited;
     std::string save_as;
+    DlgAnchor *opened = nullptr;  // the dialog shown after the last open
     DlgAnswer save_answer = DlgAnswer::No;
     int writers = 0;
     bool commit_ok = true;

@@ -8,6 +8,8 @@
 #include "CanonicalFiles.h"
 #include "DlgDocHost.h"
 #include "DlpModules.h"
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
 
 namespace {
 
@@ -75,18 +77,78 @@ INSTANTIATE_TEST_SUITE_P(Files, FormatContexts, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
+// A reader error is one located message, and the open fails: the file is left as it is. An
+// IDM string left open in an application block names the line it began on.
 TEST(FormatContextErrors, AReaderErrorNamesItsLineAndTheOpenFails)
 {
+    const struct {
+        const char *ident;
+        const char *name;
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"dlp-ascii", "/d/bad.dlg", "Dialog Main {\n .x = \n}\n",
+         "/d/bad.dlg, line 3:\nConstant or symbolic value expected"},
+        {"dlp-idm", "/d/bad.idm",
+         "application App\n{\n  rule void R { s = \"open; }\n}\nwindow Main\n{\n}\n",
+         "/d/bad.idm, line 3:\nMissing quote"},
+    };
     DlpModules modules;
-    DlgDocHost host(*PluginID::Find("dlp-ascii"), 0);
-    host.AddFile("/d/bad.dlg", "Dialog Main {\n .x = \n}\n");
-    EXPECT_FALSE(host.Open("/d/bad.dlg"));
-    const std::vector<std::string> messages = host.Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().rfind("/d/bad.dlg, line 3:\nConstant or symbolic value expected", 0),
-              0U)
-        << messages.front();
-    EXPECT_EQ(messages.size(), 1U);  // one located error, no second box
+    for (const auto &c : cases) {
+        DlgDocHost host(*PluginID::Find(c.ident), 0);
+        host.AddFile(c.name, c.text);
+        EXPECT_FALSE(host.Open(c.name)) << c.name;
+        const std::vector<std::string> messages = host.Messages();
+        ASSERT_EQ(messages.size(), 1U) << c.name;  // one located error, no second box
+        EXPECT_EQ(messages.front().rfind(c.error, 0), 0U) << messages.front();
+    }
+}
+
+// A user first sees the file's first dialog, not the class defaults that a plug-in makes
+// before it reads; a file without a dialog offers its source, and a document whose dialogs
+// were all removed cannot be saved.
+struct FirstDialogCase {
+    const char *ident;
+    const char *name;
+    const char *text;
+    const char *first;  // null: the file holds no dialog
+};
+
+const FirstDialogCase kFirstDialogCases[] = {
+    {"dlp-ascii", "/d/two.dlg", "# top\n\nDialog Main {\n}\nDialog Second {\n}\n", "Main"},
+    {"dlp-idm", "/d/two.idm", "// top\n\nwindow Main\n{\n}\nwindow Second\n{\n}\n", "Main"},
+    {"dlp-ascii", "/d/none.dlg", "# nothing but a comment\n", nullptr},
+    {"dlp-idm", "/d/none.idm", "// nothing but a comment\n", nullptr},
+};
+
+TEST(FormatFirstDialog, TheFilesFirstDialogIsShownAndWithoutOneTheSourceIsOffered)
+{
+    DlpModules modules;
+    for (const FirstDialogCase &c : kFirstDialogCases) {
+        DlgDocHost host(*PluginID::Find(c.ident), 0);
+        host.AddFile(c.name, c.text);
+        const bool opened = host.Open(c.name);
+        if (!c.first) {
+            EXPECT_FALSE(opened) << c.name;
+            EXPECT_EQ(host.Messages(),
+                      std::vector<std::string>{
+                          "This dialog file does not contain any objects:\n\"" +
+                          std::string(c.name) + "\"\n\nDo you want to edit the source code?"});
+            continue;
+        }
+        ASSERT_TRUE(opened) << c.name;
+        ASSERT_TRUE(host.Opened() && host.Opened()->root_obj) << c.name;
+        EXPECT_EQ(host.Opened()->root_obj->name, c.first) << c.name;
+
+        DlgFileDoc &doc = host.Doc();
+        doc.RemoveDialog(*host.Opened());
+        doc.RemoveDialog(*doc.Root().FirstUserDialog());
+        EXPECT_FALSE(doc.SaveQuery(true)) << c.name << ": the question got No";
+        ASSERT_FALSE(host.Status().empty()) << c.name;
+        EXPECT_EQ(host.Status().back(),
+                  std::string(c.name) +
+                      " does not contain any dialog objects, unable to save file.");
+    }
 }
 
 }  // namespace

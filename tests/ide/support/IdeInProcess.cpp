@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -43,6 +44,12 @@ protected:
     void Exit(wxDialog *) override {}
 };
 
+std::vector<std::function<void(const fs::path &)>> &Preparations()
+{
+    static std::vector<std::function<void(const fs::path &)>> preparations;
+    return preparations;
+}
+
 // Starts the IDE once for the test program and ends it as the user's Exit does.
 class IdeEnvironment final : public ::testing::Environment {
 public:
@@ -56,6 +63,8 @@ public:
         setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (g_home / "etc").c_str(), 1);
         setenv("XDG_STATE_HOME", (g_home / "state").c_str(), 1);
+        for (const auto &prepare : Preparations())
+            prepare(g_home);
         static char name[] = "kestide";
         static char *argv[] = {name, nullptr};
         int argc = 1;
@@ -88,6 +97,12 @@ public:
     ::testing::AddGlobalTestEnvironment(new IdeEnvironment);
 
 }  // namespace
+
+bool BeforeStart(std::function<void(const fs::path &home)> prepare)
+{
+    Preparations().push_back(std::move(prepare));
+    return true;
+}
 
 CMainFrame *Frame()
 {

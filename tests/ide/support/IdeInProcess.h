@@ -16,6 +16,9 @@ class wxWindow;
 
 namespace ide_gui {
 
+// Has 'prepare' run in the private home before the IDE starts, for what a test program needs
+// from the start (plug-in directories, recent files); call it from a static initialiser.
+bool BeforeStart(std::function<void(const std::filesystem::path &home)> prepare);
 // The main window; null before the start and after the end.
 CMainFrame *Frame();
 // The private home of the run (settings below config/, state below state/).

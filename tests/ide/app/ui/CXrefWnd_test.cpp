@@ -36,9 +36,10 @@ const std::vector<std::string> kOpened = {
     "browse.tdlg|6", " Main|7",     "  Ok|11",  "  Box|9",
     "   Inner|11",   "  Cancel|11", " Other|7", "  Far|11",
 };
+// The move modifies the document: its node carries the mark.
 const std::vector<std::string> kDropped = {
-    "browse.tdlg|6", " Main|7",     "  Box|9",  "   Ok|11",
-    "   Inner|11",   "  Cancel|11", " Other|7", "  Far|11",
+    "browse.tdlg *|6", " Main|7",     "  Box|9",  "   Ok|11",
+    "   Inner|11",     "  Cancel|11", " Other|7", "  Far|11",
 };
 
 std::vector<std::string> Lines(const fs::path &path)

@@ -1,24 +1,89 @@
 // Every command that a window kind's menus carry is handled there: with a window of the kind
 // active, the frame's update of the command's menu row reaches a handler. The commands kept
 // disabled on purpose (no window handles them; the document manager greys them) are listed
-// per situation, and the test says when one of them becomes answered.
+// per situation, and the test says when one of them becomes answered. Then, per window kind,
+// a table says which commands are enabled in a stated situation, and each enabled one, sent
+// through the frame as its menu sends it, shows its effect.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <wx/clipbrd.h>
 #include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
+#include "dialog/DlgAnchor.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPropDoc.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
+#include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
 #include "editor/ui/COutputFrame.h"
+#include "editor/ui/Output.h"
 #include "explore/ui/CExploreFrame.h"
+#include "explore/ui/CFileView.h"
+#include "platform/SettingsStore.h"
+#include "shell/CfgRegistry.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/ToolPane.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The in-tree test plug-in is the IDE's dialog plug-in, and a dialog file of it is the first
+// recent file: the dialog window kinds open as a user opens them.
+constexpr const char *kDialogFile = "dialog Main Dialog\n"
+                                    "  width = 300\n"
+                                    "  height = 200\n"
+                                    "  child A Button\n"
+                                    "  end\n"
+                                    "end\n";
+
+fs::path DialogPath()
+{
+    return ide_gui::Home() / "form.tdlg";
+}
+
+[[maybe_unused]] const bool g_prepared = ide_gui::BeforeStart([](const fs::path &home) {
+    const fs::path etc = home / "etc-dir";
+    fs::create_directories(etc);
+    std::ofstream(etc / "dlp-test.tdlg") << kDialogFile;
+    std::ofstream(home / "form.tdlg") << kDialogFile;
+    SettingsStore user((home / "config" / "kestrel").string(), SettingsStore::Access::ReadWrite);
+    const std::string dirs = "SOFTWARE\\Vandrell\\Kestrel\\Directories";
+    const char *binary_dir = getenv("KEST_BINARY_DIR");
+    user.SetValue(
+        dirs, "lib",
+        SettingsValue::String(std::string(binary_dir ? binary_dir : ".") + "/tests/dialog-lib"));
+    user.SetValue(dirs, "etc", SettingsValue::String(etc.string()));
+    // A profile of the current layout keeps its recent files.
+    const std::string profile = Cfg_ProfileRoot;
+    user.SetValue(profile + "\\Version", "Configuration", SettingsValue::Dword(11));
+    user.SetString(profile + "\\Recent File List", "1", (home / "form.tdlg").string());
+    user.SetValue(profile + "\\Recent File List", "Total", SettingsValue::Dword(1));
+});
+
+std::string DialogFileText()
+{
+    std::stringstream text;
+    text << std::ifstream(DialogPath()).rdbuf();
+    return text.str();
+}
 
 using ide_gui::Command;
 using ide_gui::Frame;
@@ -109,15 +174,15 @@ protected:
 TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
 {
     // Kept disabled: nothing in the IDE keeps bookmarks or finds in files.
-    const std::set<int> text_gaps = {ID_EDIT_FIND_IN_FILES,   ID_EDIT_BOOKMARK,
-                                     ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
-                                     ID_EDIT_PREV_BOOKMARK,   ID_EDIT_CLEAR_BOOKMARKS};
+    const std::set<int> no_bookmarks = {ID_EDIT_FIND_IN_FILES,   ID_EDIT_BOOKMARK,
+                                        ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
+                                        ID_EDIT_PREV_BOOKMARK,   ID_EDIT_CLEAR_BOOKMARKS};
     const Situation situations[] = {
         {"no document", MenuKind::MainFrame, 0, [] { return true; }, {}},
         {"a new program", MenuKind::ProgramEditor, ID_NEW_FIRST,
-         [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; }, text_gaps},
+         [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; }, no_bookmarks},
         {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>,
-         text_gaps},
+         no_bookmarks},
         {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>, {}},
     };
     for (const Situation &s : situations) {
@@ -146,6 +211,254 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
                                      ? Frame()->GetActiveChild()->GetClassInfo()->GetClassName()
                                      : L"none");
     }
+}
+
+// --- what each window kind enables, and what its commands do --------------------------
+
+CEditorView *ActiveEditor()
+{
+    return dynamic_cast<CEditorView *>(ActiveView());
+}
+
+std::string AllText(CEditorView &view)
+{
+    std::string text;
+    for (TextLine *line = view.GetTextObj().FirstLine(); line; line = line->Next())
+        text += std::string(line->Data() ? line->Data() : "") + "\n";
+    return text;
+}
+
+bool ActiveTextHas(const char *word)
+{
+    CEditorView *view = ActiveEditor();
+    return view && AllText(*view).find(word) != std::string::npos;
+}
+
+std::string ClipboardText()
+{
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    return !!lock && wxTheClipboard->GetData(data) ? data.GetText().utf8_string() : std::string();
+}
+
+// Whether the frame's update of the command's menu row enables it.
+bool Enabled(int id)
+{
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(Frame());
+    return Frame()->ProcessWindowEvent(update) && (!update.GetSetEnabled() || update.GetEnabled());
+}
+
+// A modal window the command opened is answered with Cancel and its title kept.
+class ModalTitles final : public wxModalDialogHook {
+public:
+    ModalTitles() { Register(); }
+    ~ModalTitles() override { Unregister(); }
+    std::vector<wxString> titles;
+
+protected:
+    int Enter(wxDialog *dialog) override
+    {
+        titles.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog *) override {}
+};
+
+ModalTitles *g_modals = nullptr;
+
+bool AModalOpened()
+{
+    return g_modals && !g_modals->titles.empty();
+}
+
+// One step of a window kind's table: the command is enabled or not; an enabled one is sent
+// and 'done' must come to hold.
+struct Step {
+    int id;
+    bool enabled;
+    std::function<bool()> done = nullptr;
+};
+
+struct KindCase {
+    const char *what;
+    int opens;  // the command that makes a window of the kind active
+    std::function<bool()> active;
+    const char *typed;  // typed into the window once it is active; null: nothing
+    std::vector<Step> steps;
+};
+
+void Type(const char *text)
+{
+    wxUIActionSimulator keys;
+    for (const char *line = text; *line;) {
+        const char *end = strchr(line, '\n');
+        keys.Text(std::string(line, end ? end - line : strlen(line)).c_str());
+        if (!end)
+            break;
+        keys.Char(WXK_RETURN);
+        line = end + 1;
+    }
+    keys.Char(WXK_HOME, wxMOD_CONTROL);
+}
+
+bool SelectionActive()
+{
+    return ActiveEditor() && ActiveEditor()->Model().SelectionActive();
+}
+
+template <long Style>
+bool ExplorerShows()
+{
+    auto *explorer = dynamic_cast<CExploreFrame *>(Frame()->GetActiveChild());
+    return explorer && explorer->GetFileView()->HasFlag(Style);
+}
+
+CDlgEditView *ActiveDialogView()
+{
+    return dynamic_cast<CDlgEditView *>(ActiveView());
+}
+
+bool DialogShown()
+{
+    return ActiveDialogView() && ActiveDialogView()->Anchor();
+}
+
+CDlgEditDoc *DialogDoc()
+{
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (auto *dialog = dynamic_cast<CDlgEditDoc *>(doc))
+            return dialog;
+    return nullptr;
+}
+
+bool DialogModified()
+{
+    return DialogDoc() && DialogDoc()->IsModified();
+}
+
+bool DialogFileHasButton()
+{
+    return DialogFileText().find("child A") != std::string::npos;
+}
+
+TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
+{
+    const auto has_program = [] {
+        return ActiveEditor() && ActiveEditor()->GetDocConfig().file.IsProgramMode();
+    };
+    const auto has_text = [] {
+        return ActiveEditor() && !ActiveEditor()->GetDocConfig().file.IsProgramMode();
+    };
+    const KindCase cases[] = {
+        {"an untitled program with two typed lines",
+         ID_NEW_FIRST,
+         has_program,
+         "10 REM ONE\n20 REM TWO",
+         {
+             {ID_EDIT_COPY, false},
+             {ID_EDIT_CUT, false},
+             {ID_EDIT_BOOKMARK, false},
+             // Its stop would travel in the breakpoint list, which names files only.
+             {ID_EDIT_SELECT_ALL, true, SelectionActive},
+             {ID_EDIT_COPY, true,
+              [] { return ClipboardText().find("REM TWO") != std::string::npos; }},
+             {ID_EDIT_CUT, true, [] { return !ActiveTextHas("TWO"); }},
+             {ID_EDIT_UNDO, true, [] { return ActiveTextHas("TWO"); }},
+             {ID_EDIT_REDO, true, [] { return !ActiveTextHas("TWO"); }},
+             {ID_EDIT_PASTE, true, [] { return ActiveTextHas("TWO"); }},
+             {ID_FILE_SAVE, true},
+             // The Build tab takes the compiler's report.
+             {ID_PROG_COMPILE, true, [] { return !Output_IsTabEmpty(0); }},
+         }},
+        {"an untitled text",
+         ID_NEW_FIRST + 3,
+         has_text,
+         "10 REM ONE",
+         {
+             {ID_PROG_COMPILE, false},
+             {ID_EDIT_SELECT_ALL, true, SelectionActive},
+             {ID_EDIT_DELETE, true, [] { return !ActiveTextHas("ONE"); }},
+             {ID_EDIT_UNDO, true, [] { return ActiveTextHas("ONE"); }},
+         }},
+        {"the Output window",
+         ID_VIEW_OUTPUT,
+         ActiveChildIs<COutputFrame>,
+         nullptr,
+         {
+             {ID_EDIT_SELECT_ALL, true, SelectionActive},
+         }},
+        {"the recent dialog file, unchanged",
+         ID_RECENT_FIRST,
+         DialogShown,
+         nullptr,
+         {
+             {ID_FILE_SAVE, false},
+             {ID_EDIT_CUT, false},
+             {ID_EDIT_COPY, false},
+             {ID_EDIT_PASTE, false},
+             {ID_EDIT_DELETE, false},
+             {ID_EDIT_UNDO, false},
+             {ID_EDIT_SELECT_ALL, true, [] { return Enabled(ID_EDIT_DESELECT_ALL); }},
+             {ID_EDIT_DELETE, true, DialogModified},
+             {ID_FILE_SAVE, true, [] { return !DialogFileHasButton(); }},
+             {ID_EDIT_UNDO, true, DialogModified},
+             {ID_EDIT_PROPERTIES, true, AModalOpened},
+             {ID_EDIT_SELECT_ALL, true, [] { return Enabled(ID_EDIT_OBJECT_PROPERTIES); }},
+         }},
+        {"the property list of the changed dialog's button",
+         ID_EDIT_OBJECT_PROPERTIES,
+         ActiveChildIs<CDlgPropFrame>,
+         nullptr,
+         {
+             {ID_FILE_SAVE, true, DialogFileHasButton},
+             {ID_EDIT_REDO, true, DialogModified},
+             {ID_EDIT_PROPERTIES, true, AModalOpened},
+         }},
+        {"the Object Palette of the changed dialog",
+         ID_EDIT_OBJECT_PALETTE,
+         ActiveChildIs<CDlgPaletFrame>,
+         nullptr,
+         {
+             {ID_EDIT_REDO, false},
+             {ID_EDIT_UNDO, true, [] { return Enabled(ID_EDIT_REDO); }},
+             {ID_EDIT_PROPERTIES, true, AModalOpened},
+         }},
+        {"an explorer",
+         ID_EXPLORE_NEW,
+         ActiveChildIs<CExploreFrame>,
+         nullptr,
+         {
+             {ID_EXPLORE_NEW_FOLDER, false},
+             {ID_EXPLORE_DETAILS, true, ExplorerShows<wxLC_REPORT>},
+             {ID_EXPLORE_LIST, true, ExplorerShows<wxLC_LIST>},
+         }},
+    };
+    ModalTitles modals;
+    g_modals = &modals;
+    for (const KindCase &c : cases) {
+        modals.titles.clear();
+        Open(c.opens);
+        ASSERT_TRUE(RunUntil(c.active)) << c.what;
+        if (c.typed) {
+            Type(c.typed);
+            const std::string last = strrchr(c.typed, ' ') + 1;
+            ASSERT_TRUE(RunUntil([&] { return ActiveTextHas(last.c_str()); })) << c.what;
+        }
+        for (const Step &step : c.steps) {
+            const CommandDef *def = Commands_Find(step.id);
+            const std::string name = def && def->text ? def->text : std::to_string(step.id);
+            ASSERT_TRUE(
+                RunUntil([&] { return Enabled(step.id) == step.enabled; }, std::chrono::seconds(3)))
+                << c.what << ": " << name << (step.enabled ? " disabled" : " enabled");
+            if (!step.done)
+                continue;
+            Command(step.id);
+            EXPECT_TRUE(RunUntil(step.done, std::chrono::seconds(5)))
+                << c.what << ": " << name << " did nothing";
+        }
+    }
+    g_modals = nullptr;
 }
 
 }  // namespace

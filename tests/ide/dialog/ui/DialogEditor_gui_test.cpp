@@ -1,0 +1,470 @@
+// The dialog editor as a new user meets it, in the IDE started by the test program with the
+// real ASCII plug-in: File New shows the new dialog; objects come from the Object Palette
+// onto the canvas by press-move-release and by click-then-click; a must-be-root entry makes a
+// new dialog; a modified document is marked; and what was saved opens again the same.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "IdeInProcess.h"
+#include "MsgBoxCapture.h"
+#include "app/ui/CMainFrame.h"
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgPropRows.h"
+#include "dialog/DlgRoot.h"
+#include "dialog/DlgSelItem.h"
+#include "dialog/DlgTracker.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPaletTree.h"
+#include "dialog/ui/CDlgPropList.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "editor/EditorViewModel.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CProgDoc.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/Workbench.h"
+
+namespace {
+
+using ide_gui::Command;
+using ide_gui::Frame;
+using ide_gui::RunUntil;
+
+// The view of the dialog document opened last.
+CDlgEditView *NewestDialogView()
+{
+    CDlgEditView *newest = nullptr;
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector()) {
+        if (dynamic_cast<CDlgEditDoc *>(doc))
+            newest = dynamic_cast<CDlgEditView *>(doc->GetFirstView());
+    }
+    return newest;
+}
+
+std::string RootName(const CDlgEditView *view)
+{
+    const DlgAnchor *anchor = view ? view->Anchor() : nullptr;
+    return anchor && anchor->root_obj ? anchor->root_obj->name : std::string();
+}
+
+// The File New entry whose text names the kind, as the menu offers it; 0 when none.
+int FileNewEntry(wxMenu &menu, const wxString &kind)
+{
+    for (wxMenuItem *item : menu.GetMenuItems()) {
+        if (wxMenu *sub = item->GetSubMenu()) {
+            if (const int id = FileNewEntry(*sub, kind))
+                return id;
+        } else if (item->GetId() >= ID_NEW_FIRST && item->GetId() <= ID_NEW_LAST &&
+                   item->GetItemLabelText().Contains(kind)) {
+            return item->GetId();
+        }
+    }
+    return 0;
+}
+
+int AsciiDialogEntry()
+{
+    int id = 0;
+    RunUntil([&] { return (id = FileNewEntry(*Frame()->GetMenuBar()->GetMenu(0), "ASCII")); },
+             std::chrono::seconds(10));
+    return id;
+}
+
+// Lets the toolkit deliver what the display sent.
+void Settle()
+{
+    RunUntil([] { return false; }, std::chrono::milliseconds(150));
+}
+
+// The objects of the dialog's root object as class and name, in order.
+std::vector<std::string> Objects(const CDlgEditView &view)
+{
+    std::vector<std::string> objects;
+    const DlgObject *root = view.Anchor() ? view.Anchor()->root_obj : nullptr;
+    for (const DlgObject *obj = root ? root->GetHead() : nullptr; obj; obj = obj->next)
+        objects.push_back(std::string(obj->ClassName()) + " " + obj->name);
+    return objects;
+}
+
+// The names of the dialogs a user edits, in order.
+std::vector<std::string> Dialogs(const DlgRoot &root)
+{
+    std::vector<std::string> names;
+    for (const DlgAnchor *anchor = root.head; anchor; anchor = anchor->next)
+        if (anchor->IsUserDialog())
+            names.push_back(anchor->root_obj->name);
+    return names;
+}
+
+// The objects' places and sizes in their own units.
+std::map<std::string, std::vector<int>> Places(const CDlgEditView &view)
+{
+    std::map<std::string, std::vector<int>> places;
+    const DlgObject *root = view.Anchor() ? view.Anchor()->root_obj : nullptr;
+    for (const DlgObject *obj = root ? root->GetHead() : nullptr; obj; obj = obj->next) {
+        const DlgCoords at = obj->GetRect();
+        places[obj->name] = {at.x, at.y, at.w, at.h};
+    }
+    return places;
+}
+
+// The palette's entry with that text, in the tree's client coordinates.
+wxPoint EntryPoint(CDlgPaletTree &tree, const wxString &text)
+{
+    std::vector<wxTreeItemId> pending = {tree.GetRootItem()};
+    while (!pending.empty()) {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        wxRect rect;
+        if (item != tree.GetRootItem() && tree.GetItemText(item) == text) {
+            tree.EnsureVisible(item);
+            if (tree.GetBoundingRect(item, rect, true))
+                return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+        }
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+             child = tree.GetNextChild(item, cookie))
+            pending.push_back(child);
+    }
+    ADD_FAILURE() << "the palette has no entry " << text;
+    return {};
+}
+
+// The palette's pane beside the canvas.
+void ShowPaletteBeside(wxWindow &canvas)
+{
+    CDlgPaletTree *tree = DlgPalet_Tree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen() && canvas.IsShownOnScreen(); }))
+        << "palette and canvas are not shown together";
+    Settle();
+}
+
+void MoveInSteps(wxUIActionSimulator &mouse, wxPoint from, wxPoint to)
+{
+    constexpr int kSteps = 6;
+    for (int step = 1; step <= kSteps; ++step) {
+        mouse.MouseMove(from + (to - from) * step / kSteps);
+        Settle();
+    }
+}
+
+void PressMoveRelease(wxWindow &from, wxPoint from_point, wxWindow &to, wxPoint to_point)
+{
+    wxUIActionSimulator mouse;
+    const wxPoint start = from.ClientToScreen(from_point);
+    mouse.MouseMove(start);
+    Settle();
+    mouse.MouseDown();
+    Settle();
+    MoveInSteps(mouse, start, to.ClientToScreen(to_point));
+    mouse.MouseUp();
+    Settle();
+}
+
+void ClickThenClick(wxWindow &first, wxPoint first_point, wxWindow &second, wxPoint second_point)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(first.ClientToScreen(first_point));
+    Settle();
+    mouse.MouseClick();
+    Settle();
+    MoveInSteps(mouse, first.ClientToScreen(first_point), second.ClientToScreen(second_point));
+    mouse.MouseClick();
+    Settle();
+}
+
+// A point inside the dialog's root object, right and down from its top left by (dx, dy).
+wxPoint InDialog(CDlgEditView &view, int dx, int dy)
+{
+    DlgContextScope scope(*view.Anchor(), view.Origin());
+    const DlgRect canvas = view.Anchor()->root_obj->CanvasRect();
+    return {canvas.left + dx, canvas.top + dy};
+}
+
+// The middle of an object, and of the bottom-right handle of its tracker while it is selected.
+wxPoint Middle(const DlgRect &rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+DlgObject *Named(const CDlgEditView &view, const std::string &name)
+{
+    DlgObject *root = view.Anchor() ? view.Anchor()->root_obj : nullptr;
+    for (DlgObject *obj = root ? root->GetHead() : nullptr; obj; obj = obj->next)
+        if (obj->name == name)
+            return obj;
+    ADD_FAILURE() << "no object " << name << " among " << ::testing::PrintToString(Objects(view));
+    return nullptr;
+}
+
+wxPoint ObjectMiddle(CDlgEditView &view, const DlgObject &obj)
+{
+    DlgContextScope scope(*view.Anchor(), view.Origin());
+    return Middle(obj.CanvasRect());
+}
+
+wxPoint ResizeHandle(const DlgObject &obj)
+{
+    if (!obj.sel) {
+        ADD_FAILURE() << obj.name << " is not selected";
+        return {};
+    }
+    return Middle(DlgTracker_HandleRect(obj.sel->tracker, DlgHit_BOTTOMRIGHT, obj.sel->style));
+}
+
+// A click on the canvas away from the dialog makes its window the active one, with the focus.
+void ClickIntoCanvas(CDlgEditView &view)
+{
+    wxWindow &canvas = *view.Canvas();
+    ASSERT_TRUE(RunUntil([&] { return canvas.IsShownOnScreen(); }));
+    ide_gui::ClickAt(&canvas, canvas.GetClientSize().x - 4, canvas.GetClientSize().y - 4);
+    ASSERT_TRUE(RunUntil([&] {
+        return Frame()->GetActiveChild() == view.GetFrame() && wxWindow::FindFocus() == &canvas;
+    })) << "the click did not activate the dialog's window";
+}
+
+// Edit > Object Palette of the dialog view, once a click made it active; shown beside its
+// canvas.
+CDlgPaletTree *PaletteBeside(CDlgEditView &view)
+{
+    ClickIntoCanvas(view);
+    if (::testing::Test::HasFatalFailure())
+        return nullptr;
+    Command(ID_EDIT_OBJECT_PALETTE);
+    if (!RunUntil([] { return DlgPalet_Tree() && DlgPalet_Tree()->GetCount() > 0; })) {
+        ADD_FAILURE() << "Edit > Object Palette showed no palette";
+        return nullptr;
+    }
+    ShowPaletteBeside(*view.Canvas());
+    return ::testing::Test::HasFatalFailure() ? nullptr : DlgPalet_Tree();
+}
+
+// A Button by press, move and release, then an Edit by click, then click.
+void PlaceButtonAndEdit(CDlgEditView &view, CDlgPaletTree &tree)
+{
+    wxWindow &canvas = *view.Canvas();
+    PressMoveRelease(tree, EntryPoint(tree, "Button"), canvas, InDialog(view, 16, 16));
+    ASSERT_TRUE(RunUntil([&] { return Objects(view).size() == 1; }, std::chrono::seconds(5)))
+        << "press, move and release placed nothing";
+    ClickThenClick(tree, EntryPoint(tree, "Edit"), canvas, InDialog(view, 16, 80));
+    ASSERT_TRUE(RunUntil([&] { return Objects(view).size() == 2; }, std::chrono::seconds(5)))
+        << "click, then click placed nothing";
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"Button Untitled1", "Edit Untitled2"}));
+}
+
+// The property list among the main window's panes, once shown.
+CDlgPropList *PropertyList(wxWindow *window)
+{
+    if (auto *list = dynamic_cast<CDlgPropList *>(window))
+        return list->IsShownOnScreen() ? list : nullptr;
+    for (wxWindow *child : window->GetChildren())
+        if (CDlgPropList *list = PropertyList(child))
+            return list;
+    return nullptr;
+}
+
+// Types the text into the value of the property list's row of that native property: a double
+// click on the value opens its editor, Enter takes the text.
+void TypeProperty(CDlgPropList &list, std::int32_t native, const char *text)
+{
+    DlgPropItem *row = list.Rows().FindNative(native);
+    ASSERT_NE(row, nullptr);
+    list.EnsureVisible(list.ItemOf(*row));
+    Settle();
+    const wxRect cell =
+        list.GetItemRect(list.ItemOf(*row), list.GetColumn(CDlgPropList::COL_VALUE));
+    wxUIActionSimulator input;
+    input.MouseMove(list.ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)));
+    Settle();
+    input.MouseDblClick();
+    ASSERT_TRUE(RunUntil([&] { return list.Editor() != nullptr; }, std::chrono::seconds(5)))
+        << "no editor opened on the value";
+    input.Char('A', wxMOD_CONTROL);
+    input.Text(text);
+    input.Char(WXK_RETURN);
+    Settle();
+}
+
+class DialogEditorGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Frame())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+
+    // File New of an ASCII dialog; its view once it is active.
+    CDlgEditView *NewAsciiDialog()
+    {
+        const int entry = AsciiDialogEntry();
+        EXPECT_NE(entry, 0) << "File New offers no ASCII dialog";
+        if (!entry)
+            return nullptr;
+        CDlgEditView *before = NewestDialogView();
+        Command(entry);
+        EXPECT_TRUE(RunUntil([&] { return NewestDialogView() && NewestDialogView() != before; }));
+        return NewestDialogView();
+    }
+
+    // The file opened from the recent-file list, as the File menu offers it.
+    CDlgEditView *OpenRecent(const std::string &path)
+    {
+        Workbench::Get().AddRecentFile(path);
+        CDlgEditView *before = NewestDialogView();
+        Command(ID_RECENT_FIRST);
+        EXPECT_TRUE(RunUntil([&] { return NewestDialogView() && NewestDialogView() != before; }))
+            << path << " did not open";
+        return NewestDialogView();
+    }
+};
+
+TEST_F(DialogEditorGui, ANewDialogFileShowsItsDialog)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(RootName(view), "Untitled1") << "not the class defaults";
+    EXPECT_EQ(view->GetFrame()->GetLabel().AfterFirst('[').BeforeFirst(']'), "Untitled1");
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
+    EXPECT_TRUE(RunUntil([&] { return view->GetFrame()->GetLabel().EndsWith(" *"); }))
+        << "the window's title has no mark: " << view->GetFrame()->GetLabel();
+    EXPECT_TRUE(RunUntil([&] { return Frame()->GetTitle().EndsWith(" *"); }))
+        << "the caption has no mark: " << Frame()->GetTitle();
+}
+
+// Placed, moved and resized with the mouse, a property typed into the property list, saved
+// with Ctrl+S, closed and opened again: the same objects at the same places.
+TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
+{
+    const std::string path = (ide_gui::Home() / "form.dlg").string();
+    std::ofstream(path) << "# a form\n\nDialog Main {\n .w = 60\n .h = 20\n}\n";
+    CDlgEditView *view = OpenRecent(path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(RootName(view), "Main");
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
+    wxWindow &canvas = *view->Canvas();
+    DlgObject *button = Named(*view, "Untitled1");
+    DlgObject *edit = Named(*view, "Untitled2");
+    ASSERT_TRUE(button && edit);
+
+    const std::map<std::string, std::vector<int>> placed = Places(*view);
+    const wxPoint grip = ObjectMiddle(*view, *button);
+    ide_gui::ClickAt(&canvas, grip.x, grip.y);
+    ASSERT_TRUE(RunUntil([&] { return button->IsSelected(); }));
+    PressMoveRelease(canvas, grip, canvas, grip + wxPoint(40, 24));
+    EXPECT_TRUE(RunUntil([&] { return Places(*view)["Untitled1"] != placed.at("Untitled1"); }))
+        << "the drag did not move the button";
+    ide_gui::ClickAt(&canvas, ObjectMiddle(*view, *edit).x, ObjectMiddle(*view, *edit).y);
+    ASSERT_TRUE(RunUntil([&] { return edit->IsSelected(); }));
+    const wxPoint handle = ResizeHandle(*edit);
+    PressMoveRelease(canvas, handle, canvas, handle + wxPoint(48, 16));
+    EXPECT_TRUE(RunUntil([&] { return Places(*view)["Untitled2"] != placed.at("Untitled2"); }))
+        << "the handle did not resize the edit";
+
+    Command(ID_EDIT_OBJECT_PROPERTIES);
+    CDlgPropList *list = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (list = PropertyList(Frame())) && list->Object() == edit; }))
+        << "Edit > Object Properties showed no property list of the edit";
+    constexpr std::int32_t kNativeText = 15;
+    ASSERT_NO_FATAL_FAILURE(TypeProperty(*list, kNativeText, "Name"));
+    EXPECT_TRUE(RunUntil([&] { return edit->text == std::optional<std::string>("Name"); }))
+        << "the typed text did not reach the edit";
+
+    const std::map<std::string, std::vector<int>> saved = Places(*view);
+    ide_gui::ClickAt(&canvas, canvas.GetClientSize().x - 4, canvas.GetClientSize().y - 4);
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == &canvas; }));
+    wxUIActionSimulator().Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetDocument()->IsModified(); }));
+    view->GetFrame()->Close();
+    ASSERT_TRUE(RunUntil([&] { return !CDlgEditDoc::FindByPath(path, false, nullptr); }));
+
+    CDlgEditView *reopened = OpenRecent(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Objects(*reopened), (std::vector<std::string>{"Button Untitled1", "Edit Untitled2"}));
+    const DlgObject *edit_again = Named(*reopened, "Untitled2");
+    ASSERT_NE(edit_again, nullptr);
+    EXPECT_EQ(edit_again->text, std::optional<std::string>("Name"));
+    // The button's width came from its class default and is not written: it is left out here.
+    std::map<std::string, std::vector<int>> places = Places(*reopened);
+    EXPECT_EQ(places["Untitled2"], saved.at("Untitled2"));
+    places["Untitled1"].resize(2);
+    EXPECT_EQ(places["Untitled1"],
+              (std::vector<int>{saved.at("Untitled1")[0], saved.at("Untitled1")[1]}));
+}
+
+TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(tree->ClientToScreen(EntryPoint(*tree, "Dialog")));
+    Settle();
+    mouse.MouseDblClick();
+    const DlgRoot &root = view->Anchor()->Root();
+    EXPECT_TRUE(RunUntil([&] { return Dialogs(root).size() == 2; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Dialogs(root), (std::vector<std::string>{"Untitled1", "Untitled2"}));
+}
+
+TEST_F(DialogEditorGui, ClosingTheSecondWindowOfADialogLeavesTheFirstUnnumbered)
+{
+    CDlgEditView *first = NewAsciiDialog();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*first));
+    wxDocument &doc = *first->GetDocument();
+    Command(ID_WINDOW_NEW);
+    ASSERT_TRUE(RunUntil([&] { return doc.GetViewsVector().size() == 2; }));
+    wxWindow *second = doc.GetViewsVector()[1]->GetFrame();
+    const std::string title = doc.GetTitle().utf8_string() + " [Untitled1]";
+    EXPECT_EQ(first->GetFrame()->GetLabel().utf8_string(), title + ":1");
+    EXPECT_EQ(second->GetLabel().utf8_string(), title + ":2");
+    second->Close();
+    ASSERT_TRUE(RunUntil([&] { return doc.GetViewsVector().size() == 1; }));
+    EXPECT_EQ(first->GetFrame()->GetLabel().utf8_string(), title);
+}
+
+// A file the plug-in cannot read: Yes to editing its source opens it as text, at the line of
+// the error.
+TEST_F(DialogEditorGui, YesAfterALoadErrorOpensTheSourceAtTheErrorLine)
+{
+    const std::string path = (ide_gui::Home() / "broken.dlg").string();
+    std::ofstream(path) << "Dialog Main {\n .w = 60\n .x = \n}\n";
+    MsgBoxCapture boxes;
+    boxes.answer = MsgBox_IdYes;
+    Workbench::Get().AddRecentFile(path);
+    Command(ID_RECENT_FIRST);
+    CProgDoc *source = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (source = CProgDoc::FindByName(path)) != nullptr; }))
+        << "the source did not open";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("line 4"), std::string::npos) << boxes.shown[0].text;
+    auto *text = dynamic_cast<CEditorView *>(source->GetFirstView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return text->Model().Caret().line == 3; }))
+        << "the caret is on line index " << text->Model().Caret().line;
+    EXPECT_FALSE(CDlgEditDoc::FindByPath(path, false, nullptr)) << "the failed document stays";
+}
+
+}  // namespace
