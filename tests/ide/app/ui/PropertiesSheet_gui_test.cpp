@@ -23,6 +23,7 @@ namespace {
 using ide_gui::ClickAt;
 using ide_gui::Command;
 using ide_gui::RunUntil;
+using ide_gui::TypeInto;
 
 // Acts on each properties sheet once its modal loop runs; answers message boxes with OK and
 // keeps their texts; any other dialog is a failure.
@@ -125,18 +126,6 @@ void ChooseTab(CAppPropertySheet &sheet, const std::string &caption)
         if (book->GetSelection() == before)
             return;
     }
-}
-
-// Clicks into the field, replaces its text by typing and leaves the focus there.
-void TypeInto(wxTextCtrl *field, const std::string &text)
-{
-    ClickAt(field, 4, field->GetClientSize().y / 2);
-    if (!RunUntil([&] { return field->HasFocus(); }, std::chrono::seconds(2)))
-        field->SetFocus();
-    wxUIActionSimulator keys;
-    keys.Char('A', wxMOD_CONTROL);
-    keys.Text(text.c_str());
-    RunUntil([&] { return field->GetValue().utf8_string() == text; }, std::chrono::seconds(5));
 }
 
 void Escape(CAppPropertySheet &sheet)
