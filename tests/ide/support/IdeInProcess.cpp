@@ -9,7 +9,6 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/init.h>
-#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -104,11 +103,6 @@ void Command(wxWindow &target, int id)
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(&target);
     target.ProcessWindowEvent(command);
-}
-
-int MenuCommand(const std::string &menu, const std::string &label)
-{
-    return Frame()->GetMenuBar()->FindMenuItem(wxString::FromUTF8(menu), wxString::FromUTF8(label));
 }
 
 void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile)

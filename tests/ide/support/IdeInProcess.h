@@ -22,9 +22,6 @@ const std::filesystem::path &Home();
 void Command(int id);
 // Sends the command to another window (an explorer, a list) as its menu or tool bar does.
 void Command(wxWindow &target, int id);
-// The command of the main menu's item (in the menu or one of its submenus) with the label, as
-// a user finds it by its text; -1 when there is none.
-int MenuCommand(const std::string &menu, const std::string &label);
 // Starts what may run a loop of its own (a modal dialog, a Save As explorer) and carries out
 // 'meanwhile' inside that loop; returns once both have ended.
 void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile);
