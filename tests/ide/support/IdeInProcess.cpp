@@ -12,10 +12,13 @@
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "WaitUntil.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/TextLine.h"
@@ -32,6 +35,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_home;
+// The display's longest pause between the clicks of a double click, with a margin.
+constexpr int kDoubleClickMilliseconds = 600;
 
 // Answers every question with No while it lives.
 class AnswerNo final : public wxModalDialogHook {
@@ -116,21 +121,42 @@ const fs::path &Home()
 
 void Command(int id)
 {
+    Command(*Frame(), id);
+}
+
+void Command(wxWindow &target, int id)
+{
     wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(Frame());
-    Frame()->ProcessWindowEvent(command);
+    command.SetEventObject(&target);
+    target.ProcessWindowEvent(command);
+}
+
+void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile)
+{
+    // A timer, not a queued call: a loop of the IDE's own may dispatch only the display's
+    // events.
+    bool done = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        meanwhile();
+        done = true;
+    });
+    timer.StartOnce(1);
+    start();
+    EXPECT_TRUE(RunUntil([&] { return done; })) << "what ran meanwhile never ended";
+}
+
+fs::path OutputFile(const std::string &name)
+{
+    const char *build = getenv("KEST_BINARY_DIR");
+    const fs::path file = fs::path(build ? build : ".") / "test-output" / "ide_gui" / name;
+    fs::create_directories(file.parent_path());
+    return file;
 }
 
 bool RunUntil(const std::function<bool()> &done, std::chrono::milliseconds bound)
 {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    return true;
+    return WaitUntil(done, bound);
 }
 
 void ClickAt(wxWindow *window, int x, int y)
@@ -146,9 +172,28 @@ void ClickAt(wxWindow *window, int x, int y)
         ADD_FAILURE() << "another window covers the point to click";
         return;
     }
+    // Two clicks on one point in quick succession would be a double click.
+    static wxPoint last_point;
+    static auto last_time = std::chrono::steady_clock::time_point();
+    const auto apart = last_time + std::chrono::milliseconds(kDoubleClickMilliseconds);
+    if (at == last_point)
+        RunUntil([&] { return std::chrono::steady_clock::now() > apart; });
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     mouse.MouseClick();
+    last_point = at;
+    last_time = std::chrono::steady_clock::now();
+}
+
+void TypeInto(wxTextCtrl *field, const std::string &text)
+{
+    ClickAt(field, 4, field->GetClientSize().y / 2);
+    if (!RunUntil([&] { return field->HasFocus(); }, std::chrono::seconds(2)))
+        field->SetFocus();
+    wxUIActionSimulator keys;
+    keys.Char('A', wxMOD_CONTROL);
+    keys.Text(text.c_str());
+    RunUntil([&] { return field->GetValue().utf8_string() == text; }, std::chrono::seconds(5));
 }
 
 CEditorView *ActiveEditor()

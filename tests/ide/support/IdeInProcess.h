@@ -12,6 +12,7 @@
 
 class CEditorView;
 class CMainFrame;
+class wxTextCtrl;
 class wxWindow;
 
 namespace ide_gui {
@@ -25,6 +26,13 @@ CMainFrame *Frame();
 const std::filesystem::path &Home();
 // Sends the command to the main window as its menu does.
 void Command(int id);
+// Sends the command to another window (an explorer, a list) as its menu or tool bar does.
+void Command(wxWindow &target, int id);
+// Starts what may run a loop of its own (a modal dialog, a Save As explorer) and carries out
+// 'meanwhile' inside that loop; returns once both have ended.
+void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile);
+// A file below the build tree's test output: pictures a test leaves to be looked at.
+std::filesystem::path OutputFile(const std::string &name);
 // Lets the toolkit work until 'done' holds; false when the bound passed first.
 bool RunUntil(const std::function<bool()> &done,
               std::chrono::milliseconds bound = std::chrono::seconds(30));
@@ -50,5 +58,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+// Clicks into the field, replaces its text by typing and leaves the focus there.
+void TypeInto(wxTextCtrl *field, const std::string &text);
 
 }  // namespace ide_gui

@@ -119,17 +119,6 @@ void ChooseTab(CAppPropertySheet &sheet, const std::string &caption)
     }
 }
 
-void TypeInto(wxTextCtrl *field, const std::string &text)
-{
-    ClickAt(field, 4, field->GetClientSize().y / 2);
-    if (!RunUntil([&] { return field->HasFocus(); }, std::chrono::seconds(2)))
-        field->SetFocus();
-    wxUIActionSimulator keys;
-    keys.Char('A', wxMOD_CONTROL);
-    keys.Text(text.c_str());
-    RunUntil([&] { return field->GetValue().utf8_string() == text; }, std::chrono::seconds(5));
-}
-
 void ClickAndEnd(wxDialog &dialog, int button_id)
 {
     wxWindow *button = dialog.FindWindow(button_id);

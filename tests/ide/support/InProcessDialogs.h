@@ -42,8 +42,6 @@ std::vector<std::string> Tabs(CAppPropertySheet &sheet);
 // Goes to the tab with the caption as a user does when not every tab fits: a click on the
 // shown tab, then Ctrl+Page Down. Stops where the sheet refuses to leave a page.
 void ChooseTab(CAppPropertySheet &sheet, const std::string &caption);
-// Clicks into the field, replaces its text by typing and leaves the focus there.
-void TypeInto(wxTextCtrl *field, const std::string &text);
 // Clicks the dialog's button of the id and waits until the dialog has ended.
 void ClickAndEnd(wxDialog &dialog, int button_id);
 void Escape(wxDialog &dialog);

@@ -101,7 +101,7 @@ constexpr int kInputAttempts = 3;
 bool PointerTo(wxUIActionSimulator &sim, wxWindow &canvas, const InputWatch &watch, wxPoint at)
 {
     sim.MouseMove(canvas.ClientToScreen(at));
-    return Probe_WaitUntil([&] { return watch.last_motion == at; });
+    return WaitUntil([&] { return watch.last_motion == at; });
 }
 
 class Probe {
@@ -567,7 +567,7 @@ void Probe::Simulated()
         Reset();
         wxGetTopLevelParent(canvas)->Raise();
         m_s.view->GetFrame()->Raise();
-        if (!Probe_WaitUntil([canvas] { return canvas->IsShownOnScreen(); }))
+        if (!WaitUntil([canvas] { return canvas->IsShownOnScreen(); }))
             break;
         auto *watch = new InputWatch;
         canvas->PushEventHandler(watch);
@@ -592,15 +592,15 @@ std::string Probe::SimulatedDrag(wxWindow &canvas, const InputWatch &watch)
     if (!PointerTo(sim, canvas, watch, at - wxPoint(2, 2)) || !PointerTo(sim, canvas, watch, at))
         return "";
     sim.MouseClick();
-    if (!Probe_WaitUntil([&] { return watch.presses >= 1 && watch.releases >= 1; }))
+    if (!WaitUntil([&] { return watch.presses >= 1 && watch.releases >= 1; }))
         return "";
     sim.MouseDown();
-    bool reached = Probe_WaitUntil([&] { return watch.presses >= 2; });
+    bool reached = WaitUntil([&] { return watch.presses >= 2; });
     for (int step = 1; reached && step <= 4; ++step)
         reached = PointerTo(sim, canvas, watch, at + wxPoint(10 * step, 4 * step));
     // Released even after a lost step, so that the next attempt starts with the button up.
     sim.MouseUp();
-    if (!Probe_WaitUntil([&] { return watch.releases >= 2; }) || !reached)
+    if (!WaitUntil([&] { return watch.releases >= 2; }) || !reached)
         return "";
     return m_s.a->rect == before ? "unchanged" : "moved";
 }

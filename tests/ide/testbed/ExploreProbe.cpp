@@ -13,7 +13,6 @@
 #include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
-#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -21,7 +20,6 @@
 #include "ProbeSupport.h"
 #include "Screenshot.h"
 #include "app/ui/CKsApp.h"
-#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
@@ -177,34 +175,6 @@ void DialogSaveAs(const std::string &ident)
     RunSaveAs(doc, [doc] { return doc->SaveAs(); });
 }
 
-// Takes the screenshot once an open's progress has reached the percentage.
-void ShotAtProgress(const std::string &name, int percent)
-{
-    CProgDoc::SetProgressHook([name, percent, taken = false](std::int64_t) mutable {
-        CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
-        if (taken || !bar || bar->ProgressPercent() < percent)
-            return;
-        taken = true;
-        Write("progress-percent", std::to_string(bar->ProgressPercent()));
-        Screenshot_Save(CMainFrame::Get(),
-                        wxString::FromUTF8(ProbeDirectory() + "/" + name + ".png"));
-    });
-}
-
-// After that time, also while a later step still waits: the status bar's message and whether
-// the wait cursor shows.
-void ReportStatusLater(int milliseconds)
-{
-    auto *timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [timer](wxTimerEvent &) {
-        CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
-        Write("status", bar ? bar->PaneText(Slot_Message).utf8_string() : "(no status bar)");
-        Write("busy", wxIsBusy() ? "1" : "0");
-        wxTheApp->CallAfter([timer] { delete timer; });
-    });
-    timer->StartOnce(milliseconds);
-}
-
 // The last program document's title, file mode and read-only state.
 void DocState()
 {
@@ -259,36 +229,6 @@ void PressKey(const std::string &name)
     Current()->ProcessWindowEvent(key);
 }
 
-void ClickColumn(int column)
-{
-    CFileView *list = Current()->GetFileView();
-    wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
-    click.m_col = column;
-    click.SetEventObject(list);
-    list->ProcessWindowEvent(click);
-}
-
-// The context menu's entries with their checks, as the explorer updates them.
-void ContextMenu()
-{
-    std::unique_ptr<wxMenu> menu = CFileView::CreateContextMenu();
-    menu->UpdateUI(Current());
-    std::string items;
-    for (const wxMenuItem *item : menu->GetMenuItems())
-        items += (items.empty() ? "" : ",") + item->GetItemLabelText().utf8_string() +
-                 (item->IsChecked() ? "*" : "");
-    Write("context", items);
-}
-
-// A menu command chosen in the file list.
-void Command(int id)
-{
-    CFileView *list = Current()->GetFileView();
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(list);
-    list->ProcessWindowEvent(command);
-}
-
 using Step = std::function<void(std::istringstream &)>;
 
 // A step that reads one number and hands it on.
@@ -304,24 +244,6 @@ const std::map<std::string, Step> kSteps = {
     {"open", [](std::istringstream &) { Explore_Open(); }},
     {"saveas", [](std::istringstream &in) { SaveAs(Rest(in)); }},
     {"dlgsaveas", [](std::istringstream &in) { DialogSaveAs(Rest(in)); }},
-    {"progressshot",
-     [](std::istringstream &in) {
-         std::string name;
-         int percent = 0;
-         in >> name >> percent;
-         ShotAtProgress(name, percent);
-     }},
-    {"statusat",
-     [](std::istringstream &in) {
-         int milliseconds = 0;
-         in >> milliseconds;
-         ReportStatusLater(milliseconds);
-     }},
-    {"progress",
-     [](std::istringstream &) {
-         CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
-         Write("progress", std::to_string(bar ? bar->ProgressPercent() : -2));
-     }},
     {"select", [](std::istringstream &in) { SelectRows(Rest(in)); }},
     {"type",
      [](std::istringstream &in) {
@@ -334,34 +256,6 @@ const std::map<std::string, Step> kSteps = {
          int answer = 0;
          in >> answer;
          g_boxes.answers.push_back(answer);
-     }},
-    {"tree", [](std::istringstream &in) { Current()->GetDriveView()->SelectPath(Rest(in), true); }},
-    {"expand",
-     [](std::istringstream &in) {
-         CDriveView *tree = Current()->GetDriveView();
-         if (DriveNode *node = tree->GetNodeFromPath(Rest(in)))
-             tree->Expand(wxTreeItemId(node->item));
-     }},
-    {"collapse",
-     [](std::istringstream &in) {
-         CDriveView *tree = Current()->GetDriveView();
-         if (DriveNode *node = tree->GetNodeFromPath(Rest(in)))
-             tree->Collapse(wxTreeItemId(node->item));
-     }},
-    {"children",
-     [](std::istringstream &in) {
-         const std::string path = Rest(in);
-         CDriveView *tree = Current()->GetDriveView();
-         DriveNode *node = tree->GetNodeFromPath(path);
-         Write("children " + path,
-               node ? std::to_string(tree->GetChildrenCount(wxTreeItemId(node->item), false))
-                    : "none");
-     }},
-    {"style",
-     [](std::istringstream &in) {
-         unsigned style = 1;
-         in >> style;
-         Current()->GetFileView()->SetDisplayStyle(style);
      }},
     {"report",
      [](std::istringstream &) {
@@ -384,22 +278,13 @@ const std::map<std::string, Step> kSteps = {
      }},
     {"focused", [](std::istringstream &) { Write("focused", FocusedPane()); }},
     {"key", [](std::istringstream &in) { PressKey(Rest(in)); }},
-    {"sort", NumberStep(ClickColumn)},
-    {"context", [](std::istringstream &) { ContextMenu(); }},
-    {"command", NumberStep(Command)},
     {"doc", [](std::istringstream &) { DocState(); }},
     {"openas", NumberStep([](int row) { Current()->TopBar()->OpenAs()->SetSelection(row); })},
-    {"savemode", NumberStep([](int row) { Current()->TopBar()->SaveAs()->SetSelection(row); })},
     {"readonly",
      [](std::istringstream &in) {
          int checked = 0;
          in >> checked;
          CheckReadOnly(checked != 0);
-     }},
-    {"remove",
-     [](std::istringstream &in) {
-         std::error_code ignored;
-         std::filesystem::remove_all(Rest(in), ignored);
      }},
     {"shot",
      [](std::istringstream &in) {
@@ -411,9 +296,8 @@ const std::map<std::string, Step> kSteps = {
 };
 
 // The steps that need no explorer window.
-const std::set<std::string> kNoExplorerSteps = {"open",     "saveas", "dlgsaveas", "progressshot",
-                                                "progress", "answer", "report",    "docs",
-                                                "doc",      "shot",   "closemain", "statusat"};
+const std::set<std::string> kNoExplorerSteps = {"open", "saveas", "dlgsaveas", "answer",   "report",
+                                                "docs", "doc",    "shot",      "closemain"};
 
 // Runs one step after another, each when the display has settled and the step before has
 // ended. Only a Save As that waits in its own event loop lets the following steps run.

@@ -1,6 +1,5 @@
 #include "ProbeSupport.h"
 
-#include <chrono>
 #include <fstream>
 
 #include <wx/app.h>
@@ -37,21 +36,6 @@ void Probe_EnablePng()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-}
-
-bool Probe_WaitUntil(const std::function<bool()> &reached)
-{
-    constexpr auto kBound = std::chrono::seconds(30);
-    constexpr int kPollMilliseconds = 5;
-    const auto deadline = std::chrono::steady_clock::now() + kBound;
-    while (!reached()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxYield();
-        wxTheApp->ProcessIdle();  // as the event loop does once it has nothing else to do
-        wxMilliSleep(kPollMilliseconds);
-    }
-    return true;
 }
 
 void Probe_StartWithFrame(wxWindow &frame, wxTimer *runner, int milliseconds)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
+
 class wxTimer;
 class wxWindow;
 
@@ -18,8 +20,5 @@ void Probe_Write(const std::string &dir, const std::string &key, const std::stri
 std::vector<std::string> Probe_ReadSteps(const std::string &dir);
 // Screenshots need the PNG handler.
 void Probe_EnablePng();
-// Lets the toolkit run until the condition holds, as input from the display and drawing come
-// late on a loaded machine; false when it still does not after a generous bound.
-bool Probe_WaitUntil(const std::function<bool()> &reached);
 // Deletes the timer with the frame and starts it once after the delay.
 void Probe_StartWithFrame(wxWindow &frame, wxTimer *runner, int milliseconds);

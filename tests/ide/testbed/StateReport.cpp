@@ -170,7 +170,7 @@ bool CtrlNReachesFileNew(CMainFrame *frame)
     wxUIActionSimulator typing;
     typing.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
     typing.Char('N', wxMOD_CONTROL);
-    const bool reached = Probe_WaitUntil([catcher] { return catcher->reached; });
+    const bool reached = WaitUntil([catcher] { return catcher->reached; });
     frame->PopEventHandler(true);
     return reached;
 }
@@ -222,7 +222,7 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
     wxUIActionSimulator mouse;
     mouse.MouseMove(bar->ClientToScreen(tool.GetPosition() + tool.GetSize() / 2));
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    Probe_WaitUntil([clicker] { return clicker->closed; });
+    WaitUntil([clicker] { return clicker->closed; });
     const int command = clicker->command;
     frame->PopEventHandler(true);
     for (const ToolBarDef &def : kMainToolBars)

@@ -101,7 +101,7 @@ void ReportEditBar(const char *key)
         event.Skip();
     };
     EditBar()->Bind(wxEVT_IDLE, note);
-    Probe_WaitUntil([&idled] { return idled; });
+    WaitUntil([&idled] { return idled; });
     EditBar()->Unbind(wxEVT_IDLE, note);
     wxWindow *box = EditBar()->FindWindow(ID_EDIT_FIND_BOX);
     Write(key, std::string(MainToolBar_ShowsFindButton(EditBar()) ? "button" : "box") +
@@ -169,7 +169,7 @@ std::vector<std::function<void()>> Steps()
         },
         [] {
             CPositionField *line = Bar().Field(Field_Line);
-            Write("goto_focus", Flag(Probe_WaitUntil([line] { return IsFocused(line); })));
+            Write("goto_focus", Flag(WaitUntil([line] { return IsFocused(line); })));
             const wxString before = line->GetValue();
             line->ChangeValue("0");
             SendKey(line, wxEVT_KEY_DOWN, WXK_RETURN);
@@ -177,7 +177,7 @@ std::vector<std::function<void()>> Steps()
                 "line_zero_moved",
                 Flag(CEditorView::GetLastFocused()->Model().Caret().line != 0 || !IsFocused(line)));
             SendKey(line, wxEVT_KEY_DOWN, WXK_ESCAPE);
-            Write("escape_focus", Flag(Probe_WaitUntil([] {
+            Write("escape_focus", Flag(WaitUntil([] {
                       return IsFocused(CEditorView::GetLastFocused()->Window());
                   })));
             line->ChangeValue(before);

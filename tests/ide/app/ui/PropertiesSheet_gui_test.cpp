@@ -2,6 +2,9 @@
 // command, its tabs clicked and its fields typed into with the display's own mouse and keys.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,9 @@
 
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
+#include "Screenshot.h"
 #include "app/ui/CAppPropertySheet.h"
+#include "app/ui/CMainFrame.h"
 #include "shell/PropPages.h"
 #include "shell/ui/KsIds.h"
 
@@ -23,6 +28,12 @@ using ide_gui::OnSheet;
 using ide_gui::Shown;
 using ide_gui::Tabs;
 using ide_gui::TypeInto;
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PropertiesSheetGui : public ::testing::Test {
 protected:
@@ -89,6 +100,37 @@ TEST_F(PropertiesSheetGui, AnIntervalOutOfRangeKeepsGeneralInFront)
         EXPECT_EQ(shown, c.shown) << "interval " << c.interval;
         EXPECT_EQ(hook.boxes.size(), c.boxes) << "interval " << c.interval;
     }
+}
+
+// Each page shows itself: no two pictures of the pages are alike. The main window shows the
+// Browse bar's Help tab once the sheet is gone.
+TEST_F(PropertiesSheetGui, EveryPageShowsItsOwnForm)
+{
+    std::vector<std::string> tabs;
+    std::set<std::string> pictures;
+    PropSheetMemory::lastActivePage = AppPropPage_General;
+    {
+        DialogActor hook(OnSheet([&](CAppPropertySheet &sheet) {
+            tabs = Tabs(sheet);
+            for (const std::string &tab : tabs) {
+                ChooseTab(sheet, tab);
+                ASSERT_EQ(Shown(sheet), tab);
+                sheet.Refresh();
+                sheet.Update();
+                const std::filesystem::path shot =
+                    ide_gui::OutputFile("properties/page-" + tab + ".png");
+                Screenshot_WriteClient(&sheet, wxString(shot.string()));
+                pictures.insert(FileBytes(shot.string()));
+            }
+            Escape(sheet);
+        }));
+        Command(ID_APP_PROPERTIES);
+    }
+    EXPECT_EQ(pictures.size(), tabs.size());
+    const std::filesystem::path help = ide_gui::OutputFile("properties/help-tab.png");
+    std::filesystem::remove(help);
+    Screenshot_Save(ide_gui::Frame(), wxString(help.string()));
+    EXPECT_TRUE(std::filesystem::exists(help));
 }
 
 }  // namespace

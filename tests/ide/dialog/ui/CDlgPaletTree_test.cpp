@@ -14,7 +14,7 @@
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
-#include "ProbeSupport.h"
+#include "WaitUntil.h"
 #include "dialog/DlgPaletList.h"
 #include "dialog/ui/PaletteDrag.h"
 
@@ -208,7 +208,7 @@ TEST_F(PaletTreeTest, AfterACtrlDropTheNextDragWaitsForTheRelease)
     wxUIActionSimulator sim;
     sim.MouseMove(m_target->ClientToScreen(wxPoint(40, 30)));
     sim.MouseDown();
-    if (!Probe_WaitUntil([] { return wxGetMouseState().LeftIsDown(); })) {
+    if (!WaitUntil([] { return wxGetMouseState().LeftIsDown(); })) {
         sim.MouseUp();
         GTEST_SKIP() << "the display took no press";
     }
@@ -216,7 +216,7 @@ TEST_F(PaletTreeTest, AfterACtrlDropTheNextDragWaitsForTheRelease)
     EXPECT_TRUE(PaletteDrag::Active());
     EXPECT_FALSE(m_tree->HasCapture()) << "no drag while the button is held";
     sim.MouseUp();
-    EXPECT_TRUE(Probe_WaitUntil([this] { return m_tree->HasCapture(); }));
+    EXPECT_TRUE(WaitUntil([this] { return m_tree->HasCapture(); }));
     EXPECT_TRUE(PaletteDrag::Active());
     EXPECT_TRUE(m_target->drops.empty());
 }

@@ -14,8 +14,8 @@
 
 #include "DlgFakes.h"
 #include "ModalDriver.h"
-#include "ProbeSupport.h"
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/ui/CArrayMemberDlg.h"
 #include "shell/ui/KsIds.h"
@@ -43,7 +43,7 @@ protected:
         m_list->ShowObject(m_model.doc, *m_obj);
         for (const char *group : {"General", "Layout"})
             Expand(group);
-        ASSERT_TRUE(Probe_WaitUntil([this] { return m_frame->IsShownOnScreen(); }));
+        ASSERT_TRUE(WaitUntil([this] { return m_frame->IsShownOnScreen(); }));
     }
     void TearDown() override
     {
@@ -51,8 +51,7 @@ protected:
         if (m_frame) {
             m_frame->Hide();
             m_frame->Destroy();
-            Probe_WaitUntil(
-                [frame = m_frame] { return !wxTheApp->IsScheduledForDestruction(frame); });
+            WaitUntil([frame = m_frame] { return !wxTheApp->IsScheduledForDestruction(frame); });
         }
     }
     // The list remembers opened groups for the program run: only a closed one is toggled.
@@ -111,14 +110,14 @@ TEST_F(PropListTest, EditCommitsThroughTheEditorAndUndoes)
 {
     m_list->Select(m_list->ItemOf(Row("count")));
     Char(WXK_RETURN);
-    ASSERT_TRUE(Probe_WaitUntil([this] { return dynamic_cast<wxTextCtrl *>(m_list->Editor()); }))
+    ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<wxTextCtrl *>(m_list->Editor()); }))
         << "no editor opened";
     auto *editor = dynamic_cast<wxTextCtrl *>(m_list->Editor());
     EXPECT_EQ(editor->GetValue(), "0");
     editor->SetValue("12x");
     Screenshot_Save(m_frame, (OutputDir() / "properties.png").string());
     m_list->GetColumn(CDlgPropList::COL_VALUE)->GetRenderer()->FinishEditing();
-    Probe_WaitUntil([this] { return !m_sink.errors.empty(); });
+    WaitUntil([this] { return !m_sink.errors.empty(); });
     EXPECT_EQ(m_sink.errors, std::vector<std::string>{"Failed to convert 12x to integer."});
     EXPECT_EQ(m_obj->props.Find("count", -1), nullptr);
 

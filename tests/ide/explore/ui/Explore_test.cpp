@@ -1,11 +1,7 @@
 // The explorer windows in kestide on the display, browsing the fake runtime server: the
-// probe carries out the steps, answers the message boxes and writes what it saw.
+// probe carries out the steps, answers the message boxes and writes what it saw. (The
+// explorer's other gui tests run in the test process: Explore_gui_test.cpp.)
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -94,62 +90,10 @@ protected:
         return values;
     }
 
-    static int Count(const std::string &text, const std::string &part)
-    {
-        int count = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-
     std::unique_ptr<KestideRun> m_run;
     fs::path m_probe;
     std::unique_ptr<FakeRuntime> m_fake;
 };
-
-TEST_F(ExploreGui, OpenExplorerSelectsOpensAndNavigates)
-{
-    const auto out = Run("open\n"
-                         "report\n"
-                         "select a.prog b.prog\n"
-                         "report\n"
-                         "shot open-explorer\n"
-                         "ok\n"
-                         "type sub\n"
-                         "ok\n"
-                         "report\n"
-                         "type newprog\n"
-                         "answer 7\n"
-                         "ok\n"
-                         "style 0\n"
-                         "report\n"
-                         "open\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto titles = Values(out, "title");
-    const auto names = Values(out, "names");
-    const auto rows = Values(out, "rows");
-    ASSERT_EQ(titles.size(), 5U);
-    EXPECT_EQ(titles[0], "Open [localhost://usr/prog]");
-    EXPECT_EQ(rows[0], "deep,sub,a.prog,b.prog") << "directories first, the filter hides notes.txt";
-    EXPECT_EQ(names[1], "a.prog; b.prog");
-    EXPECT_EQ(titles[2], "Open [localhost://usr/prog/sub]") << "a directory name navigates";
-    EXPECT_EQ(names[2], "");
-    const std::string log = m_fake->Log();
-    EXPECT_NE(log.find("op 61 path=usr/prog pattern=a.prog mode=1"), std::string::npos) << log;
-    EXPECT_NE(log.find("op 61 path=usr/prog pattern=b.prog mode=1"), std::string::npos) << log;
-    const auto boxes = Values(out, "box");
-    bool offered = false;
-    for (const std::string &box : boxes)
-        offered = offered || box == "Open|localhost://usr/prog/sub/newprog.PROG\\nThis file does "
-                                    "not exist.\\nDo you want to create a new file?";
-    EXPECT_TRUE(offered) << ::testing::PrintToString(boxes);
-    const auto report_view = Values(out, "report-view");
-    EXPECT_EQ(report_view[3], "0") << "Large Icons in this explorer";
-    EXPECT_EQ(report_view[4], "1") << "the next explorer opens in Details";
-    EXPECT_EQ(Values(out, "explorers").back(), "2");
-    EXPECT_TRUE(fs::exists(m_probe / "open-explorer.png"));
-}
 
 TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
 {
@@ -190,28 +134,6 @@ TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
     EXPECT_TRUE(fs::exists(m_probe / "saveas-explorer.png"));
 }
 
-TEST_F(ExploreGui, ADocumentsSaveAsRunsTheExplorerWithItsProposedName)
-{
-    const fs::path saved = m_run->home / "saved.txt";
-    const auto out = Run("saveas\n"
-                         "report\n"
-                         "savemode 3\n"
-                         "type " +
-                         saved.string() +
-                         "\n"
-                         "ok\n"
-                         "doc\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto names = Values(out, "names");
-    ASSERT_EQ(names.size(), 1U);
-    EXPECT_EQ(names[0].rfind("Prog", 0), 0U) << names[0];
-    EXPECT_EQ(names[0].substr(names[0].size() - 5), ".PROG") << "title and the mode's extension";
-    EXPECT_EQ(Values(out, "saveas"), std::vector<std::string>{"1"});
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_EQ(Values(out, "doc"), std::vector<std::string>{"saved.txt 4 0"})
-        << "named after the file, in the mode chosen in the explorer";
-}
-
 // Each "doc" line: title, file mode, read-only.
 TEST_F(ExploreGui, OpenAsAndReadOnlyReachTheOpenedAndTheCreatedDocument)
 {
@@ -233,44 +155,6 @@ TEST_F(ExploreGui, OpenAsAndReadOnlyReachTheOpenedAndTheCreatedDocument)
            "the new file is named and takes its mode from the name";
     const std::string log = m_fake->Log();
     EXPECT_NE(log.find("op 70"), std::string::npos) << log;
-}
-
-TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
-{
-    const auto out = Run("open\n"
-                         "children localhost://usr\n"
-                         "collapse localhost://usr\n"
-                         "children localhost://usr\n"
-                         "remove " +
-                         m_fake->Root() +
-                         "/usr/prog\n"
-                         "expand localhost://usr\n"
-                         "children localhost://usr\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    EXPECT_EQ(Values(out, "children localhost://usr"), (std::vector<std::string>{"1", "1", "0"}))
-        << "prog, then the placeholder of a collapsed directory, then nothing";
-    EXPECT_EQ(Values(out, "rows"), std::vector<std::string>{""});
-}
-
-TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
-{
-    const auto out = Run("open\n"
-                         "tree localhost://\n"
-                         "report\n"
-                         "collapse localhost://usr\n"
-                         "expand localhost://usr\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto rows = Values(out, "rows");
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0], "[usr]") << "the server's top-level entries, by display name";
-    EXPECT_EQ(rows[1], "prog");
-    const std::string log = m_fake->Log();
-    EXPECT_GE(Count(log, "op 60\n"), 1) << log;
-    EXPECT_GE(Count(log, "op 61 path=usr pattern= mode=0\n"), 2)
-        << "collapse then expand lists the directory again\n"
-        << log;
 }
 
 // Tab walks tree, file list and name field and round again; Enter acts on the name field;
@@ -297,37 +181,6 @@ TEST_F(ExploreGui, KeysMoveTheFocusActAndClose)
     const auto explorers = Values(out, "explorers");
     ASSERT_EQ(explorers.size(), 2U);
     EXPECT_EQ(std::stoi(explorers[1]), std::stoi(explorers[0]) - 1) << "Escape closed it";
-}
-
-// Size sorts directories first, then files by size; Name sorts back; the context menu checks
-// the current style and switches it.
-TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
-{
-    const std::string dir = m_fake->Root() + "/usr/prog/";
-    std::ofstream(dir + "b.prog") << std::string(40, 'x');
-    std::ofstream(dir + "c.prog") << "1";
-    const auto out = Run("open\n"
-                         "sort 1\n"
-                         "report\n"
-                         "sort 0\n"
-                         "report\n"
-                         "context\n"
-                         "command " +
-                         std::to_string(ID_EXPLORE_LIST) +
-                         "\n"
-                         "context\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto rows = Values(out, "rows");
-    ASSERT_EQ(rows.size(), 3U);
-    EXPECT_TRUE(rows[0] == "deep,sub,c.prog,a.prog,b.prog" ||
-                rows[0] == "sub,deep,c.prog,a.prog,b.prog")
-        << rows[0];
-    EXPECT_EQ(rows[1], "deep,sub,a.prog,b.prog,c.prog");
-    EXPECT_EQ(Values(out, "context"),
-              (std::vector<std::string>{"Large Icons,Small Icons,List,Details*",
-                                        "Large Icons,Small Icons,List*,Details"}));
-    EXPECT_EQ(Values(out, "report-view")[2], "0");
 }
 
 // Dialog documents save through their plug-in's "Save as:" types: the IDM document under a
@@ -380,109 +233,6 @@ TEST_F(ExploreGui, DialogDocumentsSaveAndOpenThroughTheirPlugins)
     EXPECT_EQ(Values(out, "docs"),
               std::vector<std::string>{"first.idm,second.dlg,claimed.dlg,fresh.idm"});
     EXPECT_TRUE(fs::exists(m_probe / "dialog-saveas-explorer.png"));
-}
-
-// A long program opened from the explorer shows its progress in the status bar while it is
-// read: the picture is taken from within the open, at half the gauge.
-TEST_F(ExploreGui, ALongProgramShowsItsProgressWhileItOpens)
-{
-    constexpr int lines = 9000;
-    const fs::path program = m_run->home / "long.txt";
-    {
-        std::ofstream text(program);
-        for (int line = 1; line <= lines; ++line)
-            text << line * 10 << " PRINT \"line " << line << "\"\n";
-    }
-    const auto out = Run("progressshot open-progress 50\n"
-                         "open\n"
-                         "openas 2\n"
-                         "type " +
-                         program.string() +
-                         "\n"
-                         "ok\n"
-                         "progress\n"
-                         "docs\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto shown = Values(out, "progress-percent");
-    ASSERT_EQ(shown.size(), 1U) << "one picture, taken while the gauge showed";
-    EXPECT_GE(std::stoi(shown[0]), 50);
-    EXPECT_LT(std::stoi(shown[0]), 100);
-    EXPECT_EQ(Values(out, "progress"), std::vector<std::string>{"-1"}) << "ended with the open";
-    EXPECT_EQ(Values(out, "docs"), std::vector<std::string>{"long.txt"});
-    EXPECT_GT(fs::file_size(m_probe / "open-progress.png"), 1000U);
-}
-
-// The server refuses its first top-level listing.
-class ExploreGuiRefused : public ExploreGui {
-protected:
-    std::string FakeScript() const override { return "on 60\nreply i16 1 str \"Access denied\"\n"; }
-};
-
-TEST_F(ExploreGuiRefused, AFailedListingShowsItsBoxAndTheExplorerStaysUsable)
-{
-    const auto out = Run("open\n"
-                         "report\n"
-                         "tree localhost://usr/prog\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto boxes = Values(out, "box");
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes[0].find("Access denied"), std::string::npos) << boxes[0];
-    const auto titles = Values(out, "title");
-    ASSERT_EQ(titles.size(), 2U);
-    EXPECT_EQ(titles[0], "Open") << "the remembered directory could not be listed";
-    EXPECT_EQ(titles[1], "Open [localhost://usr/prog]");
-    EXPECT_EQ(Values(out, "rows")[1], "deep,sub,a.prog,b.prog");
-}
-
-// "localhost" is a port that takes no more connections: its queue is full, so a connect
-// waits without an answer until its time runs out.
-class ExploreGuiUnanswered : public ExploreGui {
-protected:
-    void SetUp() override
-    {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr *>(&address), length), 0);
-        ASSERT_EQ(listen(m_listener, 0), 0);
-        ASSERT_EQ(getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
-        m_port = std::to_string(ntohs(address.sin_port));
-        for (int &filler : m_fillers) {
-            filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        }
-        ExploreGui::SetUp();
-    }
-    void TearDown() override
-    {
-        for (int filler : m_fillers)
-            close(filler);
-        close(m_listener);
-    }
-    std::string ServerPort() const override { return m_port; }
-
-    int m_listener = -1;
-    int m_fillers[2] = {-1, -1};
-    std::string m_port;
-};
-
-// While the connect waits, the status bar names the server and the wait cursor shows; when
-// the time is up, both end.
-TEST_F(ExploreGuiUnanswered, ConnectingShowsTheServerAtOnce)
-{
-    const auto out = Run("statusat 2000\n"
-                         "open\n"
-                         "statusat 100\n"
-                         "report\n");
-    ASSERT_EQ(Values(out, "end"), std::vector<std::string>{"1"});
-    const auto status = Values(out, "status");
-    ASSERT_EQ(status.size(), 2U);
-    EXPECT_EQ(status[0], "Trying to connect to localhost:" + m_port + "...");
-    EXPECT_EQ(status[1], "For Help, press F1");
-    EXPECT_EQ(Values(out, "busy"), (std::vector<std::string>{"1", "0"}));
 }
 
 }  // namespace

@@ -1,0 +1,655 @@
+// The explorer windows in the IDE started by the test program, browsing the fake runtime
+// server: opened from the main window's commands, driven with the display's own mouse and
+// keys, their message boxes answered by the test. (Save As twice, Open As with Read-only,
+// the focus keys and the dialog documents still run through the probe: Explore_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "FakeRuntime.h"
+#include "IdeInProcess.h"
+#include "Screenshot.h"
+#include "app/ui/CKsApp.h"
+#include "app/ui/CKsStatusBar.h"
+#include "app/ui/CMainFrame.h"
+#include "editor/TextObj.h"
+#include "editor/ui/CEditorDoc.h"
+#include "editor/ui/CProgDoc.h"
+#include "explore/ui/CDriveView.h"
+#include "explore/ui/CExploreBars.h"
+#include "explore/ui/CExploreDoc.h"
+#include "explore/ui/CExploreFrame.h"
+#include "explore/ui/CFileView.h"
+#include "explore/ui/Explore.h"
+#include "explore/ui/FileCombos.h"
+#include "platform/MsgBox.h"
+#include "server/PswdCipher.h"
+#include "server/ServerInfo.h"
+#include "server/SrvConn.h"
+#include "shell/CfgExplore.h"
+#include "shell/CfgRegistry.h"
+#include "shell/FileNewMenu.h"
+#include "shell/PluginID.h"
+#include "shell/StatusPanes.h"
+#include "shell/ui/KsIds.h"
+#include "shell/ui/Workbench.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ide_gui::ClickAt;
+using ide_gui::Command;
+using ide_gui::Frame;
+using ide_gui::RunUntil;
+using ide_gui::WhileRunning;
+
+constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
+constexpr const char *kLogin = "alice";
+constexpr const char *kPassword = "s3cret!";
+constexpr const char *kServer = "localhost";
+
+// Records every box as "caption|text" and answers with the next queued answer, else with the
+// default button.
+class AnsweringBoxes final : public MsgBoxSink {
+public:
+    AnsweringBoxes() : m_previous(MsgBox_SetSink(this)) {}
+    ~AnsweringBoxes() override { MsgBox_SetSink(m_previous); }
+    AnsweringBoxes(const AnsweringBoxes &) = delete;
+    AnsweringBoxes &operator=(const AnsweringBoxes &) = delete;
+
+    int Show(const MsgBoxRequest &box) override
+    {
+        shown.push_back(box.caption + "|" + box.text);
+        if (!answers.empty()) {
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        if ((box.style & MsgBox_ButtonMask) == MsgBox_YesNo)
+            return box.style & MsgBox_DefButton2 ? MsgBox_IdNo : MsgBox_IdYes;
+        return MsgBox_IdOk;
+    }
+    int ShowForThread(const MsgBoxRequest &box) override { return Show(box); }
+
+    std::vector<std::string> shown;
+    std::deque<int> answers;
+
+private:
+    MsgBoxSink *m_previous;
+};
+
+// A dialog the explorer tests do not expect is a failure, and is cancelled.
+class NoDialogs final : public wxModalDialogHook {
+public:
+    NoDialogs() { Register(); }
+    ~NoDialogs() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog *dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog *) override {}
+};
+
+wxDocManager *Documents()
+{
+    return wxDocManager::GetDocumentManager();
+}
+
+// The explorer made last (the Save As one while it runs).
+CExploreFrame *Current()
+{
+    CExploreFrame *last = nullptr;
+    for (wxDocument *doc : Documents()->GetDocumentsVector())
+        if (auto *explore = dynamic_cast<CExploreDoc *>(doc))
+            last = explore->GetFrame();
+    return last;
+}
+
+CProgDoc *LastProgDoc()
+{
+    CProgDoc *last = nullptr;
+    for (wxDocument *doc : Documents()->GetDocumentsVector())
+        if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+            last = prog;
+    return last;
+}
+
+// The open documents' titles, in the order they opened.
+std::string DocumentNames()
+{
+    std::string names;
+    for (wxDocument *doc : Documents()->GetDocumentsVector())
+        if (auto *editor = dynamic_cast<CEditorDoc *>(doc))
+            names += (names.empty() ? "" : ",") + editor->GetTitle().utf8_string();
+    return names;
+}
+
+// The last program document's title, file mode and read-only state.
+std::string DocState()
+{
+    CProgDoc *doc = LastProgDoc();
+    if (!doc)
+        return "(none)";
+    return doc->GetTitle().utf8_string() + " " + std::to_string(doc->GetFileMode()) + " " +
+           (doc->GetTextObj().TestFlag(TextObj_READONLY) ? "1" : "0");
+}
+
+std::string Title()
+{
+    return Current()->GetExploreDoc()->GetTitle().utf8_string();
+}
+
+wxTextCtrl *NameField()
+{
+    return Current()->BottomBar()->GetWndFileName();
+}
+
+std::string Names()
+{
+    return NameField()->GetValue().utf8_string();
+}
+
+std::string Rows()
+{
+    CFileView *list = Current()->GetFileView();
+    std::string rows;
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        rows += (row ? "," : "") + list->GetItemText(row).utf8_string();
+    return rows;
+}
+
+bool ReportView()
+{
+    return Current()->GetFileView()->InReportView();
+}
+
+// Lets the explorer finish what the server still answers and the display draw it.
+void Settle()
+{
+    EXPECT_TRUE(RunUntil([] { return !SrvConn::IsAnyBusy(); }));
+    wxTheApp->Yield(true);
+}
+
+// Opens a new explorer with the main window's command.
+void OpenExplorer()
+{
+    const int before = Explore_CountWindows();
+    Command(ID_EXPLORE_NEW);
+    ASSERT_TRUE(RunUntil([&] { return Explore_CountWindows() > before && Current(); }));
+    ASSERT_TRUE(RunUntil([] { return Current()->IsShownOnScreen(); }));
+    Settle();
+}
+
+// Brings the explorer in front again, as its Window menu row does, once a document it opened
+// covers it.
+void ShowExplorer()
+{
+    if (Current()->IsShownOnScreen())
+        return;
+    Command(ID_EXPLORE_WINDOW_FIRST + Explore_CountWindows() - 1);
+    ASSERT_TRUE(RunUntil([] { return Current()->IsShownOnScreen(); }));
+}
+
+// Clicks the rows with the names, the later ones with Ctrl held as a user adds to a selection.
+void SelectRows(const std::vector<std::string> &names)
+{
+    CFileView *list = Current()->GetFileView();
+    wxUIActionSimulator keys;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const long row = list->FindItem(-1, wxString::FromUTF8(names[at]));
+        ASSERT_GE(row, 0) << names[at];
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(row, rect, wxLIST_RECT_LABEL));
+        if (at)
+            keys.KeyDown(WXK_CONTROL);
+        ClickAt(list, rect.x + rect.width / 2, rect.y + rect.height / 2);
+        if (at)
+            keys.KeyUp(WXK_CONTROL);
+        EXPECT_TRUE(RunUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED); }))
+            << names[at] << " took no click";
+    }
+    Settle();
+}
+
+void TypeName(const std::string &text)
+{
+    ShowExplorer();
+    ide_gui::TypeInto(NameField(), text);
+}
+
+void ClickOk()
+{
+    wxButton *ok = Current()->BottomBar()->GetWndOkBN();
+    ASSERT_TRUE(RunUntil([&] { return ok->IsEnabled(); })) << "OK stays grey";
+    ClickAt(ok, ok->GetClientSize().x / 2, ok->GetClientSize().y / 2);
+    Settle();
+}
+
+// Chooses the row of one of the explorer's drop-down choices with the arrow keys, each key
+// one row.
+void ChooseRow(wxComboBox *choice, int row)
+{
+    ShowExplorer();
+    // A chosen row hands the focus on: the user tabs back for the next key.
+    for (int keys = 0; choice->GetSelection() != row && keys < 20; ++keys) {
+        choice->SetFocus();
+        ASSERT_TRUE(RunUntil([&] { return choice->HasFocus(); }));
+        const int before = choice->GetSelection();
+        wxUIActionSimulator().Char(before < row ? WXK_DOWN : WXK_UP);
+        RunUntil([&] { return choice->GetSelection() != before; }, std::chrono::seconds(2));
+    }
+    ASSERT_EQ(choice->GetSelection(), row) << "the keys moved no row";
+    Settle();
+}
+
+std::optional<wxPoint> TreePoint(CDriveView *tree, const wxTreeItemId &item, int part)
+{
+    wxRect rect;
+    if (!tree->GetBoundingRect(item, rect))
+        return std::nullopt;
+    for (int x = 0; x < rect.GetRight(); ++x) {
+        int flags = 0;
+        const wxPoint at(x, rect.y + rect.height / 2);
+        if (tree->HitTest(at, flags) == item && (flags & part))
+            return at;
+    }
+    return std::nullopt;
+}
+
+wxTreeItemId TreeItem(const std::string &path)
+{
+    DriveNode *node = Current()->GetDriveView()->GetNodeFromPath(path);
+    return node ? wxTreeItemId(node->item) : wxTreeItemId();
+}
+
+// Clicks the part of the path's node: its label selects it, its button opens or closes it.
+void ClickNode(const std::string &path, int part)
+{
+    CDriveView *tree = Current()->GetDriveView();
+    const wxTreeItemId item = TreeItem(path);
+    ASSERT_TRUE(item.IsOk()) << path << " is not in the tree";
+    const std::optional<wxPoint> at = TreePoint(tree, item, part);
+    ASSERT_TRUE(at) << path << ": no such part on the screen";
+    ClickAt(tree, at->x, at->y);
+    Settle();
+}
+
+// Clicks the node's button, which opens or closes it (a node found empty loses its button).
+void ToggleNode(const std::string &path)
+{
+    ClickNode(path, wxTREE_HITTEST_ONITEMBUTTON);
+}
+
+std::string ChildrenCount(const std::string &path)
+{
+    const wxTreeItemId item = TreeItem(path);
+    return item.IsOk() ? std::to_string(Current()->GetDriveView()->GetChildrenCount(item, false))
+                       : "none";
+}
+
+// Clicks the file list's column header.
+void ClickColumn(int column)
+{
+    CFileView *list = Current()->GetFileView();
+    wxWindow *header = nullptr;
+    for (wxWindow *child : list->GetChildren())
+        if (child->GetPosition().y == 0 && (!header || child->GetSize().y < header->GetSize().y))
+            header = child;
+    ASSERT_NE(header, nullptr);
+    int x = 0;
+    for (int before = 0; before < column; ++before)
+        x += list->GetColumnWidth(before);
+    ClickAt(header, x + list->GetColumnWidth(column) / 2, header->GetClientSize().y / 2);
+    Settle();
+}
+
+// The list's context menu with its checks, as the explorer updates it before it shows.
+std::string ContextMenu()
+{
+    std::unique_ptr<wxMenu> menu = CFileView::CreateContextMenu();
+    menu->UpdateUI(Current());
+    std::string items;
+    for (const wxMenuItem *item : menu->GetMenuItems())
+        items += (items.empty() ? "" : ",") + item->GetItemLabelText().utf8_string() +
+                 (item->IsChecked() ? "*" : "");
+    return items;
+}
+
+void Shot(const std::string &name)
+{
+    Screenshot_Save(Frame(), wxString(ide_gui::OutputFile("explore/" + name + ".png").string()));
+}
+
+// Runs the active document's Save As and carries out 'meanwhile' in its explorer; should that
+// leave the explorer open, it is closed so that the Save As ends.
+void SaveAsExplorer(const std::function<void()> &meanwhile)
+{
+    WhileRunning([] { Command(ID_FILE_SAVE_AS); },
+                 [&] {
+                     const bool shown = RunUntil([] {
+                         return Current() && Current()->Mode() == ExploreMode_SaveAs &&
+                                Current()->IsShownOnScreen();
+                     });
+                     EXPECT_TRUE(shown) << "no Save As explorer";
+                     if (shown) {
+                         Settle();
+                         meanwhile();
+                     }
+                     if (Current() && Current()->Mode() == ExploreMode_SaveAs)
+                         Current()->Close();
+                 });
+}
+
+class ExploreGui : public ::testing::Test {
+protected:
+    // The fake's scripted answers.
+    virtual std::string FakeScript() const { return {}; }
+    // The service of the server "localhost".
+    virtual std::string ServerPort() const { return m_fake->Port(); }
+
+    void SetUp() override
+    {
+        if (!Frame())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_home = ide_gui::Home() / ("explore-" + name);
+        m_fake = std::make_unique<FakeRuntime>(
+            (m_home / "fake").string(), std::string("key ") + kKeyTable + "\nuser " + kLogin + " " +
+                                            kPassword + "\nchallenge ch4llenge\n" + FakeScript());
+        const std::string root = m_fake->Root();
+        fs::create_directories(root + "/usr/prog/sub");
+        fs::create_directories(root + "/usr/prog/deep/more");
+        for (const char *file : {"a.prog", "b.prog", "notes.txt"})
+            std::ofstream(root + "/usr/prog/" + file) << "10 PRINT\n";
+        WriteSettings();
+    }
+
+    void TearDown() override
+    {
+        if (!Frame())
+            return;
+        ide_gui::CloseAllDocuments();
+        SrvConn::CloseAll();
+    }
+
+    // The user's settings: the fake as the server "localhost", and the explorer's remembered
+    // open directory on it.
+    void WriteSettings()
+    {
+        Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
+        ServerList_Save({ServerINFO{"Fake server", kServer, ServerPort(), kLogin,
+                                    PswdEncrypt(kPassword, kServer)}});
+        Workbench::Get().ExploreSettings().SetOpenDirectory("localhost://usr/prog", false);
+    }
+
+    static int Count(const std::string &text, const std::string &part)
+    {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    fs::path m_home;
+    std::unique_ptr<FakeRuntime> m_fake;
+    AnsweringBoxes m_boxes;
+    NoDialogs m_no_dialogs;
+};
+
+TEST_F(ExploreGui, OpenExplorerSelectsOpensAndNavigates)
+{
+    OpenExplorer();
+    EXPECT_EQ(Title(), "Open [localhost://usr/prog]");
+    EXPECT_EQ(Rows(), "deep,sub,a.prog,b.prog") << "directories first, the filter hides notes.txt";
+    EXPECT_TRUE(ReportView()) << "explorers open in Details";
+    SelectRows({"a.prog", "b.prog"});
+    EXPECT_EQ(Names(), "a.prog; b.prog");
+    Shot("open-explorer");
+    ClickOk();
+    const std::string log = m_fake->Log();
+    EXPECT_NE(log.find("op 61 path=usr/prog pattern=a.prog mode=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("op 61 path=usr/prog pattern=b.prog mode=1"), std::string::npos) << log;
+
+    TypeName("sub");
+    ClickOk();
+    EXPECT_EQ(Title(), "Open [localhost://usr/prog/sub]") << "a directory name navigates";
+    EXPECT_EQ(Names(), "");
+
+    TypeName("newprog");
+    m_boxes.answers.push_back(MsgBox_IdNo);
+    ClickOk();
+    EXPECT_NE(std::find(m_boxes.shown.begin(), m_boxes.shown.end(),
+                        "Open|localhost://usr/prog/sub/newprog.PROG\nThis file does not exist.\n"
+                        "Do you want to create a new file?"),
+              m_boxes.shown.end())
+        << ::testing::PrintToString(m_boxes.shown);
+    Command(*Current(), ID_EXPLORE_LARGE_ICONS);  // the style's tool-bar button
+    EXPECT_FALSE(ReportView()) << "Large Icons in this explorer";
+
+    OpenExplorer();
+    EXPECT_TRUE(ReportView()) << "the next explorer opens in Details";
+    EXPECT_EQ(Explore_CountWindows(), 2);
+}
+
+TEST_F(ExploreGui, ADocumentsSaveAsRunsTheExplorerWithItsProposedName)
+{
+    const fs::path saved = m_home / "saved.txt";
+    Command(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([] { return LastProgDoc(); }));
+    std::string names;
+    SaveAsExplorer([&] {
+        names = Names();
+        ChooseRow(Current()->TopBar()->SaveAs(), 3);
+        TypeName(saved.string());
+        ClickOk();
+    });
+    EXPECT_EQ(names.rfind("Prog", 0), 0U) << names;
+    ASSERT_GE(names.size(), 5U);
+    EXPECT_EQ(names.substr(names.size() - 5), ".PROG") << "title and the mode's extension";
+    EXPECT_EQ(Explore_CountWindows(), 0) << "saved: the explorer closed";
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(DocState(), "saved.txt 4 0")
+        << "named after the file, in the mode chosen in the explorer";
+}
+
+TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
+{
+    OpenExplorer();
+    std::vector<std::string> children = {ChildrenCount("localhost://usr")};
+    ToggleNode("localhost://usr");
+    children.push_back(ChildrenCount("localhost://usr"));
+    fs::remove_all(m_fake->Root() + "/usr/prog");
+    ToggleNode("localhost://usr");
+    children.push_back(ChildrenCount("localhost://usr"));
+    EXPECT_EQ(children, (std::vector<std::string>{"1", "1", "0"}))
+        << "prog, then the placeholder of a collapsed directory, then nothing";
+    EXPECT_EQ(Rows(), "");
+}
+
+TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
+{
+    OpenExplorer();
+    ClickNode("localhost://", wxTREE_HITTEST_ONITEMLABEL);
+    EXPECT_EQ(Rows(), "[usr]") << "the server's top-level entries, by display name";
+    ToggleNode("localhost://usr");
+    ToggleNode("localhost://usr");
+    EXPECT_EQ(Rows(), "prog");
+    const std::string log = m_fake->Log();
+    EXPECT_GE(Count(log, "op 60\n"), 1) << log;
+    EXPECT_GE(Count(log, "op 61 path=usr pattern= mode=0\n"), 2)
+        << "collapse then expand lists the directory again\n"
+        << log;
+}
+
+// Size sorts directories first, then files by size; Name sorts back; the context menu checks
+// the current style and switches it.
+TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
+{
+    const std::string dir = m_fake->Root() + "/usr/prog/";
+    std::ofstream(dir + "b.prog") << std::string(40, 'x');
+    std::ofstream(dir + "c.prog") << "1";
+    OpenExplorer();
+    ClickColumn(1);
+    const std::string by_size = Rows();
+    EXPECT_TRUE(by_size == "deep,sub,c.prog,a.prog,b.prog" ||
+                by_size == "sub,deep,c.prog,a.prog,b.prog")
+        << by_size;
+    ClickColumn(0);
+    EXPECT_EQ(Rows(), "deep,sub,a.prog,b.prog,c.prog");
+    std::vector<std::string> menus = {ContextMenu()};
+    Command(*Current()->GetFileView(), ID_EXPLORE_LIST);  // as the context menu sends it
+    menus.push_back(ContextMenu());
+    EXPECT_EQ(menus, (std::vector<std::string>{"Large Icons,Small Icons,List,Details*",
+                                               "Large Icons,Small Icons,List*,Details"}));
+    EXPECT_FALSE(ReportView());
+}
+
+// A long program opened from the explorer shows its progress in the status bar while it is
+// read: the picture is taken from within the open, at half the gauge.
+TEST_F(ExploreGui, ALongProgramShowsItsProgressWhileItOpens)
+{
+    constexpr int lines = 9000;
+    const fs::path program = m_home / "long.txt";
+    {
+        std::ofstream text(program);
+        for (int line = 1; line <= lines; ++line)
+            text << line * 10 << " PRINT \"line " << line << "\"\n";
+    }
+    const fs::path picture = ide_gui::OutputFile("explore/open-progress.png");
+    fs::remove(picture);
+    std::vector<int> shown;
+    CProgDoc::SetProgressHook([&](std::int64_t) {
+        CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+        if (!shown.empty() || !bar || bar->ProgressPercent() < 50)
+            return;
+        shown.push_back(bar->ProgressPercent());
+        Screenshot_Save(Frame(), wxString(picture.string()));
+    });
+    OpenExplorer();
+    ChooseRow(Current()->TopBar()->OpenAs(), 2);
+    TypeName(program.string());
+    ClickOk();
+    CProgDoc::SetProgressHook(nullptr);
+    ASSERT_EQ(shown.size(), 1U) << "one picture, taken while the gauge showed";
+    EXPECT_GE(shown[0], 50);
+    EXPECT_LT(shown[0], 100);
+    EXPECT_EQ(CMainFrame::GetKsStatusBar()->ProgressPercent(), -1) << "ended with the open";
+    EXPECT_EQ(DocumentNames(), "long.txt");
+    EXPECT_GT(fs::file_size(picture), 1000U);
+}
+
+// The server refuses its first top-level listing.
+class ExploreGuiRefused : public ExploreGui {
+protected:
+    std::string FakeScript() const override { return "on 60\nreply i16 1 str \"Access denied\"\n"; }
+};
+
+TEST_F(ExploreGuiRefused, AFailedListingShowsItsBoxAndTheExplorerStaysUsable)
+{
+    OpenExplorer();
+    ASSERT_FALSE(m_boxes.shown.empty());
+    EXPECT_NE(m_boxes.shown[0].find("Access denied"), std::string::npos) << m_boxes.shown[0];
+    EXPECT_EQ(Title(), "Open") << "the remembered directory could not be listed";
+    TypeName("localhost://usr/prog");
+    ClickOk();
+    EXPECT_EQ(Title(), "Open [localhost://usr/prog]");
+    EXPECT_EQ(Rows(), "deep,sub,a.prog,b.prog");
+}
+
+// "localhost" is a port that takes no more connections: its queue is full, so a connect
+// waits without an answer until its time runs out.
+class ExploreGuiUnanswered : public ExploreGui {
+protected:
+    void SetUp() override
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+        ASSERT_EQ(listen(m_listener, 0), 0);
+        ASSERT_EQ(getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        m_port = std::to_string(ntohs(address.sin_port));
+        for (int &filler : m_fillers) {
+            filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        ExploreGui::SetUp();
+    }
+    void TearDown() override
+    {
+        ExploreGui::TearDown();
+        for (int filler : m_fillers)
+            close(filler);
+        close(m_listener);
+    }
+    std::string ServerPort() const override { return m_port; }
+
+    int m_listener = -1;
+    int m_fillers[2] = {-1, -1};
+    std::string m_port;
+};
+
+// The status bar's message and whether the wait cursor shows, once the time has passed (also
+// while the IDE still waits for the server).
+struct StatusLater {
+    explicit StatusLater(int milliseconds)
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+            CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+            status = bar ? bar->PaneText(Slot_Message).utf8_string() : "(no status bar)";
+            busy = wxIsBusy();
+            taken = true;
+        });
+        timer.StartOnce(milliseconds);
+    }
+    wxTimer timer;
+    std::string status;
+    bool busy = false;
+    bool taken = false;
+};
+
+// While the connect waits, the status bar names the server and the wait cursor shows; when
+// the time is up, both end.
+TEST_F(ExploreGuiUnanswered, ConnectingShowsTheServerAtOnce)
+{
+    StatusLater waiting(2000);
+    Command(ID_EXPLORE_NEW);
+    ASSERT_TRUE(waiting.taken) << "the open ended before the connect had waited";
+    StatusLater after(100);
+    ASSERT_TRUE(RunUntil([&] { return after.taken; }));
+    EXPECT_EQ(waiting.status, "Trying to connect to localhost:" + m_port + "...");
+    EXPECT_TRUE(waiting.busy);
+    EXPECT_EQ(after.status, "For Help, press F1");
+    EXPECT_FALSE(after.busy);
+}
+
+}  // namespace
