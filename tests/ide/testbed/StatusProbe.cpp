@@ -14,6 +14,7 @@
 
 #include "ProbeSupport.h"
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
@@ -127,7 +128,7 @@ std::vector<std::function<void()>> Steps()
     return {
         [] {
             // The bar shows them at its idle time, when the active view claims them.
-            Probe_WaitUntil([] { return Bar().IsPaneActive(Slot_Line); });
+            WaitUntil([] { return Bar().IsPaneActive(Slot_Line); });
             Write("line_panes", Flag(Bar().IsPaneActive(Slot_Line)));
             Write("line_field", Bar().Field(Field_Line)->GetValue().utf8_string());
             Write("col_field", Bar().Field(Field_Col)->GetValue().utf8_string());
