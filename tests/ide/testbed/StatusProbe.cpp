@@ -14,7 +14,6 @@
 
 #include "ProbeSupport.h"
 #include "Screenshot.h"
-#include "WaitUntil.h"
 #include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
