@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibar.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -342,7 +344,6 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
              {ID_EDIT_COPY, false},
              {ID_EDIT_CUT, false},
              {ID_EDIT_BOOKMARK, false},
-             // Its stop would travel in the breakpoint list, which names files only.
              {ID_EDIT_SELECT_ALL, true, SelectionActive},
              {ID_EDIT_COPY, true,
               [] { return ClipboardText().find("REM TWO") != std::string::npos; }},
@@ -360,6 +361,8 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
          "10 REM ONE",
          {
              {ID_PROG_COMPILE, false},
+             {ID_DEBUG_TOGGLE_BREAKPOINT, false},
+             {ID_DEBUG_RUN_TO_CURSOR, false},
              {ID_EDIT_SELECT_ALL, true, SelectionActive},
              {ID_EDIT_DELETE, true, [] { return !ActiveTextHas("ONE"); }},
              {ID_EDIT_UNDO, true, [] { return ActiveTextHas("ONE"); }},
@@ -442,6 +445,76 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
         }
     }
     g_modals = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A command that runs for a while is a plain menu row: a check box there reads as an option
+// that is off. Its tool-bar button shows it pressed while it runs.
+TEST_F(CommandsGui, RunningCommandsArePlainMenuRowsAndToggleButtons)
+{
+    const wxMenuBar *bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    auto *program_bar = dynamic_cast<wxAuiToolBar *>(Frame()->FindWindow(ID_TOOLBAR_PROGRAM));
+    ASSERT_NE(program_bar, nullptr);
+    for (int id :
+         {ID_DEBUG_RUN, ID_DEBUG_HALT, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT}) {
+        const wxMenuItem *row = bar->FindItem(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_FALSE(row->IsCheckable()) << row->GetItemLabelText();
+        const wxAuiToolBarItem *button = program_bar->FindTool(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->GetKind(), wxITEM_CHECK) << row->GetItemLabelText();
+    }
+    ASSERT_NE(bar->FindItem(ID_DEBUG_TRACE), nullptr);
+    EXPECT_TRUE(bar->FindItem(ID_DEBUG_TRACE)->IsCheckable()) << "Trace is an option";
+}
+
+// Ctrl+S in a dialog view with changes writes the file.
+TEST_F(CommandsGui, CtrlSInAChangedDialogViewSavesTheFile)
+{
+    Command(ID_RECENT_FIRST);
+    ASSERT_TRUE(RunUntil(DialogShown));
+    wxWindow *canvas = ActiveDialogView()->Canvas();
+    ASSERT_TRUE(RunUntil([&] { return canvas->IsShownOnScreen(); }));
+    ide_gui::ClickAt(canvas, canvas->GetClientSize().x - 2, canvas->GetClientSize().y - 2);
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == canvas; }));
+    Command(ID_EDIT_SELECT_ALL);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    ASSERT_TRUE(RunUntil(DialogModified)) << "Delete changed nothing";
+    const std::string before = DialogFileText();
+    keys.Char('S', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([] { return !DialogModified(); })) << "still modified";
+    EXPECT_NE(DialogFileText(), before);
+    EXPECT_FALSE(DialogFileHasButton());
+}
+
+}  // namespace
+
+namespace {
+
+// On a numbered line of a program never saved, a breakpoint can be set, but Run to cursor
+// stays disabled: its stop travels in the breakpoint list, which names files only.
+TEST_F(CommandsGui, RunToCursorNeedsASavedProgram)
+{
+    Open(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([] { return ActiveEditor() != nullptr; }));
+    CEditorView *view = ActiveEditor();
+    Type("10 REM ONE\n20 REM TWO");
+    ASSERT_TRUE(RunUntil([] { return ActiveTextHas("TWO"); }));
+    Command(ID_PROG_COMPILE);
+    ASSERT_TRUE(RunUntil([&] { return view->GetTextObj().FirstLine()->prog_line != 0; }))
+        << "the compile numbered no line";
+    // The Build tab came to the front; the user goes back to the program's tab.
+    dynamic_cast<wxAuiMDIChildFrame *>(view->GetFrame())->Activate();
+    ASSERT_TRUE(RunUntil([&] { return view->Window()->IsShownOnScreen(); }));
+    ide_gui::ClickAt(view->Window(), view->Window()->GetClientSize().x / 2, 4);
+    ASSERT_TRUE(RunUntil([] { return Enabled(ID_DEBUG_TOGGLE_BREAKPOINT); }))
+        << "the caret is on no numbered line";
+    EXPECT_FALSE(Enabled(ID_DEBUG_RUN_TO_CURSOR));
 }
 
 }  // namespace
