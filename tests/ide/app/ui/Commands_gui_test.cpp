@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
@@ -515,6 +516,84 @@ TEST_F(CommandsGui, RunToCursorNeedsASavedProgram)
     ASSERT_TRUE(RunUntil([] { return Enabled(ID_DEBUG_TOGGLE_BREAKPOINT); }))
         << "the caret is on no numbered line";
     EXPECT_FALSE(Enabled(ID_DEBUG_RUN_TO_CURSOR));
+}
+
+}  // namespace
+
+namespace {
+
+// What a shown pop-up menu offered: its rows' texts ("-" a separator) and which were enabled.
+struct ShownMenu {
+    std::vector<std::string> rows;
+    std::set<std::string> enabled;
+};
+
+// Shift+F10 in a program opens its context menu with the edit commands in menu order; the
+// menu is read when it opens and closed with Escape.
+TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
+{
+    Open(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([] { return ActiveEditor() != nullptr; }));
+    CEditorView *view = ActiveEditor();
+    Type("10 REM ONE");
+    ASSERT_TRUE(RunUntil([] { return ActiveTextHas("ONE"); }));
+    ShownMenu shown;
+    // The rows are read once the toolkit has updated them, while the menu is still open.
+    const auto read = [&](wxMenuEvent &event) {
+        event.Skip();
+        wxMenu *menu = event.GetMenu();
+        if (!menu)
+            return;
+        wxTheApp->CallAfter([&shown, menu] {
+            for (const wxMenuItem *item : menu->GetMenuItems()) {
+                const std::string text =
+                    item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string();
+                shown.rows.push_back(text);
+                if (!item->IsSeparator() && item->IsEnabled())
+                    shown.enabled.insert(text);
+            }
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    };
+    view->Window()->Bind(wxEVT_MENU_OPEN, read);
+    wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT); });
+    EXPECT_TRUE(RunUntil([&] { return !shown.rows.empty(); }, std::chrono::seconds(10)))
+        << "no menu opened";
+    view->Window()->Unbind(wxEVT_MENU_OPEN, read);
+    const std::vector<std::string> expected = {
+        "Undo",
+        "Redo",
+        "-",
+        "Cut",
+        "Copy",
+        "Paste",
+        "Delete",
+        "Select All",
+        "-",
+        "Indent",
+        "Outdent",
+        "-",
+        "Find...",
+        "Find Next",
+        "Replace...",
+        "Go To Line...",
+        "Bookmark...",
+        "-",
+        "Line Draw Characters...",
+        "Inverse",
+        "Blink",
+        "Underline",
+        "Halfbright",
+        "-",
+        "Properties...",
+    };
+    EXPECT_EQ(shown.rows, expected);
+    // Typed text can be undone; nothing is selected; nothing keeps bookmarks.
+    EXPECT_TRUE(shown.enabled.count("Undo"));
+    EXPECT_TRUE(shown.enabled.count("Select All"));
+    EXPECT_TRUE(shown.enabled.count("Find..."));
+    for (const char *off : {"Cut", "Copy", "Delete", "Bookmark..."})
+        EXPECT_FALSE(shown.enabled.count(off)) << off;
 }
 
 }  // namespace
