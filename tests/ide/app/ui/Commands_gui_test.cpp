@@ -497,15 +497,23 @@ TEST_F(CommandsGui, CtrlSInAChangedDialogViewSavesTheFile)
 
 namespace {
 
+// A new program with the text typed into it; 'last' is the text's last word.
+CEditorView *NewProgram(const char *text, const char *last)
+{
+    Open(ID_NEW_FIRST);
+    if (!RunUntil([] { return ActiveEditor() != nullptr; }))
+        return nullptr;
+    Type(text);
+    EXPECT_TRUE(RunUntil([&] { return ActiveTextHas(last); }));
+    return ActiveEditor();
+}
+
 // On a numbered line of a program never saved, a breakpoint can be set, but Run to cursor
 // stays disabled: its stop travels in the breakpoint list, which names files only.
 TEST_F(CommandsGui, RunToCursorNeedsASavedProgram)
 {
-    Open(ID_NEW_FIRST);
-    ASSERT_TRUE(RunUntil([] { return ActiveEditor() != nullptr; }));
-    CEditorView *view = ActiveEditor();
-    Type("10 REM ONE\n20 REM TWO");
-    ASSERT_TRUE(RunUntil([] { return ActiveTextHas("TWO"); }));
+    CEditorView *view = NewProgram("10 REM ONE\n20 REM TWO", "TWO");
+    ASSERT_NE(view, nullptr);
     Command(ID_PROG_COMPILE);
     ASSERT_TRUE(RunUntil([&] { return view->GetTextObj().FirstLine()->prog_line != 0; }))
         << "the compile numbered no line";
@@ -532,11 +540,8 @@ struct ShownMenu {
 // menu is read when it opens and closed with Escape.
 TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
 {
-    Open(ID_NEW_FIRST);
-    ASSERT_TRUE(RunUntil([] { return ActiveEditor() != nullptr; }));
-    CEditorView *view = ActiveEditor();
-    Type("10 REM ONE");
-    ASSERT_TRUE(RunUntil([] { return ActiveTextHas("ONE"); }));
+    CEditorView *view = NewProgram("10 REM ONE", "ONE");
+    ASSERT_NE(view, nullptr);
     ShownMenu shown;
     // The rows are read once the toolkit has updated them, while the menu is still open.
     const auto read = [&](wxMenuEvent &event) {
