@@ -24,6 +24,7 @@
 
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CXrefWnd.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPropDoc.h"
@@ -536,14 +537,11 @@ struct ShownMenu {
     std::set<std::string> enabled;
 };
 
-// Shift+F10 in a program opens its context menu with the edit commands in menu order; the
-// menu is read when it opens and closed with Escape.
-TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
+// Shift+F10 in the window (its focus given by a click first) opens a pop-up menu; it is read
+// once the toolkit has updated its rows, while it is still open, and closed with Escape.
+ShownMenu ShowContextMenu(wxWindow *window, const wxPoint &click)
 {
-    CEditorView *view = NewProgram("10 REM ONE", "ONE");
-    ASSERT_NE(view, nullptr);
     ShownMenu shown;
-    // The rows are read once the toolkit has updated them, while the menu is still open.
     const auto read = [&](wxMenuEvent &event) {
         event.Skip();
         wxMenu *menu = event.GetMenu();
@@ -560,11 +558,22 @@ TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
             wxUIActionSimulator().Char(WXK_ESCAPE);
         });
     };
-    view->Window()->Bind(wxEVT_MENU_OPEN, read);
+    ide_gui::ClickAt(window, click.x, click.y);
+    RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
+    window->Bind(wxEVT_MENU_OPEN, read);
     wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT); });
     EXPECT_TRUE(RunUntil([&] { return !shown.rows.empty(); }, std::chrono::seconds(10)))
         << "no menu opened";
-    view->Window()->Unbind(wxEVT_MENU_OPEN, read);
+    window->Unbind(wxEVT_MENU_OPEN, read);
+    return shown;
+}
+
+// A program's context menu holds the edit commands in menu order.
+TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
+{
+    CEditorView *view = NewProgram("10 REM ONE", "ONE");
+    ASSERT_NE(view, nullptr);
+    const ShownMenu shown = ShowContextMenu(view->Window(), wxPoint(40, 4));
     const std::vector<std::string> expected = {
         "Undo",
         "Redo",
@@ -599,6 +608,31 @@ TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
     EXPECT_TRUE(shown.enabled.count("Find..."));
     for (const char *off : {"Cut", "Copy", "Delete", "Bookmark..."})
         EXPECT_FALSE(shown.enabled.count(off)) << off;
+}
+
+}  // namespace
+
+namespace {
+
+// A document's node in the browse tree offers Activate, Expand (or Collapse) and Close.
+TEST_F(CommandsGui, BrowseTreeNodeMenuShowsTheTableTexts)
+{
+    Command(ID_RECENT_FIRST);
+    ASSERT_TRUE(RunUntil(DialogShown));
+    ASSERT_NE(CXrefWnd::Get(), nullptr);
+    CXrefTree *tree = CXrefWnd::Get()->Tree();
+    ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen(); })) << "the Browse bar is hidden";
+    wxTreeItemIdValue cookie;
+    wxTreeItemId node = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    while (node.IsOk() && tree->GetItemText(node) != "form.tdlg")
+        node = tree->GetNextChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(node.IsOk()) << "no node for the dialog file";
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(node, rect, true));
+    const ShownMenu shown = ShowContextMenu(tree, rect.GetPosition() + rect.GetSize() / 2);
+    const std::vector<std::string> open = {"Activate", "Collapse", "-", "Close"};
+    const std::vector<std::string> closed = {"Activate", "Expand", "-", "Close"};
+    EXPECT_TRUE(shown.rows == open || shown.rows == closed) << ::testing::PrintToString(shown.rows);
 }
 
 }  // namespace
