@@ -25,6 +25,7 @@
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CXrefWnd.h"
+#include "debug/ui/CCallstackFrame.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPropDoc.h"
@@ -35,6 +36,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/CFindDlg.h"
 #include "editor/ui/COutputFrame.h"
 #include "editor/ui/Output.h"
 #include "explore/ui/CExploreFrame.h"
@@ -301,6 +303,14 @@ bool ExplorerShows()
     return explorer && explorer->GetFileView()->HasFlag(Style);
 }
 
+bool FindWindowShown()
+{
+    for (wxWindow *window : wxTopLevelWindows)
+        if (dynamic_cast<CFindDlg *>(window) && window->IsShown())
+            return true;
+    return false;
+}
+
 CDlgEditView *ActiveDialogView()
 {
     return dynamic_cast<CDlgEditView *>(ActiveView());
@@ -411,6 +421,14 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
              {ID_EDIT_REDO, false},
              {ID_EDIT_UNDO, true, [] { return Enabled(ID_EDIT_REDO); }},
              {ID_EDIT_PROPERTIES, true, AModalOpened},
+         }},
+        {"the Call Stack window",
+         ID_VIEW_CALLSTACK,
+         ActiveChildIs<CCallstackFrame>,
+         nullptr,
+         {
+             {ID_EDIT_COPY, false},
+             {ID_EDIT_FIND, true, FindWindowShown},
          }},
         {"an explorer",
          ID_EXPLORE_NEW,
