@@ -56,7 +56,7 @@ public:
 // command's text (its undo text when 'undoes').
 struct XrefMenuEntry {
     int id = 0;
-    std::string text;
+    std::string text = {};
     bool enabled = true;
     bool checked = false;
     bool undoes = false;
