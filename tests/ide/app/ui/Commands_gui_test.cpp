@@ -465,6 +465,11 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
         }
     }
     g_modals = nullptr;
+    // The Find window stays open over the main window until the user closes it.
+    for (wxWindow *window : wxTopLevelWindows)
+        if (dynamic_cast<CFindDlg *>(window))
+            window->Close();
+    RunUntil([] { return !FindWindowShown(); });
 }
 
 }  // namespace
