@@ -101,11 +101,10 @@ void XrefItem::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry> &
 {
     menu.push_back({first_id + CmdActivate, GetActivateText()});
     if (!tree.ChildrenOf(m_item).empty())
-        menu.push_back(
-            {first_id + CmdExpand, tree.IsOpen(m_item) ? "Collaps&e\tSpace" : "&Expand\tSpace"});
+        menu.push_back({.id = first_id + CmdExpand, .undoes = tree.IsOpen(m_item)});
     if (tree.ParentOf(m_item) == nullptr) {
         menu.push_back({});
-        menu.push_back({first_id + CmdClose, "Close"});
+        menu.push_back({.id = first_id + CmdClose});
     }
     first_id += kBaseCommands;
 }
@@ -204,12 +203,12 @@ void XrefDlgNode::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry
     const bool visible = obj && obj->Test(DlgObject::F_VISIBLE);
     menu[activate_row].enabled = visible;
     menu.push_back({});
-    menu.push_back({first_id + CmdDelete, "&Delete", CanDelete(obj)});
+    menu.push_back({.id = first_id + CmdDelete, .enabled = CanDelete(obj)});
     menu.push_back({});
-    menu.push_back({first_id + CmdVisible, "&Visible", CanToggle(obj), visible});
+    menu.push_back({.id = first_id + CmdVisible, .enabled = CanToggle(obj), .checked = visible});
     menu.push_back({});
-    menu.push_back({first_id + CmdProperties, "&Properties..."});
-    menu.push_back({first_id + CmdPalette, "&Object Palette..."});
+    menu.push_back({.id = first_id + CmdProperties});
+    menu.push_back({.id = first_id + CmdPalette});
     first_id += kDlgCommands;
 }
 

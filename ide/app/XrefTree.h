@@ -52,12 +52,14 @@ public:
     virtual XrefDlgViews *XrefDialogViews() { return nullptr; }
 };
 
-// A context-menu row; id 0 is a separator.
+// A context-menu row; id 0 is a separator. A row without a text of its own shows the
+// command's text (its undo text when 'undoes').
 struct XrefMenuEntry {
     int id = 0;
-    std::string text;
+    std::string text = {};
     bool enabled = true;
     bool checked = false;
+    bool undoes = false;
 };
 
 // The context menu's first command id.

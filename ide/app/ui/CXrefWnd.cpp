@@ -7,7 +7,12 @@
 
 #include "platform/Diag.h"
 #include "shell/ui/AppHelp.h"
+#include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+
+// The node menus number their rows from the first id, activation to palette, in the order of
+// the table's browse-tree commands.
+static_assert(ID_XREF_ACTIVATE == kXrefFirstMenuId && ID_XREF_PALETTE == kXrefFirstMenuId + 6);
 
 namespace {
 
@@ -245,12 +250,12 @@ void CXrefTree::ShowMenu(const wxTreeItemId &item, const wxPoint &at)
             menu.AppendSeparator();
             continue;
         }
-        const wxString text = wxString::FromUTF8(entry.text);
-        wxMenuItem *row =
-            entry.checked ? menu.AppendCheckItem(entry.id, text) : menu.Append(entry.id, text);
+        wxMenuItem *row = entry.text.empty()
+                              ? Commands_AppendTo(menu, entry.id, MenuKind::MainFrame, entry.undoes)
+                              : menu.Append(entry.id, wxString::FromUTF8(entry.text));
         row->Enable(entry.enabled);
-        if (entry.checked)
-            row->Check(true);
+        if (row->IsCheckable())
+            row->Check(entry.checked);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE)

@@ -87,6 +87,8 @@ bool CCallstackDoc::OnCreate(const wxString &, long)
     m_frame = new CCallstackFrame(this, m_view);
     m_view->CreateIn(this, m_frame, m_frame);
     m_frame->Show();
+    // The tab became active before the frame had its view: the commands go to it from now.
+    m_view->Activate(true);
     return true;
 }
 

@@ -303,6 +303,14 @@ const CommandDef kCommands[] = {
      .text = "&Restore Default Value\tDel",
      .kinds = MenuKindBit(MenuKind::DialogProperties)},
 
+    // The browse tree's node menus; no window's menus carry them.
+    {.id = ID_XREF_EXPAND, .text = "&Expand\tSpace", .kinds = 0, .undo_text = "Collaps&e\tSpace"},
+    {.id = ID_XREF_CLOSE, .text = "Close", .kinds = 0},
+    {.id = ID_XREF_DELETE, .text = "&Delete", .kinds = 0},
+    {.id = ID_XREF_VISIBLE, .text = "&Visible", .checkable = true, .kinds = 0},
+    {.id = ID_XREF_PROPERTIES, .text = "&Properties...", .kinds = 0},
+    {.id = ID_XREF_PALETTE, .text = "&Object Palette...", .kinds = 0},
+
     // The editor views' context menus
     {.id = ID_VIEW_LINE_WRAP, .text = "Line &wrap", .checkable = true, .view = true},
     {.id = ID_VIEW_AUTO_SCROLL, .text = "A&uto-Scroll", .checkable = true, .view = true},

@@ -109,6 +109,15 @@ enum : int {
     ID_DEBUG_TRACE = KsCommandId(32929),
     ID_DEBUG_BREAKPOINTS = KsCommandId(32784),
 
+    // The browse tree's node menus (the activation row's text is the node's own)
+    ID_XREF_ACTIVATE = KsCommandId(59424),
+    ID_XREF_EXPAND = KsCommandId(59425),
+    ID_XREF_CLOSE = KsCommandId(59426),
+    ID_XREF_DELETE = KsCommandId(59427),
+    ID_XREF_VISIBLE = KsCommandId(59428),
+    ID_XREF_PROPERTIES = KsCommandId(59429),
+    ID_XREF_PALETTE = KsCommandId(59430),
+
     // Variables window
     ID_VARIABLE_EDIT = KsCommandId(33048),
     ID_VARIABLE_EXPAND = KsCommandId(33049),

@@ -314,22 +314,26 @@ TEST_F(XrefTreeTest, ContextMenuOffersTheNodesCommands)
     const XrefHandle segment = m_browser.AddSegment(&doc, "SUB Calc", 2, 40);
     const int c = kXrefFirstMenuId;
 
-    using Rows = std::vector<std::pair<int, std::string>>;
+    // The activation row has the node's text; the others show their command's (Collapse
+    // for Expand while the node is open).
+    using Row = std::tuple<int, std::string, bool>;
     const auto rows = [&](XrefHandle of) {
-        Rows out;
+        std::vector<Row> out;
         for (const XrefMenuEntry &entry : m_browser.ContextMenu(of))
-            out.emplace_back(entry.id, entry.text);
+            out.emplace_back(entry.id, entry.text, entry.undoes);
         return out;
     };
-    EXPECT_EQ(rows(item),
-              (Rows{{c, "Ac&tivate"}, {c + 1, "&Expand\tSpace"}, {0, ""}, {c + 2, "Close"}}));
-    EXPECT_EQ(rows(segment), (Rows{{c, "Go &To"}}));
+    EXPECT_EQ(
+        rows(item),
+        (std::vector<Row>{
+            {c, "Ac&tivate", false}, {c + 1, "", false}, {0, "", false}, {c + 2, "", false}}));
+    EXPECT_EQ(rows(segment), (std::vector<Row>{{c, "Go &To", false}}));
     // The toolkit takes no menu id from 32767 on.
-    for (const auto &[id, text] : rows(item))
+    for (const auto &[id, text, undoes] : rows(item))
         EXPECT_LT(id, SHRT_MAX) << text;
 
     m_browser.MenuCommand(item, c + 1);
-    EXPECT_EQ(rows(item)[1].second, "Collaps&e\tSpace");
+    EXPECT_TRUE(std::get<2>(rows(item)[1])) << "Collapse for an open node";
     m_browser.MenuCommand(segment, c);
     EXPECT_EQ(doc.went_to, (std::vector<std::uint16_t>{40}));
     m_browser.MenuCommand(item, c + 2);
@@ -611,16 +615,15 @@ TEST_F(XrefDialogTest, ContextMenuGreysByStateAndSendsCommandsToTheView)
             out.emplace_back(entry.id, entry.text, entry.enabled, entry.checked);
         return out;
     };
-    EXPECT_EQ(rows(*m_main.root_obj),
-              (std::vector<Row>{{c, "Selec&t", true, false},
-                                {c + 1, "&Expand\tSpace", true, false},
-                                {0, "", true, false},
-                                {c + 3, "&Delete", true, false},
-                                {0, "", true, false},
-                                {c + 4, "&Visible", true, true},
-                                {0, "", true, false},
-                                {c + 5, "&Properties...", true, false},
-                                {c + 6, "&Object Palette...", true, false}}));
+    EXPECT_EQ(rows(*m_main.root_obj), (std::vector<Row>{{c, "Selec&t", true, false},
+                                                        {c + 1, "", true, false},
+                                                        {0, "", true, false},
+                                                        {c + 3, "", true, false},
+                                                        {0, "", true, false},
+                                                        {c + 4, "", true, true},
+                                                        {0, "", true, false},
+                                                        {c + 5, "", true, false},
+                                                        {c + 6, "", true, false}}));
 
     // Selec&t, &Delete and &Visible enabled (and Visible checked) by the object's state.
     struct Case {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -21,6 +24,8 @@
 
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CXrefWnd.h"
+#include "debug/ui/CCallstackFrame.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPropDoc.h"
@@ -31,6 +36,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/CFindDlg.h"
 #include "editor/ui/COutputFrame.h"
 #include "editor/ui/Output.h"
 #include "explore/ui/CExploreFrame.h"
@@ -314,6 +320,14 @@ bool ExplorerShows()
     return explorer && explorer->GetFileView()->HasFlag(Style);
 }
 
+bool FindWindowShown()
+{
+    for (wxWindow *window : wxTopLevelWindows)
+        if (dynamic_cast<CFindDlg *>(window) && window->IsShown())
+            return true;
+    return false;
+}
+
 CDlgEditView *ActiveDialogView()
 {
     return dynamic_cast<CDlgEditView *>(ActiveView());
@@ -359,7 +373,6 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
              {ID_EDIT_COPY, false},
              {ID_EDIT_CUT, false},
              {ID_EDIT_BOOKMARK, false},
-             // Its stop would travel in the breakpoint list, which names files only.
              {ID_EDIT_SELECT_ALL, true, SelectionActive},
              {ID_EDIT_COPY, true,
               [] { return ClipboardText().find("REM TWO") != std::string::npos; }},
@@ -377,6 +390,8 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
          "10 REM ONE",
          {
              {ID_PROG_COMPILE, false},
+             {ID_DEBUG_TOGGLE_BREAKPOINT, false},
+             {ID_DEBUG_RUN_TO_CURSOR, false},
              {ID_EDIT_SELECT_ALL, true, SelectionActive},
              {ID_EDIT_DELETE, true, [] { return !ActiveTextHas("ONE"); }},
              {ID_EDIT_UNDO, true, [] { return ActiveTextHas("ONE"); }},
@@ -424,6 +439,14 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
              {ID_EDIT_UNDO, true, [] { return Enabled(ID_EDIT_REDO); }},
              {ID_EDIT_PROPERTIES, true, AModalOpened},
          }},
+        {"the Call Stack window",
+         ID_VIEW_CALLSTACK,
+         ActiveChildIs<CCallstackFrame>,
+         nullptr,
+         {
+             {ID_EDIT_COPY, false},
+             {ID_EDIT_FIND, true, FindWindowShown},
+         }},
         {"an explorer",
          ID_EXPLORE_NEW,
          ActiveChildIs<CExploreFrame>,
@@ -459,6 +482,197 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
         }
     }
     g_modals = nullptr;
+    // The Find window stays open over the main window until the user closes it.
+    for (wxWindow *window : wxTopLevelWindows)
+        if (dynamic_cast<CFindDlg *>(window))
+            window->Close();
+    RunUntil([] { return !FindWindowShown(); });
+}
+
+}  // namespace
+
+namespace {
+
+// A command that runs for a while is a plain menu row: a check box there reads as an option
+// that is off. Its tool-bar button shows it pressed while it runs.
+TEST_F(CommandsGui, RunningCommandsArePlainMenuRowsAndToggleButtons)
+{
+    const wxMenuBar *bar = Frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    auto *program_bar = dynamic_cast<wxAuiToolBar *>(Frame()->FindWindow(ID_TOOLBAR_PROGRAM));
+    ASSERT_NE(program_bar, nullptr);
+    for (int id :
+         {ID_DEBUG_RUN, ID_DEBUG_HALT, ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT}) {
+        const wxMenuItem *row = bar->FindItem(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_FALSE(row->IsCheckable()) << row->GetItemLabelText();
+        const wxAuiToolBarItem *button = program_bar->FindTool(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->GetKind(), wxITEM_CHECK) << row->GetItemLabelText();
+    }
+    ASSERT_NE(bar->FindItem(ID_DEBUG_TRACE), nullptr);
+    EXPECT_TRUE(bar->FindItem(ID_DEBUG_TRACE)->IsCheckable()) << "Trace is an option";
+}
+
+// Ctrl+S in a dialog view with changes writes the file.
+TEST_F(CommandsGui, CtrlSInAChangedDialogViewSavesTheFile)
+{
+    Command(ID_RECENT_FIRST);
+    ASSERT_TRUE(RunUntil(DialogShown));
+    wxWindow *canvas = ActiveDialogView()->Canvas();
+    ASSERT_TRUE(RunUntil([&] { return canvas->IsShownOnScreen(); }));
+    ide_gui::ClickAt(canvas, canvas->GetClientSize().x - 2, canvas->GetClientSize().y - 2);
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == canvas; }));
+    Command(ID_EDIT_SELECT_ALL);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    ASSERT_TRUE(RunUntil(DialogModified)) << "Delete changed nothing";
+    const std::string before = DialogFileText();
+    keys.Char('S', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([] { return !DialogModified(); })) << "still modified";
+    EXPECT_NE(DialogFileText(), before);
+    EXPECT_FALSE(DialogFileHasButton());
+}
+
+}  // namespace
+
+namespace {
+
+// A new program with the text typed into it; 'last' is the text's last word.
+CEditorView *NewProgram(const char *text, const char *last)
+{
+    Open(ID_NEW_FIRST);
+    if (!RunUntil([] { return ActiveEditor() != nullptr; }))
+        return nullptr;
+    Type(text);
+    EXPECT_TRUE(RunUntil([&] { return ActiveTextHas(last); }));
+    return ActiveEditor();
+}
+
+// On a numbered line of a program never saved, a breakpoint can be set, but Run to cursor
+// stays disabled: its stop travels in the breakpoint list, which names files only.
+TEST_F(CommandsGui, RunToCursorNeedsASavedProgram)
+{
+    CEditorView *view = NewProgram("10 REM ONE\n20 REM TWO", "TWO");
+    ASSERT_NE(view, nullptr);
+    Command(ID_PROG_COMPILE);
+    ASSERT_TRUE(RunUntil([&] { return view->GetTextObj().FirstLine()->prog_line != 0; }))
+        << "the compile numbered no line";
+    // The Build tab came to the front; the user goes back to the program's tab.
+    dynamic_cast<wxAuiMDIChildFrame *>(view->GetFrame())->Activate();
+    ASSERT_TRUE(RunUntil([&] { return view->Window()->IsShownOnScreen(); }));
+    ide_gui::ClickAt(view->Window(), view->Window()->GetClientSize().x / 2, 4);
+    ASSERT_TRUE(RunUntil([] { return Enabled(ID_DEBUG_TOGGLE_BREAKPOINT); }))
+        << "the caret is on no numbered line";
+    EXPECT_FALSE(Enabled(ID_DEBUG_RUN_TO_CURSOR));
+}
+
+}  // namespace
+
+namespace {
+
+// What a shown pop-up menu offered: its rows' texts ("-" a separator) and which were enabled.
+struct ShownMenu {
+    std::vector<std::string> rows;
+    std::set<std::string> enabled;
+};
+
+// Shift+F10 in the window (its focus given by a click first) opens a pop-up menu; it is read
+// once the toolkit has updated its rows, while it is still open, and closed with Escape.
+ShownMenu ShowContextMenu(wxWindow *window, const wxPoint &click)
+{
+    ShownMenu shown;
+    const auto read = [&](wxMenuEvent &event) {
+        event.Skip();
+        wxMenu *menu = event.GetMenu();
+        if (!menu)
+            return;
+        wxTheApp->CallAfter([&shown, menu] {
+            for (const wxMenuItem *item : menu->GetMenuItems()) {
+                const std::string text =
+                    item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string();
+                shown.rows.push_back(text);
+                if (!item->IsSeparator() && item->IsEnabled())
+                    shown.enabled.insert(text);
+            }
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    };
+    ide_gui::ClickAt(window, click.x, click.y);
+    RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
+    window->Bind(wxEVT_MENU_OPEN, read);
+    wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT); });
+    EXPECT_TRUE(RunUntil([&] { return !shown.rows.empty(); }, std::chrono::seconds(10)))
+        << "no menu opened";
+    window->Unbind(wxEVT_MENU_OPEN, read);
+    return shown;
+}
+
+// A program's context menu holds the edit commands in menu order.
+TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
+{
+    CEditorView *view = NewProgram("10 REM ONE", "ONE");
+    ASSERT_NE(view, nullptr);
+    const ShownMenu shown = ShowContextMenu(view->Window(), wxPoint(40, 4));
+    const std::vector<std::string> expected = {
+        "Undo",
+        "Redo",
+        "-",
+        "Cut",
+        "Copy",
+        "Paste",
+        "Delete",
+        "Select All",
+        "-",
+        "Indent",
+        "Outdent",
+        "-",
+        "Find...",
+        "Find Next",
+        "Replace...",
+        "Go To Line...",
+        "Bookmark...",
+        "-",
+        "Line Draw Characters...",
+        "Inverse",
+        "Blink",
+        "Underline",
+        "Halfbright",
+        "-",
+        "Properties...",
+    };
+    EXPECT_EQ(shown.rows, expected);
+    // Typed text can be undone; nothing is selected; nothing keeps bookmarks.
+    EXPECT_TRUE(shown.enabled.count("Undo"));
+    EXPECT_TRUE(shown.enabled.count("Select All"));
+    EXPECT_TRUE(shown.enabled.count("Find..."));
+    for (const char *off : {"Cut", "Copy", "Delete", "Bookmark..."})
+        EXPECT_FALSE(shown.enabled.count(off)) << off;
+}
+
+}  // namespace
+
+namespace {
+
+// A document's node in the browse tree offers Activate, Expand (or Collapse) and Close.
+TEST_F(CommandsGui, BrowseTreeNodeMenuShowsTheTableTexts)
+{
+    Command(ID_RECENT_FIRST);
+    ASSERT_TRUE(RunUntil(DialogShown));
+    ASSERT_NE(CXrefWnd::Get(), nullptr);
+    CXrefTree *tree = CXrefWnd::Get()->Tree();
+    ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen(); })) << "the Browse bar is hidden";
+    wxTreeItemIdValue cookie;
+    wxTreeItemId node = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    while (node.IsOk() && tree->GetItemText(node) != "form.tdlg")
+        node = tree->GetNextChild(tree->GetRootItem(), cookie);
+    ASSERT_TRUE(node.IsOk()) << "no node for the dialog file";
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(node, rect, true));
+    const ShownMenu shown = ShowContextMenu(tree, rect.GetPosition() + rect.GetSize() / 2);
+    const std::vector<std::string> open = {"Activate", "Collapse", "-", "Close"};
+    const std::vector<std::string> closed = {"Activate", "Expand", "-", "Close"};
+    EXPECT_TRUE(shown.rows == open || shown.rows == closed) << ::testing::PrintToString(shown.rows);
 }
 
 }  // namespace

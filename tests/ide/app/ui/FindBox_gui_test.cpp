@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <wx/combobox.h>
 #include <wx/docview.h>
 #include <wx/uiaction.h>
 
@@ -60,6 +61,56 @@ TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
     EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }))
         << "the caret stayed on line " << view->Model().Caret().line;
     EXPECT_EQ(AllText(*view), text);
+}
+
+}  // namespace
+
+namespace {
+
+// The words searched for before are offered again by the box's drop-down list: picking one
+// there and pressing Enter searches for it.
+TEST(FindBoxGui, TheDropDownOffersTheWordsSearchedForBefore)
+{
+    if (!Frame())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    CEditorView *before = ActiveEditor();
+    Command(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }));
+    CEditorView *view = ActiveEditor();
+    ClickInto(view->Window());
+    wxUIActionSimulator keys;
+    keys.Text("10 REM ALPHA");
+    keys.Char(WXK_RETURN);
+    keys.Text("20 REM BETA");
+    keys.Char(WXK_RETURN);
+    keys.Text("30 REM ALPHA");
+    ASSERT_TRUE(RunUntil([&] { return AllText(*view).find("30") != std::string::npos; }));
+    keys.Char(WXK_HOME, wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
+
+    auto *find_box = dynamic_cast<wxComboBox *>(Frame()->FindWindow(ID_EDIT_FIND_BOX));
+    ASSERT_NE(find_box, nullptr);
+    for (const char *word : {"ALPHA", "BETA"}) {
+        ClickInto(find_box);
+        keys.Char('A', wxMOD_CONTROL);  // the box shows the last word
+        keys.Text(word);
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(RunUntil([&] { return view->Window()->HasFocus(); })) << word;
+    }
+    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }));
+    ASSERT_GE(find_box->GetCount(), 2u);
+    EXPECT_EQ(find_box->GetString(0), "BETA");
+    EXPECT_EQ(find_box->GetString(1), "ALPHA");
+
+    ClickInto(find_box);
+    keys.Char(WXK_DOWN, wxMOD_ALT);
+    keys.Char(WXK_DOWN);
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return find_box->GetValue() == "ALPHA"; }, std::chrono::seconds(5)))
+        << "the box shows \"" << find_box->GetValue() << "\"";
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 2; }))
+        << "the caret stayed on line " << view->Model().Caret().line;
 }
 
 }  // namespace
