@@ -85,7 +85,8 @@ void OpenFile()
 // A SIGTERM or the end of the desktop session closes the main window as Exit does but without
 // questions, so that the recent files, window positions and Browse-bar state are saved; the
 // unsaved work is kept in the documents' auto-save copies. The signal only wakes the event
-// loop (the toolkit's handler writes to a pipe); the closing runs there.
+// loop (the toolkit's handler writes to a pipe); the closing runs there, from the loop's top:
+// a nested loop such as a clipboard query's may be inside a window that the closing deletes.
 void CloseForSessionEnd()
 {
     CEditorDoc::KeepAllForSessionEnd();
@@ -210,7 +211,7 @@ bool CKsApp::OnInit()
     DlgEdit_InstallHost();
     frame->SetDropTarget(new FileDropTarget);
 
-    SetSignalHandler(SIGTERM, [](int) { CloseForSessionEnd(); });
+    SetSignalHandler(SIGTERM, [](int) { wxTheApp->CallAfter([] { CloseForSessionEnd(); }); });
     Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
     Commands_Bind(*this, {
