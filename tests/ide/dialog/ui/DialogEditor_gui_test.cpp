@@ -234,13 +234,15 @@ void ClickIntoCanvas(CDlgEditView &view)
 }
 
 // Edit > Object Palette of the dialog view, once a click made it active; shown beside its
-// canvas.
+// canvas. The command closes an open palette, so a palette left open by an earlier test is
+// kept: the activation has already filled it for this view.
 CDlgPaletTree *PaletteBeside(CDlgEditView &view)
 {
     ClickIntoCanvas(view);
     if (::testing::Test::HasFatalFailure())
         return nullptr;
-    Command(ID_EDIT_OBJECT_PALETTE);
+    if (!DlgPalet_IsVisible())
+        Command(ID_EDIT_OBJECT_PALETTE);
     if (!RunUntil([] { return DlgPalet_Tree() && DlgPalet_Tree()->GetCount() > 0; })) {
         ADD_FAILURE() << "Edit > Object Palette showed no palette";
         return nullptr;
