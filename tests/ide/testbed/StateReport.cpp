@@ -162,17 +162,17 @@ public:
 };
 
 // Ctrl+N typed over the frame, as the user does.
-bool CtrlNReachesFileNew(CMainFrame *frame)
+// The catcher stays on the frame until the report is written: on a loaded display the key
+// can come through again while a later check lets the toolkit run, and File New's pop-up
+// would then wait for a click that never comes.
+bool CtrlNReachesFileNew(CMainFrame *frame, NewCommandCatcher &catcher)
 {
-    auto *catcher = new NewCommandCatcher;
-    frame->PushEventHandler(catcher);
+    frame->PushEventHandler(&catcher);
     frame->SetFocus();
     wxUIActionSimulator typing;
     typing.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
     typing.Char('N', wxMOD_CONTROL);
-    const bool reached = WaitUntil([catcher] { return catcher->reached; });
-    frame->PopEventHandler(true);
-    return reached;
+    return WaitUntil([&catcher] { return catcher.reached; });
 }
 
 // Catches the tool-bar menu the frame opens on a right-click and clicks just below-right of
@@ -281,7 +281,8 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "tool_pictures=" << ToolPictures(frame) << '\n';
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';
     out << "run_pane=" << CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_str() << '\n';
-    out << "ctrl_n=" << (CtrlNReachesFileNew(frame) ? "File New" : "nothing") << '\n';
+    NewCommandCatcher file_new;
+    out << "ctrl_n=" << (CtrlNReachesFileNew(frame, file_new) ? "File New" : "nothing") << '\n';
     out << "run_pane_session=" << RunPaneDuringSession() << '\n';
     out << "tool_bar_menu_first=" << ToolBarMenuFirstItem(frame) << '\n';
     menus->UpdateMenus();  // as when the user opens the menus
@@ -289,6 +290,7 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         << (menus->IsEnabled(ID_DEBUG_REMOVE_BREAKPOINTS) ? "enabled" : "disabled") << '\n';
     for (const std::string &line : g_boxes.Lines())
         out << "box=" << line << '\n';
+    frame->PopEventHandler();
 }
 
 }  // namespace
