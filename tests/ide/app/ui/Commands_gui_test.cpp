@@ -94,6 +94,7 @@ std::string DialogFileText()
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
+using ide_gui::WorkWindow;
 
 wxView *ActiveView()
 {
@@ -136,15 +137,6 @@ struct Situation {
     std::function<bool()> active;
     std::set<int> known_gaps;
 };
-
-// The window the user works in: the tool pane that has the focus, else the active document
-// window.
-wxWindow *WorkWindow()
-{
-    if (CToolPane *pane = CToolPane::Focused())
-        return pane;
-    return Frame()->GetActiveChild();
-}
 
 // Runs the command that opens a window and clicks into the window that became the one worked
 // in, as a user starts to work there.

@@ -296,10 +296,11 @@ TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
         }
     ClickInto(frame);
     Command(ID_EDIT_OBJECT_PALETTE);
+    // The palette is a docked pane that takes the focus.
     ASSERT_TRUE(RunUntil([&] {
-        return dynamic_cast<CDlgPaletFrame *>(Frame()->GetActiveChild()) != nullptr;
-    })) << "the palette is not the active window";
-    ClickInto(Frame()->GetActiveChild());
+        return dynamic_cast<CDlgPaletFrame *>(ide_gui::WorkWindow()) != nullptr;
+    })) << "the palette is not the window worked in";
+    ClickInto(ide_gui::WorkWindow());
     std::vector<std::string> tabs;
     bool ended = false;
     {

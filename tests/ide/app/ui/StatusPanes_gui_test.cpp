@@ -84,9 +84,9 @@ TEST_F(StatusPanesGui, CaretFieldsGoWhenAnotherKindOfWindowIsActive)
     };
     for (const Case &c :
          {Case{"an explorer", ID_EXPLORE_NEW}, Case{"the Output", ID_VIEW_OUTPUT}}) {
-        wxWindow *before = Frame()->GetActiveChild();
+        wxWindow *before = ide_gui::WorkWindow();
         Command(c.command);
-        ASSERT_TRUE(RunUntil([&] { return Frame()->GetActiveChild() != before; })) << c.what;
+        ASSERT_TRUE(RunUntil([&] { return ide_gui::WorkWindow() != before; })) << c.what;
         EXPECT_TRUE(RunUntil([] { return !LineField()->IsShown(); }))
             << c.what << " is active and the line field still reads " << LineField()->GetValue();
 
