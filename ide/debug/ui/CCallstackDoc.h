@@ -22,6 +22,7 @@ public:
     bool OnCreate(const wxString &path, long flags) override;
     bool OnNewDocument() override;
     bool IsModified() const override { return false; }
+    bool ShowsCaretPanes() const override { return false; }
 
     TextObj &GetTextObj() override;
     Config &GetDocConfig() override { return m_config; }

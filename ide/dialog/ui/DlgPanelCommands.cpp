@@ -16,6 +16,7 @@
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
+#include "shell/ui/ToolPane.h"
 
 namespace {
 
@@ -113,12 +114,15 @@ void DlgPanel_BindFileCommands(wxEvtHandler &window, std::function<CDlgEditDoc *
 void DlgPanel_Show(wxView *open, wxDocTemplate *panel_template, bool on)
 {
     wxWindow *frame = open ? open->GetFrame() : nullptr;
-    if (frame && on) {
-        if (auto *child = dynamic_cast<wxAuiMDIChildFrame *>(frame))
-            child->Activate();
-    } else if (frame) {
+    if (frame && !on) {
         frame->Close();
-    } else if (on && panel_template) {
-        panel_template->CreateDocument(wxEmptyString, wxDOC_NEW);
+        return;
     }
+    if (!frame && on && panel_template) {
+        wxDocument *doc = panel_template->CreateDocument(wxEmptyString, wxDOC_NEW);
+        frame = doc && doc->GetFirstView() ? doc->GetFirstView()->GetFrame() : nullptr;
+    }
+    // The pane shown takes the focus, as a document window brought forward does.
+    if (auto *pane = dynamic_cast<CToolPane *>(frame); pane && on)
+        pane->Activate();
 }

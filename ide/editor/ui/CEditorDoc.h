@@ -70,6 +70,9 @@ public:
     // Whether the document offers the commands of these names.
     virtual bool OffersProperties() const;
     virtual bool ShowsProgLines() const;
+    // Whether the status bar's caret fields follow the document's focused view; a tool
+    // window's text has no position worth them.
+    virtual bool ShowsCaretPanes() const { return true; }
     virtual bool CanAutoScroll() const;
     virtual bool CanClearOutput() const;
     // Clear Output Window on one of the document's views: its text.

@@ -389,7 +389,8 @@ bool CEditorView::CanSave()
 void CEditorView::OnUpdateCaretPanes(wxUpdateUIEvent &event)
 {
     const bool prog_line = event.GetId() == ID_INDICATOR_PROG_LINE;
-    if (s_lastFocused == this && (!prog_line || GetEditorDoc()->ShowsProgLines()))
+    const CEditorDoc *doc = GetEditorDoc();
+    if (s_lastFocused == this && doc->ShowsCaretPanes() && (!prog_line || doc->ShowsProgLines()))
         event.Enable(true);
     else
         event.Skip();

@@ -32,6 +32,7 @@ public:
     std::unique_ptr<wxMenu> GetContextMenu() override;
     void OnViewInitialUpdate(CEditorView *view) override;
     bool CanAutoScroll() const override;
+    bool ShowsCaretPanes() const override { return false; }
     bool CanClearOutput() const override;
     void OnClearOutput(CEditorView *view) override;
     bool OnDblClkLine(CEditorView *view, std::uint32_t line_idx, bool &handled) override;

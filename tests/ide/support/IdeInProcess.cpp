@@ -27,6 +27,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPane.h"
 
 namespace ide_gui {
 
@@ -228,6 +229,13 @@ void CloseAllDocuments()
     wxDocManager::GetDocumentManager()->CloseDocuments(true);
     RunUntil([] { return wxDocManager::GetDocumentManager()->GetDocumentsVector().empty(); },
              std::chrono::seconds(5));
+}
+
+wxWindow *WorkWindow()
+{
+    if (CToolPane *pane = CToolPane::Focused())
+        return pane;
+    return Frame()->GetActiveChild();
 }
 
 void ClickTab(wxWindow *child)

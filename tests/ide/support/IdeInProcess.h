@@ -50,6 +50,9 @@ std::string AllText(CEditorView &view);
 void CloseAllDocuments();
 // Clicks the notebook tab of the main window's child window.
 void ClickTab(wxWindow *child);
+// The window the user works in: the tool pane that has the focus, else the active document
+// window.
+wxWindow *WorkWindow();
 
 // A test that drives the IDE: skipped without a display; the documents it opened are closed
 // after it, so that the next test starts with none.

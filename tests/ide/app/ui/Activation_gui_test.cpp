@@ -25,6 +25,7 @@ using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::NewProgram;
 using ide_gui::RunUntil;
+using ide_gui::WorkWindow;
 
 // The state the frame gives the command's menu row and tool-bar button.
 bool Enabled(int id)
@@ -65,17 +66,18 @@ class ActivationGui : public ide_gui::IdeTest {};
 
 TEST_F(ActivationGui, EachNewProgramIsActiveAndTracksItsEdits)
 {
+    // The Output opens as a docked pane with the focus, an explorer as a document tab.
     for (int other : {ID_VIEW_OUTPUT, ID_EXPLORE_NEW}) {
-        wxWindow *before = Frame()->GetActiveChild();
+        wxWindow *before = WorkWindow();
         Command(other);
-        ASSERT_TRUE(RunUntil([&] { return Frame()->GetActiveChild() != before; }));
+        ASSERT_TRUE(RunUntil([&] { return WorkWindow() != before; })) << other;
     }
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("File > New number " + std::to_string(run));
         CEditorView *view = NewProgram();
         ASSERT_NE(view, nullptr);
         CEditorDoc *doc = view->GetEditorDoc();
-        EXPECT_EQ(Frame()->GetActiveChild(), view->GetFrame());
+        EXPECT_EQ(WorkWindow(), view->GetFrame());
         const wxString name = doc->GetTitle();
         EXPECT_TRUE(RunUntil([&] { return Frame()->GetTitle().Contains(name); }))
             << "caption: " << Frame()->GetTitle();

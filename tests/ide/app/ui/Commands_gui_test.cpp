@@ -37,6 +37,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CFindDlg.h"
+#include "editor/ui/COutputDoc.h"
 #include "editor/ui/COutputFrame.h"
 #include "editor/ui/Output.h"
 #include "explore/ui/CExploreFrame.h"
@@ -94,6 +95,7 @@ std::string DialogFileText()
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
+using ide_gui::WorkWindow;
 
 wxView *ActiveView()
 {
@@ -137,13 +139,12 @@ struct Situation {
     std::set<int> known_gaps;
 };
 
-// The window the user works in: the tool pane that has the focus, else the active document
-// window.
-wxWindow *WorkWindow()
+// Clicks into the window, as a user starts to work there.
+void WorkIn(wxWindow *child)
 {
-    if (CToolPane *pane = CToolPane::Focused())
-        return pane;
-    return Frame()->GetActiveChild();
+    const wxSize size = child->GetClientSize();
+    ide_gui::ClickAt(child, size.x / 2, size.y / 2);
+    RunUntil([&] { return child->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
 }
 
 // Runs the command that opens a window and clicks into the window that became the one worked
@@ -156,10 +157,7 @@ void Open(int command)
         wxWindow *child = WorkWindow();
         return child && child != before && child->IsShownOnScreen();
     }));
-    wxWindow *child = WorkWindow();
-    const wxSize size = child->GetClientSize();
-    ide_gui::ClickAt(child, size.x / 2, size.y / 2);
-    RunUntil([&] { return child->IsDescendant(wxWindow::FindFocus()); }, std::chrono::seconds(3));
+    WorkIn(WorkWindow());
 }
 
 template <typename Frame>
@@ -292,6 +290,9 @@ struct KindCase {
     std::function<bool()> active;
     const char *typed;  // typed into the window once it is active; null: nothing
     std::vector<Step> steps;
+    // A docked pane already open, which the user clicks into instead of sending 'opens' (the
+    // pane's command would close it); null: none.
+    std::function<wxWindow *()> open_pane = nullptr;
 };
 
 void Type(const char *text)
@@ -402,7 +403,9 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
          nullptr,
          {
              {ID_EDIT_SELECT_ALL, true, SelectionActive},
-         }},
+         },
+         // The program's compile opened it.
+         [] { return static_cast<wxWindow *>(COutputDoc::Get()->Frame()); }},
         {"the recent dialog file, unchanged",
          ID_RECENT_FIRST,
          DialogShown,
@@ -461,7 +464,10 @@ TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
     g_modals = &modals;
     for (const KindCase &c : cases) {
         modals.titles.clear();
-        Open(c.opens);
+        if (c.open_pane)
+            WorkIn(c.open_pane());
+        else
+            Open(c.opens);
         ASSERT_TRUE(RunUntil(c.active)) << c.what;
         if (c.typed) {
             Type(c.typed);

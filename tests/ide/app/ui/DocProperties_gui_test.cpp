@@ -20,6 +20,7 @@
 #include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/CDlgPaletTree.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CEditorView.h"
@@ -296,10 +297,12 @@ TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
         }
     ClickInto(frame);
     Command(ID_EDIT_OBJECT_PALETTE);
+    // The palette opens as a pane docked beside the canvas; the user clicks into it.
+    ASSERT_TRUE(RunUntil([] { return DlgPalet_Tree() != nullptr; })) << "no palette opened";
+    ClickInto(DlgPalet_Tree());
     ASSERT_TRUE(RunUntil([&] {
-        return dynamic_cast<CDlgPaletFrame *>(Frame()->GetActiveChild()) != nullptr;
-    })) << "the palette is not the active window";
-    ClickInto(Frame()->GetActiveChild());
+        return dynamic_cast<CDlgPaletFrame *>(ide_gui::WorkWindow()) != nullptr;
+    })) << "the palette is not the window worked in";
     std::vector<std::string> tabs;
     bool ended = false;
     {

@@ -14,6 +14,7 @@
 #include "app/ui/CXrefWnd.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/COutputDoc.h"
 #include "editor/ui/COutputFrame.h"
 #include "explore/ui/CExploreFrame.h"
 #include "shell/ui/KsIds.h"
@@ -81,12 +82,22 @@ TEST_F(StatusPanesGui, CaretFieldsGoWhenAnotherKindOfWindowIsActive)
     struct Case {
         const char *what;
         int command;
+        // The docked pane already open, which the user clicks into (its command would close
+        // it); null when none is.
+        wxWindow *(*open_pane)();
     };
-    for (const Case &c :
-         {Case{"an explorer", ID_EXPLORE_NEW}, Case{"the Output", ID_VIEW_OUTPUT}}) {
-        wxWindow *before = Frame()->GetActiveChild();
-        Command(c.command);
-        ASSERT_TRUE(RunUntil([&] { return Frame()->GetActiveChild() != before; })) << c.what;
+    const auto no_pane = []() -> wxWindow * { return nullptr; };
+    const auto output_pane = []() -> wxWindow * {
+        return COutputDoc::Get() ? COutputDoc::Get()->Frame() : nullptr;
+    };
+    for (const Case &c : {Case{"an explorer", ID_EXPLORE_NEW, no_pane},
+                          Case{"the Output", ID_VIEW_OUTPUT, output_pane}}) {
+        wxWindow *before = ide_gui::WorkWindow();
+        if (wxWindow *pane = c.open_pane())
+            ide_gui::ClickAt(pane, pane->GetClientSize().x / 2, pane->GetClientSize().y / 2);
+        else
+            Command(c.command);
+        ASSERT_TRUE(RunUntil([&] { return ide_gui::WorkWindow() != before; })) << c.what;
         EXPECT_TRUE(RunUntil([] { return !LineField()->IsShown(); }))
             << c.what << " is active and the line field still reads " << LineField()->GetValue();
 
