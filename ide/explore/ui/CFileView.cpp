@@ -143,12 +143,14 @@ void CFileView::OnColumnSized(wxListEvent &event)
     event.Skip();
 }
 
+// Only the widths the user chose are kept: a widened column keeps fitting its texts next time.
 void CFileView::SaveColumnWidths()
 {
     if (!InReportView())
         return;
     for (int i = 0; i < GetColumnCount(); ++i)
-        Cfg_WriteInt(kColumnsSection, std::to_string(i), GetColumnWidth(i));
+        if (!m_fitted[i])
+            Cfg_WriteInt(kColumnsSection, std::to_string(i), GetColumnWidth(i));
 }
 
 int CFileView::InitList(const std::string &directory)

@@ -39,6 +39,9 @@ TEST(FileViewColumns, UnsizedColumnsShowTheirHeadingsAndTextsWhole)
     const std::string directory = ide_gui::Home().string();
     std::ofstream(directory + "/a-file-whose-name-is-longer-than-its-column-is-wide.txt") << "x";
     Workbench::Get().ExploreSettings().SetOpenDirectory(directory, false);
+    // Tests before this one in the process may have left another style chosen; the style
+    // nobody chose (0) is the details list.
+    Workbench::Get().ExploreSettings().SetListStyle(0);
     Command(ID_EXPLORE_NEW);
     CFileView *view = nullptr;
     ASSERT_TRUE(RunUntil([&] {
