@@ -11,6 +11,7 @@
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CLineDrawDlg.h"
 #include "editor/ui/EditorPrint.h"
+#include "shell/ui/ClipboardText.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
@@ -228,8 +229,11 @@ bool CEditorView::SetClipboardBytes(const std::string &bytes)
     wxClipboardLocker lock;
     if (!lock)
         return false;
-    return wxTheClipboard->SetData(
-        new wxTextDataObject(wxString(bytes.data(), wxConvISO8859_1, bytes.size())));
+    if (!wxTheClipboard->SetData(
+            new wxTextDataObject(wxString(bytes.data(), wxConvISO8859_1, bytes.size()))))
+        return false;
+    ClipboardText::NoteCopied();
+    return true;
 }
 
 bool CEditorView::GetClipboardBytes(std::string &bytes)
@@ -284,7 +288,7 @@ void CEditorView::BindCommands()
             {ID_EDIT_COPY, [this] { Copy(); }, [this] { return m_model->SelectionActive(); }},
             {ID_EDIT_CUT, [this] { Cut(); }, can_edit},
             {ID_EDIT_PASTE, [this] { Paste(); },
-             [writable] { return writable() && wxTheClipboard->IsSupported(wxDF_UNICODETEXT); }},
+             [writable] { return writable() && ClipboardText::Offered(); }},
             {ID_WINDOW_NEW, [this] { NewWindow(); }, always},
             {ID_FILE_SAVE, [this] { GetEditorDoc()->SaveDoc(false); },
              [this] { return CanSave(); }},

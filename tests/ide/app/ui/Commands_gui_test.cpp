@@ -20,6 +20,7 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
@@ -658,6 +659,42 @@ TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
     EXPECT_TRUE(shown.enabled.count("Find..."));
     for (const char *off : {"Cut", "Copy", "Delete", "Bookmark..."})
         EXPECT_FALSE(shown.enabled.count(off)) << off;
+}
+
+// Paste follows what the clipboard offers, and learns it without the frame's update of its
+// row waiting on the clipboard's owner; text the program copies is offered at once.
+TEST_F(CommandsGui, PasteFollowsTheClipboard)
+{
+    CEditorView *view = NewProgram("10 REM ONE", "ONE");
+    ASSERT_NE(view, nullptr);
+    {
+        wxClipboardLocker lock;  // another program empties it
+        wxTheClipboard->Clear();
+    }
+    EXPECT_TRUE(RunUntil([] { return !Enabled(ID_EDIT_PASTE); })) << "Paste with nothing to paste";
+    // A timer due while the row is updated fires after it, not inside it.
+    bool fired = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { fired = true; });
+    timer.StartOnce(1);
+    wxMilliSleep(20);
+    Enabled(ID_EDIT_PASTE);
+    EXPECT_FALSE(fired) << "the update waited in a nested event loop";
+    EXPECT_TRUE(RunUntil([&] { return fired; }));
+    wxUIActionSimulator keys;
+    keys.Char('a', wxMOD_CONTROL);
+    keys.Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([] { return Enabled(ID_EDIT_PASTE); })) << "copied text not offered";
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->Clear();
+    }
+    EXPECT_TRUE(RunUntil([] { return !Enabled(ID_EDIT_PASTE); }));
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->SetData(new wxTextDataObject("20 REM TWO"));
+    }
+    EXPECT_TRUE(RunUntil([] { return Enabled(ID_EDIT_PASTE); })) << "another's text not offered";
 }
 
 }  // namespace
