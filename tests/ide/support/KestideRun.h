@@ -27,7 +27,9 @@ namespace kestide_gui {
 
 namespace fs = std::filesystem;
 
-constexpr auto kStartTimeout = std::chrono::seconds(90);
+// A whole probe run under the sanitizers on a loaded machine can take over a minute; a hang
+// still ends, and the test says so.
+constexpr auto kStartTimeout = std::chrono::seconds(180);
 
 inline std::string EnvOr(const char *name, const char *fallback)
 {
