@@ -243,27 +243,6 @@ protected:
     std::chrono::steady_clock::time_point m_lastPressTime;
 };
 
-// The palette's entry with that text on the screen; wxDefaultPosition when it has none.
-wxPoint PaletteEntry(CDlgPaletTree &tree, const wxString &text)
-{
-    std::vector<wxTreeItemId> pending = {tree.GetRootItem()};
-    while (!pending.empty()) {
-        const wxTreeItemId item = pending.back();
-        pending.pop_back();
-        wxRect rect;
-        if (item != tree.GetRootItem() && tree.GetItemText(item) == text) {
-            tree.EnsureVisible(item);
-            if (tree.GetBoundingRect(item, rect, true))
-                return tree.ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
-        }
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
-             child = tree.GetNextChild(item, cookie))
-            pending.push_back(child);
-    }
-    return wxDefaultPosition;
-}
-
 struct DragCase {
     const char *what;
     std::vector<wxPoint> steps;
@@ -410,8 +389,8 @@ TEST_F(DialogViewGui, PaletteDrops)
         return (tree = DlgPalet_Tree()) && tree->GetCount() > 0 && tree->IsShownOnScreen();
     })) << "Edit > Object Palette showed no palette";
     Settle();
-    const wxPoint entry = PaletteEntry(*tree, "Tpl");
-    ASSERT_NE(entry, wxDefaultPosition) << "the palette has no entry Tpl";
+    const wxPoint entry = tree->ClientToScreen(dialog_gui::EntryPoint(*tree, "Tpl"));
+    ASSERT_FALSE(HasFailure());
     const DlgRect root = Canvas(*m_root);
     const auto drop = [&](wxPoint at, int modifier) {
         m_mouse.MouseMove(entry);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include <wx/docview.h>
-#include <wx/menu.h>
 
+#include "DialogGuiFind.h"
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgAnchor.h"
@@ -65,21 +65,6 @@ inline const bool g_testPlugin = ide_gui::BeforeStart([](const std::filesystem::
         SettingsValue::String(std::string(binary_dir ? binary_dir : ".") + "/tests/dialog-lib"));
     user.SetValue(dirs, "etc", SettingsValue::String(etc.string()));
 });
-
-// The File New entry whose text names the kind; 0 when none.
-inline int FileNewEntry(wxMenu &menu, const wxString &kind)
-{
-    for (wxMenuItem *item : menu.GetMenuItems()) {
-        if (wxMenu *sub = item->GetSubMenu()) {
-            if (const int id = FileNewEntry(*sub, kind))
-                return id;
-        } else if (item->GetId() >= ID_NEW_FIRST && item->GetId() <= ID_NEW_LAST &&
-                   item->GetItemLabelText().Contains(kind)) {
-            return item->GetId();
-        }
-    }
-    return 0;
-}
 
 // The view of the dialog document opened last.
 inline CDlgEditView *NewestDialogView()
