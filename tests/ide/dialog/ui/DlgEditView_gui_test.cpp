@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ using ide_gui::RunUntil;
 constexpr int kPanelRaster = 8;
 // The display's longest pause between the clicks of a double click, with a margin.
 constexpr auto kDoubleClick = std::chrono::milliseconds(600);
+// How far apart two presses are no double click, with a margin.
+constexpr int kDoubleClickDistance = 6;
 constexpr auto kInputBound = std::chrono::seconds(5);
 
 std::string RectText(const DlgRect &r)
@@ -159,11 +162,12 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return m_watch->last_motion == at; }, kInputBound))
             << "the canvas saw no motion to " << at.x << "," << at.y;
     }
-    // A press where the last one was waits for the double click's time to pass.
+    // A press near the last one waits for the double click's time to pass.
     void Press()
     {
         const wxPoint at = m_watch->last_motion;
-        if (at == m_lastPress)
+        if (std::abs(at.x - m_lastPress.x) <= kDoubleClickDistance &&
+            std::abs(at.y - m_lastPress.y) <= kDoubleClickDistance)
             RunUntil(
                 [&] { return std::chrono::steady_clock::now() > m_lastPressTime + kDoubleClick; });
         const int presses = m_watch->presses;
@@ -187,6 +191,12 @@ protected:
         Release();
         if (modifier)
             m_mouse.KeyUp(modifier);
+    }
+    // Selects the object with a click beside its centre, where a drag would not start: the
+    // drag's press is then no double click.
+    void Select(const DlgObject &obj, int modifier = 0)
+    {
+        Click(Centre(obj) - wxPoint(2 * kDoubleClickDistance, 0), modifier);
     }
     // Presses at 'from', moves through the steps (offsets from 'from'), releases at the last.
     void Drag(wxPoint from, const std::vector<wxPoint> &steps)
@@ -217,10 +227,19 @@ protected:
         }
         return text;
     }
-    // Types the text into a geometry field and presses Enter there.
-    void TypeField(PositionField field, const char *text)
+    // Clicks into a geometry field, replaces its text by typing and presses Enter there;
+    // 'shown' is what the field takes of the typed text.
+    void TypeField(PositionField field, const std::string &typed, std::string shown = "")
     {
-        ide_gui::TypeInto(CMainFrame::GetKsStatusBar()->Field(field), text);
+        CPositionField *edit = CMainFrame::GetKsStatusBar()->Field(field);
+        ide_gui::ClickAt(edit, edit->GetClientSize().x / 2, edit->GetClientSize().y / 2);
+        ASSERT_TRUE(RunUntil([&] { return edit->HasFocus(); }, kInputBound))
+            << "the click put no focus in the field";
+        m_mouse.Char('A', wxMOD_CONTROL);
+        m_mouse.Text(typed.c_str());
+        shown = shown.empty() ? typed : shown;
+        EXPECT_TRUE(RunUntil([&] { return edit->GetValue().utf8_string() == shown; }, kInputBound))
+            << edit->GetValue().utf8_string();
         Key(WXK_RETURN);
     }
     std::string StatusText()
@@ -264,7 +283,7 @@ TEST_F(DialogViewGui, DraggingASelectedObject)
     for (const DragCase &c : cases) {
         Place();
         const wxPoint at = Centre(*m_a);
-        Click(at);
+        Select(*m_a);
         ASSERT_TRUE(m_a->IsSelected()) << c.what;
         const int actions = m_root->Root().action_count;
         Drag(at, c.steps);
@@ -275,7 +294,7 @@ TEST_F(DialogViewGui, DraggingASelectedObject)
 
 TEST_F(DialogViewGui, ADropIntoThePanelReparentsSnapsAndUndoes)
 {
-    Click(Centre(*m_a));
+    Select(*m_a);
     // A's top-left lands 13 by 7 pixels inside the panel.
     const DlgRect panel = Canvas(*m_panel);
     const DlgRect a = Canvas(*m_a);
@@ -292,7 +311,7 @@ TEST_F(DialogViewGui, ADropIntoThePanelReparentsSnapsAndUndoes)
 // The panel's bottom-right handle, pressed just outside its corner, dragged by 13 by 9.
 TEST_F(DialogViewGui, TheCornerHandleResizes)
 {
-    Click(Centre(*m_panel));
+    Select(*m_panel);
     const DlgRect panel = Canvas(*m_panel);
     Drag({panel.right + 2, panel.bottom + 2}, {{6, 4}, {13, 9}});
     EXPECT_EQ(RectText(m_panel->rect), "20,80,233,189");
@@ -311,7 +330,7 @@ TEST_F(DialogViewGui, SelectAllAndTheDeleteKey)
     Command(ID_EDIT_DESELECT_ALL);
     Key(WXK_DELETE);
     EXPECT_NE(Child(*m_root, "B"), nullptr) << "Delete without a selection deletes nothing";
-    Click(Centre(*m_b));
+    Select(*m_b);
     Key(WXK_DELETE);
     EXPECT_EQ(Child(*m_root, "B"), nullptr) << "Delete removes the selected object";
     Command(ID_EDIT_UNDO);
@@ -322,7 +341,7 @@ TEST_F(DialogViewGui, SelectAllAndTheDeleteKey)
 TEST_F(DialogViewGui, TheStatusBarGeometryFields)
 {
     EXPECT_EQ(Fields(), "hidden") << "no selection, no fields";
-    Click(Centre(*m_a));
+    Select(*m_a);
     EXPECT_EQ(Fields(), "20 20 60 24");
     Drag(Centre(*m_a), {{3, 0}});
     EXPECT_EQ(Fields(), "23 20 60 24") << "the fields follow a drag";
@@ -333,7 +352,7 @@ TEST_F(DialogViewGui, TheStatusBarGeometryFields)
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(RectText(m_a->rect), "23,20,83,44") << "undo restores the typed change";
     EXPECT_EQ(Fields(), "23 20 60 24");
-    Click(Centre(*m_b), WXK_SHIFT);
+    Select(*m_b, WXK_SHIFT);
     EXPECT_EQ(Fields(), "84 20 60 24") << "the newest selected object shows";
     Screenshot_Save(CMainFrame::GetKsStatusBar(),
                     wxString::FromUTF8(ide_gui::OutputFile("dialog-status-geometry.png").string()));
@@ -344,16 +363,9 @@ TEST_F(DialogViewGui, TheStatusBarGeometryFields)
 // The field takes no minus sign: what a user types as -1 is 1.
 TEST_F(DialogViewGui, ANegativeWidthCannotBeTyped)
 {
-    Click(Centre(*m_a));
+    Select(*m_a);
     ASSERT_EQ(Fields(), "20 20 60 24");
-    CPositionField *width = CMainFrame::GetKsStatusBar()->Field(Field_Width);
-    ide_gui::ClickAt(width, width->GetClientSize().x / 2, width->GetClientSize().y / 2);
-    ASSERT_TRUE(RunUntil([&] { return width->HasFocus(); }));
-    m_mouse.Char('A', wxMOD_CONTROL);
-    m_mouse.Text("-1");
-    EXPECT_TRUE(RunUntil([&] { return width->GetValue() == "1"; }, std::chrono::seconds(5)))
-        << width->GetValue().utf8_string();
-    Key(WXK_RETURN);
+    TypeField(Field_Width, "-1", "1");
     EXPECT_EQ(RectText(m_a->rect), "20,20,21,44");
     EXPECT_EQ(StatusText(), "Main.A: Width set to 1.");
 }
@@ -362,17 +374,17 @@ TEST_F(DialogViewGui, ANegativeWidthCannotBeTyped)
 // object the user clicks once the view is active again.
 TEST_F(DialogViewGui, TheFieldsAndPropertiesFollowTheActiveView)
 {
-    Click(Centre(*m_a));
+    Select(*m_a);
     ASSERT_NE(ide_gui::NewProgram(), nullptr);
     EXPECT_EQ(CMainFrame::GetKsStatusBar()->DlgView(), nullptr);
     EXPECT_EQ(Fields(), "hidden");
     ide_gui::ClickTab(m_view->GetFrame());
     ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas());
-    Click(Centre(*m_a));
+    Select(*m_a);
     Command(ID_EDIT_OBJECT_PROPERTIES);
     ASSERT_TRUE(RunUntil([] { return DlgProp_List() && DlgProp_List()->Object(); }))
         << "Edit > Object Properties showed no property list";
-    Click(Centre(*m_b));
+    Select(*m_b);
     EXPECT_TRUE(RunUntil([&] { return DlgProp_List()->Object() == m_b; }))
         << "the property list shows " << DlgProp_List()->Object()->name;
     DlgProp_Show(false);
@@ -445,7 +457,7 @@ TEST_F(DialogViewGui, ASecondWindowRepaintsExactlyTheChangedRectangles)
     Settle();
     second->ClearRepaints();
     const DlgRect old_rect = m_a->rect;
-    Click(Centre(*m_a));
+    Select(*m_a);
     TypeField(Field_X, "40");
     ASSERT_NE(RectText(m_a->rect), RectText(old_rect)) << "typing X moved nothing";
     const DlgPoint o = *second->Origin();
@@ -460,8 +472,8 @@ TEST_F(DialogViewGui, ASecondWindowRepaintsExactlyTheChangedRectangles)
 TEST_F(DialogViewGui, TwoObjectsDraggedAcrossEachOtherStayIntact)
 {
     m_a->flags &= ~DlgObject::F_POSUNITS;
-    Click(Centre(*m_a));
-    Click(Centre(*m_b), WXK_SHIFT);
+    Select(*m_a);
+    Select(*m_b, WXK_SHIFT);
     const wxPoint at = Centre(*m_b);
     MoveTo(at);
     Press();
