@@ -158,7 +158,7 @@ protected:
 
     void MoveTo(wxPoint at)
     {
-        m_mouse.MouseMove(m_canvas->ClientToScreen(at));
+        m_input.MouseMove(m_canvas->ClientToScreen(at));
         EXPECT_TRUE(RunUntil([&] { return m_watch->last_motion == at; }, kInputBound))
             << "the canvas saw no motion to " << at.x << "," << at.y;
     }
@@ -171,7 +171,7 @@ protected:
             RunUntil(
                 [&] { return std::chrono::steady_clock::now() > m_lastPressTime + kDoubleClick; });
         const int presses = m_watch->presses;
-        m_mouse.MouseDown();
+        m_input.MouseDown();
         EXPECT_TRUE(RunUntil([&] { return m_watch->presses > presses; }, kInputBound));
         m_lastPress = at;
         m_lastPressTime = std::chrono::steady_clock::now();
@@ -179,18 +179,18 @@ protected:
     void Release()
     {
         const int releases = m_watch->releases;
-        m_mouse.MouseUp();
+        m_input.MouseUp();
         EXPECT_TRUE(RunUntil([&] { return m_watch->releases > releases; }, kInputBound));
     }
     void Click(wxPoint at, int modifier = 0)
     {
         MoveTo(at);
         if (modifier)
-            m_mouse.KeyDown(modifier);
+            m_input.KeyDown(modifier);
         Press();
         Release();
         if (modifier)
-            m_mouse.KeyUp(modifier);
+            m_input.KeyUp(modifier);
     }
     // Selects the object with a click beside its centre, where a drag would not start: the
     // drag's press is then no double click.
@@ -209,7 +209,7 @@ protected:
     }
     void Key(int key)
     {
-        m_mouse.Char(key);
+        m_input.Char(key);
         Settle();
     }
 
@@ -235,8 +235,8 @@ protected:
         ide_gui::ClickAt(edit, edit->GetClientSize().x / 2, edit->GetClientSize().y / 2);
         ASSERT_TRUE(RunUntil([&] { return edit->HasFocus(); }, kInputBound))
             << "the click put no focus in the field";
-        m_mouse.Char('A', wxMOD_CONTROL);
-        m_mouse.Text(typed.c_str());
+        m_input.Char('A', wxMOD_CONTROL);
+        m_input.Text(typed.c_str());
         shown = shown.empty() ? typed : shown;
         EXPECT_TRUE(RunUntil([&] { return edit->GetValue().utf8_string() == shown; }, kInputBound))
             << edit->GetValue().utf8_string();
@@ -249,7 +249,7 @@ protected:
     std::string ParentOfA() const { return m_a->parent ? m_a->parent->name : ""; }
 
     MsgBoxCapture m_boxes;
-    wxUIActionSimulator m_mouse;
+    wxUIActionSimulator m_input;
     CDlgEditView *m_view = nullptr;
     wxWindow *m_canvas = nullptr;
     InputWatch *m_watch = nullptr;
@@ -405,21 +405,21 @@ TEST_F(DialogViewGui, PaletteDrops)
     ASSERT_FALSE(HasFailure());
     const DlgRect root = Canvas(*m_root);
     const auto drop = [&](wxPoint at, int modifier) {
-        m_mouse.MouseMove(entry);
+        m_input.MouseMove(entry);
         Settle();
-        m_mouse.MouseDown();
+        m_input.MouseDown();
         Settle();
         const wxPoint to = m_canvas->ClientToScreen(at);
         for (int step = 1; step <= 6; ++step) {
-            m_mouse.MouseMove(entry + (to - entry) * step / 6);
+            m_input.MouseMove(entry + (to - entry) * step / 6);
             Settle();
         }
         if (modifier)
-            m_mouse.KeyDown(modifier);
-        m_mouse.MouseUp();
+            m_input.KeyDown(modifier);
+        m_input.MouseUp();
         Settle();
         if (modifier)
-            m_mouse.KeyUp(modifier);
+            m_input.KeyUp(modifier);
     };
 
     drop({root.left + 240, root.top + 30}, 0);
@@ -433,9 +433,9 @@ TEST_F(DialogViewGui, PaletteDrops)
     drop({root.left + 240, root.top + 30}, WXK_CONTROL);
     EXPECT_TRUE(RunUntil([] { return PaletteDrag::Active(); }, std::chrono::seconds(2)))
         << "a Ctrl drop goes on dragging";
-    m_mouse.MouseMove(m_canvas->ClientToScreen(wxPoint(root.left + 240, root.top + 100)));
+    m_input.MouseMove(m_canvas->ClientToScreen(wxPoint(root.left + 240, root.top + 100)));
     Settle();
-    m_mouse.MouseClick();
+    m_input.MouseClick();
     Settle();
     EXPECT_NE(Child(*m_root, "Untitled1"), nullptr);
     EXPECT_NE(Child(*m_root, "Untitled2"), nullptr) << "the click after a Ctrl drop placed none";
