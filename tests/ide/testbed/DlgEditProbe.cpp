@@ -8,36 +8,14 @@
 #include <wx/utils.h>
 
 #include "BrowseProbe.h"
-#include "DlgViewProbe.h"
-#include "Screenshot.h"
 #include "StateReport.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgFileLayer.h"
-#include "dialog/ui/DlgEditDoc.h"
-#include "dialog/ui/DlgEditView.h"
 #include "shell/PluginID.h"
 
 namespace {
 
 constexpr int kPaintMilliseconds = 300;
-
-void Report(const std::string &dir)
-{
-    DlgViewProbe_Run(dir);
-    BrowseProbe_RunDialog(dir);
-    std::ofstream out(dir + "/frames.txt");
-    for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
-        for (wxView *view : doc->GetViewsVector()) {
-            if (dynamic_cast<CDlgEditView *>(view) && view->GetFrame())
-                out << "frame=" << view->GetFrame()->GetLabel().utf8_string() << '\n';
-        }
-    }
-    out << "clipformat=" << CDlgEditDoc::LocalClipFormat().GetId().utf8_string() << '\n';
-    CMainFrame *frame = CMainFrame::Get();
-    frame->Raise();
-    frame->Update();
-    Screenshot_Write(frame, wxString::FromUTF8(dir + "/dialog.png"));
-}
 
 }  // namespace
 
@@ -63,7 +41,7 @@ void DlgEditProbe_Arm()
             << (plugin && plugin->OpenDocument(nullptr, nullptr) ? "yes" : "no") << '\n';
         auto *timer = new wxTimer;
         timer->Bind(wxEVT_TIMER, [dir, timer](wxTimerEvent &) {
-            Report(dir);
+            BrowseProbe_RunDialog(dir);
             StateReport_Hold(false);
             wxTheApp->CallAfter([timer] { delete timer; });
         });

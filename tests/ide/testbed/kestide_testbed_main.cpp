@@ -5,7 +5,6 @@
 
 #include <wx/docview.h>
 
-#include "DebugWindowsProbe.h"
 #include "DlgEditProbe.h"
 #include "EditorProbe.h"
 #include "ExploreProbe.h"
@@ -27,8 +26,7 @@ protected:
     {
         Bind(wxEVT_IDLE, &CKsTestbedApp::ArmNewEditorViews, this);
         DlgEditProbe_Arm();
-        if (!PropertiesProbe_Arm(&frame) && !ExploreProbe_Arm(&frame) && !StatusProbe_Arm(&frame) &&
-            !DebugWindowsProbe_Arm(&frame))
+        if (!PropertiesProbe_Arm(&frame) && !ExploreProbe_Arm(&frame) && !StatusProbe_Arm(&frame))
             StateReport_Arm(&frame, SplashShown());
     }
 

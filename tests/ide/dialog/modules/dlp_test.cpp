@@ -48,6 +48,9 @@ const prop_def kDefs[] = {
     {"ident", "Text", PKIND_ATTR, PTYPE_IDENT, 0, 5, 0, nullptr, 0, -1, nullptr},
     {"align", "Layout", PKIND_ATTR, PTYPE_INT, 0, 7, 0, nullptr, 0, -1, nullptr},
     {"style", "Layout", PKIND_ATTR, PTYPE_INT, PDEF_CONST_LINK, 7, 0, nullptr, 0, -1, nullptr},
+    // The place too, so that what the editor moves is written back.
+    {"x", "Geometry", PKIND_NATIVE, PTYPE_INT, 0, 0, NATIVE_XLEFT, nullptr, 0, -1, nullptr},
+    {"y", "Geometry", PKIND_NATIVE, PTYPE_INT, 0, 0, NATIVE_YTOP, nullptr, 0, -1, nullptr},
 };
 constexpr int kNumDefs = int(sizeof kDefs / sizeof kDefs[0]);
 
@@ -175,6 +178,10 @@ int Assign(Reader &r, const std::vector<std::string> &w)
     info.def = def;
     info.value = &val;
     info.chdl = chdl >= 0 ? &chdl : nullptr;
+    if (val.type == VAL_INT && def->native == NATIVE_XLEFT)
+        info.xleft = &val.value.num;
+    if (val.type == VAL_INT && def->native == NATIVE_YTOP)
+        info.ytop = &val.value.num;
     if (val.type == VAL_INT && def->native == NATIVE_WIDTH)
         info.width = &val.value.num;
     if (val.type == VAL_INT && def->native == NATIVE_HEIGHT)

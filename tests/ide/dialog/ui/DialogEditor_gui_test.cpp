@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include "DialogGuiFind.h"
 #include "IdeInProcess.h"
 #include "MsgBoxCapture.h"
 #include "app/ui/CMainFrame.h"
@@ -35,6 +36,8 @@
 
 namespace {
 
+using dialog_gui::EntryPoint;
+using dialog_gui::FileNewEntry;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
@@ -54,21 +57,6 @@ std::string RootName(const CDlgEditView *view)
 {
     const DlgAnchor *anchor = view ? view->Anchor() : nullptr;
     return anchor && anchor->root_obj ? anchor->root_obj->name : std::string();
-}
-
-// The File New entry whose text names the kind, as the menu offers it; 0 when none.
-int FileNewEntry(wxMenu &menu, const wxString &kind)
-{
-    for (wxMenuItem *item : menu.GetMenuItems()) {
-        if (wxMenu *sub = item->GetSubMenu()) {
-            if (const int id = FileNewEntry(*sub, kind))
-                return id;
-        } else if (item->GetId() >= ID_NEW_FIRST && item->GetId() <= ID_NEW_LAST &&
-                   item->GetItemLabelText().Contains(kind)) {
-            return item->GetId();
-        }
-    }
-    return 0;
 }
 
 int AsciiDialogEntry()
@@ -115,28 +103,6 @@ std::map<std::string, std::vector<int>> Places(const CDlgEditView &view)
         places[obj->name] = {at.x, at.y, at.w, at.h};
     }
     return places;
-}
-
-// The palette's entry with that text, in the tree's client coordinates.
-wxPoint EntryPoint(CDlgPaletTree &tree, const wxString &text)
-{
-    std::vector<wxTreeItemId> pending = {tree.GetRootItem()};
-    while (!pending.empty()) {
-        const wxTreeItemId item = pending.back();
-        pending.pop_back();
-        wxRect rect;
-        if (item != tree.GetRootItem() && tree.GetItemText(item) == text) {
-            tree.EnsureVisible(item);
-            if (tree.GetBoundingRect(item, rect, true))
-                return {rect.x + rect.width / 2, rect.y + rect.height / 2};
-        }
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
-             child = tree.GetNextChild(item, cookie))
-            pending.push_back(child);
-    }
-    ADD_FAILURE() << "the palette has no entry " << text;
-    return {};
 }
 
 // The palette's pane beside the canvas.
