@@ -1,6 +1,8 @@
 #include "editor/ui/EditorPrint.h"
 #include "shell/ui/Workbench.h"
 
+#include <utility>
+
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
@@ -11,6 +13,8 @@
 #include "shell/ui/PageSetup.h"
 
 namespace {
+
+EditorPrint_Output g_output;
 
 const CfgPageSetup &PageSetup()
 {
@@ -36,8 +40,15 @@ void EditorPrint_Print(CEditorView &view)
     data.SetSelection(selection);
     wxPrinter printer(&data);
     CEditorPrintout printout(view, PageSetup(), &printer.GetPrintDialogData());
-    if (printer.Print(Workbench::Get().MainFrame(), &printout, true))
+    const bool printed = g_output ? g_output(printout)
+                                  : printer.Print(Workbench::Get().MainFrame(), &printout, true);
+    if (printed)
         PageSetup_PrinterData().SetPrintData(printer.GetPrintDialogData().GetPrintData());
+}
+
+void EditorPrint_SetOutput(EditorPrint_Output output)
+{
+    g_output = std::move(output);
 }
 
 wxPrintPreview *EditorPrint_MakePreview(CEditorView &view)
