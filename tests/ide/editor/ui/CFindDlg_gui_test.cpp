@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/combobox.h>
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
@@ -131,7 +132,9 @@ TEST_F(SearchDialogsGui, ReplaceAllUpwardsFromTheEndReplacesEveryMatch)
     wxUIActionSimulator().Char('H', wxMOD_CONTROL);
     TypeIntoCombo(Control(CfgWindow_ReplaceDialog, IDC_FIND_WHAT), "abc");
     TypeIntoCombo(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_WITH), "Q");
-    Click(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_UP));
+    auto *up = dynamic_cast<wxRadioButton *>(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_UP));
+    Click(up);
+    ASSERT_TRUE(RunUntil([&] { return up->GetValue(); })) << "the click did not choose Up";
     Screenshot_Save(CModelessDlg::OpenIn(CfgWindow_ReplaceDialog),
                     ide_gui::OutputFile("search/replace.png").string());
     Click(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_ALL));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -13,6 +14,7 @@
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
 #include "Screenshot.h"
+#include "app/ui/CAppPropertySheet.h"
 #include "editor/ui/CPasswdDlg.h"
 
 namespace {
@@ -20,6 +22,12 @@ namespace {
 const char *const kAskCaption = "Program is password-protected, please enter password";
 
 class PasswordGui : public ide_gui::IdeTest {};
+
+bool Masked(wxDialog &dialog, int id)
+{
+    auto *field = dynamic_cast<wxTextCtrl *>(dialog.FindWindow(id));
+    return field && field->HasFlag(wxTE_PASSWORD);
+}
 
 // The password prompt is answered with the password and the list check, the description
 // dialog after it with a description; any other dialog is a failure.
@@ -34,7 +42,7 @@ struct Answers {
             auto *password = dynamic_cast<wxTextCtrl *>(dialog.FindWindow(IDC_PASSWD_PASSWORD));
             auto *add = dynamic_cast<wxCheckBox *>(dialog.FindWindow(IDC_PASSWD_ADD_TO_LIST));
             ASSERT_TRUE(password && add);
-            masked = password->HasFlag(wxTE_PASSWORD);
+            masked = Masked(dialog, IDC_PASSWD_PASSWORD);
             ide_gui::TypeInto(password, "secret");
             ide_gui::ClickAt(add, 8, add->GetClientSize().y / 2);
             EXPECT_TRUE(ide_gui::RunUntil([&] { return add->GetValue(); }));
@@ -68,6 +76,47 @@ TEST_F(PasswordGui, AskedOnceThenOpenedFromThePasswordList)
         ide_gui::CloseAllDocuments();
     }
     EXPECT_TRUE(answers.masked) << "the password field shows what is typed";
+}
+
+wxButton *ButtonLabelled(wxWindow &parent, const wxString &label)
+{
+    for (wxWindow *child : parent.GetChildren()) {
+        if (auto *button = dynamic_cast<wxButton *>(child); button && button->GetLabel() == label)
+            return button;
+        if (wxButton *inner = ButtonLabelled(*child, label))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The Passwords page's New Password opens the Password Setup dialog, whose password fields
+// hide what is typed; Cancel leaves the list as it was.
+TEST_F(PasswordGui, NewPasswordOfThePasswordsPageShowsMaskedFields)
+{
+    bool shown = false;
+    {
+        const ide_gui::DialogActor actor([&](wxDialog &dialog) {
+            if (auto *sheet = dynamic_cast<CAppPropertySheet *>(&dialog)) {
+                ide_gui::ChooseTab(*sheet, "Passwords");
+                wxButton *add = ButtonLabelled(*sheet, "&New Password...");
+                if (add)
+                    ide_gui::ClickAt(add, add->GetClientSize().x / 2, add->GetClientSize().y / 2);
+                EXPECT_TRUE(add && ide_gui::RunUntil([&] { return shown; }))
+                    << "New Password showed no dialog";
+                ide_gui::Escape(*sheet);
+                return;
+            }
+            EXPECT_EQ(dialog.GetTitle(), "Password Setup");
+            EXPECT_FALSE(Masked(dialog, IDC_PASSWD_DESCRIPTION));
+            EXPECT_TRUE(Masked(dialog, IDC_PASSWD_PASSWORD));
+            EXPECT_TRUE(Masked(dialog, IDC_PASSWD_CONFIRM));
+            Screenshot_Save(&dialog, ide_gui::OutputFile("passwords/setup.png").string());
+            ide_gui::Escape(dialog);
+            shown = true;
+        });
+        ide_gui::Command(ID_APP_PROPERTIES);
+    }
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
