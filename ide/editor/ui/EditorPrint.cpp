@@ -21,6 +21,23 @@ const CfgPageSetup &PageSetup()
     return Workbench::Get().MasterConfig().pageSetup;
 }
 
+// The preview of the view's text on the chosen printer's paper; null when nothing prints.
+wxPrintPreview *MakePreview(CEditorView &view)
+{
+    wxPrintDialogData data(PageSetup_PrinterData().GetPrintData());
+    auto *preview = new wxPrintPreview(new CEditorPrintout(view, PageSetup(), nullptr),
+                                       new CEditorPrintout(view, PageSetup(), nullptr), &data);
+    // The preview prepares its printout only when it draws the first page; a font or margin
+    // failure shows its message here instead, and no empty preview opens.
+    auto *printout = static_cast<CEditorPrintout *>(preview->GetPrintout());
+    if (preview->IsOk())
+        printout->OnPreparePrinting();
+    if (preview->IsOk() && printout->PageCount() > 0)
+        return preview;
+    delete preview;
+    return nullptr;
+}
+
 }  // namespace
 
 void EditorPrint_Bind(CEditorView &view)
@@ -51,25 +68,9 @@ void EditorPrint_SetOutput(EditorPrint_Output output)
     g_output = std::move(output);
 }
 
-wxPrintPreview *EditorPrint_MakePreview(CEditorView &view)
-{
-    wxPrintDialogData data(PageSetup_PrinterData().GetPrintData());
-    auto *preview = new wxPrintPreview(new CEditorPrintout(view, PageSetup(), nullptr),
-                                       new CEditorPrintout(view, PageSetup(), nullptr), &data);
-    // The preview prepares its printout only when it draws the first page; a font or margin
-    // failure shows its message here instead, and no empty preview opens.
-    auto *printout = static_cast<CEditorPrintout *>(preview->GetPrintout());
-    if (preview->IsOk())
-        printout->OnPreparePrinting();
-    if (preview->IsOk() && printout->PageCount() > 0)
-        return preview;
-    delete preview;
-    return nullptr;
-}
-
 void EditorPrint_Preview(CEditorView &view)
 {
-    wxPrintPreview *preview = EditorPrint_MakePreview(view);
+    wxPrintPreview *preview = MakePreview(view);
     if (!preview)
         return;
     auto *frame = new wxPreviewFrame(preview, Workbench::Get().MainFrame(), "Print Preview");

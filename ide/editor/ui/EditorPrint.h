@@ -6,7 +6,6 @@
 
 class CEditorView;
 class wxPrintout;
-class wxPrintPreview;
 
 void EditorPrint_Bind(CEditorView &view);
 void EditorPrint_Print(CEditorView &view);
@@ -14,6 +13,4 @@ void EditorPrint_Print(CEditorView &view);
 // can make; false when nothing printed. Tests print into a file; null restores the dialog.
 using EditorPrint_Output = std::function<bool(wxPrintout &printout)>;
 void EditorPrint_SetOutput(EditorPrint_Output output);
-// The preview of the view's text on the chosen printer's paper; null when nothing prints.
-wxPrintPreview *EditorPrint_MakePreview(CEditorView &view);
 void EditorPrint_Preview(CEditorView &view);
