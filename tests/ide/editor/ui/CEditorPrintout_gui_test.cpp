@@ -142,7 +142,6 @@ void AskForHeaderAndLineNumbers()
             if (!numbers->GetValue())
                 ide_gui::ClickAt(numbers, 8, numbers->GetClientSize().y / 2);
             RunUntil([&] { return numbers->GetValue(); }, std::chrono::seconds(5));
-            Screenshot_Save(&dialog, ide_gui::OutputFile("print/pagesetup.png").string());
             ide_gui::ClickAndEnd(dialog, wxID_OK);
             answered = true;
         });

@@ -13,7 +13,6 @@
 
 #include "EditorGui.h"
 #include "IdeInProcess.h"
-#include "Screenshot.h"
 #include "editor/ui/CFindDlg.h"
 #include "editor/ui/CReplaceDlg.h"
 #include "shell/CfgParts.h"
@@ -62,6 +61,13 @@ void TypeIntoCombo(wxWindow *control, const char *text)
     EXPECT_TRUE(RunUntil([&] { return combo->GetValue() == text; })) << combo->GetValue();
 }
 
+// The control holding the focus lies in the window (a combo box's entry lies in the box).
+bool FocusIn(wxWindow *window)
+{
+    wxWindow *focus = wxWindow::FindFocus();
+    return window && focus && (focus == window || window->IsDescendant(focus));
+}
+
 // Back in the document: a click into it, then the key that puts the caret where wanted.
 void BackToText(CEditorView &view, int key, int modifiers)
 {
@@ -78,8 +84,11 @@ protected:
     }
 };
 
-// A text document has no program lines to stop at.
-TEST_F(SearchDialogsGui, BreakpointAndRunToCursorAreOffInAText)
+// One text document, as a user searches it: Breakpoint and Run to cursor are off there (a text
+// has no program lines to stop at); the Find dialog opens once, searches with F3 alone and
+// goes with Cancel; Replace All then goes through the whole text although it searches upwards
+// from the end.
+TEST_F(SearchDialogsGui, FindKeysThenReplaceAllUpwardsFromTheEnd)
 {
     CEditorView *view = editor_gui::NewText({"abc x abc", "abc"});
     ASSERT_NE(view, nullptr);
@@ -87,56 +96,38 @@ TEST_F(SearchDialogsGui, BreakpointAndRunToCursorAreOffInAText)
     ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
     EXPECT_FALSE(editor_gui::Enabled(ID_DEBUG_TOGGLE_BREAKPOINT));
     EXPECT_FALSE(editor_gui::Enabled(ID_DEBUG_RUN_TO_CURSOR));
-}
 
-TEST_F(SearchDialogsGui, SecondCtrlFFrontsTheDialogAndF3SearchesButShiftF3DoesNot)
-{
-    CEditorView *view = editor_gui::NewText({"abc x abc", "abc"});
-    ASSERT_NE(view, nullptr);
     wxUIActionSimulator keys;
     keys.Char('F', wxMOD_CONTROL);
-    TypeIntoCombo(Control(CfgWindow_FindDialog, IDC_FIND_WHAT), "abc");
-    Screenshot_Save(CModelessDlg::OpenIn(CfgWindow_FindDialog),
-                    ide_gui::OutputFile("search/find.png").string());
-
-    BackToText(*view, WXK_HOME, wxMOD_CONTROL);
-    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
-    keys.Char('F', wxMOD_CONTROL);
     wxWindow *find_what = Control(CfgWindow_FindDialog, IDC_FIND_WHAT);
-    ASSERT_NE(find_what, nullptr);
-    RunUntil([] { return false; }, std::chrono::milliseconds(200));
+    TypeIntoCombo(find_what, "abc");
+    BackToText(*view, WXK_HOME, wxMOD_CONTROL);
+    keys.Char('F', wxMOD_CONTROL);
+    // The open dialog takes the focus back.
+    ASSERT_TRUE(RunUntil([&] { return FocusIn(wxGetTopLevelParent(find_what)); }));
     EXPECT_EQ(CountShown("Find"), 1) << "Ctrl+F opened a second Find dialog";
+    ASSERT_EQ(view->Model().Caret().line, 0u);
     ASSERT_EQ(view->Model().Caret().col, 0u);
 
+    // Had Shift+F3 searched, F3 would go on to the second match.
     ide_gui::ClickAt(find_what, find_what->GetClientSize().x / 4, find_what->GetClientSize().y / 2);
     keys.Char(WXK_F3, wxMOD_SHIFT);
-    RunUntil([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_FALSE(view->Model().SelectionActive()) << "Shift+F3 searched";
     keys.Char(WXK_F3);
     ASSERT_TRUE(RunUntil([&] { return view->Model().SelectionActive(); })) << "F3 did not search";
     EXPECT_EQ(view->Model().SelStart().line, 0u);
-    EXPECT_EQ(view->Model().SelStart().col, 0u);
+    EXPECT_EQ(view->Model().SelStart().col, 0u) << "Shift+F3 searched";
     EXPECT_EQ(view->Model().SelEnd().line, 0u);
     EXPECT_EQ(view->Model().SelEnd().col, 3u);
     EXPECT_EQ(StatusText(), "Find the next occurrence of the specified text");
-
     Click(Control(CfgWindow_FindDialog, wxID_CANCEL));
     EXPECT_TRUE(RunUntil([] { return CountShown("Find") == 0; })) << "Cancel left the dialog";
-}
 
-TEST_F(SearchDialogsGui, ReplaceAllUpwardsFromTheEndReplacesEveryMatch)
-{
-    CEditorView *view = editor_gui::NewText({"abc x abc", "abc"});
-    ASSERT_NE(view, nullptr);
     BackToText(*view, WXK_END, wxMOD_CONTROL);
-    wxUIActionSimulator().Char('H', wxMOD_CONTROL);
-    TypeIntoCombo(Control(CfgWindow_ReplaceDialog, IDC_FIND_WHAT), "abc");
+    keys.Char('H', wxMOD_CONTROL);
     TypeIntoCombo(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_WITH), "Q");
     auto *up = dynamic_cast<wxRadioButton *>(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_UP));
     Click(up);
     ASSERT_TRUE(RunUntil([&] { return up->GetValue(); })) << "the click did not choose Up";
-    Screenshot_Save(CModelessDlg::OpenIn(CfgWindow_ReplaceDialog),
-                    ide_gui::OutputFile("search/replace.png").string());
     Click(Control(CfgWindow_ReplaceDialog, IDC_REPLACE_ALL));
     EXPECT_TRUE(RunUntil([&] { return ide_gui::AllText(*view) == "Q x Q\nQ\n"; }))
         << ide_gui::AllText(*view);

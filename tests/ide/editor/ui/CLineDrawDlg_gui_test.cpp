@@ -9,7 +9,6 @@
 
 #include "EditorGui.h"
 #include "IdeInProcess.h"
-#include "Screenshot.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CLineDrawDlg.h"
@@ -51,7 +50,6 @@ TEST_F(LineDrawGui, FirstCellInsertsItsGlyphAndAGapNothing)
         palette = dynamic_cast<CLineDrawDlg *>(CModelessDlg::OpenIn(CfgWindow_LinedrawDialog));
         return palette && palette->Grid()->IsShownOnScreen();
     })) << "Ctrl+L opened no palette";
-    Screenshot_Save(palette, ide_gui::OutputFile("linedraw/palette.png").string());
     const GlyphRect first = palette->Grid()->CellRect(0, 0);
     const int middle = (first.top + first.bottom) / 2;
     ide_gui::ClickAt(palette->Grid(), (first.left + first.right) / 2, middle);

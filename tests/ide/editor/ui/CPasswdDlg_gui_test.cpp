@@ -13,7 +13,6 @@
 #include "EditorGui.h"
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
-#include "Screenshot.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "editor/ui/CPasswdDlg.h"
 
@@ -46,7 +45,6 @@ struct Answers {
             ide_gui::TypeInto(password, "secret");
             ide_gui::ClickAt(add, 8, add->GetClientSize().y / 2);
             EXPECT_TRUE(ide_gui::RunUntil([&] { return add->GetValue(); }));
-            Screenshot_Save(&dialog, ide_gui::OutputFile("passwords/ask.png").string());
             ide_gui::ClickAndEnd(dialog, wxID_OK);
         } else if (dialog.GetTitle() == "Add to password list") {
             auto *description =
@@ -110,7 +108,6 @@ TEST_F(PasswordGui, NewPasswordOfThePasswordsPageShowsMaskedFields)
             EXPECT_FALSE(Masked(dialog, IDC_PASSWD_DESCRIPTION));
             EXPECT_TRUE(Masked(dialog, IDC_PASSWD_PASSWORD));
             EXPECT_TRUE(Masked(dialog, IDC_PASSWD_CONFIRM));
-            Screenshot_Save(&dialog, ide_gui::OutputFile("passwords/setup.png").string());
             ide_gui::Escape(dialog);
             shown = true;
         });
