@@ -32,10 +32,12 @@ endfunction()
 
 # kest_add_area_tests(NAME LABEL <unit|cli|gui> [LIBS ...] [ENV ...])
 # One test executable from every *_test.cpp of the current folder, so that each module's
-# test file joins its area's suite without touching this folder's CMakeLists.txt.
+# test file joins its area's suite without touching this folder's CMakeLists.txt. The
+# *_gui_test.cpp files drive the IDE in the test process and belong to a program of their own.
 function(kest_add_area_tests name)
   cmake_parse_arguments(A "" "LABEL" "LIBS;ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(FILTER sources EXCLUDE REGEX "_gui_test\\.cpp$")
   if(NOT sources)
     return()
   endif()

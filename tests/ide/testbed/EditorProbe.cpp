@@ -20,8 +20,6 @@
 #include <wx/utils.h>
 
 #include "BrowseProbe.h"
-#include "PrintProbe.h"
-#include "SearchProbe.h"
 #include "ShutdownProbe.h"
 #include "StateReport.h"
 #include "app/ui/CMainFrame.h"
@@ -277,8 +275,7 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
     } else if (verb == "caret-out" && args >> word) {
         Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
     } else if (!OutputStep(verb, args) && !WindowStep(verb, args) &&
-               !ShutdownProbe_Step(*view, verb) && !PrintProbe_Step(*view, dir, verb, args) &&
-               !SearchProbe_Step(*view, dir, verb, args)) {
+               !ShutdownProbe_Step(*view, verb)) {
         BrowseProbe_Step(*view, dir, verb, args);
     }
     view->Window()->Sync();

@@ -1,5 +1,5 @@
 // A printer that writes a printout into a PDF file, without a dialog: the toolkit's printer
-// needs one for its file output, this one serves unattended runs.
+// needs one for its file output, this one lets a gui test read back what Print printed.
 #pragma once
 
 #include <string>

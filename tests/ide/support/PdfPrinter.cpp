@@ -1,4 +1,4 @@
-#include "editor/ui/PdfPrinter.h"
+#include "PdfPrinter.h"
 
 #include <memory>
 
