@@ -50,7 +50,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t SLOTS = 4096;
+    // Room for a segment's symbols many times over: every page of a larger table is a fresh
+    // page to fault in, which costs more than the lookups its misses send to the segment.
+    static constexpr std::size_t SLOTS = 1024;
 
     // The symbol's data as two words, its type, sub-type and the line offset.
     struct Key {
