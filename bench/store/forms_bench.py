@@ -7,11 +7,12 @@ Each program has a main segment and SUB segments of up to 1,000 lines, every bod
 one statement form (or of all forms in turn: the mixed program); a form of several lines
 (SELECT ... END SELECT) is never cut by the end of a segment. The Lua file has one like
 statement per BASIC line, each SUB a function. For each form it prints, for about 30,000
-lines: the median wall times of store -n and luac -p run in turn and their ratio, the ratio
-of the instructions they execute (callgrind, where valgrind is installed), the time per line
-net of start-up at about 3,000 and 30,000 lines and how much it grows (in time and in
-instructions), the ratio for a program of one statement of the form, and the times of list
-and list -x over the time of store -r 2, which writes the file they read.
+lines: the median processor times (user and system: a loaded machine stretches wall times
+far more) of store -n and luac -p run in turn and their ratio, the ratio of the instructions
+they execute (callgrind, where valgrind is installed), the time per line net of start-up at
+about 3,000 and 30,000 lines and how much it grows (in time and in instructions), the ratio
+for a program of one statement of the form, and the times of list and list -x over the time
+of store -r 2, which writes the file they read.
 """
 import os
 import sys
@@ -19,7 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The store benchmark's name pools and timers.
-from store_bench import NUMBERS, RUNS, STRINGS, instructions, paired, pick, write  # noqa: E402
+from store_bench import NUMBERS, RUNS, STRINGS, cpu_time, instructions, paired, pick, write  # noqa: E402
 
 LINES_PER_SEGMENT = 1000
 SMALL, LARGE = 3000, 30000
@@ -137,8 +138,8 @@ def measure(work, tools, form):
     storing = [store, "-r", "2", "-o", "large", "large.src"]
     commands = [[store, "-n", "start.src"], [store, "-n", "small.src"], [store, "-n", "large.src"],
                 [luac, "-p", "large.lua"], [store, "-n", "one.src"], [luac, "-p", "one.lua"]]
-    start, small, large, luac_large, one, luac_one = paired(commands, work)
-    stored, listed, xref = paired([storing, [lister, "large"], [lister, "-x", "large"]], work)
+    start, small, large, luac_large, one, luac_one = paired(commands, work, cpu_time)
+    stored, listed, xref = paired([storing, [lister, "large"], [lister, "-x", "large"]], work, cpu_time)
     per_line = [(t - start) / lines[name] * 1e6 for t, name in ((small, "small"), (large, "large"))]
     ir = {name: instructions([store, "-n", f"{name}.src"], work) for name in lines}
     ir_growth = (ratio_text(ir["large"] * lines["small"], ir["small"] * lines["large"])
@@ -157,7 +158,7 @@ def main():
     luac = sys.argv[3] if len(sys.argv) > 3 else "luac5.4"
     with tempfile.TemporaryDirectory(prefix="kest-forms-bench-") as work:
         write(os.path.join(work, "start.src"), "10 A=1\n")
-        print(f"store against {luac} -p by statement form, medians of {RUNS} runs in turn")
+        print(f"store against {luac} -p by statement form, processor-time medians of {RUNS} runs in turn")
         print(f"{'form':<18} {'lines':>6} {'store -n':>9} {'luac -p':>8} {'ratio':>6} {'Ir ratio':>8} "
               f"{'us/l 3k':>8} {'us/l 30k':>8} {'growth':>6} {'Ir growth':>9} {'one-line':>8} {'list/store':>10} "
               f"{'-x/store':>8}")

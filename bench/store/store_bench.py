@@ -15,6 +15,7 @@ blur.
 """
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -123,16 +124,26 @@ def run(command, cwd):
     return elapsed
 
 
+def cpu_time(command, cwd):
+    """Processor time (user and system) of one run in seconds: the time the run itself took,
+    which other programs on a loaded machine lengthen less than its wall time."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    run(command, cwd)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
 def best(command, cwd):
     return min(run(command, cwd) for _ in range(RUNS))
 
 
-def paired(commands, cwd):
-    """Median wall times of the commands, run in turn RUNS times in one loop."""
+def paired(commands, cwd, clock=run):
+    """Median times of the commands (wall times, or those clock measures), run in turn RUNS
+    times in one loop."""
     times = [[] for _ in commands]
     for _ in range(RUNS):
         for command, taken in zip(commands, times):
-            taken.append(run(command, cwd))
+            taken.append(clock(command, cwd))
     return [statistics.median(taken) for taken in times]
 
 

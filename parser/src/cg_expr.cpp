@@ -96,17 +96,27 @@ void emit_named_operand(int type, const CgeEntry &e)
     cg_emit(cg_add_tmpsym(type, e.dims, e.name, sizeof e.name));
 }
 
+// The symbol type of each kind of entry that names a symbol, 0 for the others: one test
+// sends every named operand the same way.
+constexpr std::array<std::uint8_t, CGE_LABEL + 1> NAMED_TYPE = [] {
+    std::array<std::uint8_t, CGE_LABEL + 1> types{};
+    types[CGE_NUM_VAR] = SYM_REAL;
+    types[CGE_STR_VAR] = SYM_STRING;
+    types[CGE_STRUCT] = SYM_STRUCT;
+    types[CGE_LABEL] = SYM_LABEL;
+    return types;
+}();
+
 void emit_operand(const CgeEntry &e)
 {
-    switch (e.kind) {
-    case CGE_NODE: cg_emit(CG_NODE_REF + 4u * unsigned(e.seq)); break;
-    case CGE_NUM_CONST: cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES)); break;
-    case CGE_STR_CONST: cg_emit_text(e.text, e.length); break;
-    case CGE_NUM_VAR: emit_named_operand(SYM_REAL, e); break;
-    case CGE_STR_VAR: emit_named_operand(SYM_STRING, e); break;
-    case CGE_STRUCT: emit_named_operand(SYM_STRUCT, e); break;
-    case CGE_LABEL: emit_named_operand(SYM_LABEL, e); break;
-    }
+    if (const int type = NAMED_TYPE[e.kind])
+        emit_named_operand(type, e);
+    else if (e.kind == CGE_NODE)
+        cg_emit(CG_NODE_REF + 4u * unsigned(e.seq));
+    else if (e.kind == CGE_NUM_CONST)
+        cg_emit(cg_add_tmpsym(SYM_CONST, 0, e.packed, PACKED_CONST_BYTES));
+    else
+        cg_emit_text(e.text, e.length);
 }
 
 // Emits the operator of a node of the top total entries; returns its buffer position.

@@ -50,7 +50,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t SLOTS = 4096;
+    // Room for a segment's symbols many times over: every page of a larger table is a fresh
+    // page to fault in, which costs more than the lookups its misses send to the segment.
+    static constexpr std::size_t SLOTS = 1024;
 
     // The symbol's data as two words, its type, sub-type and the line offset.
     struct Key {
@@ -202,11 +204,14 @@ void cg_flush(bool count_words, int line_offset)
     if (cg_trace())
         trace_buffer();
     follow_segment();
-    for (int i = 0; i < cg_code_size(); ++i) {
+    // The count kept apart from fl: addsymbol writes to fl, which would make it reread.
+    const int code_size = cg_code_size();
+    for (int i = 0; i < code_size; ++i) {
         const std::uint32_t entry = cg_code_at(i);
-        fl.line[fl.line_size++] =
+        fl.line[i] =
             (entry & CG_TMPSYM) ? addsymbol(int(entry & 0x7FFF), line_offset) : word_t(entry);
     }
+    fl.line_size = code_size;
     if (count_words) {
         assert(fl.line_size >= 2);
         fl.line[1] = word_t(fl.line[1] + fl.line_size);

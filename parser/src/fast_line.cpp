@@ -52,6 +52,49 @@ const MatOp *mat_op(int token)
     return nullptr;
 }
 
+// Positions in a table of statement terminals, found by a hash of the terminal: every line
+// looks its keyword up twice, and a search down the table costs a missed branch a line.
+template <std::size_t COUNT>
+class TerminalIndex {
+public:
+    template <typename Entry>
+    constexpr explicit TerminalIndex(const Entry (&entries)[COUNT])
+    {
+        for (std::int8_t &slot : m_slots)
+            slot = NONE;
+        for (std::size_t i = 0; i < COUNT; ++i) {
+            m_terminals[i] = entries[i].terminal;
+            std::size_t slot = slot_of(entries[i].terminal);
+            while (m_slots[slot] != NONE)
+                slot = (slot + 1) % SLOTS;
+            m_slots[slot] = std::int8_t(i);
+        }
+    }
+
+    // The position of the terminal's entry, or -1.
+    constexpr int find(int terminal) const
+    {
+        for (std::size_t slot = slot_of(terminal);; slot = (slot + 1) % SLOTS) {
+            const int i = m_slots[slot];
+            if (i == NONE || m_terminals[std::size_t(i)] == terminal)
+                return i;
+        }
+    }
+
+private:
+    static constexpr std::size_t SLOTS = 64;
+    static constexpr std::int8_t NONE = -1;
+    static_assert(COUNT < SLOTS / 2, "a sparse table keeps the probes short");
+
+    static constexpr std::size_t slot_of(int terminal)
+    {
+        return (std::uint32_t(terminal) * 0x9E3779B1u) >> 26;
+    }
+
+    int m_terminals[COUNT] = {};
+    std::int8_t m_slots[SLOTS] = {};
+};
+
 // Each step returns false, or the kind NOT_OURS, as soon as the line turns out not to be one
 // of its forms: the caller gives up at once. An exception would cost more than the grammar's
 // whole parse of the line, and lines of other forms are common.
@@ -581,10 +624,9 @@ private:
 public:
     static const StatementForm *statement_form(int terminal)
     {
-        for (const StatementForm &form : forms)
-            if (form.terminal == terminal)
-                return &form;
-        return nullptr;
+        static constexpr TerminalIndex index(forms);
+        const int i = index.find(terminal);
+        return i < 0 ? nullptr : &forms[i];
     }
 
 private:

@@ -95,7 +95,9 @@ int seg_insert_code(Segment *seg, int pos, const word_t *words, int count)
             return SEG_NO_MEMORY;
         seg->codemax = capacity;
     }
-    std::memmove(seg->code + pos + count, seg->code + pos, sizeof(word_t) * (seg->codesz - pos));
+    if (pos < seg->codesz)  // lines are mostly appended: nothing to move
+        std::memmove(seg->code + pos + count, seg->code + pos,
+                     sizeof(word_t) * (seg->codesz - pos));
     std::memcpy(seg->code + pos, words, sizeof(word_t) * count);
     seg->codesz = size;
     return 0;

@@ -361,6 +361,10 @@ TEST(FastLineTest, TakesTheCommonFormsAndLeavesTheOthers)
         bool taken;
     } cases[] = {
         {"10 A=B+C*(D-E)/2", true},
+        {"10 LET A=1", true},
+        {"10 GOSUB 20", true},
+        {"10 DISP A", true},
+        {"10 CASE ELSE", true},
         {"10 A$=B$&\"x\"", true},
         {"10 IF A>1 THEN B=B+1", true},
         {"10 IF A THEN GOSUB 20", true},
