@@ -7,7 +7,6 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "BrowseProbe.h"
 #include "DlgViewProbe.h"
 #include "Screenshot.h"
 #include "StateReport.h"
@@ -24,7 +23,6 @@ constexpr int kPaintMilliseconds = 300;
 void Report(const std::string &dir)
 {
     DlgViewProbe_Run(dir);
-    BrowseProbe_RunDialog(dir);
     std::ofstream out(dir + "/frames.txt");
     for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
         for (wxView *view : doc->GetViewsVector()) {
