@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -26,6 +27,10 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "explore/ui/CExploreBars.h"
+#include "explore/ui/CExploreDoc.h"
+#include "explore/ui/CExploreFrame.h"
+#include "platform/SettingsStore.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/ToolPane.h"
 
@@ -108,6 +113,15 @@ bool BeforeStart(std::function<void(const fs::path &home)> prepare)
 {
     Preparations().push_back(std::move(prepare));
     return true;
+}
+
+void UseTestPlugin(const fs::path &home)
+{
+    SettingsStore user((home / "config" / "kestrel").string(), SettingsStore::Access::ReadWrite);
+    const char *binary_dir = getenv("KEST_BINARY_DIR");
+    user.SetValue(
+        "SOFTWARE\\Vandrell\\Kestrel\\Directories", "lib",
+        SettingsValue::String(std::string(binary_dir ? binary_dir : ".") + "/tests/dialog-lib"));
 }
 
 CMainFrame *Frame()
@@ -221,6 +235,45 @@ std::string AllText(CEditorView &view)
     for (TextLine *line = view.GetEditorDoc()->GetTextObj().FirstLine(); line; line = line->Next())
         text += std::string(line->Data() ? line->Data() : "") + "\n";
     return text;
+}
+
+namespace {
+
+// The explorer made last.
+CExploreFrame *LastExplorer()
+{
+    CExploreFrame *last = nullptr;
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (auto *explore = dynamic_cast<CExploreDoc *>(doc))
+            last = explore->GetFrame();
+    return last;
+}
+
+bool IsOpen(const fs::path &file)
+{
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (!dynamic_cast<CExploreDoc *>(doc) && doc->GetTitle() == file.filename().string())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool OpenFile(const fs::path &file)
+{
+    Command(ID_FILE_OPEN);
+    CExploreFrame *explorer = nullptr;
+    if (!RunUntil([&] {
+            explorer = LastExplorer();
+            return explorer && explorer->IsShownOnScreen();
+        }))
+        return false;
+    TypeInto(explorer->BottomBar()->GetWndFileName(), file.string());
+    wxButton *ok = explorer->BottomBar()->GetWndOkBN();
+    if (!RunUntil([&] { return ok->IsEnabled(); }))
+        return false;
+    ClickAt(ok, ok->GetClientSize().x / 2, ok->GetClientSize().y / 2);
+    return RunUntil([&] { return IsOpen(file); }, std::chrono::seconds(60));
 }
 
 void CloseAllDocuments()

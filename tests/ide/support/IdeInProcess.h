@@ -20,6 +20,8 @@ namespace ide_gui {
 // Has 'prepare' run in the private home before the IDE starts, for what a test program needs
 // from the start (plug-in directories, recent files); call it from a static initialiser.
 bool BeforeStart(std::function<void(const std::filesystem::path &home)> prepare);
+// Makes the in-tree test plug-in the IDE's dialog plug-in; for a preparation of BeforeStart.
+void UseTestPlugin(const std::filesystem::path &home);
 // The main window; null before the start and after the end.
 CMainFrame *Frame();
 // The private home of the run (settings below config/, state below state/).
@@ -45,6 +47,9 @@ CEditorView *ActiveEditor();
 CEditorView *NewProgram();
 // The view's text, each line ended by a newline.
 std::string AllText(CEditorView &view);
+// File > Open, the file's whole path typed into the explorer's name field, and OK, as a user
+// opens a file; true once a document of the file's name is open.
+bool OpenFile(const std::filesystem::path &file);
 // Closes every document and window of the run, its changes dropped; the next test starts
 // with none.
 void CloseAllDocuments();

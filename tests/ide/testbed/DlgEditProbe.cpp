@@ -7,7 +7,12 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+<<<<<<< HEAD
 #include "BrowseProbe.h"
+=======
+#include "DlgViewProbe.h"
+#include "Screenshot.h"
+>>>>>>> wip/fE1
 #include "StateReport.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgFileLayer.h"
@@ -17,6 +22,26 @@ namespace {
 
 constexpr int kPaintMilliseconds = 300;
 
+<<<<<<< HEAD
+=======
+void Report(const std::string &dir)
+{
+    DlgViewProbe_Run(dir);
+    std::ofstream out(dir + "/frames.txt");
+    for (wxDocument *doc : DlgEdit_GetTemplate()->GetDocumentManager()->GetDocumentsVector()) {
+        for (wxView *view : doc->GetViewsVector()) {
+            if (dynamic_cast<CDlgEditView *>(view) && view->GetFrame())
+                out << "frame=" << view->GetFrame()->GetLabel().utf8_string() << '\n';
+        }
+    }
+    out << "clipformat=" << CDlgEditDoc::LocalClipFormat().GetId().utf8_string() << '\n';
+    CMainFrame *frame = CMainFrame::Get();
+    frame->Raise();
+    frame->Update();
+    Screenshot_Write(frame, wxString::FromUTF8(dir + "/dialog.png"));
+}
+
+>>>>>>> wip/fE1
 }  // namespace
 
 void DlgEditProbe_Arm()

@@ -7,11 +7,7 @@
 
 #include "DlgEditProbe.h"
 #include "EditorProbe.h"
-#include "ExploreProbe.h"
-#include "PropertiesProbe.h"
 #include "StateReport.h"
-#include "StatusProbe.h"
-#include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/ui/CEditorView.h"
@@ -26,16 +22,7 @@ protected:
     {
         Bind(wxEVT_IDLE, &CKsTestbedApp::ArmNewEditorViews, this);
         DlgEditProbe_Arm();
-        if (!PropertiesProbe_Arm(&frame) && !ExploreProbe_Arm(&frame) && !StatusProbe_Arm(&frame))
-            StateReport_Arm(&frame, SplashShown());
-    }
-
-    int FilterEvent(wxEvent &event) override
-    {
-        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent &>(event).IsShown())
-            if (auto *sheet = dynamic_cast<CAppPropertySheet *>(event.GetEventObject()))
-                CallAfter([sheet] { PropertiesProbe_OnSheetShown(sheet); });
-        return CKsApp::FilterEvent(event);
+        StateReport_Arm(&frame, SplashShown());
     }
 
 private:

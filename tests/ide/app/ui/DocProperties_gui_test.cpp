@@ -1,5 +1,6 @@
 // A document's Properties in the IDE started by the test program: Alt+Enter in a program or
-// text document opens its sheet; a program password set, changed and removed there by typing
+// text document opens its sheet, which follows the file mode chosen there and applies to the
+// document's own settings; a program password set, changed and removed there by typing
 // protects the saved file as list sees it; a dialog document's sheet shows its File page.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -27,7 +29,9 @@
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/CPasswdDlg.h"
 #include "editor/ui/CProgDoc.h"
+#include "platform/SettingsStore.h"
 #include "run_tool.h"
+#include "shell/Config.h"
 #include "shell/PropPages.h"
 #include "shell/ui/KsIds.h"
 
@@ -173,6 +177,100 @@ TEST_F(DocPropertiesGui, AltEnterShowsTheDocumentsPages)
             << c.what;
         EXPECT_EQ(tabs, c.tabs) << c.what;
     }
+}
+
+// The page's first control of the type: each page builds its form in a fixed order.
+template <typename Control>
+Control *FirstControl(CAppPropertySheet &sheet, AppPropPageMask page)
+{
+    wxWindow *shown = sheet.FindPage(page);
+    for (wxWindow *child : shown ? shown->GetChildren() : wxWindowList())
+        if (auto *control = dynamic_cast<Control *>(child))
+            return control;
+    return nullptr;
+}
+
+// Moves the choice to the row with the arrow keys, as a user does with the focus on it.
+void ChooseRow(wxChoice *choice, int row)
+{
+    ASSERT_NE(choice, nullptr);
+    choice->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return choice->HasFocus(); })) << "the choice took no focus";
+    wxUIActionSimulator keys;
+    for (int step = 0; step < 10 && choice->GetSelection() != row; ++step) {
+        const int before = choice->GetSelection();
+        keys.Char(before < row ? WXK_DOWN : WXK_UP);
+        RunUntil([&] { return choice->GetSelection() != before; }, std::chrono::seconds(2));
+    }
+    ASSERT_EQ(choice->GetSelection(), row) << "the keys moved no row";
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a text document's sheet showed while the user worked in it.
+struct TextSheetSeen {
+    std::vector<std::string> opened;
+    std::string category;
+    bool category_enabled = true;
+    std::vector<std::string> program_mode;
+    std::vector<std::string> text_mode;
+};
+
+// Looks at the Edit page, chooses a program mode and a text mode again on the File page, and
+// applies a tab size of 7.
+void WorkInTextSheet(CAppPropertySheet &sheet, TextSheetSeen &seen)
+{
+    seen.opened = Tabs(sheet);
+    ide_gui::ChooseTab(sheet, "Edit");
+    auto *category = FirstControl<wxChoice>(sheet, AppPropPage_Edit);
+    ASSERT_NE(category, nullptr);
+    seen.category = category->GetStringSelection().utf8_string();
+    seen.category_enabled = category->IsEnabled();
+    ide_gui::ChooseTab(sheet, "File");
+    auto *mode = FirstControl<wxChoice>(sheet, AppPropPage_File);
+    ChooseRow(mode, CfgFileMode_BinaryPROGv6 - 1);
+    seen.program_mode = Tabs(sheet);
+    ChooseRow(mode, CfgFileMode_Text_CRLF - 1);
+    seen.text_mode = Tabs(sheet);
+    ide_gui::ChooseTab(sheet, "Edit");
+    auto *tab_size = FirstControl<wxTextCtrl>(sheet, AppPropPage_Edit);
+    ASSERT_NE(tab_size, nullptr);
+    TypeInto(tab_size, "7");
+    wxWindow *apply = sheet.FindWindow(wxID_APPLY);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return apply->IsEnabled(); })) << "Apply stays grey";
+    ClickAt(apply, apply->GetClientSize().x / 2, apply->GetClientSize().y / 2);
+    EXPECT_TRUE(RunUntil([&] { return !apply->IsEnabled(); })) << "Apply took no click";
+}
+
+// A text document's sheet fixes the Edit page on the text category; a program mode chosen on
+// its File page adds the Program page and a text mode takes it away again. Apply reaches the
+// document's own settings, even when the sheet is cancelled after it, and never the user's
+// settings file.
+TEST_F(DocPropertiesGui, ATextDocumentsSheetFollowsItsModeAndAppliesToItsOwnSettings)
+{
+    CEditorView *before = ActiveEditor();
+    Command(ID_NEW_FIRST + 3);
+    ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }));
+    CEditorView *view = ActiveEditor();
+    const std::string store = SettingsStore::Hive(SettingsHive::CurrentUser).FilePath();
+    const std::string stored = FileBytes(store);
+    TextSheetSeen seen;
+    EXPECT_TRUE(AltEnter(view, ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
+                             WorkInTextSheet(sheet, seen);
+                             ClickAndEnd(sheet, wxID_CANCEL);
+                         })));
+    EXPECT_EQ(seen.opened, (std::vector<std::string>{"File", "Edit"}));
+    EXPECT_EQ(seen.category, "Text Files");
+    EXPECT_FALSE(seen.category_enabled) << "a document's own kind fixes the category";
+    EXPECT_EQ(seen.program_mode, (std::vector<std::string>{"File", "Edit", "Program"}));
+    EXPECT_EQ(seen.text_mode, (std::vector<std::string>{"File", "Edit"}));
+    EXPECT_EQ(view->GetEditorDoc()->GetDocConfig().edit.items[1].tabSize, 7);
+    EXPECT_EQ(FileBytes(store), stored) << "a document's sheet wrote the user's settings";
 }
 
 // One change of the program's password through the File page: the old one (empty: none),

@@ -1,7 +1,6 @@
 // The explorer windows in the IDE started by the test program, browsing the fake runtime
 // server: opened from the main window's commands, driven with the display's own mouse and
-// keys, their message boxes answered by the test. (Save As twice, Open As with Read-only,
-// the focus keys and the dialog documents still run through the probe: Explore_test.cpp.)
+// keys, their message boxes answered by the test.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -20,6 +19,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -563,6 +563,191 @@ TEST_F(ExploreGui, ALongProgramShowsItsProgressWhileItOpens)
     EXPECT_EQ(CMainFrame::GetKsStatusBar()->ProgressPercent(), -1) << "ended with the open";
     EXPECT_EQ(DocumentNames(), "long.txt");
     EXPECT_GT(fs::file_size(picture), 1000U);
+}
+
+// A second Save As while one runs is refused; the running one goes to a directory typed into
+// it, asks before it replaces a file, refuses more than one name, and ends when the user closes the
+// main window, which stays.
+TEST_F(ExploreGui, SaveAsAsksBeforeReplacingAndRunsOnce)
+{
+    Command(ID_NEW_FIRST);
+    ASSERT_TRUE(RunUntil([] { return LastProgDoc(); }));
+    std::string title;
+    std::string names;
+    int explorers_after_no = -1;
+    bool main_window_shown = false;
+    SaveAsExplorer([&] {
+        names = Names();
+        TypeName("localhost://usr/prog");
+        ClickOk();
+        title = Title();
+        Shot("saveas-explorer");
+        TypeName("a.prog");
+        m_boxes.answers.push_back(MsgBox_IdNo);
+        ClickOk();
+        explorers_after_no = Explore_CountWindows();
+        TypeName("x.prog; y.prog");
+        ClickOk();
+        // A second program's Save As while this one waits.
+        Command(ID_NEW_FIRST);
+        ASSERT_TRUE(RunUntil([] { return DocumentNames().find(',') != std::string::npos; }));
+        Command(ID_FILE_SAVE_AS);
+        Command(ID_APP_EXIT);
+        main_window_shown =
+            RunUntil([] { return Explore_CountWindows() == 0; }) && Frame() && Frame()->IsShown();
+    });
+    EXPECT_EQ(title.rfind("Save ", 0), 0U) << title;
+    EXPECT_NE(title.find(" [localhost://usr/prog]"), std::string::npos) << title;
+    EXPECT_FALSE(names.empty()) << "a name is proposed";
+    const std::vector<std::string> expected = {
+        "Save As|localhost://usr/prog/a.prog\nThis file already exists.\nDo you want to "
+        "replace the existing file?",
+        "Save As|You specified more than one file name.\nA file cannot be saved with multiple "
+        "names.\nPlease specify exactly one file name.",
+        "Save As|You have already opened a \"Save As\" window.\nPlease close it first before "
+        "trying another \"Save As\".",
+    };
+    for (const std::string &box : expected)
+        EXPECT_NE(std::find(m_boxes.shown.begin(), m_boxes.shown.end(), box), m_boxes.shown.end())
+            << box << "\nshown: " << ::testing::PrintToString(m_boxes.shown);
+    EXPECT_EQ(explorers_after_no, 1) << "No keeps the explorer";
+    EXPECT_TRUE(main_window_shown) << "closing the main window ends the Save As, not the IDE";
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Explore_CountWindows(), 0);
+    EXPECT_NE(DocState().rfind("Prog", 0), std::string::npos)
+        << "nothing was saved: " << DocState();
+}
+
+// Clicks the explorer's Read-only box until it shows the state.
+void SetReadOnly(bool checked)
+{
+    ShowExplorer();
+    wxCheckBox *box = Current()->TopBar()->ReadOnly();
+    if (box->GetValue() == checked)
+        return;
+    ClickAt(box, box->GetClientSize().y / 2, box->GetClientSize().y / 2);
+    ASSERT_TRUE(RunUntil([&] { return box->GetValue() == checked; })) << "the box took no click";
+}
+
+// Each state: title, file mode, read-only. The LF-ended a.prog opens as text (mode 5 by its
+// separator) and read-only; the new file is named after its mode and is writable.
+TEST_F(ExploreGui, OpenAsAndReadOnlyReachTheOpenedAndTheCreatedDocument)
+{
+    Command(ID_FILE_OPEN);
+    ASSERT_TRUE(RunUntil([] { return Current() && Current()->IsShownOnScreen(); }));
+    Settle();
+    ChooseRow(Current()->TopBar()->OpenAs(), 2);
+    SetReadOnly(true);
+    SelectRows({"a.prog"});
+    ClickOk();
+    std::vector<std::string> states = {DocState()};
+    ChooseRow(Current()->TopBar()->OpenAs(), 0);
+    SetReadOnly(false);
+    TypeName("newprog");
+    m_boxes.answers.push_back(MsgBox_IdYes);
+    ClickOk();
+    states.push_back(DocState());
+    EXPECT_EQ(states, (std::vector<std::string>{"a.prog 5 1", "newprog.PROG 1 0"}));
+    const std::string log = m_fake->Log();
+    EXPECT_NE(log.find("op 70"), std::string::npos) << "the new file is made on the server\n"
+                                                    << log;
+}
+
+// The pane that has the focus, by the name a user sees it under.
+std::string FocusedPane()
+{
+    const wxWindow *focus = wxWindow::FindFocus();
+    if (focus == Current()->GetDriveView())
+        return "tree";
+    if (focus == Current()->GetFileView())
+        return "list";
+    return focus == NameField() ? "name" : "other";
+}
+
+// Tab walks tree, file list and name field and round again; Enter acts on the name field;
+// Escape closes the explorer.
+TEST_F(ExploreGui, KeysMoveTheFocusActAndClose)
+{
+    OpenExplorer();
+    ClickNode("localhost://usr/prog", wxTREE_HITTEST_ONITEMLABEL);
+    ASSERT_EQ(FocusedPane(), "tree");
+    wxUIActionSimulator keys;
+    std::vector<std::string> focused;
+    for (int press = 0; press < 3; ++press) {
+        const std::string before = FocusedPane();
+        keys.Char(WXK_TAB);
+        RunUntil([&] { return FocusedPane() != before; }, std::chrono::seconds(5));
+        focused.push_back(FocusedPane());
+    }
+    EXPECT_EQ(focused, (std::vector<std::string>{"list", "name", "tree"}));
+    TypeName("notes.txt");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([] { return DocumentNames() == "notes.txt"; })) << DocumentNames();
+    ShowExplorer();
+    ClickNode("localhost://usr/prog", wxTREE_HITTEST_ONITEMLABEL);
+    const int explorers = Explore_CountWindows();
+    keys.Char(WXK_ESCAPE);
+    EXPECT_TRUE(RunUntil([&] { return Explore_CountWindows() == explorers - 1; }))
+        << "Escape left the explorer open";
+}
+
+// A new dialog document of the plug-in (its row in File > New) saved under the name through
+// its Save As explorer; the rows that explorer offered to save as.
+std::string SaveNewDialog(const std::string &plugin_name, const fs::path &name)
+{
+    // The plug-ins' rows follow the six file modes in File > New, in the plug-ins' order.
+    int command = ID_NEW_FIRST + 6;
+    const PluginID *plugin = PluginID::First();
+    for (; plugin && plugin_name != plugin->Plugin()->ident; plugin = plugin->next)
+        ++command;
+    EXPECT_NE(plugin, nullptr) << plugin_name << " is not loaded";
+    if (!plugin)
+        return {};
+    const std::string before = DocumentNames();
+    Command(command);
+    EXPECT_TRUE(RunUntil([&] { return DocumentNames() != before; })) << "no dialog document came";
+    std::string offered;
+    SaveAsExplorer([&] {
+        offered = wxJoin(Current()->TopBar()->SaveAs()->GetStrings(), ',').utf8_string();
+        Shot("saveas-" + plugin_name);
+        TypeName(name.string());
+        ClickOk();
+    });
+    return offered;
+}
+
+// Dialog documents save through their plug-in's "Save as:" types: the IDM document under a
+// name of the ASCII plug-in's type is renamed to its own type, the ASCII one offers its only
+// savable type (its FORM type is load-only). In Auto mode a name with a plug-in's extension
+// opens as that plug-in's document; the plug-in row names a new file with its extension.
+TEST_F(ExploreGui, DialogDocumentsSaveAndOpenThroughTheirPlugins)
+{
+    fs::create_directories(m_home);
+    fs::copy_file(fs::path(KEST_ETC_DIR) / "dlp-ascii.dlg", m_home / "claimed.dlg");
+    const std::vector<std::string> offered = {SaveNewDialog("dlp-idm", m_home / "first.dlg"),
+                                              SaveNewDialog("dlp-ascii", m_home / "second")};
+    EXPECT_EQ(offered, (std::vector<std::string>{"IDM Dialog File", "ASCII DLG File"}));
+    EXPECT_FALSE(fs::exists(m_home / "first.dlg"));
+    ASSERT_TRUE(fs::exists(m_home / "first.idm")) << "the other plug-in's extension gives way";
+    EXPECT_NE(read_bytes(m_home / "first.idm").find("window Untitled1\n{\n  .w 40;"),
+              std::string::npos)
+        << "written by the IDM plug-in";
+    ASSERT_TRUE(fs::exists(m_home / "second.dlg"));
+    EXPECT_NE(read_bytes(m_home / "second.dlg").find("Dialog Untitled1 {\n .w = 40"),
+              std::string::npos)
+        << "written by the ASCII plug-in";
+
+    Command(ID_FILE_OPEN);
+    ASSERT_TRUE(RunUntil([] { return Current() && Current()->IsShownOnScreen(); }));
+    Settle();
+    ChooseRow(Current()->TopBar()->OpenAs(), 0);
+    TypeName((m_home / "claimed.dlg").string());
+    ClickOk();
+    ChooseRow(Current()->TopBar()->OpenAs(), 3);
+    TypeName((m_home / "fresh").string());
+    m_boxes.answers.push_back(MsgBox_IdYes);
+    ClickOk();
+    EXPECT_EQ(DocumentNames(), "first.idm,second.dlg,claimed.dlg,fresh.idm");
 }
 
 // The server refuses its first top-level listing.

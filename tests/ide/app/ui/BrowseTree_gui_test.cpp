@@ -1,0 +1,198 @@
+// The browse tree of the IDE started by the test program, with a dialog file of the in-tree
+// test plug-in opened as a user opens it: its dialog and object nodes, an object's node
+// activated with Enter (its view selects the object), the node dragged onto a container's
+// node with the mouse (the object moves there) and Edit > Undo in the dialog (it moves back).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/docview.h>
+#include <wx/uiaction.h>
+
+#include "IdeInProcess.h"
+#include "Screenshot.h"
+#include "app/ui/CXrefWnd.h"
+#include "app/ui/Xref.h"
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
+#include "dialog/DlgSelItem.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "shell/ui/KsIds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ide_gui::ClickAt;
+using ide_gui::RunUntil;
+
+constexpr const char *kFile = "# the browse tree's dialogs\n"
+                              "dialog Main Dialog\n"
+                              "  width = 200\n"
+                              "  height = 120\n"
+                              "  child Ok Button\n"
+                              "  end\n"
+                              "  child Box Panel\n"
+                              "    child Inner Button\n"
+                              "    end\n"
+                              "  end\n"
+                              "  child Cancel Button\n"
+                              "  end\n"
+                              "end\n"
+                              "dialog Other Dialog\n"
+                              "  child Far Text\n"
+                              "  end\n"
+                              "end\n";
+
+// Each node as "<depth blanks><text>|<image>": dialogs 7, containers 9, simple objects 11.
+const std::vector<std::string> kOpened = {
+    "browse.tdlg|6", " Main|7",     "  Ok|11",  "  Box|9",
+    "   Inner|11",   "  Cancel|11", " Other|7", "  Far|11",
+};
+// The move modifies the document: its node carries the mark.
+const std::vector<std::string> kDropped = {
+    "browse.tdlg *|6", " Main|7",     "  Box|9",  "   Ok|11",
+    "   Inner|11",     "  Cancel|11", " Other|7", "  Far|11",
+};
+
+fs::path DialogFile()
+{
+    return ide_gui::Home() / "browse.tdlg";
+}
+
+[[maybe_unused]] const bool g_prepared = ide_gui::BeforeStart([](const fs::path &home) {
+    ide_gui::UseTestPlugin(home);
+    std::ofstream(home / "browse.tdlg") << kFile;
+});
+
+void AddNodes(std::vector<std::string> &lines, const wxTreeCtrl &tree, const wxTreeItemId &parent,
+              int depth)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk();
+         item = tree.GetNextChild(parent, cookie)) {
+        lines.push_back(std::string(depth, ' ') + tree.GetItemText(item).utf8_string() + "|" +
+                        std::to_string(tree.GetItemImage(item)));
+        AddNodes(lines, tree, item, depth + 1);
+    }
+}
+
+// The nodes of the dialog file's document and below it.
+std::vector<std::string> FileNodes()
+{
+    const wxTreeCtrl &tree = *CXrefWnd::Get()->Tree();
+    std::vector<std::string> all;
+    AddNodes(all, tree, tree.GetRootItem(), 0);
+    std::vector<std::string> lines;
+    for (const std::string &line : all)
+        if (line.rfind("browse.tdlg", 0) == 0 || (!lines.empty() && line[0] == ' '))
+            lines.push_back(line);
+        else if (!lines.empty())
+            break;
+    return lines;
+}
+
+CDlgEditDoc *DialogDoc()
+{
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (auto *dialog = dynamic_cast<CDlgEditDoc *>(doc);
+            dialog && fs::path(dialog->Logic().Path()).filename() == "browse.tdlg")
+            return dialog;
+    return nullptr;
+}
+
+// The middle of the object's node label on the screen.
+wxPoint NodePoint(const DlgObject &object)
+{
+    CXrefTree &tree = *CXrefWnd::Get()->Tree();
+    const wxTreeItemId item(reinterpret_cast<void *>(object.xref_item));
+    tree.EnsureVisible(item);
+    wxRect rect;
+    EXPECT_TRUE(RunUntil([&] { return tree.GetBoundingRect(item, rect, true); }));
+    return rect.GetPosition() + rect.GetSize() / 2;
+}
+
+// Drags with the display's mouse from one point of the window to another, in small steps as
+// a hand moves.
+void Drag(wxWindow *window, wxPoint from, wxPoint to)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window->ClientToScreen(from));
+    RunUntil([] { return false; }, std::chrono::milliseconds(100));
+    mouse.MouseDown();
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step) {
+        mouse.MouseMove(window->ClientToScreen(from + (to - from) * step / steps));
+        RunUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+    mouse.MouseUp();
+}
+
+std::string NameOf(const DlgObject *object)
+{
+    return object ? object->name : "-";
+}
+
+class BrowseTreeGui : public ide_gui::IdeTest {};
+
+TEST_F(BrowseTreeGui, DialogNodesActivateMoveAndComeBackWithUndo)
+{
+    ASSERT_TRUE(ide_gui::OpenFile(DialogFile()));
+    ASSERT_TRUE(RunUntil([] { return DialogDoc() != nullptr; })) << "no dialog document";
+    CDlgEditDoc *doc = DialogDoc();
+    CXrefTree *tree = CXrefWnd::Get()->Tree();
+    ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen(); })) << "the Browse bar is hidden";
+    EXPECT_TRUE(RunUntil([] { return FileNodes() == kOpened; }))
+        << ::testing::PrintToString(FileNodes());
+    EXPECT_EQ(NameOf(Xref_GetFirstAnchor(doc) ? Xref_GetFirstAnchor(doc)->root_obj : nullptr),
+              "Main");
+
+    DlgRoot &root = doc->Logic().Root();
+    DlgObject *ok = root.FindObject("Main.Ok");
+    DlgObject *box = root.FindObject("Main.Box");
+    ASSERT_TRUE(ok && box && ok->xref_item && box->xref_item) << "the objects have no nodes";
+
+    const wxPoint ok_node = NodePoint(*ok);
+    ClickAt(tree, ok_node.x, ok_node.y);
+    ASSERT_TRUE(RunUntil([&] { return tree->HasFocus(); })) << "the tree took no click";
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] {
+        const DlgSelItem *newest = ok->anchor->sel_newest;
+        return newest && newest->object == ok;
+    })) << "Enter on the node did not select the object in its view";
+
+    Drag(tree, NodePoint(*ok), NodePoint(*box));
+    EXPECT_TRUE(RunUntil([&] { return ok->parent == box; }))
+        << "dropped under " << NameOf(ok->parent);
+    EXPECT_EQ(NameOf(box->GetHead()), "Ok");
+    EXPECT_EQ(tree->Selected(), reinterpret_cast<XrefHandle>(ok->xref_item))
+        << "the moved node is selected";
+    EXPECT_TRUE(RunUntil([] { return FileNodes() == kDropped; }))
+        << ::testing::PrintToString(FileNodes());
+    const fs::path picture = ide_gui::OutputFile("browse/tree.png");
+    Screenshot_Save(CXrefWnd::Get(), wxString(picture.string()));
+    EXPECT_GT(fs::file_size(picture), 500U);
+
+    CDlgEditView *view = nullptr;
+    for (wxView *each : doc->GetViewsVector())
+        if (auto *dialog_view = dynamic_cast<CDlgEditView *>(each);
+            dialog_view && dialog_view->Anchor() == ok->anchor)
+            view = dialog_view;
+    ASSERT_NE(view, nullptr);
+    wxWindow *canvas = view->Canvas();
+    ClickAt(canvas, canvas->GetClientSize().x - 4, canvas->GetClientSize().y - 4);
+    ASSERT_TRUE(RunUntil([&] {
+        return wxDocManager::GetDocumentManager()->GetCurrentView() == view;
+    })) << "the dialog is not the view worked in";
+    ide_gui::Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(RunUntil([&] { return NameOf(ok->parent) == "Main"; }))
+        << "Undo left the object under " << NameOf(ok->parent);
+    EXPECT_TRUE(RunUntil([] { return FileNodes() == kOpened; }))
+        << ::testing::PrintToString(FileNodes());
+}
+
+}  // namespace
