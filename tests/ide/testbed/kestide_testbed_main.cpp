@@ -5,7 +5,6 @@
 
 #include <wx/docview.h>
 
-#include "DlgEditProbe.h"
 #include "EditorProbe.h"
 #include "StateReport.h"
 #include "app/ui/CKsApp.h"
@@ -21,7 +20,6 @@ protected:
     void Started(CMainFrame &frame) override
     {
         Bind(wxEVT_IDLE, &CKsTestbedApp::ArmNewEditorViews, this);
-        DlgEditProbe_Arm();
         StateReport_Arm(&frame, SplashShown());
     }
 
