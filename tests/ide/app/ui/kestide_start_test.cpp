@@ -20,7 +20,6 @@
 #include "KestideRun.h"
 #include "platform/SettingsStore.h"
 #include "shell/CfgRegistry.h"
-#include "shell/ui/KsIds.h"
 #include "temp_dir.h"
 
 extern char **environ;
@@ -271,8 +270,9 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
     setenv("PATH", (fake_bin.string() + ":" + path).c_str(), 1);
     const fs::path program = run.report / "help.txt";
     std::ofstream(program) << "10 PRINT 1\n";
-    std::ofstream(run.report / "steps.txt")
-        << "caret 0 4\nkey-f1\nidle\nframe-command " << ID_HELP_FINDER << "\n";
+    // One help call only: each call rewrites the one private page, and the starter runs apart
+    // from the IDE, so a second call could overwrite the page before the first one is read.
+    std::ofstream(run.report / "steps.txt") << "caret 0 4\nkey-f1\nidle\n";
     run.extra_env.push_back("KESTIDE_EDITOR_PROBE=" + run.report.string());
 
     // The runner starts the gui tests' kestide under KEST_BINARY_DIR: put it beside the
@@ -284,14 +284,11 @@ TEST_F(KestideStartTest, InstalledTreeStarts)
     setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(status, 0);
     ASSERT_TRUE(fs::exists(run.report / "done.txt")) << "the probe did not finish";
-    // The starter's copy of each page it opened: the keyword's page, then the contents.
+    // The starter's copy of the page it opened: the keyword's page, linking the contents.
     const std::string pages = read_bytes(browsed);
     const std::string manual = "file://" + (prefix / "html").lexically_normal().string();
-    const auto keyword = pages.find(manual + "/lang/key-PRINT.html");
-    const auto contents = pages.find(manual + "/index.html");
-    EXPECT_NE(keyword, std::string::npos) << pages;
-    EXPECT_NE(contents, std::string::npos) << pages;
-    EXPECT_LT(keyword, contents) << pages;
+    EXPECT_NE(pages.find(manual + "/lang/key-PRINT.html"), std::string::npos) << pages;
+    EXPECT_NE(pages.find(manual + "/index.html"), std::string::npos) << pages;
     const auto state = run.State();
     const std::string bin = KestideRun::Get(state, "bindir");
     EXPECT_EQ(fs::path(bin).lexically_normal(), (prefix / "bin").lexically_normal()) << bin;
