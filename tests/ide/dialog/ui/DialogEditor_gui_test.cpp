@@ -354,7 +354,7 @@ TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
 }
 
 // Placed, moved and resized with the mouse, a property typed into the property list, saved
-// with Ctrl+S, closed and opened again: the same objects at the same places.
+// with Ctrl+S, closed and opened again: the same objects at the same places and sizes.
 TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
 {
     const std::string path = (ide_gui::Home() / "form.dlg").string();
@@ -371,6 +371,8 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     ASSERT_TRUE(button && edit);
 
     const std::map<std::string, std::vector<int>> placed = Places(*view);
+    for (const auto &[name, at] : placed)
+        EXPECT_GT(at[2], 1) << name << " was placed too narrow to use";
     const wxPoint grip = ObjectMiddle(*view, *button);
     ide_gui::ClickAt(&canvas, grip.x, grip.y);
     ASSERT_TRUE(RunUntil([&] { return button->IsSelected(); }));
@@ -407,12 +409,7 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     const DlgObject *edit_again = Named(*reopened, "Untitled2");
     ASSERT_NE(edit_again, nullptr);
     EXPECT_EQ(edit_again->text, std::optional<std::string>("Name"));
-    // The button's width came from its class default and is not written: it is left out here.
-    std::map<std::string, std::vector<int>> places = Places(*reopened);
-    EXPECT_EQ(places["Untitled2"], saved.at("Untitled2"));
-    places["Untitled1"].resize(2);
-    EXPECT_EQ(places["Untitled1"],
-              (std::vector<int>{saved.at("Untitled1")[0], saved.at("Untitled1")[1]}));
+    EXPECT_EQ(Places(*reopened), saved) << "x, y, width and height of each object";
 }
 
 TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
