@@ -412,6 +412,42 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     EXPECT_EQ(Places(*reopened), saved) << "x, y, width and height of each object";
 }
 
+// The main window's editing keys act on the canvas, also after an undo or redo has brought
+// the dialog's window forward.
+TEST_F(DialogEditorGui, TheEditingKeysActOnTheCanvas)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*view));
+    const std::vector<std::string> both = Objects(*view);
+    wxUIActionSimulator keys;
+    keys.Char('A', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([&] {
+        return Named(*view, "Untitled1")->IsSelected() && Named(*view, "Untitled2")->IsSelected();
+    })) << "Ctrl+A did not select both";
+
+    const struct {
+        const char *what;
+        int key;
+        int modifiers;
+        std::vector<std::string> objects;
+    } steps[] = {
+        {"Delete", WXK_DELETE, wxMOD_NONE, {}},
+        {"Ctrl+Z", 'Z', wxMOD_CONTROL, both},
+        {"Ctrl+Y", 'Y', wxMOD_CONTROL, {}},
+        {"Alt+Backspace", WXK_BACK, wxMOD_ALT, both},
+    };
+    for (const auto &step : steps) {
+        keys.Char(step.key, step.modifiers);
+        EXPECT_TRUE(
+            RunUntil([&] { return Objects(*view) == step.objects; }, std::chrono::seconds(5)))
+            << step.what << " left " << ::testing::PrintToString(Objects(*view));
+    }
+}
+
 TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
 {
     CDlgEditView *view = NewAsciiDialog();
