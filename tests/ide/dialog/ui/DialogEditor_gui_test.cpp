@@ -318,6 +318,19 @@ protected:
         return NewestDialogView();
     }
 
+    // A new ASCII dialog with a Button and an Edit placed from the palette.
+    CDlgEditView *NewDialogWithButtonAndEdit()
+    {
+        CDlgEditView *view = NewAsciiDialog();
+        CDlgPaletTree *tree = view ? PaletteBeside(*view) : nullptr;
+        if (!tree) {
+            ADD_FAILURE() << "no new dialog with the palette beside it";
+            return nullptr;
+        }
+        PlaceButtonAndEdit(*view, *tree);
+        return view;
+    }
+
     // The file opened from the recent-file list, as the File menu offers it.
     CDlgEditView *OpenRecent(const std::string &path)
     {
@@ -341,12 +354,9 @@ TEST_F(DialogEditorGui, ANewDialogFileShowsItsDialog)
 
 TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
 {
-    CDlgEditView *view = NewAsciiDialog();
+    CDlgEditView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
     ASSERT_NE(view, nullptr);
-    CDlgPaletTree *tree = PaletteBeside(*view);
-    ASSERT_NE(tree, nullptr);
-
-    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
     EXPECT_TRUE(RunUntil([&] { return view->GetFrame()->GetLabel().EndsWith(" *"); }))
         << "the window's title has no mark: " << view->GetFrame()->GetLabel();
     EXPECT_TRUE(RunUntil([&] { return Frame()->GetTitle().EndsWith(" *"); }))
@@ -416,11 +426,9 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
 // the dialog's window forward.
 TEST_F(DialogEditorGui, TheEditingKeysActOnTheCanvas)
 {
-    CDlgEditView *view = NewAsciiDialog();
+    CDlgEditView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
     ASSERT_NE(view, nullptr);
-    CDlgPaletTree *tree = PaletteBeside(*view);
-    ASSERT_NE(tree, nullptr);
-    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
     ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*view));
     const std::vector<std::string> both = Objects(*view);
     wxUIActionSimulator keys;
