@@ -456,6 +456,26 @@ TEST_F(DialogEditorGui, TheEditingKeysActOnTheCanvas)
     }
 }
 
+// Delete on the selected dialog asks first, as every box of the IDE does; No keeps it.
+TEST_F(DialogEditorGui, DeletingTheDialogItselfAsksFirst)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*view));
+    const wxPoint inside = InDialog(*view, 40, 40);
+    ide_gui::ClickAt(view->Canvas(), inside.x, inside.y);
+    ASSERT_TRUE(RunUntil([&] { return view->Anchor()->root_obj->IsSelected(); }));
+    MsgBoxCapture boxes;
+    boxes.answer = MsgBox_IdNo;
+    wxUIActionSimulator().Char(WXK_DELETE);
+    ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "no question";
+    EXPECT_EQ(boxes.shown[0].text, "You are about to delete the dialog Untitled1\nand all its "
+                                   "children.\n\nDo you want to continue?");
+    Settle();
+    EXPECT_EQ(Dialogs(view->Anchor()->Root()), std::vector<std::string>{"Untitled1"});
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
 TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
 {
     CDlgEditView *view = NewAsciiDialog();
