@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialog/DlgAnchor.h"
 #include "dialog/DlgHost.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
 #include "platform/Diag.h"
 
 namespace {
@@ -47,6 +49,27 @@ void ApplyDefaultSize(DlgObject &copy, DlgPluginOps &plugin)
         copy.SetRect(c.x, c.y, c.w, c.h);
 }
 
+// While the copy is made, a shown dialog's write-back would store the clone's first, empty
+// geometry as given values, which the sizing would then keep instead of the plug-in's size.
+class CreatingScope {
+public:
+    explicit CreatingScope(DlgDocument *doc) : m_doc(doc)
+    {
+        if (m_doc)
+            m_doc->SetCreatingObject(true);
+    }
+    ~CreatingScope()
+    {
+        if (m_doc)
+            m_doc->SetCreatingObject(false);
+    }
+    CreatingScope(const CreatingScope &) = delete;
+    CreatingScope &operator=(const CreatingScope &) = delete;
+
+private:
+    DlgDocument *m_doc;
+};
+
 }  // namespace
 
 DlgObject *DlgCreate_Copy(DlgObject &tmpl, DlgAnchor &anchor, DlgObject *container,
@@ -55,6 +78,7 @@ DlgObject *DlgCreate_Copy(DlgObject &tmpl, DlgAnchor &anchor, DlgObject *contain
     const bool class_default = tmpl.Test(DlgObject::F_CLASSDEFAULT);
     KS_ASSERT(!"pTmplObj->Test(DlgObject::F_TEMPLATE)" || class_default ||
               tmpl.Test(DlgObject::F_TEMPLATE));
+    CreatingScope creating(anchor.Root().doc);
     DlgObject *copy = tmpl.Clone(&anchor, container, DlgObject::LINK_LAST, "");
     if (class_default) {
         copy->props.CopyClassCoords(tmpl.props);

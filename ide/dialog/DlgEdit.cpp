@@ -280,6 +280,30 @@ bool RestoreAttachment(DlgObject &obj, const prop_def &def, ChangeAction &action
     return true;
 }
 
+// The value a reopen gives a coordinate that the file leaves out: the nearest template's, else
+// the plug-in's default; a size that neither gives, or gives as 0, is the object's default
+// size. None where nothing gives a position, or where a template's value is no integer.
+std::optional<std::int32_t> ValueLeftOut(DlgDocument &doc, DlgObject &obj,
+                                         const DlgCoordProp &coord, const prop_def &def)
+{
+    std::optional<std::int32_t> given;
+    if (const DlgProp *tmpl = TemplateNative(obj, coord.native)) {
+        if (tmpl->Val().Type() != VAL_INT)
+            return std::nullopt;
+        given = tmpl->Val().Num();
+    } else if (!obj.Test(DlgObject::F_CLASSDEFAULT)) {
+        if (const char *text = doc.Plugin().GetDefaultValue(HandleOf(obj), &def))
+            given = IntOf(text);
+    }
+    if (given.value_or(0) != 0)
+        return given;
+    if (coord.native == NATIVE_WIDTH)
+        return obj.DefaultWidth() / obj.SizeUnitX();
+    if (coord.native == NATIVE_HEIGHT)
+        return obj.DefaultHeight() / obj.SizeUnitY();
+    return given;
+}
+
 bool WriteCoord(DlgDocument &doc, DlgObject &obj, const DlgCoordProp &coord, std::int32_t value)
 {
     if (!(obj.flags & coord.flag)) {
@@ -291,24 +315,8 @@ bool WriteCoord(DlgDocument &doc, DlgObject &obj, const DlgCoordProp &coord, std
         Diag_GeneralFailure("Unable to locate property definition for \"%s\".", coord.name);
         return false;
     }
-    bool drop = false;
-    const char *plugin_default = nullptr;
-    // A template's value comes from a file: one that is not an integer is simply not equal.
-    if (DlgProp *tmpl = TemplateNative(obj, coord.native)) {
-        drop = tmpl->Val().Type() == VAL_INT && tmpl->Val().Num() == value;
-    } else {
-        if (!obj.Test(DlgObject::F_CLASSDEFAULT))
-            plugin_default = doc.Plugin().GetDefaultValue(HandleOf(obj), &def.Def());
-        if (plugin_default) {
-            drop = IntOf(plugin_default) == value;
-        } else if (coord.native == NATIVE_WIDTH) {
-            int default_width = obj.DefaultWidth() / obj.SizeUnitX();
-            drop = value == (default_width ? default_width : 1);
-        } else if (coord.native == NATIVE_HEIGHT) {
-            drop = value == 1;
-        }
-    }
-    if (drop) {
+    // Left out only where a reopen gives the same value again.
+    if (ValueLeftOut(doc, obj, coord, def.Def()) == value) {
         delete obj.props.FindNative(coord.native);
         return true;
     }

@@ -122,7 +122,8 @@ public:
     void SetModifiedFlag(bool modified) override;
     void SuppressModified(bool suppress) override;
     bool IsLoading() const override { return m_loading; }
-    bool IsCreatingObject() const override { return false; }
+    bool IsCreatingObject() const override { return m_creating; }
+    void SetCreatingObject(bool creating) override { m_creating = creating; }
     DlgView *ShowAnchor(DlgAnchor &anchor, bool create) override;
     DlgView *OtherView(DlgAnchor &anchor, DlgView *except) override;
     void CloseViews(DlgAnchor &anchor) override;
@@ -165,6 +166,7 @@ private:
     bool m_modified = false;
     bool m_suppressed = false;
     bool m_loading = false;
+    bool m_creating = false;
 };
 
 // The open dialog documents, oldest first.

@@ -348,7 +348,7 @@ void DlgObject::CoordsFromProps(bool)
     if (!found[WIDTH] || v[WIDTH] == 0)
         v[WIDTH] = found[XLEFT] && found[XRIGHT] ? v[XRIGHT] - v[XLEFT] + 1 : DefaultWidth();
     if (!found[HEIGHT] || v[HEIGHT] == 0)
-        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : size_y;
+        v[HEIGHT] = found[YTOP] && found[YBOTTOM] ? v[YBOTTOM] - v[YTOP] + 1 : DefaultHeight();
     std::uint32_t attach = Attachments();
     DlgRect frame = parent ? parent->rect : DlgRect{};
     switch (attach & F_HATTACH) {

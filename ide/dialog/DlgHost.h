@@ -75,7 +75,9 @@ public:
     // While suppressed, SetModifiedFlag changes nothing.
     virtual void SuppressModified(bool suppress) = 0;
     virtual bool IsLoading() const = 0;
+    // While an object is being created from the palette, its geometry is not written back.
     virtual bool IsCreatingObject() const = 0;
+    virtual void SetCreatingObject(bool creating) = 0;
     // The acting view of the dialog, activating it; with create, a new frame when none
     // shows it.
     virtual DlgView *ShowAnchor(DlgAnchor &anchor, bool create) = 0;

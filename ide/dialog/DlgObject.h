@@ -155,7 +155,9 @@ public:
     bool PlaceRect(DlgRect &canvas, const DlgRect *extra);
     void SetRect(int x, int y, int w, int h);
     DlgCoords GetRect() const;
+    // The size in pixels an object gets where no value (or 0) gives one.
     int DefaultWidth() const;
+    int DefaultHeight() const { return SizeUnitY(); }
     void CoordsToProps();
     void Invalidate(const DlgRect *canvas);
     void GeometryChanged();

@@ -58,12 +58,14 @@ std::vector<CDlgEditDoc *> AllDocs()
     return docs;
 }
 
-void ActivateView(wxView *view)
+// Activating the frame gives the focus to the notebook's tabs: the keys go to the canvas.
+void ActivateView(CDlgEditView &view)
 {
-    if (auto *frame = dynamic_cast<CDlgEditFrame *>(view->GetFrame())) {
+    if (auto *frame = dynamic_cast<CDlgEditFrame *>(view.GetFrame())) {
         frame->Raise();
         frame->Activate();
     }
+    view.FocusView();
 }
 
 bool OpenThroughTemplate(const char *path)
@@ -229,7 +231,7 @@ bool CDlgEditDoc::FindByPath(const std::string &path, bool activate, const CDlgE
             continue;
         if (activate) {
             Workbench::Get().AddRecentFile(doc->m_logic->Path());
-            doc->ForEachView([](CDlgEditView &view) { ActivateView(&view); });
+            doc->ForEachView([](CDlgEditView &view) { ActivateView(view); });
         }
         return true;
     }
@@ -299,7 +301,7 @@ DlgView *CDlgEditDoc::ShowAnchor(DlgAnchor &anchor, bool create)
     CDlgEditView *found = nullptr;
     ForEachView([&](CDlgEditView &view) {
         if (view.Anchor() == &anchor) {
-            ActivateView(&view);
+            ActivateView(view);
             found = &view;
         }
     });

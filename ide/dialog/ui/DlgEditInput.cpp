@@ -31,6 +31,19 @@ namespace {
 constexpr int kDragThreshold = 2;
 constexpr int kContextMenuInset = 5;
 
+// The main window's keys for the commands of the dialog view, which the focused window
+// carries out as the program editor does; each runs only while the view enables it.
+struct ViewKey {
+    int modifiers;
+    int key;
+    int command;
+};
+constexpr ViewKey kViewKeys[] = {
+    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},       {wxMOD_CONTROL, 'Z', ID_EDIT_UNDO},
+    {wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},      {wxMOD_CONTROL, 'Y', ID_EDIT_REDO},
+    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL}, {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
+};
+
 DlgPoint PointOf(const wxMouseEvent &event)
 {
     return {event.GetX(), event.GetY()};
@@ -425,10 +438,11 @@ void CDlgEditView::OnCharHook(wxKeyEvent &event)
         OnContextMenu(at);
         return;
     }
-    // The main window's Save key, as the program editor takes it.
-    if (key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
-        Commands_RunKey(*this, ID_FILE_SAVE);
-        return;
+    for (const ViewKey &view_key : kViewKeys) {
+        if (view_key.key == key && view_key.modifiers == event.GetModifiers()) {
+            Commands_RunKey(*this, view_key.command);
+            return;
+        }
     }
     if (key == WXK_DELETE && !event.HasAnyModifiers()) {
         if (m_anchor && CanDelete())

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -25,6 +23,7 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgPanelCommands.h"
 #include "platform/Diag.h"
+#include "platform/MsgBox.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
@@ -623,8 +622,8 @@ void CDlgEditView::AskRemoveDialog()
 {
     const std::string question = "You are about to delete the dialog " + m_anchor->root_obj->name +
                                  "\nand all its children.\n\nDo you want to continue?";
-    if (wxMessageBox(wxString::FromUTF8(question), wxTheApp->GetAppDisplayName(),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, GetFrame()) != wxYES)
+    if (MsgBox_Show(question.c_str(), nullptr,
+                    MsgBox_YesNo | MsgBox_IconQuestion | MsgBox_DefButton2) != MsgBox_IdYes)
         return;
     CDlgEditDoc *doc = GetDlgDoc();
     DlgAnchor &anchor = *m_anchor;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "DlgFakes.h"
 
 namespace {
@@ -87,7 +89,8 @@ TEST_F(CreateTest, TheFirstFreeUntitledNameIsTaken)
 
 TEST_F(CreateTest, SizeComesFromPropertiesOrThePluginDefaults)
 {
-    // The fake plug-in's default size is 10 by 1.
+    // The fake plug-in's default size is 10 by 1. The same holds while a view shows the
+    // dialog, where every geometry change is written back into the object's values.
     struct Case {
         const char *what;
         int width;   // -1: no "width" property
@@ -101,16 +104,27 @@ TEST_F(CreateTest, SizeComesFromPropertiesOrThePluginDefaults)
         {"a given width of 0 becomes 1", 0, -1, 1, 1},
         {"a given height stays", 25, 12, 25, 12},
     };
-    for (const Case &c : cases) {
-        m_group.props.DeleteAll();
-        if (c.width >= 0)
-            m_model.SetInt(m_group, "width", c.width);
-        if (c.height >= 0)
-            m_model.SetInt(m_group, "height", c.height);
-        const DlgCoords got = Copy(m_group).GetRect();
-        EXPECT_EQ(got.w, c.expected_w) << c.what;
-        EXPECT_EQ(got.h, c.expected_h) << c.what;
+    for (const bool shown : {false, true}) {
+        // A shown dialog is changed between its view's set and end context.
+        std::optional<DlgContextScope> context;
+        if (shown)
+            context.emplace(m_anchor, m_model.doc.AddView(m_anchor, {0, 0}).Origin());
+        for (const Case &c : cases) {
+            for (DlgObject *tmpl : {&m_group, &m_default}) {
+                tmpl->props.DeleteAll();
+                if (c.width >= 0)
+                    m_model.SetInt(*tmpl, "width", c.width);
+                if (c.height >= 0)
+                    m_model.SetInt(*tmpl, "height", c.height);
+                const DlgCoords got = Copy(*tmpl).GetRect();
+                EXPECT_EQ(got.w, c.expected_w)
+                    << c.what << " from " << tmpl->name << (shown ? ", shown" : "");
+                EXPECT_EQ(got.h, c.expected_h)
+                    << c.what << " from " << tmpl->name << (shown ? ", shown" : "");
+            }
+        }
     }
+    EXPECT_FALSE(m_model.doc.creating) << "the creation is over";
 }
 
 }  // namespace

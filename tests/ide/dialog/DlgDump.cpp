@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "dialog/DlgAnchor.h"
@@ -172,4 +173,9 @@ private:
 std::string DlgDump(const DlgRoot &root, bool with_ids)
 {
     return Dumper(root, with_ids).Run();
+}
+
+void PrintTo(const DlgCoords &coords, std::ostream *out)
+{
+    *out << coords.x << ',' << coords.y << ' ' << coords.w << 'x' << coords.h;
 }

@@ -6,8 +6,13 @@
 // fonts, constant handles) appear only on request: two loads of one file differ in them.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 class DlgRoot;
+struct DlgCoords;
 
 std::string DlgDump(const DlgRoot &root, bool with_ids = false);
+
+// A rectangle in units as the tests' messages show it: "x,y wxh".
+void PrintTo(const DlgCoords &coords, std::ostream *out);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DlgDump.h"
 #include "DlgFakes.h"
 #include "MsgBoxCapture.h"
 
@@ -144,6 +145,51 @@ TEST_F(EditTest, TextChangeWritesCoordinatesAndDropsTheDefaultWidth)
     EXPECT_EQ(Own(btn, "xright"), nullptr);
     EXPECT_TRUE(Set(btn, "text", PropVal::String("&Cancel")));
     EXPECT_EQ(Own(btn, "width")->Val(), PropVal::Int(38));
+}
+
+// A size is left out of the file only where a reopen, which derives a missing size from the
+// object's text and its template, gives the same size back.
+TEST_F(EditTest, WriteBackLeavesOutOnlyTheSizesAReopenGivesBack)
+{
+    m_model.doc.plugin.defaults.erase("height");
+    DlgObject &tmpl = m_model.NewChild(m_dlg, "Tmpl", {});
+    m_model.SetInt(tmpl, "width", 25);
+    struct Case {
+        const char *what;
+        const char *text;
+        bool templated;  // the template gives a width of 25
+        int w, h;
+        bool width_written, height_written;
+    };
+    const Case cases[] = {
+        {"no text: no width of its own", nullptr, false, 0, 1, false, false},
+        {"no text: a width of 1 is its own", nullptr, false, 1, 1, true, false},
+        {"the natural width of &OK", "&OK", false, 38, 2, false, true},
+        {"wider than &OK", "&OK", false, 40, 1, true, false},
+        {"the template's width", nullptr, true, 25, 1, false, false},
+        {"the natural width, but a template's differs", "&OK", true, 38, 1, true, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string name = "Btn" + std::to_string(++n);
+        DlgObject &btn = *new DlgObject(&m_anchor, &m_dlg, DlgObject::LINK_LAST, name.c_str());
+        btn.SetClassRec(&dlgfake::kButtonClass);
+        btn.flags |= DlgObject::F_REAL | DlgObject::F_XLEFT | DlgObject::F_YTOP |
+                     DlgObject::F_WIDTH | DlgObject::F_HEIGHT;
+        if (c.text)
+            btn.text = c.text;
+        if (c.templated)
+            btn.SetTemplate(&tmpl);
+        btn.rect = {4, 6, 4 + c.w, 6 + c.h};
+        DlgEdit_StoreCoords(btn);
+        EXPECT_EQ(Own(btn, "width") != nullptr, c.width_written) << c.what;
+        EXPECT_EQ(Own(btn, "height") != nullptr, c.height_written) << c.what;
+
+        btn.rect = {};
+        btn.flags &= ~DlgObject::F_COORDS;
+        btn.CoordsFromProps(false);
+        EXPECT_EQ(btn.GetRect(), (DlgCoords{4, 6, c.w, c.h})) << c.what << ", reopened";
+    }
 }
 
 TEST_F(EditTest, ConstantLinkedDefinitionTakesTheConstantsHandle)

@@ -130,6 +130,7 @@ public:
     void SuppressModified(bool on) override { suppressed = on; }
     bool IsLoading() const override { return loading; }
     bool IsCreatingObject() const override { return creating; }
+    void SetCreatingObject(bool on) override { creating = on; }
     DlgView *ShowAnchor(DlgAnchor &anchor, bool create) override;
     DlgView *OtherView(DlgAnchor &anchor, DlgView *except) override;
     void CloseViews(DlgAnchor &anchor) override;

@@ -7,9 +7,13 @@
 
 #include "CanonicalFiles.h"
 #include "DlgDocHost.h"
+#include "DlgDump.h"
 #include "DlpModules.h"
 #include "dialog/DlgAnchor.h"
+#include "dialog/DlgCreate.h"
+#include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgRoot.h"
 
 namespace {
 
@@ -148,6 +152,63 @@ TEST(FormatFirstDialog, TheFilesFirstDialogIsShownAndWithoutOneTheSourceIsOffere
         EXPECT_EQ(host.Status().back(),
                   std::string(c.name) +
                       " does not contain any dialog objects, unable to save file.");
+    }
+}
+
+// Objects placed from the class defaults onto a shown dialog, as the editor view places them,
+// open again at the size they had when saved.
+TEST(FormatPlacedObjects, APlacedObjectOpensAgainAtItsSize)
+{
+    const struct {
+        const char *ident;
+        const char *name;
+        const char *text;
+        std::vector<const char *> defaults;
+    } cases[] = {
+        {"dlp-ascii",
+         "/d/form.dlg",
+         "Dialog Main {\n .w = 60\n .h = 20\n}\n",
+         {"~Button", "~Edit", "~Group"}},
+        {"dlp-idm",
+         "/d/form.idm",
+         "window Main\n{\n  .w 60;\n  .h 20;\n}\n",
+         {"~pushbutton", "~edittext", "~groupbox"}},
+    };
+    DlpModules modules;
+    for (const auto &c : cases) {
+        std::vector<DlgCoords> placed;
+        std::string saved;
+        {
+            DlgDocHost host(*PluginID::Find(c.ident), 0);
+            host.AddFile(c.name, c.text);
+            ASSERT_TRUE(host.Open(c.name)) << c.name;
+            DlgRoot &root = host.Doc().Root();
+            DlgObject &main = *root.FindObject("Main");
+            dlgfake::FakeView view(root, *main.anchor, {0, 0});
+            main.anchor->SetView(&view);
+            {
+                DlgContextScope context(*main.anchor, view.Origin());
+                for (const char *name : c.defaults) {
+                    DlgObject *tmpl = root.FindObject(name);
+                    ASSERT_TRUE(tmpl) << name;
+                    DlgObject *copy =
+                        DlgCreate_Copy(*tmpl, *main.anchor, &main, host.Doc().Plugin());
+                    DlgEdit_StoreCoords(*copy);
+                    placed.push_back(copy->GetRect());
+                    EXPECT_GT(placed.back().w, 1) << name << ": too narrow to use";
+                }
+            }
+            main.anchor->ViewClosed(&view);
+            saved = host.Save();
+        }
+        DlgDocHost again(*PluginID::Find(c.ident), 0);
+        again.AddFile(c.name, saved);
+        ASSERT_TRUE(again.Open(c.name)) << saved;
+        std::vector<DlgCoords> reopened;
+        for (const DlgObject *obj = again.Doc().Root().FindObject("Main")->GetHead(); obj;
+             obj = obj->next)
+            reopened.push_back(obj->GetRect());
+        EXPECT_EQ(reopened, placed) << saved;
     }
 }
 

@@ -284,6 +284,19 @@ protected:
         return NewestDialogView();
     }
 
+    // A new ASCII dialog with a Button and an Edit placed from the palette.
+    CDlgEditView *NewDialogWithButtonAndEdit()
+    {
+        CDlgEditView *view = NewAsciiDialog();
+        CDlgPaletTree *tree = view ? PaletteBeside(*view) : nullptr;
+        if (!tree) {
+            ADD_FAILURE() << "no new dialog with the palette beside it";
+            return nullptr;
+        }
+        PlaceButtonAndEdit(*view, *tree);
+        return view;
+    }
+
     // The file opened from the recent-file list, as the File menu offers it.
     CDlgEditView *OpenRecent(const std::string &path)
     {
@@ -307,12 +320,9 @@ TEST_F(DialogEditorGui, ANewDialogFileShowsItsDialog)
 
 TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
 {
-    CDlgEditView *view = NewAsciiDialog();
+    CDlgEditView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
     ASSERT_NE(view, nullptr);
-    CDlgPaletTree *tree = PaletteBeside(*view);
-    ASSERT_NE(tree, nullptr);
-
-    ASSERT_NO_FATAL_FAILURE(PlaceButtonAndEdit(*view, *tree));
     EXPECT_TRUE(RunUntil([&] { return view->GetFrame()->GetLabel().EndsWith(" *"); }))
         << "the window's title has no mark: " << view->GetFrame()->GetLabel();
     EXPECT_TRUE(RunUntil([&] { return Frame()->GetTitle().EndsWith(" *"); }))
@@ -320,7 +330,7 @@ TEST_F(DialogEditorGui, PaletteEntriesLandOnTheCanvas)
 }
 
 // Placed, moved and resized with the mouse, a property typed into the property list, saved
-// with Ctrl+S, closed and opened again: the same objects at the same places.
+// with Ctrl+S, closed and opened again: the same objects at the same places and sizes.
 TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
 {
     const std::string path = (ide_gui::Home() / "form.dlg").string();
@@ -337,6 +347,8 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     ASSERT_TRUE(button && edit);
 
     const std::map<std::string, std::vector<int>> placed = Places(*view);
+    for (const auto &[name, at] : placed)
+        EXPECT_GT(at[2], 1) << name << " was placed too narrow to use";
     const wxPoint grip = ObjectMiddle(*view, *button);
     ide_gui::ClickAt(&canvas, grip.x, grip.y);
     ASSERT_TRUE(RunUntil([&] { return button->IsSelected(); }));
@@ -373,12 +385,61 @@ TEST_F(DialogEditorGui, WhatTheMousePlacedIsSavedAndOpensTheSame)
     const DlgObject *edit_again = Named(*reopened, "Untitled2");
     ASSERT_NE(edit_again, nullptr);
     EXPECT_EQ(edit_again->text, std::optional<std::string>("Name"));
-    // The button's width came from its class default and is not written: it is left out here.
-    std::map<std::string, std::vector<int>> places = Places(*reopened);
-    EXPECT_EQ(places["Untitled2"], saved.at("Untitled2"));
-    places["Untitled1"].resize(2);
-    EXPECT_EQ(places["Untitled1"],
-              (std::vector<int>{saved.at("Untitled1")[0], saved.at("Untitled1")[1]}));
+    EXPECT_EQ(Places(*reopened), saved) << "x, y, width and height of each object";
+}
+
+// The main window's editing keys act on the canvas, also after an undo or redo has brought
+// the dialog's window forward.
+TEST_F(DialogEditorGui, TheEditingKeysActOnTheCanvas)
+{
+    CDlgEditView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*view));
+    const std::vector<std::string> both = Objects(*view);
+    wxUIActionSimulator keys;
+    keys.Char('A', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([&] {
+        return Named(*view, "Untitled1")->IsSelected() && Named(*view, "Untitled2")->IsSelected();
+    })) << "Ctrl+A did not select both";
+
+    const struct {
+        const char *what;
+        int key;
+        int modifiers;
+        std::vector<std::string> objects;
+    } steps[] = {
+        {"Delete", WXK_DELETE, wxMOD_NONE, {}},
+        {"Ctrl+Z", 'Z', wxMOD_CONTROL, both},
+        {"Ctrl+Y", 'Y', wxMOD_CONTROL, {}},
+        {"Alt+Backspace", WXK_BACK, wxMOD_ALT, both},
+    };
+    for (const auto &step : steps) {
+        keys.Char(step.key, step.modifiers);
+        EXPECT_TRUE(
+            RunUntil([&] { return Objects(*view) == step.objects; }, std::chrono::seconds(5)))
+            << step.what << " left " << ::testing::PrintToString(Objects(*view));
+    }
+}
+
+// Delete on the selected dialog asks first, as every box of the IDE does; No keeps it.
+TEST_F(DialogEditorGui, DeletingTheDialogItselfAsksFirst)
+{
+    CDlgEditView *view = NewAsciiDialog();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickIntoCanvas(*view));
+    const wxPoint inside = InDialog(*view, 40, 40);
+    ide_gui::ClickAt(view->Canvas(), inside.x, inside.y);
+    ASSERT_TRUE(RunUntil([&] { return view->Anchor()->root_obj->IsSelected(); }));
+    MsgBoxCapture boxes;
+    boxes.answer = MsgBox_IdNo;
+    wxUIActionSimulator().Char(WXK_DELETE);
+    ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "no question";
+    EXPECT_EQ(boxes.shown[0].text, "You are about to delete the dialog Untitled1\nand all its "
+                                   "children.\n\nDo you want to continue?");
+    Settle();
+    EXPECT_EQ(Dialogs(view->Anchor()->Root()), std::vector<std::string>{"Untitled1"});
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 TEST_F(DialogEditorGui, ADoubleClickOnAMustBeRootEntryMakesANewDialog)
