@@ -102,6 +102,7 @@ TEST_F(ChildFrameGui, OpenedProgramListsItsSegmentsUnderItsNode)
 {
     ASSERT_NE(CXrefWnd::Get(), nullptr);
     EXPECT_EQ(BrowseTree(), "calc.PROG|1\n main|2\n Calc|3\n X|5\n");
+    ASSERT_TRUE(editor_gui::MoveCaret(*view, 0, 0));
     ASSERT_TRUE(Type(*view, "A"));
     EXPECT_TRUE(RunUntil([] { return BrowseTree().starts_with("calc.PROG *|1\n"); }))
         << BrowseTree();
@@ -111,8 +112,9 @@ TEST_F(ChildFrameGui, SecondWindowNumbersBothCaptionsAndTypingMarksThem)
 {
     Command(ID_WINDOW_NEW);
     ASSERT_TRUE(RunUntil([&] { return view->GetDocument()->GetViewsVector().size() == 2; }));
-    editor_gui::ClickInto(ide_gui::ActiveEditor()->Window());
-    ASSERT_TRUE(Type(*ide_gui::ActiveEditor(), "A"));
+    CEditorView *second = ide_gui::ActiveEditor();
+    ASSERT_TRUE(editor_gui::MoveCaret(*second, 0, 0));
+    ASSERT_TRUE(Type(*second, "A"));
     const auto captions = [&] {
         std::vector<std::string> shown;
         for (wxView *each : view->GetDocument()->GetViewsVector())

@@ -51,11 +51,9 @@ CEditorView *OpenProgram(const fs::path &file)
     };
     if (!RunUntil(shows_file))
         return nullptr;
-    // The new window takes the focus itself; a click gives it where it did not.
-    wxWindow *window = ActiveEditor()->Window();
-    if (!RunUntil([&] { return window->HasFocus(); }, std::chrono::seconds(1)))
-        ClickInto(window);
-    return ActiveEditor();
+    CEditorView *view = ActiveEditor();
+    RunUntil([&] { return view->Window()->IsShownOnScreen(); });
+    return view;
 }
 
 void ClickInto(wxWindow *window)

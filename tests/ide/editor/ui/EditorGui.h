@@ -20,8 +20,8 @@ namespace editor_gui {
 // Stores the source as <name>.PROG in the run's home, its lines numbered from 10 by 10, the
 // first time the name is asked for; empty after a failure.
 std::filesystem::path StoredProgram(const std::string &name, const std::string &source);
-// Opens the file as the command line does, with the focus in its window; null when it did
-// not become the active view.
+// Opens the file as the command line does; null when it did not become the active view. The
+// user's first click (MoveCaret, ClickInto) gives its window the focus.
 CEditorView *OpenProgram(const std::filesystem::path &file);
 // Clicks the middle of the window and waits for the focus there.
 void ClickInto(wxWindow *window);

@@ -132,6 +132,7 @@ TEST_F(ProgDocGui, OutputCommandsAndTheOutputWindowsPlace)
 {
     CEditorView *view = Open("out");
     ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MoveCaret(*view, 0, 0));
     ASSERT_TRUE(Compile());
     CEditorView *output = BuildView();
     editor_gui::ClickInto(output->Window());
