@@ -98,8 +98,7 @@ TEST_F(EditorViewGui, CaretOnlyWithFocusAndNoSelection)
     editor_gui::ClickInto(ide_gui::Frame()->FindWindow(ID_EDIT_FIND_BOX));
     EXPECT_FALSE(CaretShowsAt(2)) << "a caret in a window without the focus";
 
-    editor_gui::ClickInto(view->Window());
-    ASSERT_TRUE(MoveCaret(*view, 0, 0));
+    ASSERT_TRUE(MoveCaret(*view, 0, 0));  // the click brings the focus back
     Press(WXK_RIGHT, wxMOD_SHIFT, 3);
     ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().col == 3; }));
     EXPECT_FALSE(CaretShowsAt(3)) << "a caret at the end of a selection";
@@ -156,7 +155,6 @@ TEST_F(EditorViewGui, SecondWindowFollowsTheFirst)
     const wxImage before = Painted(*second);
 
     ide_gui::ClickTab(first->GetFrame());
-    editor_gui::ClickInto(first->Window());
     ASSERT_TRUE(MoveCaret(*first, 0, 0));
     ASSERT_TRUE(Type(*first, "ZZZ"));
     const wxImage after = Painted(*second);

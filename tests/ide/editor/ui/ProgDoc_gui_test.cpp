@@ -116,7 +116,6 @@ TEST_F(ProgDocGui, F7GivesALinkedBuildErrorWhoseDoubleClickJumpsBack)
     EXPECT_NE(build.find("\nline 3: "), std::string::npos) << build;
     EXPECT_NE(build.find("1 error, 0 warnings."), std::string::npos) << build;
 
-    editor_gui::ClickInto(view->Window());
     ASSERT_TRUE(MoveCaret(*view, 6, 0));
     DoubleClickBuildLine(1);
     EXPECT_TRUE(RunUntil([&] {
