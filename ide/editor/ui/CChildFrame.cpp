@@ -102,11 +102,16 @@ void CChildFrame::MakeFrameView(CEditorView *view)
     view->SetDocChildFrame(this);
 }
 
+// The menus' and bars' commands go to the document manager's current view first: the view
+// the user moved into becomes it.
 void CChildFrame::OnChildFocus(wxChildFocusEvent &event)
 {
     for (int pane = 0; pane < 2; ++pane)
-        if (m_views[pane] && m_panes[pane]->IsDescendant(event.GetWindow()))
+        if (m_views[pane] && m_panes[pane]->IsDescendant(event.GetWindow()) &&
+            GetView() != m_views[pane]) {
             MakeFrameView(m_views[pane]);
+            m_views[pane]->Activate(true);
+        }
     event.Skip();
 }
 

@@ -19,18 +19,13 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "BrowseProbe.h"
 #include "ShutdownProbe.h"
 #include "StateReport.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/KsProgram.h"
-#include "editor/OutputTabs.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
-#include "editor/ui/COutputDoc.h"
-#include "editor/ui/COutputFrame.h"
-#include "editor/ui/Output.h"
 #include "listctrl.h"
 #include "lister.h"
 #include "shell/ui/KsIds.h"
@@ -43,16 +38,6 @@ struct Probe {
     CEditorView *view = nullptr;
 
     std::ofstream Out(const std::string &name) const { return std::ofstream(dir + "/" + name); }
-    void Command(int id) const
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        view->ProcessEvent(command);
-    }
-    void Keys(EditorKey key, unsigned count, bool shift) const
-    {
-        for (unsigned i = 0; i < count; ++i)
-            view->Model().KeyDown(key, shift, false);
-    }
     // Adds the editor views that the probe does not follow yet, in document and view order.
     void FollowNewViews()
     {
@@ -66,8 +51,6 @@ struct Probe {
         if (std::find(views.begin(), views.end(), editor) == views.end())
             views.push_back(editor);
     }
-    void Paint(const std::string &name) const;
-    bool OutputStep(const std::string &verb, std::istringstream &args);
     bool WindowStep(const std::string &verb, std::istringstream &args);
     double PaintTime(wxBitmap &bitmap) const;
     void Bench(const std::string &program_file, const std::string &result) const;
@@ -92,22 +75,6 @@ std::string Unhex(const std::string &hex)
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
     return bytes;
-}
-
-void Probe::Paint(const std::string &name) const
-{
-    CEditorWnd *wnd = view->Window();
-    wnd->Sync();
-    const wxSize size = wnd->GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC dc(bitmap);
-        wnd->PaintVisible(dc);
-    }
-    bitmap.SaveFile(wxString::FromUTF8(dir + "/" + name + ".png"), wxBITMAP_TYPE_PNG);
-    EditorViewModel &model = view->Model();
-    Out(name + ".txt") << model.CharWidth() << ' ' << model.LineHeight() << ' ' << model.TopRow()
-                       << ' ' << model.LeftCol() << '\n';
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -188,56 +155,21 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
 {
     EditorViewModel &model = view->Model();
     TextObj &text = view->GetTextObj();
-    std::uint32_t a = 0, b = 0, c = 0;
+    std::uint32_t a = 0, b = 0;
     std::string word;
     if (verb == "filemode" && args >> a) {
         view->GetEditorDoc()->SetFileMode(int(a));
     } else if (verb == "progline" && args >> a >> b) {
         text.Line(a)->prog_line = std::uint16_t(b);
-    } else if (verb == "exec" && args >> a) {
-        view->GetEditorDoc()->SetExecLine(std::uint16_t(a));
-    } else if (verb == "break" && args >> a) {
-        text.Line(a)->SetFlag(TextLine_BREAKPOINT);
     } else if (verb == "caret" && args >> a >> b) {
         model.CancelSelection();
         const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
         model.RestoreViewState(state);
-    } else if (verb == "select" && args >> a >> b >> c) {
-        model.CancelSelection();
-        const std::uint32_t state[4] = {a, b, model.TopRow(), model.LeftCol()};
-        model.RestoreViewState(state);
-        Keys(EditorKey::Right, c, true);
-    } else if (verb == "focus" && args >> a) {
-        model.SetFocus(a != 0);
-    } else if (verb == "paint" && args >> word) {
-        Paint(word);
-    } else if (verb == "repaint" && args >> word) {
-        view->Window()->ForgetRows();
-        Paint(word);
     } else if (verb == "type" && args >> word) {
         for (char ch : Unhex(word))
             model.Char(static_cast<unsigned char>(ch));
-    } else if (verb == "clipboard-in" && args >> word) {
-        CEditorView::SetClipboardBytes(Unhex(word));
-    } else if (verb == "paste") {
-        Command(ID_EDIT_PASTE);
-    } else if (verb == "copy") {
-        Command(ID_EDIT_COPY);
-    } else if (verb == "clipboard-out" && args >> word) {
-        std::string bytes;
-        CEditorView::GetClipboardBytes(bytes);
-        Out(word) << Hex(bytes) << '\n';
     } else if (verb == "line" && args >> a >> word) {
         Out(word) << Hex(text.Line(a)->Data()) << '\n';
-    } else if (verb == "undo") {
-        Command(ID_EDIT_UNDO);
-    } else if (verb == "redo") {
-        Command(ID_EDIT_REDO);
-    } else if (verb == "wrap" && args >> a) {
-        model.SetLineWrap(a != 0);
-    } else if (verb == "newwindow") {
-        Command(ID_WINDOW_NEW);
-        FollowNewViews();
     } else if (verb == "bench" && args >> word) {
         std::string result;
         args >> result;
@@ -248,19 +180,6 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
     } else if (verb == "view" && args >> a) {
         FollowNewViews();
         view = views.at(a);
-    } else if (verb == "compile") {
-        Command(ID_PROG_COMPILE);
-    } else if (verb == "toggle-break") {
-        Command(ID_DEBUG_TOGGLE_BREAKPOINT);
-    } else if (verb == "breaks-out" && args >> word) {
-        std::ofstream out = Out(word);
-        for (TextLine *line = text.FirstLine(); line; line = line->Next())
-            if (line->TestFlag(TextLine_BREAKPOINT))
-                out << line->Index() << ' ';
-        out << '\n';
-    } else if (verb == "accel-out" && args >> a >> word) {
-        const wxMenuItem *item = CMainFrame::Get()->GetMenuBar()->FindItem(int(a));
-        Out(word) << (item ? item->GetItemLabel().AfterFirst('\t').utf8_string() : "none") << '\n';
     } else if (verb == "key-f1") {
         // As the key reaches the window from the toolkit.
         wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -272,44 +191,10 @@ void Probe::Step(const std::string &verb, std::istringstream &args)
         CMainFrame::Get()->ProcessWindowEvent(command);
     } else if (verb == "idle") {
         wxTheApp->ProcessIdle();
-    } else if (verb == "caret-out" && args >> word) {
-        Out(word) << model.Caret().line << ' ' << model.Caret().col << '\n';
-    } else if (!OutputStep(verb, args) && !WindowStep(verb, args) &&
-               !ShutdownProbe_Step(*view, verb)) {
-        BrowseProbe_Step(*view, dir, verb, args);
+    } else if (!WindowStep(verb, args)) {
+        ShutdownProbe_Step(*view, verb);
     }
     view->Window()->Sync();
-}
-
-// Steps on the Output window: its Build text, a double click on one of its lines, its
-// commands (each followed by the state they change). False when the step is none of these.
-bool Probe::OutputStep(const std::string &verb, std::istringstream &args)
-{
-    COutputFrame *frame = COutputDoc::Get() ? COutputDoc::Get()->Frame() : nullptr;
-    CEditorView *output = frame ? frame->ViewOf(frame->ActiveTab()) : nullptr;
-    std::uint32_t a = 0;
-    std::string word;
-    if (verb == "build-out" && args >> word) {
-        Out(word) << Output_GetTabText(0) << '\n';
-    } else if (verb == "output-click" && args >> a && output) {
-        EditorViewModel &model = output->Model();
-        const int y = int(a - model.TopRow()) * model.LineHeight() + model.LineHeight() / 2;
-        model.DoubleClick(EditorViewModel::kGutter + 5, y);
-    } else if (verb == "output-command" && args >> a >> word && output) {
-        wxCommandEvent command(wxEVT_MENU, int(a));
-        output->ProcessEvent(command);
-        TextObj &text = output->GetTextObj();
-        Out(word) << output->Model().LineWrap() << ' ' << text.TestFlag(TextObj_AUTOSCROLL) << ' '
-                  << text.NumLines() << ' ' << Output_IsTabEmpty(frame->ActiveTab()) << '\n';
-    } else if (verb == "output-paint" && args >> word && output) {
-        CEditorView *kept = view;
-        view = output;
-        Paint(word);
-        view = kept;
-    } else {
-        return false;
-    }
-    return true;
 }
 
 // Steps on the main window: the probe's view's window made the active one, as a click on its

@@ -20,7 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "EditorGui.h"
+#include "EditorDialogGui.h"
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
 #include "PdfPrinter.h"

@@ -11,7 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
-#include "EditorGui.h"
+#include "EditorDialogGui.h"
 #include "IdeInProcess.h"
 #include "editor/ui/CFindDlg.h"
 #include "editor/ui/CReplaceDlg.h"

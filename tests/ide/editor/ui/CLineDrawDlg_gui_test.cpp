@@ -7,7 +7,7 @@
 
 #include <wx/uiaction.h>
 
-#include "EditorGui.h"
+#include "EditorDialogGui.h"
 #include "IdeInProcess.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"

@@ -10,7 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-#include "EditorGui.h"
+#include "EditorDialogGui.h"
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
 #include "app/ui/CAppPropertySheet.h"
