@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -130,6 +131,20 @@ void Command(wxWindow &target, int id)
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(&target);
     target.ProcessWindowEvent(command);
+}
+
+bool Enabled(int id)
+{
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(Frame());
+    return Frame()->ProcessWindowEvent(update) && (!update.GetSetEnabled() || update.GetEnabled());
+}
+
+std::string ClipboardText()
+{
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    return !!lock && wxTheClipboard->GetData(data) ? data.GetText().utf8_string() : std::string();
 }
 
 void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile)
