@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/TextAttr.h"
@@ -66,6 +67,8 @@ public:
     // is a visible column.
     bool Search(const char *text, std::uint32_t &line_idx, std::uint32_t &col_idx, bool forward,
                 bool fold_case, bool whole_word, bool &wrapped);
+    // Whether the text holds the needle (both folded alike), as a whole word when asked.
+    static bool Holds(std::string_view text, std::string_view needle, bool whole_word);
     static char FoldCase(char ch);
     static bool IsWordChar(unsigned char ch);
 

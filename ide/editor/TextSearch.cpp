@@ -57,6 +57,12 @@ struct SearchLine {
 
 }  // namespace
 
+bool TextObj::Holds(std::string_view text, std::string_view needle, bool whole_word)
+{
+    return !needle.empty() &&
+           SearchLine{std::string(text), needle, whole_word}.Forward(0) != kNoMatch;
+}
+
 char TextObj::FoldCase(char ch)
 {
     auto byte = static_cast<unsigned char>(ch);

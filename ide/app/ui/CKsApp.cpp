@@ -41,6 +41,7 @@
 #include "shell/ui/AppHelp.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/CommandTable.h"
+#include "shell/ui/DialogFocus.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/MsgBoxSink.h"
 #include "shell/ui/PageSetup.h"
@@ -349,6 +350,7 @@ void CKsApp::OnIdle(wxIdleEvent &event)
 
 int CKsApp::FilterEvent(wxEvent &event)
 {
+    DialogFocus_Filter(event);
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP)
         return Event_Skip;

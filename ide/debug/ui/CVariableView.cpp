@@ -8,8 +8,15 @@
 
 #include "debug/Variables.h"
 #include "debug/ui/CVariableDoc.h"
+#include "editor/ui/CEditorView.h"
+#include "editor/ui/CFindDlg.h"
+#include "editor/ui/FindBox.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/CommandTable.h"
+#include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/StatusBar.h"
+#include "shell/ui/Workbench.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVariableView, wxView);
 
@@ -49,6 +56,13 @@ bool HasPlaceholder(const Variable *var)
 {
     return var->IsContainer() && var->Children().empty();
 }
+
+// The keys of the window's commands, taken before the list's own bindings of them.
+const CommandKey kKeys[] = {
+    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},       {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL}, {wxMOD_CONTROL, 'F', ID_EDIT_FIND},
+    {wxMOD_NONE, WXK_F3, ID_EDIT_FIND_NEXT},
+};
 
 }  // namespace
 
@@ -145,7 +159,7 @@ bool CVariableView::OnCreate(wxDocument *doc, long)
     SetFrame(frame);
     wxWindow *client = frame->Client();
     m_ctrl = new wxDataViewCtrl(client, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES);
+                                wxDV_MULTIPLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES);
     m_ctrl->AppendTextColumn("Name", kName, wxDATAVIEW_CELL_INERT, kNameWidth);
     m_ctrl->AppendTextColumn("Type", kType, wxDATAVIEW_CELL_INERT, kTypeWidth);
     m_ctrl->AppendTextColumn("Value", kValue, wxDATAVIEW_CELL_EDITABLE, wxCOL_WIDTH_AUTOSIZE);
@@ -162,16 +176,33 @@ bool CVariableView::OnCreate(wxDocument *doc, long)
     m_ctrl->Bind(wxEVT_DATAVIEW_ITEM_EDITING_DONE, &CVariableView::OnEditingDone, this);
     m_ctrl->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CVariableView::OnContextMenu, this);
     wxWindow *keys = m_ctrl->GetMainWindow();
+    keys->Bind(wxEVT_KEY_DOWN, &CVariableView::OnKeyDown, this);
     keys->Bind(wxEVT_CHAR, &CVariableView::OnChar, this);
     keys->Bind(wxEVT_KEY_UP, &CVariableView::OnKeyUp, this);
+    keys->Bind(wxEVT_SET_FOCUS, &CVariableView::OnSetFocus, this);
     keys->Bind(wxEVT_KILL_FOCUS, &CVariableView::OnKillFocus, this);
     frame->Bind(
         wxEVT_MENU, [this](wxCommandEvent &) { BeginEdit(Selected()); }, ID_VARIABLE_EDIT);
     frame->Bind(
         wxEVT_MENU, [this](wxCommandEvent &) { Toggle(Selected()); }, ID_VARIABLE_EXPAND);
+    BindCommands();
     frame->Show();
     frame->Layout();
     return true;
+}
+
+void CVariableView::BindCommands()
+{
+    const auto always = [] { return true; };
+    Commands_Bind(
+        *this, {
+                   {ID_EDIT_COPY, [this] { Copy(); }, [this] { return !SelectedRows().empty(); }},
+                   {ID_EDIT_SELECT_ALL, [this] { m_ctrl->SelectAll(); },
+                    [] { return !Variables_Tree().IsEmpty(); }},
+                   {ID_EDIT_FIND, [this] { OpenFind(); }, always},
+                   {ID_EDIT_FIND_NEXT,
+                    [this] { Find(true, m_search.ignore_case, m_search.whole_word); }, always},
+               });
 }
 
 bool CVariableView::OnClose(bool delete_window)
@@ -234,9 +265,59 @@ void CVariableView::OnChanged(Variable *var)
     SyncExpansion(var);
 }
 
+// The row the keyboard stands on, when it is selected.
 Variable *CVariableView::Selected() const
 {
-    return VarOf(m_ctrl->GetSelection());
+    const wxDataViewItem current = m_ctrl->GetCurrentItem();
+    return current.IsOk() && m_ctrl->IsSelected(current) ? VarOf(current) : nullptr;
+}
+
+std::vector<Variable *> CVariableView::SelectedRows() const
+{
+    std::vector<Variable *> rows;
+    for (Variable *row : Variables_Tree().Rows())
+        if (m_ctrl->IsSelected(wxDataViewItem(row)))
+            rows.push_back(row);
+    return rows;
+}
+
+void CVariableView::Copy()
+{
+    const std::vector<Variable *> rows = SelectedRows();
+    if (!rows.empty())
+        CEditorView::SetClipboardBytes(VariableRows_Text(rows));
+}
+
+// The dialog starts with the name of the row the keyboard stands on.
+void CVariableView::OpenFind()
+{
+    const Variable *row = Selected();
+    CFindDlg::Open({row ? GUI_BytesToUtf8(row->Name()) : std::string(), !m_search.ignore_case,
+                    m_search.forward ? 1 : 0, m_search.whole_word});
+}
+
+void CVariableView::Find(bool forward, bool ignore_case, bool whole_word)
+{
+    m_search = {forward, ignore_case, whole_word};
+    const std::string text = FindBox_TakeText();
+    if (text.empty()) {
+        wxBell();
+        return;
+    }
+    const std::vector<Variable *> rows = Variables_Tree().Rows();
+    const Variable *from = VarOf(m_ctrl->GetCurrentItem());
+    const int found = VariableRows_Find(rows, from ? Variables_Tree().RowOf(from) : -1,
+                                        GUI_Utf8ToBytes(text), m_search);
+    if (found < 0) {
+        if (StatusBar *status = Workbench::Get().Status())
+            status->ShowError("Cannot find the string \"%s\".", text.c_str());
+        return;
+    }
+    const wxDataViewItem item(rows[found]);
+    m_ctrl->UnselectAll();
+    m_ctrl->SetCurrentItem(item);
+    m_ctrl->Select(item);
+    m_ctrl->EnsureVisible(item);
 }
 
 void CVariableView::Toggle(Variable *var)
@@ -311,6 +392,12 @@ void CVariableView::OnContextMenu(wxDataViewEvent &event)
     GetFrame()->PopupMenu(&menu);
 }
 
+void CVariableView::OnKeyDown(wxKeyEvent &event)
+{
+    if (!Commands_RunKeyOf(*this, event, kKeys))
+        event.Skip();
+}
+
 void CVariableView::OnChar(wxKeyEvent &event)
 {
     const int key = event.GetKeyCode();
@@ -328,6 +415,12 @@ void CVariableView::OnChar(wxKeyEvent &event)
 void CVariableView::OnKeyUp(wxKeyEvent &event)
 {
     m_lastKey = 0;
+    event.Skip();
+}
+
+void CVariableView::OnSetFocus(wxFocusEvent &event)
+{
+    BecomeLast();
     event.Skip();
 }
 

@@ -10,12 +10,13 @@
 #include <wx/docview.h>
 
 #include "editor/EditorViewModel.h"
+#include "editor/ui/SearchTarget.h"
 
 class CEditorDoc;
 class CEditorWnd;
 class wxDC;
 
-class CEditorView : public wxView, public EditorViewHost {
+class CEditorView : public wxView, public EditorViewHost, public SearchTarget {
 public:
     CEditorView();
     ~CEditorView() override;
@@ -37,7 +38,11 @@ public:
     static CEditorView *GetLastFocused() { return s_lastFocused; }
     // Gives the focus back to the editor view that had it last; that view, or null.
     static CEditorView *FocusLastFocused();
-    void GotFocus() { s_lastFocused = this; }
+    void GotFocus()
+    {
+        s_lastFocused = this;
+        BecomeLast();
+    }
 
     // Services to documents.
     std::uint32_t AppendText(const std::string &text);
@@ -59,7 +64,7 @@ public:
     // The search commands. The text searched for is the Edit tool bar's find box's; texts
     // are UTF-8. FindNext searches forward (the find box's Enter and F3).
     void FindNext();
-    void Find(bool forward, bool ignore_case, bool whole_word);
+    void Find(bool forward, bool ignore_case, bool whole_word) override;
     void Replace(const std::string &replacement, bool forward, bool ignore_case, bool whole_word);
     void ReplaceAll(const std::string &replacement, bool ignore_case, bool whole_word);
 

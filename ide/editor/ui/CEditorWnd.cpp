@@ -12,6 +12,7 @@
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "shell/Config.h"
+#include "shell/ui/CommandHandlers.h"
 #include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
@@ -22,13 +23,9 @@ constexpr int kGutter = EditorViewModel::kGutter;
 constexpr int kBlinkMs = 500;
 constexpr int kContextMenuOffset = 5;
 
-// The main frame's editing accelerators, carried out by the view that has the focus.
-struct Accelerator {
-    int modifiers;
-    int key;
-    int command;
-};
-const Accelerator kAccelerators[] = {
+// The main frame's editing accelerators, carried out by the view that has the focus while
+// they are enabled there.
+const CommandKey kAccelerators[] = {
     {wxMOD_CONTROL, 'C', ID_EDIT_COPY},          {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
     {wxMOD_CONTROL, 'X', ID_EDIT_CUT},           {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
     {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},         {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
@@ -432,23 +429,10 @@ void CEditorWnd::OnKillFocus(wxFocusEvent &event)
     event.Skip();
 }
 
-bool CEditorWnd::RunAccelerator(const wxKeyEvent &event)
-{
-    for (const Accelerator &accel : kAccelerators) {
-        if (accel.key != event.GetKeyCode() || accel.modifiers != event.GetModifiers())
-            continue;
-        wxCommandEvent command(wxEVT_MENU, accel.command);
-        command.SetEventObject(this);
-        m_view->ProcessEvent(command);
-        return true;
-    }
-    return false;
-}
-
 void CEditorWnd::OnKeyDown(wxKeyEvent &event)
 {
     const int code = event.GetKeyCode();
-    if (RunAccelerator(event)) {
+    if (Commands_RunKeyOf(*m_view, event, kAccelerators)) {
         Sync();
         return;
     }

@@ -64,7 +64,6 @@ private:
     void OnDragTimer(wxTimerEvent &event);
     void OnBlinkTimer(wxTimerEvent &event);
     void StartDragTimer();
-    bool RunAccelerator(const wxKeyEvent &event);
 
     CEditorView *m_view;
     EditorRowCache m_rows;

@@ -14,6 +14,19 @@
 #include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
 
+namespace {
+
+// Beeps when there is nothing to search.
+template <typename Target>
+Target *Present(Target *target)
+{
+    if (!target)
+        wxBell();
+    return target;
+}
+
+}  // namespace
+
 CFindDlg *CFindDlg::Open(const SearchDlgFields &fields)
 {
     wxWindow *frame = Workbench::Get().MainFrame();
@@ -107,13 +120,13 @@ void CFindDlg::OnCharHook(wxKeyEvent &event)
         event.Skip();
 }
 
-CEditorView *CFindDlg::Prepare()
+bool CFindDlg::Prepare()
 {
     const std::string text = m_find->GetValue().utf8_string();
     if (text.empty()) {
         wxBell();
         FocusSearch();
-        return nullptr;
+        return false;
     }
     HistoryList &history = Workbench::Get().FindHistory();
     if (history.AddItem(text)) {
@@ -124,10 +137,12 @@ CEditorView *CFindDlg::Prepare()
         FindBox_SelectFirst();
     }
     RecordReplaceText();
-    CEditorView *view = CEditorView::GetLastFocused();
-    if (!view)
-        wxBell();
-    return view;
+    return true;
+}
+
+CEditorView *CFindDlg::TargetView()
+{
+    return Present(CEditorView::GetLastFocused());
 }
 
 bool CFindDlg::Forward() const
@@ -150,9 +165,11 @@ void CFindDlg::FocusSearch()
     m_find->SetFocus();
 }
 
+// Any window that searches is searched, the last one that had the focus.
 void CFindDlg::FindNext()
 {
-    if (CEditorView *view = Prepare())
-        view->Find(Forward(), IgnoreCase(), WholeWord());
+    SearchTarget *target = Prepare() ? Present(SearchTarget::Last()) : nullptr;
+    if (target)
+        target->Find(Forward(), IgnoreCase(), WholeWord());
     FocusSearch();
 }

@@ -1,6 +1,6 @@
 // The modeless Find dialog: it checks the request, records the search text in the find
-// history and the Edit tool bar's find box, and asks the editor view that had the focus last
-// to search. The Replace dialog builds on it.
+// history and the Edit tool bar's find box, and asks the window that had the focus last of
+// those that search (SearchTarget) to search. The Replace dialog builds on it.
 #pragma once
 
 #include <string>
@@ -51,8 +51,11 @@ protected:
     // Ends the layout and shows the window at its place.
     void Finish();
 
-    // The request's common part: the target view, or null (after a beep).
-    CEditorView *Prepare();
+    // The request's common part: the text to find recorded in the histories; false (after a
+    // beep) when there is none.
+    bool Prepare();
+    // The editor view that had the focus last, or null (after a beep).
+    static CEditorView *TargetView();
     virtual void RecordReplaceText() {}
     bool Forward() const;
     bool IgnoreCase() const;

@@ -91,7 +91,6 @@ public:
             ->ChangeValue(wxString::FromUTF8(file_name));
         form.Finish();
         RequireText(this, m_password);
-        m_password->SetFocus();
     }
 
     std::string Digest() const { return GetPswdMD5(Utf8(m_password)); }
@@ -130,7 +129,6 @@ public:
         m_confirm = form.AddField(IDC_PASSWD_CONFIRM_NEW, "&Confirm New Password:");
         form.Finish();
         m_old->Enable(protected_program);
-        (protected_program ? m_old : m_new)->SetFocus();
     }
 
     PasswordChangeFields Fields() const { return {Utf8(m_old), Utf8(m_new), Utf8(m_confirm)}; }

@@ -61,7 +61,7 @@ void CReplaceDlg::RecordReplaceText()
 
 void CReplaceDlg::Replace()
 {
-    if (CEditorView *view = Prepare())
+    if (CEditorView *view = Prepare() ? TargetView() : nullptr)
         view->Replace(ReplaceText(), Forward(), IgnoreCase(), WholeWord());
     FocusSearch();
 }
@@ -69,7 +69,7 @@ void CReplaceDlg::Replace()
 // The direction does not matter: Replace All goes once through the whole text.
 void CReplaceDlg::ReplaceAll()
 {
-    if (CEditorView *view = Prepare())
+    if (CEditorView *view = Prepare() ? TargetView() : nullptr)
         view->ReplaceAll(ReplaceText(), IgnoreCase(), WholeWord());
     FocusSearch();
 }

@@ -9,29 +9,11 @@
 #include "editor/ui/CReplaceDlg.h"
 #include "editor/ui/EditorHost.h"
 #include "editor/ui/FindBox.h"
-#include "shell/HistoryList.h"
 #include "shell/ui/CommandHandlers.h"
+#include "shell/ui/GuiUtil.h"
 #include "shell/ui/KsIds.h"
 #include "shell/ui/StatusBar.h"
 #include "shell/ui/Workbench.h"
-
-namespace {
-
-// Editor text is bytes shown as ISO 8859-1 characters; the toolkit's texts are UTF-8.
-std::string DisplayBytes(const std::string &utf8)
-{
-    std::string bytes;
-    for (wxUniChar ch : wxString::FromUTF8(utf8))
-        bytes += ch.GetValue() <= 0xFF ? char(ch.GetValue()) : '?';
-    return bytes;
-}
-
-std::string Utf8(const std::string &bytes)
-{
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size()).utf8_string();
-}
-
-}  // namespace
 
 void CEditorView::BindSearchCommands()
 {
@@ -70,7 +52,7 @@ void CEditorView::OpenSearchDialog(bool replace)
 {
     GetTextObj().EndAction();
     const SearchOptions &options = m_model->SearchFlags();
-    const SearchDlgFields fields{Utf8(m_model->SearchPreset()), !options.ignore_case,
+    const SearchDlgFields fields{GUI_BytesToUtf8(m_model->SearchPreset()), !options.ignore_case,
                                  options.forward ? 1 : 0, options.whole_word};
     if (replace)
         CReplaceDlg::Open(fields);
@@ -81,10 +63,7 @@ void CEditorView::OpenSearchDialog(bool replace)
 // The find box's text, recorded in the find history.
 std::string CEditorView::TakeFindText()
 {
-    const std::string text = FindBox_GetText();
-    if (!text.empty() && Workbench::Get().FindHistory().AddItem(text))
-        FindBox_Reload();
-    return DisplayBytes(text);
+    return GUI_Utf8ToBytes(FindBox_TakeText());
 }
 
 void CEditorView::ShowSearchStatus(const SearchStatus &status)
@@ -92,7 +71,7 @@ void CEditorView::ShowSearchStatus(const SearchStatus &status)
     StatusBar *bar = Workbench::Get().Status();
     if (!bar || status.text.empty())
         return;
-    const std::string shown = Utf8(status.text);
+    const std::string shown = GUI_BytesToUtf8(status.text);
     if (status.error)
         bar->ShowError("%s", shown.c_str());
     else
@@ -115,7 +94,7 @@ void CEditorView::Replace(const std::string &replacement, bool forward, bool ign
                           bool whole_word)
 {
     m_model->SearchFlags() = {forward, whole_word, ignore_case};
-    ShowSearchStatus(m_model->Replace(TakeFindText(), DisplayBytes(replacement)));
+    ShowSearchStatus(m_model->Replace(TakeFindText(), GUI_Utf8ToBytes(replacement)));
     Sync();
 }
 
@@ -125,7 +104,7 @@ void CEditorView::ReplaceAll(const std::string &replacement, bool ignore_case, b
     options.ignore_case = ignore_case;
     options.whole_word = whole_word;
     wxBusyCursor wait;
-    ShowSearchStatus(m_model->ReplaceAll(TakeFindText(), DisplayBytes(replacement)));
+    ShowSearchStatus(m_model->ReplaceAll(TakeFindText(), GUI_Utf8ToBytes(replacement)));
     Sync();
 }
 

@@ -2,6 +2,7 @@
 #include "shell/ui/Workbench.h"
 
 #include "editor/ui/CHistoryCB.h"
+#include "shell/HistoryList.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -19,6 +20,14 @@ std::string FindBox_GetText()
 {
     CFindCB *box = FindBox();
     return box ? box->GetText().utf8_string() : std::string();
+}
+
+std::string FindBox_TakeText()
+{
+    const std::string text = FindBox_GetText();
+    if (!text.empty() && Workbench::Get().FindHistory().AddItem(text))
+        FindBox_Reload();
+    return text;
 }
 
 void FindBox_Reload()

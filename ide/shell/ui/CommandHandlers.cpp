@@ -43,3 +43,14 @@ bool Commands_RunKey(wxEvtHandler &window, int id)
     window.ProcessEvent(command);
     return true;
 }
+
+bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event,
+                       std::span<const CommandKey> keys)
+{
+    for (const CommandKey &key : keys)
+        if (key.key == event.GetKeyCode() && key.modifiers == event.GetModifiers()) {
+            Commands_RunKey(window, key.command);
+            return true;
+        }
+    return false;
+}

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 
 class wxEvtHandler;
+class wxKeyEvent;
 
 struct CommandHandler {
     int id;
@@ -19,3 +21,15 @@ void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> h
 // Runs the command as a menu key does: only while the window's handler enables it. False
 // when it is disabled.
 bool Commands_RunKey(wxEvtHandler &window, int id);
+
+// A key of a window that runs one of its commands, as a menu's key does.
+struct CommandKey {
+    int modifiers;
+    int key;
+    int command;
+};
+
+// Runs the command of the typed key through Commands_RunKey. True when the key is one of
+// them: a disabled command's key is used up and does nothing, as a greyed menu row's key.
+bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event,
+                       std::span<const CommandKey> keys);

@@ -11,6 +11,8 @@ namespace {
 constexpr unsigned kDialogPropertiesKind = MenuKindBit(MenuKind::DialogProperties);
 constexpr unsigned kSavedKinds = kDocumentKinds | kDialogPropertiesKind;
 constexpr unsigned kUndoKinds = kDocumentKinds | kDialogPanelKinds;
+// The windows whose text has lines to go to: the Variables window's rows have no numbers.
+constexpr unsigned kLineKinds = kTextKinds & ~MenuKindBit(MenuKind::Variables);
 
 // In the order of the menus, then the commands of the bars and context menus alone.
 const CommandDef kCommands[] = {
@@ -84,7 +86,7 @@ const CommandDef kCommands[] = {
      .text = "R&eplace...\tCtrl+H",
      .view = true,
      .kinds = kProgramEditorKind},
-    {.id = ID_EDIT_GOTO_LINE, .text = "&Go To Line...\tCtrl+G", .view = true, .kinds = kTextKinds},
+    {.id = ID_EDIT_GOTO_LINE, .text = "&Go To Line...\tCtrl+G", .view = true, .kinds = kLineKinds},
     {.id = ID_EDIT_BOOKMARK, .text = "&Bookmark...", .view = true, .kinds = kTextKinds},
     {.id = ID_EDIT_LINEDRAW,
      .text = "&Line Draw Characters...\tCtrl+L",

@@ -153,3 +153,16 @@ int GUI_ListColumnTextWidth(wxListCtrl *list, int column)
                                     kListCellMargin);
     return width;
 }
+
+std::string GUI_BytesToUtf8(const std::string &bytes)
+{
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size()).utf8_string();
+}
+
+std::string GUI_Utf8ToBytes(const std::string &utf8)
+{
+    std::string bytes;
+    for (wxUniChar ch : wxString::FromUTF8(utf8))
+        bytes += ch.GetValue() <= 0xFF ? char(ch.GetValue()) : '?';
+    return bytes;
+}

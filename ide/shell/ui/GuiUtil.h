@@ -2,6 +2,8 @@
 // edit font, and their character cells, each measured once.
 #pragma once
 
+#include <string>
+
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -32,3 +34,8 @@ void GUI_FitListColumn(wxListCtrl *list, int column, const wxRect *rect);
 // The width at which the column shows its heading and the text of every row whole (with the
 // row's small image in the first column).
 int GUI_ListColumnTextWidth(wxListCtrl *list, int column);
+
+// Texts of bytes, shown as ISO 8859-1 characters, to and from the toolkit's UTF-8 texts; a
+// character beyond ISO 8859-1 becomes '?'.
+std::string GUI_BytesToUtf8(const std::string &bytes);
+std::string GUI_Utf8ToBytes(const std::string &utf8);

@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -144,6 +145,20 @@ void Command(wxWindow &target, int id)
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(&target);
     target.ProcessWindowEvent(command);
+}
+
+bool Enabled(int id)
+{
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(Frame());
+    return Frame()->ProcessWindowEvent(update) && (!update.GetSetEnabled() || update.GetEnabled());
+}
+
+std::string ClipboardText()
+{
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    return !!lock && wxTheClipboard->GetData(data) ? data.GetText().utf8_string() : std::string();
 }
 
 void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile)

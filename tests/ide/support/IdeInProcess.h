@@ -35,6 +35,10 @@ void Command(wxWindow &target, int id);
 void WhileRunning(const std::function<void()> &start, const std::function<void()> &meanwhile);
 // A file below the build tree's test output: pictures a test leaves to be looked at.
 std::filesystem::path OutputFile(const std::string &name);
+// Whether the frame's update of the command's menu row enables it.
+bool Enabled(int id);
+// The text on the clipboard; empty when it holds none.
+std::string ClipboardText();
 // Lets the toolkit work until 'done' holds; false when the bound passed first.
 bool RunUntil(const std::function<bool()> &done,
               std::chrono::milliseconds bound = std::chrono::seconds(30));

@@ -93,7 +93,9 @@ std::string DialogFileText()
     return text.str();
 }
 
+using ide_gui::ClipboardText;
 using ide_gui::Command;
+using ide_gui::Enabled;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
 using ide_gui::WorkWindow;
@@ -237,21 +239,6 @@ bool ActiveTextHas(const char *word)
 {
     CEditorView *view = ActiveEditor();
     return view && AllText(*view).find(word) != std::string::npos;
-}
-
-std::string ClipboardText()
-{
-    wxClipboardLocker lock;
-    wxTextDataObject data;
-    return !!lock && wxTheClipboard->GetData(data) ? data.GetText().utf8_string() : std::string();
-}
-
-// Whether the frame's update of the command's menu row enables it.
-bool Enabled(int id)
-{
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(Frame());
-    return Frame()->ProcessWindowEvent(update) && (!update.GetSetEnabled() || update.GetEnabled());
 }
 
 // A modal window the command opened is answered with Cancel and its title kept.

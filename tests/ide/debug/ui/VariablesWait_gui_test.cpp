@@ -15,40 +15,26 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "FakeRuntime.h"
-#include "FakeServerSession.h"
 #include "IdeInProcess.h"
-#include "debug/Variables.h"
+#include "VariablesSession.h"
 #include "debug/VariablesHost.h"
 #include "debug/ui/CVariableDoc.h"
-#include "debug/ui/CVariableView.h"
-#include "shell/Config.h"
 #include "shell/ui/KsIds.h"
-#include "shell/ui/Workbench.h"
 
 namespace {
 
+using debug_gui::AnswerBoxes;
+using debug_gui::Control;
+using debug_gui::DebuggerIdle;
+using debug_gui::FirstStop;
+using debug_gui::GoToRow;
+using debug_gui::Row;
+using debug_gui::UseFakeServer;
 using ide_gui::Command;
 using ide_gui::RunUntil;
 
 // Long enough for the window to be closed while the IDE waits.
 constexpr const char *kSlowAnswer = "delay 1500\n";
-
-// A stop in r.prog, a file that neither the IDE nor the server can show: the Call Stack
-// window shows the stop.
-std::string Location(int line)
-{
-    return "str r.prog i16 0 i16 " + std::to_string(line) + " str MAIN str \"\" str r";
-}
-
-// The session's first stop, in r.prog.
-std::string FirstStop()
-{
-    return debug_gui::FakeLoginScript() + "on 51\nreply i16 0 " + Location(3) +
-           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 2 str gone\non 5\nreply i16 0 "
-           "i16 1 " +
-           Location(3) + "\non 11\nreply i16 0\n";
-}
 
 // The first stop with the variables I and R; the members of R and the edit of I are
 // answered slowly.
@@ -61,50 +47,6 @@ std::string Script()
            "reply i16 0 i32 7 i16 1 i16 0 str F$ i8 88 str abc\n"
            "on 9\n" +
            kSlowAnswer + "reply i16 0\n";
-}
-
-void UseFakeServer(const FakeRuntime &fake)
-{
-    debug_gui::WriteFakeServerSession(fake.Port());
-    // The running IDE took its settings at the start.
-    Workbench::Get().MasterConfig().debug.currentSession = 0;
-}
-
-Variable *Row(const std::string &name)
-{
-    for (Variable *var : Variables_Tree().Rows())
-        if (var->Name() == name)
-            return var;
-    return nullptr;
-}
-
-wxDataViewCtrl *Control()
-{
-    return CVariableView::Get() ? CVariableView::Get()->Control() : nullptr;
-}
-
-// Puts the keyboard's cursor on the row as a user does: a click into the list, then Home
-// and Down.
-void GoToRow(int row)
-{
-    wxDataViewCtrl *control = Control();
-    ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return control->IsShownOnScreen(); }));
-    const wxSize size = control->GetClientSize();
-    ide_gui::ClickAt(control, size.x / 2, size.y - 4);
-    ASSERT_TRUE(RunUntil([&] { return control->HasFocus(); }));
-    wxUIActionSimulator keys;
-    keys.Char(WXK_HOME);
-    for (int i = 0; i < row; ++i)
-        keys.Char(WXK_DOWN);
-    ASSERT_TRUE(RunUntil([&] {
-        return control->GetSelection() == wxDataViewItem(Variables_Tree().Rows().at(row));
-    }));
-}
-
-bool DebuggerIdle()
-{
-    return DebugWindow_Host().DebuggerIdle();
 }
 
 // Closes the window as View > Variables does as soon as the fake has the request: the IDE
@@ -132,20 +74,6 @@ private:
     const FakeRuntime &m_fake;
     std::string m_request;
     bool m_closedMidWait = false;
-};
-
-// The boxes that open on the way, answered at once instead of waiting for a user.
-class AnswerBoxes final : public wxModalDialogHook {
-public:
-    std::vector<std::string> titles;
-
-protected:
-    int Enter(wxDialog *dialog) override
-    {
-        titles.push_back(dialog->GetTitle().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog *) override {}
 };
 
 TEST(VariablesWait, ClosingTheWindowWhileTheServerIsSlowKeepsTheAnswer)
