@@ -84,6 +84,33 @@ const DebugCommand kDebugCommands[] = {
      ContinueState<DebugMode_StepOut>},
 };
 
+// The tool windows that the View menu opens and closes, and where each docks.
+struct ToolWindow {
+    int id;
+    bool (*visible)();
+    void (*show)(bool show);
+    const ToolPanePlace &place;
+};
+
+const ToolWindow kToolWindows[] = {
+    {ID_VIEW_OUTPUT, Output_IsVisible, Output_Show, kOutputPane},
+    {ID_VIEW_VARIABLES, Variables_IsVisible, Variables_Show, kVariablesPane},
+    {ID_VIEW_CALLSTACK, Callstack_IsVisible, Callstack_Show, kCallstackPane},
+};
+
+// A tool window the user opens takes the focus, as a document window opened does; the
+// debugger opens them without it.
+void ToggleToolWindow(wxAuiManager &panes, const ToolWindow &window)
+{
+    if (window.visible()) {
+        window.show(false);
+        return;
+    }
+    window.show(true);
+    if (auto *pane = dynamic_cast<CToolPane *>(panes.GetPane(window.place.name).window))
+        pane->Activate();
+}
+
 const char *PaneName(int id)
 {
     if (id == ID_VIEW_BROWSE)
@@ -210,13 +237,7 @@ void CMainFrame::BindCommands()
                              {ID_DEBUG_REMOVE_BREAKPOINTS, [this] { RemoveBreakpoints(); }, always},
                              {ID_DEBUG_TRACE, [this] { m_debug.ToggleTrace(); }, always,
                               [this] { return m_debug.Trace(); }},
-                             {ID_VIEW_OUTPUT, [] { Output_Show(!Output_IsVisible()); }, always,
-                              Output_IsVisible},
                              {ID_VIEW_WATCH, nullptr, [] { return false; }},  // no Watch window yet
-                             {ID_VIEW_VARIABLES, [] { Variables_Show(!Variables_IsVisible()); },
-                              always, Variables_IsVisible},
-                             {ID_VIEW_CALLSTACK, [] { Callstack_Show(!Callstack_IsVisible()); },
-                              always, Callstack_IsVisible},
                              // A program's frame, active, splits before this answers.
                              {ID_WINDOW_SPLIT, nullptr, [] { return false; }},
                              // Documents are tabs and tool windows docked panes: nothing
@@ -234,6 +255,9 @@ void CMainFrame::BindCommands()
         Commands_Bind(*this, {{id, [this, id] { TogglePane(id); }, always,
                                [this, id] { return IsPaneOn(id); }}});
     };
+    for (const ToolWindow &window : kToolWindows)
+        Commands_Bind(*this, {{window.id, [this, &window] { ToggleToolWindow(m_aui, window); },
+                               always, window.visible}});
     bind_pane(ID_VIEW_BROWSE);
     bind_pane(ID_VIEW_STATUS_BAR);
     for (const ToolBarDef &def : kMainToolBars)
