@@ -4,6 +4,7 @@
 
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
 #include <wx/combobox.h>
 #include <wx/cshelp.h>
 #include <wx/menu.h>
@@ -214,6 +215,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
     m_settleTimer.Bind(wxEVT_TIMER, &CMainFrame::OnGeometrySettled, this);
     Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
+    Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnCaptionDoubleClick, this);
     Bind(KS_EVT_DEBUG_CANCEL, &CMainFrame::OnDebugCancel, this);
     Bind(KS_EVT_DEBUG_OUTPUT, &CMainFrame::OnDebugOutput, this);
     BindCommands();
@@ -335,6 +338,39 @@ bool CMainFrame::IsPaneShown(const char *name)
 }
 
 // ---- tool panes
+
+// A tool window's caption button closes the window as its command does, not only hides the
+// pane: the command then opens it again. Closed once the docking manager is done with the click.
+void CMainFrame::OnPaneClose(wxAuiManagerEvent &event)
+{
+    auto *pane = dynamic_cast<CToolPane *>(event.GetPane()->window);
+    if (!pane) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    pane->CallAfter([pane] { pane->Close(); });
+}
+
+// A double click on a docked tool window's caption floats the window where it stood. The
+// docking manager draws the captions on the frame and floats a pane only when it is dragged.
+void CMainFrame::OnCaptionDoubleClick(wxMouseEvent &event)
+{
+    const int caption = m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    wxAuiPaneInfoArray &panes = m_aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo &info = panes.Item(i);
+        const wxRect window = info.window ? info.window->GetRect() : wxRect();
+        const wxRect bar(window.x, window.y - caption, window.width, caption);
+        if (!dynamic_cast<CToolPane *>(info.window) || !info.IsDocked() || !info.IsShown() ||
+            !bar.Contains(event.GetPosition()))
+            continue;
+        info.Float().FloatingPosition(ClientToScreen(bar.GetPosition()));
+        m_aui.Update();
+        return;
+    }
+    event.Skip();
+}
 
 void CMainFrame::ShowPaneMenuBar(wxMenuBar *bar)
 {

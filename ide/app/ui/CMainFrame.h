@@ -23,6 +23,7 @@ class CBrowseBar;
 class CEditorDoc;
 class CKsStatusBar;
 class wxAuiToolBar;
+class wxAuiManagerEvent;
 class wxAuiToolBarEvent;
 class wxHelpEvent;
 
@@ -87,6 +88,8 @@ private:
     void OnClose(wxCloseEvent &event);
     void OnCharHook(wxKeyEvent &event);
     void OnToolBarRightClick(wxAuiToolBarEvent &event);
+    void OnPaneClose(wxAuiManagerEvent &event);
+    void OnCaptionDoubleClick(wxMouseEvent &event);
 
     void OnFileNew(wxCommandEvent &event);
     void FocusFindBox();

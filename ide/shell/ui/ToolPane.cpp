@@ -188,7 +188,10 @@ void CToolPane::FocusMovedTo(wxWindow *window)
     if (!window || pane)
         return;
     wxWindow *document = main->GetActiveChild();
-    if (pane_left || (document && document->IsDescendant(window)))
+    const bool in_document = document && document->IsDescendant(window);
+    if (in_document)
+        s_lastInDocument = window;
+    if (pane_left || in_document)
         ActiveDocumentTakesCommands();
     PassTabFocusOn(window);
 }
@@ -219,8 +222,11 @@ void CToolPane::PassTabFocusOn(wxWindow *window)
         return;
     // Once the notebook is done with the click: the tab bar's pending call goes with it.
     tabs->CallAfter([tabs, main] {
-        if (wxWindow::FindFocus() == tabs && main->GetActiveChild())
-            main->GetActiveChild()->SetFocus();
+        wxWindow *document = main->GetActiveChild();
+        if (wxWindow::FindFocus() != tabs || !document)
+            return;
+        wxWindow *last = s_lastInDocument;
+        (last && document->IsDescendant(last) ? last : document)->SetFocus();
     });
 }
 

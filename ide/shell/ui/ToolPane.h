@@ -13,6 +13,7 @@
 #include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 // The place a tool window takes the first time it opens.
 struct ToolPanePlace {
@@ -79,6 +80,8 @@ private:
     wxMenuBar *m_menuBar = nullptr;
     const ToolPanePlace *m_place = nullptr;
     static inline CToolPane *s_focused = nullptr;
+    // The window of a document that last had the focus, which a click on its tab gives back.
+    static inline wxWeakRef<wxWindow> s_lastInDocument;
 };
 
 // Follows the keyboard focus into and out of the panes (document windows don't pass their
