@@ -34,7 +34,17 @@ bool PaneShown(const char *name)
     return pane && pane->IsShownOnScreen();
 }
 
-class PaneGesturesGui : public ide_gui::IdeTest {};
+// The display's mouse goes by pixels and the windows by points: at another scale the clicks
+// would miss.
+class PaneGesturesGui : public ide_gui::IdeTest {
+protected:
+    void SetUp() override
+    {
+        ide_gui::IdeTest::SetUp();
+        if (Frame() && Frame()->GetContentScaleFactor() != 1)
+            GTEST_SKIP() << "the mouse is driven at display scale 1 only";
+    }
+};
 
 struct WayBack {
     const char *what;
