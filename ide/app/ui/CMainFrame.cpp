@@ -4,6 +4,7 @@
 
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
 #include <wx/combobox.h>
 #include <wx/cshelp.h>
 #include <wx/menu.h>
@@ -83,6 +84,33 @@ const DebugCommand kDebugCommands[] = {
     {ID_DEBUG_STEP_OUT, &KS_EVT_DEBUG_STEP_OUT, Step<DebugMode_StepOut>,
      ContinueState<DebugMode_StepOut>},
 };
+
+// The tool windows that the View menu opens and closes, and where each docks.
+struct ToolWindow {
+    int id;
+    bool (*visible)();
+    void (*show)(bool show);
+    const ToolPanePlace &place;
+};
+
+const ToolWindow kToolWindows[] = {
+    {ID_VIEW_OUTPUT, Output_IsVisible, Output_Show, kOutputPane},
+    {ID_VIEW_VARIABLES, Variables_IsVisible, Variables_Show, kVariablesPane},
+    {ID_VIEW_CALLSTACK, Callstack_IsVisible, Callstack_Show, kCallstackPane},
+};
+
+// A tool window the user opens takes the focus, as a document window opened does; the
+// debugger opens them without it.
+void ToggleToolWindow(wxAuiManager &panes, const ToolWindow &window)
+{
+    if (window.visible()) {
+        window.show(false);
+        return;
+    }
+    window.show(true);
+    if (auto *pane = dynamic_cast<CToolPane *>(panes.GetPane(window.place.name).window))
+        pane->Activate();
+}
 
 const char *PaneName(int id)
 {
@@ -187,6 +215,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     Bind(wxEVT_MOVE, &CMainFrame::OnGeometry, this);
     m_settleTimer.Bind(wxEVT_TIMER, &CMainFrame::OnGeometrySettled, this);
     Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
+    Bind(wxEVT_AUI_PANE_CLOSE, &CMainFrame::OnPaneClose, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnCaptionDoubleClick, this);
     Bind(KS_EVT_DEBUG_CANCEL, &CMainFrame::OnDebugCancel, this);
     Bind(KS_EVT_DEBUG_OUTPUT, &CMainFrame::OnDebugOutput, this);
     BindCommands();
@@ -210,13 +240,7 @@ void CMainFrame::BindCommands()
                              {ID_DEBUG_REMOVE_BREAKPOINTS, [this] { RemoveBreakpoints(); }, always},
                              {ID_DEBUG_TRACE, [this] { m_debug.ToggleTrace(); }, always,
                               [this] { return m_debug.Trace(); }},
-                             {ID_VIEW_OUTPUT, [] { Output_Show(!Output_IsVisible()); }, always,
-                              Output_IsVisible},
                              {ID_VIEW_WATCH, nullptr, [] { return false; }},  // no Watch window yet
-                             {ID_VIEW_VARIABLES, [] { Variables_Show(!Variables_IsVisible()); },
-                              always, Variables_IsVisible},
-                             {ID_VIEW_CALLSTACK, [] { Callstack_Show(!Callstack_IsVisible()); },
-                              always, Callstack_IsVisible},
                              // A program's frame, active, splits before this answers.
                              {ID_WINDOW_SPLIT, nullptr, [] { return false; }},
                              // Documents are tabs and tool windows docked panes: nothing
@@ -234,6 +258,9 @@ void CMainFrame::BindCommands()
         Commands_Bind(*this, {{id, [this, id] { TogglePane(id); }, always,
                                [this, id] { return IsPaneOn(id); }}});
     };
+    for (const ToolWindow &window : kToolWindows)
+        Commands_Bind(*this, {{window.id, [this, &window] { ToggleToolWindow(m_aui, window); },
+                               always, window.visible}});
     bind_pane(ID_VIEW_BROWSE);
     bind_pane(ID_VIEW_STATUS_BAR);
     for (const ToolBarDef &def : kMainToolBars)
@@ -311,6 +338,39 @@ bool CMainFrame::IsPaneShown(const char *name)
 }
 
 // ---- tool panes
+
+// A tool window's caption button closes the window as its command does, not only hides the
+// pane: the command then opens it again. Closed once the docking manager is done with the click.
+void CMainFrame::OnPaneClose(wxAuiManagerEvent &event)
+{
+    auto *pane = dynamic_cast<CToolPane *>(event.GetPane()->window);
+    if (!pane) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    pane->CallAfter([pane] { pane->Close(); });
+}
+
+// A double click on a docked tool window's caption floats the window where it stood. The
+// docking manager draws the captions on the frame and floats a pane only when it is dragged.
+void CMainFrame::OnCaptionDoubleClick(wxMouseEvent &event)
+{
+    const int caption = m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    wxAuiPaneInfoArray &panes = m_aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo &info = panes.Item(i);
+        const wxRect window = info.window ? info.window->GetRect() : wxRect();
+        const wxRect bar(window.x, window.y - caption, window.width, caption);
+        if (!dynamic_cast<CToolPane *>(info.window) || !info.IsDocked() || !info.IsShown() ||
+            !bar.Contains(event.GetPosition()))
+            continue;
+        info.Float().FloatingPosition(ClientToScreen(bar.GetPosition()));
+        m_aui.Update();
+        return;
+    }
+    event.Skip();
+}
 
 void CMainFrame::ShowPaneMenuBar(wxMenuBar *bar)
 {

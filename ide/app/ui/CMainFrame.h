@@ -23,6 +23,7 @@ class CBrowseBar;
 class CEditorDoc;
 class CKsStatusBar;
 class wxAuiToolBar;
+class wxAuiManagerEvent;
 class wxAuiToolBarEvent;
 class wxHelpEvent;
 
@@ -87,6 +88,8 @@ private:
     void OnClose(wxCloseEvent &event);
     void OnCharHook(wxKeyEvent &event);
     void OnToolBarRightClick(wxAuiToolBarEvent &event);
+    void OnPaneClose(wxAuiManagerEvent &event);
+    void OnCaptionDoubleClick(wxMouseEvent &event);
 
     void OnFileNew(wxCommandEvent &event);
     void FocusFindBox();
@@ -116,8 +119,7 @@ private:
     uintptr_t m_fillCount = 0;         // marks the filled bar
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
-    wxRect m_normalRect;
+    wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
     ToolPaneFocusFilter m_paneFocus;
-    wxEvent *m_paneEvent = nullptr;  // the command being offered to the focused pane  // the
-                                     // rectangle when last neither maximised nor minimised
+    wxEvent *m_paneEvent = nullptr;  // the command being offered to the focused pane
 };

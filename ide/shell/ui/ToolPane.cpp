@@ -2,6 +2,7 @@
 #include "shell/ui/Workbench.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 
@@ -101,8 +102,10 @@ void CToolPane::Activate()
 // still hold windows of the pane while the document closes.
 bool CToolPane::Destroy()
 {
-    if (s_focused == this)
+    if (s_focused == this) {
         ReleaseFocus();
+        ActiveDocumentTakesCommands();
+    }
     if (wxAuiManager *manager = Manager()) {
         if (manager->GetPane(this).IsOk()) {
             RememberPlace();
@@ -158,20 +161,73 @@ void CToolPane::SendActivate(bool active)
     ProcessWindowEvent(event);
 }
 
+CToolPane *CToolPane::PaneOf(wxWindow *window)
+{
+    for (wxWindow *w = window; w; w = w->GetParent())
+        if (auto *pane = dynamic_cast<CToolPane *>(w))
+            return pane;
+    return nullptr;
+}
+
 void CToolPane::FocusMovedTo(wxWindow *window)
 {
-    CToolPane *pane = nullptr;
-    for (wxWindow *w = window; w && !pane; w = w->GetParent())
-        pane = dynamic_cast<CToolPane *>(w);
-    if (pane == s_focused)
+    CToolPane *pane = PaneOf(window);
+    wxAuiMDIParentFrame *main = Workbench::Get().MainFrame();
+    // A dialog of the IDE's own or another program's window leaves the window worked in as it
+    // is, as it leaves the active document window.
+    if (window && !pane && (!main || wxGetTopLevelParent(window) != main))
         return;
-    if (s_focused)
+    const bool pane_left = s_focused && pane != s_focused;
+    if (pane_left)
         ReleaseFocus();
-    if (!pane)
+    if (pane && pane != s_focused) {
+        s_focused = pane;
+        pane->SendActivate(true);
+        Workbench::Get().ShowPaneMenuBar(pane->m_menuBar);
+    }
+    if (!window || pane)
         return;
-    s_focused = pane;
-    pane->SendActivate(true);
-    Workbench::Get().ShowPaneMenuBar(pane->m_menuBar);
+    wxWindow *document = main->GetActiveChild();
+    const bool in_document = document && document->IsDescendant(window);
+    if (in_document)
+        s_lastInDocument = window;
+    if (pane_left || in_document)
+        ActiveDocumentTakesCommands();
+    PassTabFocusOn(window);
+}
+
+// A pane's view is the document manager's current one while the pane has the focus, and none
+// is once the pane lets it go. The focus coming back by a click into the document or on its tab
+// already shown activates no document window anew: the active one's view takes the commands
+// again here.
+void CToolPane::ActiveDocumentTakesCommands()
+{
+    wxAuiMDIParentFrame *main = Workbench::Get().MainFrame();
+    auto *child = main ? dynamic_cast<wxDocChildFrameAnyBase *>(main->GetActiveChild()) : nullptr;
+    wxView *view = child ? child->GetView() : nullptr;
+    if (!view || !view->GetDocument())
+        return;
+    const wxView *current = view->GetDocumentManager()->GetCurrentView();
+    if (!current || current->GetFrame() != child->GetWindow())
+        view->Activate(true);
+}
+
+// The notebook gives its tab bar the focus when the tab shown is clicked or its window is
+// brought forward again; the user goes on working in the document window.
+void CToolPane::PassTabFocusOn(wxWindow *window)
+{
+    wxAuiMDIParentFrame *main = Workbench::Get().MainFrame();
+    auto *tabs = dynamic_cast<wxAuiTabCtrl *>(window);
+    if (!tabs || tabs->GetParent() != main->GetClientWindow())
+        return;
+    // Once the notebook is done with the click: the tab bar's pending call goes with it.
+    tabs->CallAfter([tabs, main] {
+        wxWindow *document = main->GetActiveChild();
+        if (wxWindow::FindFocus() != tabs || !document)
+            return;
+        wxWindow *last = s_lastInDocument;
+        (last && document->IsDescendant(last) ? last : document)->SetFocus();
+    });
 }
 
 void CToolPane::ReleaseFocus()

@@ -13,6 +13,7 @@
 #include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 // The place a tool window takes the first time it opens.
 struct ToolPanePlace {
@@ -56,9 +57,9 @@ public:
 
     // The pane the focus is in; null when it is in none.
     static CToolPane *Focused() { return s_focused; }
-    // The focus went to that window: the pane holding it becomes the focused one, a pane
-    // left loses it and the active document window's menus come back (its view takes the
-    // commands again when it gets the focus).
+    // The focus went to that window: the pane holding it becomes the focused one; elsewhere in
+    // the main window, the active document window's menus come back and its view takes the
+    // commands again. Null: no pane keeps the focus (the main window goes).
     static void FocusMovedTo(wxWindow *window);
 
 protected:
@@ -71,11 +72,16 @@ private:
     void Dock();
     void RememberPlace();
     void SendActivate(bool active);
+    static CToolPane *PaneOf(wxWindow *window);
     static void ReleaseFocus();
+    static void ActiveDocumentTakesCommands();
+    static void PassTabFocusOn(wxWindow *window);
 
     wxMenuBar *m_menuBar = nullptr;
     const ToolPanePlace *m_place = nullptr;
     static inline CToolPane *s_focused = nullptr;
+    // The window of a document that last had the focus, which a click on its tab gives back.
+    static inline wxWeakRef<wxWindow> s_lastInDocument;
 };
 
 // Follows the keyboard focus into and out of the panes (document windows don't pass their

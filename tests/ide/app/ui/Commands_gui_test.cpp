@@ -184,13 +184,24 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
     const std::set<int> no_bookmarks = {ID_EDIT_FIND_IN_FILES,   ID_EDIT_BOOKMARK,
                                         ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
                                         ID_EDIT_PREV_BOOKMARK,   ID_EDIT_CLEAR_BOOKMARKS};
+    // Kept disabled in an explorer, whose tool bars and Program menu carry them: it holds no
+    // text, program or print-out, and opens no second window of itself.
+    const std::set<int> explorer_gaps = {ID_EDIT_FIND_IN_FILES,      ID_EDIT_TOGGLE_BOOKMARK,
+                                         ID_EDIT_NEXT_BOOKMARK,      ID_EDIT_PREV_BOOKMARK,
+                                         ID_EDIT_CLEAR_BOOKMARKS,    ID_PROG_COMPILE,
+                                         ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_RUN_TO_CURSOR,
+                                         ID_VIEW_LINE_WRAP,          ID_VIEW_AUTO_SCROLL,
+                                         ID_VIEW_CLEAR_OUTPUT,       ID_FILE_PRINT,
+                                         ID_FILE_PRINT_PREVIEW,      ID_EDIT_COPY,
+                                         ID_EDIT_SELECT_ALL,         ID_WINDOW_NEW};
     const Situation situations[] = {
         {"no document", MenuKind::MainFrame, 0, [] { return true; }, {}},
         {"a new program", MenuKind::ProgramEditor, ID_NEW_FIRST,
          [] { return dynamic_cast<CEditorView *>(ActiveView()) != nullptr; }, no_bookmarks},
         {"the Output window", MenuKind::Output, ID_VIEW_OUTPUT, ActiveChildIs<COutputFrame>,
          no_bookmarks},
-        {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>, {}},
+        {"an explorer", MenuKind::Explorer, ID_EXPLORE_NEW, ActiveChildIs<CExploreFrame>,
+         explorer_gaps},
     };
     for (const Situation &s : situations) {
         if (s.opens)
@@ -317,6 +328,14 @@ bool FindWindowShown()
     return false;
 }
 
+void CloseFindWindow()
+{
+    for (wxWindow *window : wxTopLevelWindows)
+        if (dynamic_cast<CFindDlg *>(window))
+            window->Close();
+    RunUntil([] { return !FindWindowShown(); });
+}
+
 CDlgEditView *ActiveDialogView()
 {
     return dynamic_cast<CDlgEditView *>(ActiveView());
@@ -345,9 +364,7 @@ bool DialogFileHasButton()
     return DialogFileText().find("child A") != std::string::npos;
 }
 
-// Disabled: once a docked tool pane has had the focus, going back to the program by its tab
-// leaves the pane answering the commands; the focus hand-back is an open fault.
-TEST_F(CommandsGui, DISABLED_EachWindowKindEnablesItsCommandsAndTheyAct)
+TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
 {
     const auto has_program = [] {
         return ActiveEditor() && ActiveEditor()->GetDocConfig().file.IsProgramMode();
@@ -476,13 +493,10 @@ TEST_F(CommandsGui, DISABLED_EachWindowKindEnablesItsCommandsAndTheyAct)
             EXPECT_TRUE(RunUntil(step.done, std::chrono::seconds(5)))
                 << c.what << ": " << name << " did nothing";
         }
+        // The Find window stays open over the main window until the user closes it.
+        CloseFindWindow();
     }
     g_modals = nullptr;
-    // The Find window stays open over the main window until the user closes it.
-    for (wxWindow *window : wxTopLevelWindows)
-        if (dynamic_cast<CFindDlg *>(window))
-            window->Close();
-    RunUntil([] { return !FindWindowShown(); });
 }
 
 }  // namespace
@@ -547,9 +561,7 @@ CEditorView *NewProgram(const char *text, const char *last)
 
 // On a numbered line of a program never saved, a breakpoint can be set, but Run to cursor
 // stays disabled: its stop travels in the breakpoint list, which names files only.
-// Disabled: once a docked tool pane has had the focus, going back to the program by its tab
-// leaves the pane answering the commands; the focus hand-back is an open fault.
-TEST_F(CommandsGui, DISABLED_RunToCursorNeedsASavedProgram)
+TEST_F(CommandsGui, RunToCursorNeedsASavedProgram)
 {
     CEditorView *view = NewProgram("10 REM ONE\n20 REM TWO", "TWO");
     ASSERT_NE(view, nullptr);

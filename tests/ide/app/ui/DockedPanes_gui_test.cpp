@@ -13,6 +13,7 @@
 #include <wx/docview.h>
 #include <wx/uiaction.h>
 
+#include "DockedGui.h"
 #include "FakeLocalSession.h"
 #include "IdeInProcess.h"
 #include "Screenshot.h"
@@ -37,16 +38,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using docked_gui::PaneNamed;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
-
-// The pane of that stored name, null while its window is closed.
-CToolPane *PaneNamed(const char *name)
-{
-    wxAuiPaneInfo &info = Frame()->Panes().GetPane(name);
-    return info.IsOk() ? dynamic_cast<CToolPane *>(info.window) : nullptr;
-}
 
 bool ShownOnScreen(wxWindow *window)
 {
@@ -59,15 +54,6 @@ void Shoot(const char *name)
         fs::create_directories(dir);
         Screenshot_Save(Frame(), wxString::FromUTF8((fs::path(dir) / name).string()));
     }
-}
-
-// The view of the open dialog document; null without one.
-CDlgEditView *DialogView()
-{
-    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
-        if (auto *view = dynamic_cast<CDlgEditView *>(doc->GetFirstView()))
-            return view;
-    return nullptr;
 }
 
 class DockedPanesGui : public ::testing::Test {
@@ -123,10 +109,8 @@ TEST_F(DockedPanesGui, ViewCommandsAndKeysToggleEachPaneBesideTheDocuments)
 // A new dialog of the first dialog plug-in of the build tree and its palette.
 TEST_F(DockedPanesGui, DialogEditorShowsThePaletteBesideTheCanvas)
 {
-    Command(ID_NEW_FIRST + 6);
-    CDlgEditView *view = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (view = DialogView()) != nullptr; }))
-        << "no dialog plug-in in the build tree's lib directory";
+    CDlgEditView *view = docked_gui::NewDialog();
+    ASSERT_NE(view, nullptr) << "no dialog plug-in in the build tree's lib directory";
     wxWindow *canvas = view->GetFrame();
     ASSERT_TRUE(RunUntil([&] { return ShownOnScreen(canvas); }));
 

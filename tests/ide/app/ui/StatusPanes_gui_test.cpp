@@ -73,9 +73,7 @@ TEST_F(StatusPanesGui, CtrlGThenANumberGoesToThatLine)
         << "the program did not get the focus back";
 }
 
-// Disabled: once a docked tool pane has had the focus, going back to the program by its tab
-// leaves the pane answering the commands; the focus hand-back is an open fault.
-TEST_F(StatusPanesGui, DISABLED_CaretFieldsGoWhenAnotherKindOfWindowIsActive)
+TEST_F(StatusPanesGui, CaretFieldsGoWhenAnotherKindOfWindowIsActive)
 {
     CEditorView *view = ProgramOfNineLines();
     ASSERT_NE(view, nullptr);
