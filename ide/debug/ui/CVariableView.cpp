@@ -59,8 +59,9 @@ bool HasPlaceholder(const Variable *var)
 
 // The keys of the window's commands, taken before the list's own bindings of them.
 const CommandKey kKeys[] = {
-    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},       {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
-    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL}, {wxMOD_CONTROL, 'F', ID_EDIT_FIND},
+    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},
+    {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+    {wxMOD_CONTROL, 'F', ID_EDIT_FIND},
     {wxMOD_NONE, WXK_F3, ID_EDIT_FIND_NEXT},
 };
 
@@ -159,7 +160,7 @@ bool CVariableView::OnCreate(wxDocument *doc, long)
     SetFrame(frame);
     wxWindow *client = frame->Client();
     m_ctrl = new wxDataViewCtrl(client, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxDV_MULTIPLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES);
+                                wxDV_HORIZ_RULES | wxDV_VERT_RULES);
     m_ctrl->AppendTextColumn("Name", kName, wxDATAVIEW_CELL_INERT, kNameWidth);
     m_ctrl->AppendTextColumn("Type", kType, wxDATAVIEW_CELL_INERT, kTypeWidth);
     m_ctrl->AppendTextColumn("Value", kValue, wxDATAVIEW_CELL_EDITABLE, wxCOL_WIDTH_AUTOSIZE);
@@ -197,8 +198,6 @@ void CVariableView::BindCommands()
     Commands_Bind(
         *this, {
                    {ID_EDIT_COPY, [this] { Copy(); }, [this] { return !SelectedRows().empty(); }},
-                   {ID_EDIT_SELECT_ALL, [this] { m_ctrl->SelectAll(); },
-                    [] { return !Variables_Tree().IsEmpty(); }},
                    {ID_EDIT_FIND, [this] { OpenFind(); }, always},
                    {ID_EDIT_FIND_NEXT,
                     [this] { Find(true, m_search.ignore_case, m_search.whole_word); }, always},

@@ -221,7 +221,7 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
                          " (" + std::to_string(id) + ")";
             }
         EXPECT_EQ(names, "") << s.what << ": carried, answered by nobody"
-                             << " DBG "
+                             << "; current view: "
                              << (ActiveView() ? ActiveView()->GetClassInfo()->GetClassName()
                                               : L"none")
                              << " pane " << (void *)CToolPane::Focused() << " child "
@@ -527,6 +527,12 @@ TEST_F(CommandsGui, RunningCommandsArePlainMenuRowsAndToggleButtons)
 // Ctrl+S in a dialog view with changes writes the file.
 TEST_F(CommandsGui, CtrlSInAChangedDialogViewSavesTheFile)
 {
+    // The file opens afresh: the walk above leaves it open with windows of its own.
+    if (CDlgEditDoc *doc = DialogDoc()) {
+        doc->Modify(false);
+        wxDocManager::GetDocumentManager()->CloseDocument(doc, true);
+    }
+    ASSERT_TRUE(RunUntil([] { return DialogDoc() == nullptr; }));
     Command(ID_RECENT_FIRST);
     ASSERT_TRUE(RunUntil(DialogShown));
     wxWindow *canvas = ActiveDialogView()->Canvas();

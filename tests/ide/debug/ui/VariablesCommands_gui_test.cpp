@@ -1,11 +1,12 @@
 // The Variables window's Edit commands as a user reaches them, against the fake runtime
-// server: with the focus in the list, the frame's Edit menu offers Copy, Select All, Find and
-// Find Next; the keys Ctrl+A, Ctrl+C, Ctrl+F and F3 and the menu commands sent to the frame
-// copy the selected rows as text and find a row by its name or value.
+// server: with the focus in the list, the frame's Edit menu offers Copy, Find and Find Next;
+// the keys Ctrl+C, Ctrl+F and F3 and the menu commands sent to the frame copy the selected row
+// as text and find a row by its name or value.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/uiaction.h>
 
@@ -75,27 +76,22 @@ protected:
     debug_gui::AnswerBoxes m_boxes;
 };
 
-TEST_F(VariablesCommands, CopyAndSelectAllPutTheRowsOnTheClipboard)
+TEST_F(VariablesCommands, CopyPutsTheSelectedRowOnTheClipboard)
 {
     GoToRow(2);
-    for (int id : {ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_EDIT_FIND, ID_EDIT_FIND_NEXT})
+    for (int id : {ID_EDIT_COPY, ID_EDIT_FIND, ID_EDIT_FIND_NEXT})
         EXPECT_TRUE(RunUntil([id] { return Enabled(id); })) << id << " is greyed";
     Command(ID_EDIT_COPY);
     EXPECT_TRUE(RunUntil([] { return ClipboardText() == "S$\tSTRING\thello world\n"; }))
         << ClipboardText();
 
-    wxUIActionSimulator keys;
-    keys.Char('a', wxMOD_CONTROL);
-    ASSERT_TRUE(RunUntil([] { return Control()->GetSelectedItemsCount() == 3; }));
-    keys.Char('c', wxMOD_CONTROL);
-    EXPECT_TRUE(RunUntil([] {
-        return ClipboardText() == "I\tINTEGER\t1\nR\tTYPE\t\nS$\tSTRING\thello world\n";
-    })) << ClipboardText();
-
-    Command(ID_EDIT_SELECT_ALL);  // as the menu sends it, after a row was picked alone
-    GoToRow(0);
-    Command(ID_EDIT_SELECT_ALL);
-    EXPECT_TRUE(RunUntil([] { return Control()->GetSelectedItemsCount() == 3; }));
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->Clear();
+    }
+    wxUIActionSimulator().Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([] { return ClipboardText() == "S$\tSTRING\thello world\n"; }))
+        << ClipboardText();
 }
 
 TEST_F(VariablesCommands, FindSelectsTheRowThatHoldsTheText)
