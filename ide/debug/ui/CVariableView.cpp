@@ -57,14 +57,6 @@ bool HasPlaceholder(const Variable *var)
     return var->IsContainer() && var->Children().empty();
 }
 
-// The keys of the window's commands, taken before the list's own bindings of them.
-const CommandKey kKeys[] = {
-    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},
-    {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
-    {wxMOD_CONTROL, 'F', ID_EDIT_FIND},
-    {wxMOD_NONE, WXK_F3, ID_EDIT_FIND_NEXT},
-};
-
 }  // namespace
 
 // The tree as the toolkit's control asks for it.
@@ -393,7 +385,8 @@ void CVariableView::OnContextMenu(wxDataViewEvent &event)
 
 void CVariableView::OnKeyDown(wxKeyEvent &event)
 {
-    if (!Commands_RunKeyOf(*this, event, kKeys))
+    // Taken before the list's own bindings of the same keys.
+    if (!Commands_RunKeyOf(*this, event, MenuKind::Variables))
         event.Skip();
 }
 

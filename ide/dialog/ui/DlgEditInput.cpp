@@ -31,19 +31,6 @@ namespace {
 constexpr int kDragThreshold = 2;
 constexpr int kContextMenuInset = 5;
 
-// The main window's keys for the commands of the dialog view, which the focused window
-// carries out as the program editor does; each runs only while the view enables it.
-struct ViewKey {
-    int modifiers;
-    int key;
-    int command;
-};
-constexpr ViewKey kViewKeys[] = {
-    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},       {wxMOD_CONTROL, 'Z', ID_EDIT_UNDO},
-    {wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},      {wxMOD_CONTROL, 'Y', ID_EDIT_REDO},
-    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL}, {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
-};
-
 DlgPoint PointOf(const wxMouseEvent &event)
 {
     return {event.GetX(), event.GetY()};
@@ -438,12 +425,9 @@ void CDlgEditView::OnCharHook(wxKeyEvent &event)
         OnContextMenu(at);
         return;
     }
-    for (const ViewKey &view_key : kViewKeys) {
-        if (view_key.key == key && view_key.modifiers == event.GetModifiers()) {
-            Commands_RunKey(*this, view_key.command);
-            return;
-        }
-    }
+    // The view's commands by their keys, as the program editor takes them.
+    if (Commands_RunKeyOf(*this, event, MenuKind::DialogEditor))
+        return;
     if (key == WXK_DELETE && !event.HasAnyModifiers()) {
         if (m_anchor && CanDelete())
             DeleteSelection();

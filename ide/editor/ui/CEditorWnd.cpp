@@ -23,20 +23,6 @@ constexpr int kGutter = EditorViewModel::kGutter;
 constexpr int kBlinkMs = 500;
 constexpr int kContextMenuOffset = 5;
 
-// The main frame's editing accelerators, carried out by the view that has the focus while
-// they are enabled there.
-const CommandKey kAccelerators[] = {
-    {wxMOD_CONTROL, 'C', ID_EDIT_COPY},          {wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
-    {wxMOD_CONTROL, 'X', ID_EDIT_CUT},           {wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
-    {wxMOD_CONTROL, 'V', ID_EDIT_PASTE},         {wxMOD_SHIFT, WXK_INSERT, ID_EDIT_PASTE},
-    {wxMOD_CONTROL, 'A', ID_EDIT_SELECT_ALL},    {wxMOD_CONTROL, 'Z', ID_EDIT_UNDO},
-    {wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},         {wxMOD_CONTROL, 'Y', ID_EDIT_REDO},
-    {wxMOD_CONTROL, 'L', ID_EDIT_LINEDRAW},      {wxMOD_CONTROL, '1', ID_ATTR_INVERSE},
-    {wxMOD_CONTROL, '2', ID_ATTR_BLINK},         {wxMOD_CONTROL, '3', ID_ATTR_UNDERLINE},
-    {wxMOD_CONTROL, '4', ID_ATTR_HALFBRIGHT},    {wxMOD_CONTROL, 'S', ID_FILE_SAVE},
-    {wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES}, {wxMOD_CONTROL, 'P', ID_FILE_PRINT},
-};
-
 struct KeyMap {
     int code;
     EditorKey key;
@@ -432,7 +418,9 @@ void CEditorWnd::OnKillFocus(wxFocusEvent &event)
 void CEditorWnd::OnKeyDown(wxKeyEvent &event)
 {
     const int code = event.GetKeyCode();
-    if (Commands_RunKeyOf(*m_view, event, kAccelerators)) {
+    // The Output window's tabs take the program window's keys too: what a read-only text
+    // cannot do, its view disables.
+    if (Commands_RunKeyOf(*m_view, event, MenuKind::ProgramEditor)) {
         Sync();
         return;
     }

@@ -3,6 +3,8 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 
+#include "shell/ui/CommandTable.h"
+
 namespace {
 
 // A plain menu row takes no check mark (the toolkit refuses one); the command's button may.
@@ -33,24 +35,17 @@ void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> h
     }
 }
 
-bool Commands_RunKey(wxEvtHandler &window, int id)
+bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event, MenuKind kind)
 {
-    wxUpdateUIEvent update(id);
-    window.ProcessEvent(update);
-    if (update.GetSetEnabled() && !update.GetEnabled())
+    const int id = Commands_OfKey(kind, event.GetModifiers(), event.GetKeyCode());
+    if (!id)
         return false;
-    wxCommandEvent command(wxEVT_MENU, id);
-    window.ProcessEvent(command);
+    wxUpdateUIEvent update(id);
+    if (!window.ProcessEvent(update))
+        return false;
+    if (!update.GetSetEnabled() || update.GetEnabled()) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        window.ProcessEvent(command);
+    }
     return true;
-}
-
-bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event,
-                       std::span<const CommandKey> keys)
-{
-    for (const CommandKey &key : keys)
-        if (key.key == event.GetKeyCode() && key.modifiers == event.GetModifiers()) {
-            Commands_RunKey(window, key.command);
-            return true;
-        }
-    return false;
 }

@@ -5,7 +5,8 @@
 
 #include <functional>
 #include <initializer_list>
-#include <span>
+
+#include "shell/ui/MenuKind.h"
 
 class wxEvtHandler;
 class wxKeyEvent;
@@ -18,18 +19,8 @@ struct CommandHandler {
 };
 
 void Commands_Bind(wxEvtHandler &window, std::initializer_list<CommandHandler> handlers);
-// Runs the command as a menu key does: only while the window's handler enables it. False
-// when it is disabled.
-bool Commands_RunKey(wxEvtHandler &window, int id);
-
-// A key of a window that runs one of its commands, as a menu's key does.
-struct CommandKey {
-    int modifiers;
-    int key;
-    int command;
-};
-
-// Runs the command of the typed key through Commands_RunKey. True when the key is one of
-// them: a disabled command's key is used up and does nothing, as a greyed menu row's key.
-bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event,
-                       std::span<const CommandKey> keys);
+// Runs the command that the typed key runs in a window of the kind (the command table's keys)
+// while the window enables it. True when the window handles that command: a disabled command's key
+// is then used up and does nothing, as a greyed menu row's key. False leaves the key to the
+// menus.
+bool Commands_RunKeyOf(wxEvtHandler &window, const wxKeyEvent &event, MenuKind kind);

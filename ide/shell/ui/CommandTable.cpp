@@ -1,5 +1,6 @@
 #include "shell/ui/CommandTable.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 
@@ -24,7 +25,8 @@ const CommandDef kCommands[] = {
      .tip = "Save",
      .art = wxART_FILE_SAVE,
      .view = true,
-     .kinds = kSavedKinds},
+     .kinds = kSavedKinds,
+     .keys = "Ctrl+S"},
     {.id = ID_FILE_SAVE_AS, .text = "Save &As...", .view = true, .kinds = kSavedKinds},
     {.id = ID_FILE_SAVE_ALL, .text = "&Save A&ll", .tip = "Save All", .picture = "save-all"},
     {.id = ID_FILE_PAGE_SETUP, .text = "Pa&ge Setup..."},
@@ -35,34 +37,43 @@ const CommandDef kCommands[] = {
     {.id = ID_APP_EXIT, .text = "E&xit"},
 
     // Edit. Clipboard, undo and Delete keys stay with the focused control (the find box
-    // too), so these rows carry no keys of their own.
+    // too), so these rows carry no menu keys: the windows that handle them run their keys.
     {.id = ID_EDIT_UNDO,
      .text = "&Undo",
      .tip = "Undo",
      .art = wxART_UNDO,
      .view = true,
-     .kinds = kUndoKinds},
+     .kinds = kUndoKinds,
+     .keys = "Ctrl+Z Alt+Back"},
     {.id = ID_EDIT_REDO,
      .text = "&Redo",
      .tip = "Redo",
      .art = wxART_REDO,
      .view = true,
-     .kinds = kUndoKinds},
+     .kinds = kUndoKinds,
+     .keys = "Ctrl+Y"},
     {.id = ID_EDIT_CUT,
      .text = "Cu&t",
      .tip = "Cut",
      .art = wxART_CUT,
      .view = true,
-     .kinds = kDocumentKinds},
-    {.id = ID_EDIT_COPY, .text = "&Copy", .tip = "Copy", .art = wxART_COPY, .view = true},
+     .kinds = kDocumentKinds,
+     .keys = "Ctrl+X Shift+Delete"},
+    {.id = ID_EDIT_COPY,
+     .text = "&Copy",
+     .tip = "Copy",
+     .art = wxART_COPY,
+     .view = true,
+     .keys = "Ctrl+C Ctrl+Insert"},
     {.id = ID_EDIT_PASTE,
      .text = "&Paste",
      .tip = "Paste",
      .art = wxART_PASTE,
      .view = true,
-     .kinds = kDocumentKinds},
+     .kinds = kDocumentKinds,
+     .keys = "Ctrl+V Shift+Insert"},
     {.id = ID_EDIT_DELETE, .text = "&Delete", .view = true, .kinds = kDocumentKinds},
-    {.id = ID_EDIT_SELECT_ALL, .text = "Select &All", .view = true},
+    {.id = ID_EDIT_SELECT_ALL, .text = "Select &All", .view = true, .keys = "Ctrl+A"},
     {.id = ID_EDIT_INDENT,
      .text = "&Indent",
      .tip = "Indent",
@@ -123,7 +134,8 @@ const CommandDef kCommands[] = {
     {.id = ID_EDIT_PROPERTIES,
      .text = "D&ialog Properties...",
      .view = true,
-     .kinds = kDialogEditorKind},
+     .kinds = kDialogEditorKind,
+     .keys = "Alt+Enter"},
     {.id = ID_EDIT_PROPERTIES,
      .text = "&Dialog Properties...",
      .view = true,
@@ -336,6 +348,35 @@ const CommandDef *Commands_Find(int id)
         if (command.id == id)
             return &command;
     return nullptr;
+}
+
+namespace {
+
+// Whether one of the blank-separated key names is the key.
+bool NamesKey(const wxString &names, int modifiers, int key_code)
+{
+    for (const wxString &name : wxSplit(names, ' ')) {
+        wxAcceleratorEntry entry;
+        if (!name.empty() && entry.FromString(name) && entry.GetFlags() == modifiers &&
+            entry.GetKeyCode() == key_code)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int Commands_OfKey(MenuKind kind, int modifiers, int key_code)
+{
+    for (const CommandDef &command : kCommands) {
+        if (!(command.kinds & MenuKindBit(kind)))
+            continue;
+        const wxString menu_key = command.text ? wxString(command.text).AfterFirst('\t') : "";
+        if (NamesKey(menu_key, modifiers, key_code) ||
+            (command.keys && NamesKey(command.keys, modifiers, key_code)))
+            return command.id;
+    }
+    return 0;
 }
 
 const CommandDef *Commands_Find(int id, MenuKind kind)

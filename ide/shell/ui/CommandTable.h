@@ -51,6 +51,10 @@ struct CommandDef {
     unsigned kinds = kAllMenuKinds;  // the windows whose menus carry it
     // The text while the command would undo the state it names (Collapse for Expand).
     const char *undo_text = nullptr;
+    // Keys the focused window runs it by, beside the menu text's own: blank-separated names
+    // ("Ctrl+C Ctrl+Insert"). They are no menu accelerators, which would take the keys from
+    // the edit fields.
+    const char *keys = nullptr;
 
     bool ButtonToggles() const { return checkable || shows_running; }
 };
@@ -60,6 +64,9 @@ std::span<const CommandDef> Commands_All();
 // The command's row for the window kind, or its first row with no kind given; null if none.
 const CommandDef *Commands_Find(int id);
 const CommandDef *Commands_Find(int id, MenuKind kind);
+// The command that the key (wxMOD_* modifiers, key code) runs in a window of the kind, by its
+// menu text's key or its own keys; 0 if none.
+int Commands_OfKey(MenuKind kind, int modifiers, int key_code);
 
 // Context menus: a command's row as the kind's menus name it, its text without the key (its
 // undo text when 'undoes'); a list of them, 0 standing for a separator.

@@ -9,16 +9,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-std::string KeyOf(const CommandDef &command)
+// The menu text's key and the window's own keys.
+std::vector<std::string> KeysOf(const CommandDef &command)
 {
     const std::string text = command.text ? command.text : "";
     const size_t tab = text.find('\t');
-    return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+    std::istringstream names((tab == std::string::npos ? std::string() : text.substr(tab + 1)) +
+                             ' ' + (command.keys ? command.keys : ""));
+    std::vector<std::string> keys;
+    for (std::string name; names >> name;)
+        keys.push_back(name);
+    return keys;
 }
 
 // A window kind whose menus carry two rows of one command could not tell which text to show.
@@ -37,17 +45,44 @@ TEST(CommandTable, NoKindCarriesTwoRowsOfOneCommand)
 TEST(CommandTable, NoKeyStartsTwoCommandsInOneKind)
 {
     std::map<std::pair<std::string, unsigned>, int> owner;
-    for (const CommandDef &command : Commands_All()) {
-        const std::string key = KeyOf(command);
-        if (key.empty())
-            continue;
-        for (unsigned kind = 0; kind < static_cast<unsigned>(MenuKind::Count); ++kind)
-            if (command.kinds & (1u << kind)) {
-                const auto [it, added] = owner.emplace(std::pair(key, kind), command.id);
-                EXPECT_TRUE(added || it->second == command.id)
-                    << key << " starts " << it->second << " and " << command.id;
-            }
-    }
+    for (const CommandDef &command : Commands_All())
+        for (const std::string &key : KeysOf(command))
+            for (unsigned kind = 0; kind < static_cast<unsigned>(MenuKind::Count); ++kind)
+                if (command.kinds & (1u << kind)) {
+                    const auto [it, added] = owner.emplace(std::pair(key, kind), command.id);
+                    EXPECT_TRUE(added || it->second == command.id)
+                        << key << " starts " << it->second << " and " << command.id;
+                }
+}
+
+// A window finds the command of a typed key by the menu text's key or the window's own keys,
+// among the commands its kind carries.
+TEST(CommandTable, OfKeyFindsTheCommandTheKindCarries)
+{
+    const struct {
+        MenuKind kind;
+        int modifiers;
+        int key;
+        int command;
+    } cases[] = {
+        {MenuKind::ProgramEditor, wxMOD_CONTROL, 'C', ID_EDIT_COPY},
+        {MenuKind::ProgramEditor, wxMOD_CONTROL, WXK_INSERT, ID_EDIT_COPY},
+        {MenuKind::ProgramEditor, wxMOD_SHIFT, WXK_DELETE, ID_EDIT_CUT},
+        {MenuKind::ProgramEditor, wxMOD_ALT, WXK_BACK, ID_EDIT_UNDO},
+        {MenuKind::ProgramEditor, wxMOD_CONTROL, '3', ID_ATTR_UNDERLINE},
+        {MenuKind::ProgramEditor, wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
+        {MenuKind::ProgramEditor, wxMOD_CONTROL, 'P', ID_FILE_PRINT},
+        {MenuKind::DialogEditor, wxMOD_CONTROL, 'S', ID_FILE_SAVE},
+        {MenuKind::DialogEditor, wxMOD_ALT, WXK_RETURN, ID_EDIT_PROPERTIES},
+        {MenuKind::Variables, wxMOD_NONE, WXK_F3, ID_EDIT_FIND_NEXT},
+        {MenuKind::Variables, wxMOD_CONTROL, 'L', 0},  // Line Draw is the program's
+        {MenuKind::ProgramEditor, wxMOD_CONTROL | wxMOD_SHIFT, 'C', 0},
+        {MenuKind::ProgramEditor, wxMOD_NONE, 'C', 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Commands_OfKey(c.kind, c.modifiers, c.key), c.command)
+            << "kind " << static_cast<unsigned>(c.kind) << ", key " << c.key << ", modifiers "
+            << c.modifiers;
 }
 
 // A button shows either a picture of the desktop theme or one of ours that the build compiles in.
