@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/docview.h>
@@ -34,22 +35,34 @@ void ClickInto(wxWindow *window)
         << "the click gave no focus";
 }
 
+// A new program with the lines typed into it, the caret back on its first line.
+CEditorView *NewProgramWithLines(const std::vector<std::string> &lines)
+{
+    CEditorView *before = ActiveEditor();
+    Command(ID_NEW_FIRST);
+    if (!RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
+        return nullptr;
+    CEditorView *view = ActiveEditor();
+    ClickInto(view->Window());
+    wxUIActionSimulator keys;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            keys.Char(WXK_RETURN);
+        keys.Text(lines[i].c_str());
+    }
+    EXPECT_TRUE(RunUntil([&] { return AllText(*view).find(lines.back()) != std::string::npos; }));
+    keys.Char(WXK_HOME, wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
+    return view;
+}
+
 TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
 {
     if (!Frame())
         GTEST_SKIP() << "no display (run under xvfb-run)";
-    CEditorView *before = ActiveEditor();
-    Command(ID_NEW_FIRST);
-    ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }));
-    CEditorView *view = ActiveEditor();
-    ClickInto(view->Window());
+    CEditorView *view = NewProgramWithLines({"10 REM ONE", "20 REM TWO"});
+    ASSERT_NE(view, nullptr);
     wxUIActionSimulator keys;
-    keys.Text("10 REM ONE");
-    keys.Char(WXK_RETURN);
-    keys.Text("20 REM TWO");
-    ASSERT_TRUE(RunUntil([&] { return AllText(*view).find("TWO") != std::string::npos; }));
-    keys.Char(WXK_HOME, wxMOD_CONTROL);
-    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
     const std::string text = AllText(*view);
 
     wxWindow *find_box = Frame()->FindWindow(ID_EDIT_FIND_BOX);
@@ -63,30 +76,15 @@ TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
     EXPECT_EQ(AllText(*view), text);
 }
 
-}  // namespace
-
-namespace {
-
 // The words searched for before are offered again by the box's drop-down list: picking one
 // there and pressing Enter searches for it.
 TEST(FindBoxGui, TheDropDownOffersTheWordsSearchedForBefore)
 {
     if (!Frame())
         GTEST_SKIP() << "no display (run under xvfb-run)";
-    CEditorView *before = ActiveEditor();
-    Command(ID_NEW_FIRST);
-    ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }));
-    CEditorView *view = ActiveEditor();
-    ClickInto(view->Window());
+    CEditorView *view = NewProgramWithLines({"10 REM ALPHA", "20 REM BETA", "30 REM ALPHA"});
+    ASSERT_NE(view, nullptr);
     wxUIActionSimulator keys;
-    keys.Text("10 REM ALPHA");
-    keys.Char(WXK_RETURN);
-    keys.Text("20 REM BETA");
-    keys.Char(WXK_RETURN);
-    keys.Text("30 REM ALPHA");
-    ASSERT_TRUE(RunUntil([&] { return AllText(*view).find("30") != std::string::npos; }));
-    keys.Char(WXK_HOME, wxMOD_CONTROL);
-    ASSERT_TRUE(RunUntil([&] { return view->Model().Caret().line == 0; }));
 
     auto *find_box = dynamic_cast<wxComboBox *>(Frame()->FindWindow(ID_EDIT_FIND_BOX));
     ASSERT_NE(find_box, nullptr);
