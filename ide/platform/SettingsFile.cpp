@@ -237,6 +237,20 @@ std::string SettingsFile_Format(const SettingsNode &root)
     return out;
 }
 
+std::string SettingsFile_ValueLines(std::string_view key, std::string_view name,
+                                    std::string_view text)
+{
+    std::string path;
+    for (const std::string &part : Settings_SplitPath(key)) {
+        if (!path.empty())
+            path += '\\';
+        AppendEncoded(path, part, "[]\\");
+    }
+    std::string out = "[" + path + "]\n";
+    FormatValue(out, SettingsNamedValue{std::string(name), SettingsValue::String(text)});
+    return out;
+}
+
 bool SettingsFile_Parse(std::string_view text, SettingsNode &root, std::string &error)
 {
     Parser parser{root, nullptr, {}};

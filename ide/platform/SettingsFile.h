@@ -19,6 +19,10 @@
 #include <string_view>
 
 std::string SettingsFile_Format(const SettingsNode &root);
+// The lines that set one string value in the text form: its key's header and the value line.
+// Appended to a hive file they take effect whether or not the key is in the file already.
+std::string SettingsFile_ValueLines(std::string_view key, std::string_view name,
+                                    std::string_view text);
 // Fills root from the text; on damage returns false with a message naming the line.
 bool SettingsFile_Parse(std::string_view text, SettingsNode &root, std::string &error);
 

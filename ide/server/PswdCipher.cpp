@@ -36,6 +36,8 @@ std::unique_ptr<pwcrypt_key, FreeDeleter> MakeKey(std::string_view key_text)
 
 }  // namespace
 
+const char *const Pswd_KeyTablePlaceholder = "<the 48 hexadecimal digits of the server's table>";
+
 int Pswd_KeyTableStatus()
 {
     pwcrypt_table table{};
@@ -46,7 +48,10 @@ std::string Pswd_KeyTableMessage(int status)
 {
     return std::string(pwcrypt_table_message(status)) +
            ".\nThe table is the setting Security\\PswdKeyTable, or is built in with the CMake "
-           "option KEST_PSWD_KEY_TABLE.";
+           "option KEST_PSWD_KEY_TABLE.\n\nTo set it, add these two lines at the end of the "
+           "file\n" +
+           Cfg_ProfileFile() + "\nand try again:\n\n" +
+           Cfg_ProfileLines("Security", "PswdKeyTable", Pswd_KeyTablePlaceholder);
 }
 
 std::string PswdEncrypt(std::string_view text, std::string_view key_text)

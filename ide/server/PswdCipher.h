@@ -14,5 +14,8 @@ std::string PswdDecrypt(std::string_view hex, std::string_view key_text);
 
 // PWCRYPT_TABLE_OK when the key table is usable, else the reason.
 int Pswd_KeyTableStatus();
-// The reason told to the user, with where the table comes from.
+// The reason told to the user, with where the table comes from and the lines that set it in
+// the settings file.
 std::string Pswd_KeyTableMessage(int status);
+// The text that stands for the table in those lines.
+extern const char *const Pswd_KeyTablePlaceholder;

@@ -1,5 +1,7 @@
 #include "shell/CfgRegistry.h"
 
+#include "platform/SettingsFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -180,6 +182,16 @@ bool NamesOwnKey(std::string_view name)
 std::string Cfg_GetString(std::string_view section, std::string_view name)
 {
     return Profile().GetString(KeyOf(section), name).value_or("");
+}
+
+const std::string &Cfg_ProfileFile()
+{
+    return Profile().FilePath();
+}
+
+std::string Cfg_ProfileLines(std::string_view section, std::string_view name, std::string_view text)
+{
+    return SettingsFile_ValueLines(KeyOf(section), name, text);
 }
 
 std::string Cfg_GetString(std::string_view section, std::string_view name, std::string &out)

@@ -106,6 +106,11 @@ std::string Cfg_GetString(std::string_view section, std::string_view name);
 std::string Cfg_GetString(std::string_view section, std::string_view name, std::string &out);
 void Cfg_WriteString(std::string_view section, std::string_view name, std::string_view text);
 void Cfg_DeleteValue(std::string_view section, std::string_view name);
+// Telling a user how to set a value by hand: the profile's file, and the lines that set the
+// string value when appended to that file.
+const std::string &Cfg_ProfileFile();
+std::string Cfg_ProfileLines(std::string_view section, std::string_view name,
+                             std::string_view text);
 void Cfg_DeleteKey(std::string_view section);
 
 // Integers (DWORD values). Without out: the value, or 0 when absent. With out: a value that is

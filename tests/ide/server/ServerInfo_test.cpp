@@ -1,6 +1,9 @@
 // The server list in the settings and the checks of the Server Setup dialog.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "cfgtestprofile.h"
 #include "server/PswdCipher.h"
 #include "server/ServerInfo.h"
@@ -71,15 +74,28 @@ TEST_F(ServerInfoTest, ChecksRunInTheDialogsOrder)
     }
 }
 
-// The refusal says where a key table comes from.
-TEST_F(ServerInfoTest, MissingKeyTableRefusesTheEntry)
+// The refusal names the settings file by its path and the lines to add there; a user who
+// appends them with the server's table put in gets the entry accepted, the IDE still running.
+TEST_F(ServerInfoTest, MissingKeyTableSaysWhichLinesToAddToWhichFile)
 {
     Cfg_DeleteValue("Security", "PswdKeyTable");
+    const std::string file = m_root + "/config/kestrel/settings";
     auto problem = ServerSetup_Validate({}, -1, Valid("x"));
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->caption, "Server Setup");
-    for (const char *named : {"not set", "Security\\PswdKeyTable", "KEST_PSWD_KEY_TABLE"})
-        EXPECT_NE(problem->message.find(named), std::string::npos) << named;
+    const std::string lines = std::string("[Software\\Vandrell\\Kestrel Development "
+                                          "Environment\\Security]\n\"PswdKeyTable\"=\"") +
+                              Pswd_KeyTablePlaceholder + "\"\n";
+    for (const std::string &named :
+         {std::string("not set"), std::string("KEST_PSWD_KEY_TABLE"), "\n" + file + "\n", lines})
+        EXPECT_NE(problem->message.find(named), std::string::npos) << named << "\nin:\n"
+                                                                   << problem->message;
+
+    std::string added = problem->message.substr(problem->message.find(lines));
+    added.replace(added.find(Pswd_KeyTablePlaceholder), std::strlen(Pswd_KeyTablePlaceholder),
+                  "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123");
+    std::ofstream(file, std::ios::app) << added;
+    EXPECT_FALSE(ServerSetup_Validate({}, -1, Valid("x")));
 }
 
 TEST_F(ServerInfoTest, RenameReEnciphersUnderTheNewName)
