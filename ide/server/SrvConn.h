@@ -110,7 +110,6 @@ private:
     struct PendingFrame {
         std::vector<unsigned char> bytes;
         std::size_t sent;
-        std::string queue_name;
     };
 
     SrvConn(const char *host_text, const char *service_text, const char *login_text,
@@ -159,8 +158,9 @@ private:
 
     bool m_listening = false;
     bool m_connecting = false;
-    bool m_handling = false;       // a readiness handler is running
-    bool m_unreadPending = false;  // bytes wait for a transaction to ask for them
+    bool m_handling = false;        // a readiness handler is running
+    bool m_unreadPending = false;   // bytes wait for a transaction to ask for them
+    bool m_showsConnected = false;  // the status bar says "Connected to" this connection
     int m_connectError = 0;
     int m_idleTimer = 0;
     int m_idleCountdown = 0;

@@ -158,7 +158,7 @@ bool SrvConn::StartFrame()
 {
     std::uint32_t length = m_reader.Length();
     m_target = cancelled > 0 ? nullptr : FindRecvQueue();
-    std::string name = m_target ? m_target->GetName() : GetName();
+    const std::string name = GetName();
     if (m_target && (m_target->flags & SrvQueue_STARTUP) && length > SrvFrame_MaxStartup) {
         Diag_GeneralFailure("Unable to receive server message (4):\nMaximum startup message size "
                             "exceeded.\nPlease check the server address and port number,\nthere "
@@ -182,7 +182,8 @@ bool SrvConn::StartFrame()
         Shutdown();
         return false;
     }
-    Diag_Trace('N', 2, "SrvQueue::Receive() receiving %u bytes, %s", length, name.c_str());
+    Diag_Trace('N', 2, "SrvQueue::Receive() receiving %u bytes, %s", length,
+               (m_target ? m_target->GetName() : name).c_str());
     m_frameDeadlineMs = m_frameStartMs + frame_allowance_ms(Timeouts().stall_ms, length);
     if (length == 0)
         FinishFrame();
@@ -228,7 +229,7 @@ void SrvConn::Forget(SrvQueue &queue, bool owed)
 void SrvConn::OnPeerClosed()
 {
     SrvQueue *waiting = m_target ? m_target : FindRecvQueue();
-    std::string name = waiting ? waiting->GetName() : GetName();
+    const std::string name = GetName();
     bool eating = Eating();
     if (m_reader.InPayload() && !eating)
         Diag_GeneralFailure("Unable to receive server message (7):\nConnection closed by remote "
@@ -245,7 +246,7 @@ void SrvConn::OnPeerClosed()
 
 void SrvConn::OnReceiveError(int code)
 {
-    std::string name = m_target ? m_target->GetName() : GetName();
+    const std::string name = GetName();
     bool eating = Eating();
     if (code == ECONNRESET || eating)
         Diag_Trace('N', 2, "SrvQueue::Receive() failed: %s (%s)", ErrorText(code).c_str(),
@@ -267,7 +268,7 @@ bool SrvConn::SendFrame(SrvQueue &queue, std::vector<unsigned char> frame)
                queue.GetName().c_str());
     DumpPayload("SrvQueue::Send()", frame.data() + 4, payload,
                 (queue.flags & SrvQueue_STARTUP) != 0);
-    m_out.push_back(PendingFrame{std::move(frame), 0, queue.GetName()});
+    m_out.push_back(PendingFrame{std::move(frame), 0});
     NoteProgress();
     bool ok = FlushOut();
     UpdateWatch();
@@ -287,8 +288,8 @@ bool SrvConn::FlushOut()
             break;
         if (n < 0) {
             Diag_GeneralFailure("Send call failed:\n%s\n%s, size=%zu, sent=%zu",
-                                ErrorText(errno).c_str(), frame.queue_name.c_str(),
-                                frame.bytes.size(), frame.sent);
+                                ErrorText(errno).c_str(), GetName().c_str(), frame.bytes.size(),
+                                frame.sent);
             Shutdown();
             return false;
         }
@@ -335,11 +336,11 @@ void SrvConn::FailStalled()
     if (!m_out.empty()) {
         const PendingFrame &frame = m_out.front();
         Diag_GeneralFailure("Send call failed:\n%s\n%s, size=%zu, sent=%zu", text.c_str(),
-                            frame.queue_name.c_str(), frame.bytes.size(), frame.sent);
+                            GetName().c_str(), frame.bytes.size(), frame.sent);
     } else if (m_reader.InPayload()) {
-        std::string name = m_target ? m_target->GetName() : GetName();
         Diag_GeneralFailure("Unable to receive server message (6):\n%s\n%s, size=%u, received=%u",
-                            text.c_str(), name.c_str(), m_reader.Length(), m_reader.Received());
+                            text.c_str(), GetName().c_str(), m_reader.Length(),
+                            m_reader.Received());
     } else {
         Diag_GeneralFailure("Unable to receive server message (2):\n%s\n%s", text.c_str(),
                             GetName().c_str());

@@ -115,7 +115,8 @@ bool SrvConn::Reconnect()
     WaitCursor(false);
     if (connected)
         return true;
-    ShowStatus(kIdleStatus);
+    if (!m_showsConnected)
+        ShowStatus(kIdleStatus);
     Shutdown();
     return false;
 }
@@ -155,8 +156,8 @@ bool SrvConn::OpenSocket()
         return false;
     }
     Diag_Trace('N', 2, "Connected: %s, port=%u", name.c_str(), static_cast<unsigned>(port));
-    std::string status = "Connected to " + host + ":" + service;
-    ShowStatus(status.c_str());
+    ShowStatus(("Connected to " + host + ":" + service).c_str());
+    m_showsConnected = true;
     SetNoDelay(socket);
     flags |= SrvConn_ASYNC;
     StartIdleTimer();
@@ -303,6 +304,10 @@ void SrvConn::CloseSocket(bool graceful)
         Diag_Trace('N', 1, "note: SrvConn::%s() failed to set SO_LINGER option: %s",
                    graceful ? "Close" : "Shutdown", ErrorText(errno).c_str());
     ReleaseSocket();
+    // The status bar said the connection was made: it says that it ended, with the light.
+    if (m_showsConnected)
+        ShowStatus(("Connection to " + host + ":" + service + " closed").c_str());
+    m_showsConnected = false;
     NetworkChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,41 @@ TEST_F(SrvConnStatusTest, AFailedConnectEndsTheWaitAndRestoresTheIdleText)
         "cursor on", "Trying to connect to " + std::string(kHost) + ":" + port + "...",
         "cursor off", "For Help, press F1"};
     EXPECT_EQ(WithoutNetwork(), expected);
+}
+
+// Once the status bar said "Connected to", it says that the connection ended, and the light
+// follows: a refused login, and a server that goes away while the connection idles.
+TEST_F(SrvConnStatusTest, AConnectionThatEndsSaysSoAndTurnsTheLightOff)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"refused login", [this] { EXPECT_EQ(Connect("wrong password"), nullptr); }},
+        {"server gone",
+         [this] {
+             std::unique_ptr<SrvQueue> queue(Connect());
+             ASSERT_TRUE(queue);
+             queue.reset();
+             m_fake.reset();
+             EXPECT_TRUE(SrvConn::Events().WaitUntil([] { return !SrvConn::IsAnyActive(); }));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartFake();
+        const std::string server = std::string(kHost) + ":" + m_fake->Port();
+        m_status.events.clear();
+        c.end();
+        ASSERT_FALSE(WithoutNetwork().empty());
+        EXPECT_EQ(WithoutNetwork().back(), "Connection to " + server + " closed");
+        const auto closed = std::find(m_status.events.begin(), m_status.events.end(),
+                                      "Connection to " + server + " closed");
+        EXPECT_NE(std::find(closed, m_status.events.end(), "network"), m_status.events.end());
+        EXPECT_FALSE(SrvConn::IsAnyActive());
+        SrvConn::CloseAll();
+    }
 }
 
 }  // namespace

@@ -289,6 +289,10 @@ TEST_P(BadPeerTest, GivesItsMessageAndEndsTheWait)
     EXPECT_FALSE(read);
     ASSERT_EQ(m_boxes.shown.size(), 1u) << BoxTexts(m_boxes);
     EXPECT_EQ(m_boxes.shown[0].text.rfind(c.message, 0), 0u) << m_boxes.shown[0].text;
+    // The box names the server as the user set it up, never the program's own bookkeeping.
+    const std::string server = "host=\"127.0.0.1\", service=\"" + m_fake->Port() + "\"";
+    EXPECT_NE(m_boxes.shown[0].text.find(server), std::string::npos) << m_boxes.shown[0].text;
+    EXPECT_EQ(m_boxes.shown[0].text.find("context="), std::string::npos) << m_boxes.shown[0].text;
     EXPECT_FALSE(SrvConn::IsAnyActive());
     if (c.stall_ms) {
         EXPECT_GT(ticks, 0) << "timers fire during the wait";
