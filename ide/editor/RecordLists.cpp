@@ -53,6 +53,10 @@ std::optional<RecordProblem> Debug_CheckEntry(const std::vector<DebugINFO> &rows
         return RecordProblem{"The session titled \"" + entry.title +
                                  "\" is already in use.\nPlease choose a different session title.",
                              "Duplicate Session Title"};
+    // Without a command a session could only start with the current window's program, which a
+    // server cannot run.
+    if (entry.command.empty() && (entry.serverIndex != 0 || !entry.appendCurrentFile))
+        return MissingEntry("Command");
     std::vector<std::string> words;
     if (!DebugArgs::SplitWords(entry.command, words))
         return RecordProblem{"A quotation mark in the field named \"Command\" is not closed.",

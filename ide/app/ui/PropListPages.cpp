@@ -109,6 +109,16 @@ bool EditSession(wxWindow *parent, const std::vector<DebugINFO> &rows, DebugINFO
                                                                              : 0);
     command->ChangeValue(Text(info.command));
     append->SetValue(info.appendCurrentFile);
+    // A server cannot run the program of a window here: the option is for the local system.
+    const auto offer_current_window = [server, append] {
+        const bool local = server->GetSelection() == 0;
+        if (!local)
+            append->SetValue(false);
+        append->Enable(local);
+    };
+    offer_current_window();
+    server->Bind(wxEVT_CHOICE,
+                 [offer_current_window](wxCommandEvent &) { offer_current_window(); });
     hide->SetValue(info.hideLocalKestCORE);
     environment->ChangeValue(Text(info.environment));
     directory->ChangeValue(Text(info.startDirectory));
@@ -192,6 +202,8 @@ public:
 
 protected:
     virtual void ShowRow(long row) = 0;
+    // The row Edit works on.
+    virtual long EditRow() const { return Selected(); }
     virtual std::string NameOf(const Record &record) const = 0;
     // A row was made or edited; a row was removed.
     virtual void RowChanged(long row) { (void)row; }
@@ -237,7 +249,7 @@ private:
 
     void Edit()
     {
-        long row = Selected();
+        long row = EditRow();
         if (row < 0)
             return;
         Record record = m_rows[row];
@@ -340,6 +352,13 @@ private:
     }
 
     std::string NameOf(const DebugINFO &record) const override { return record.title; }
+
+    // The row marked current is the one the user sees chosen, also before any click.
+    long EditRow() const override
+    {
+        const long selected = Selected();
+        return selected >= 0 ? selected : m_work.currentSession;
+    }
 
     void RowChanged(long row) override { SetCurrent(row); }
     void RowRemoved(long row) override

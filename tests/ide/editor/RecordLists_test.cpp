@@ -19,6 +19,14 @@ DebugINFO Session(const std::string &title, const std::string &command = "kest")
     return info;
 }
 
+// The session runs the foreground window's program, on the server of that index.
+DebugINFO CurrentWindow(DebugINFO info, int server_index)
+{
+    info.appendCurrentFile = true;
+    info.serverIndex = server_index;
+    return info;
+}
+
 TEST(RecordLists, DebugEntryChecks)
 {
     std::vector<DebugINFO> rows = {Session("Test"), Session("Other")};
@@ -34,6 +42,9 @@ TEST(RecordLists, DebugEntryChecks)
         {Session("Test"), 0, nullptr},
         {Session(""), 0, "Missing Entry"},
         {Session("New", "kest \"open"), -1, "Invalid Command"},
+        {Session("New", ""), -1, "Missing Entry"},
+        {CurrentWindow(Session("New", ""), 0), -1, nullptr},
+        {CurrentWindow(Session("New", ""), 1), -1, "Missing Entry"},
     };
     for (const Case &c : cases) {
         auto problem = Debug_CheckEntry(rows, c.entry, c.edited);
@@ -49,6 +60,8 @@ TEST(RecordLists, DebugEntryChecks)
               "Please choose a different session title.");
     EXPECT_EQ(Debug_CheckEntry(rows, Session(""), -1)->message,
               "An entry in the field named \"Description\" is required.");
+    EXPECT_EQ(Debug_CheckEntry(rows, Session("New", ""), -1)->message,
+              "An entry in the field named \"Command\" is required.");
 }
 
 TEST(RecordLists, EnvironmentEntryChecks)

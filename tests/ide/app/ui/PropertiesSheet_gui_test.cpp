@@ -8,19 +8,28 @@
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
 #include "Screenshot.h"
 #include "app/ui/CAppPropertySheet.h"
 #include "app/ui/CMainFrame.h"
+#include "editor/RecordLists.h"
+#include "server/ServerInfo.h"
+#include "shell/Config.h"
 #include "shell/PropPages.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/Workbench.h"
 
 namespace {
 
 using ide_gui::ChooseTab;
+using ide_gui::ClickAndEnd;
 using ide_gui::Command;
 using ide_gui::DialogActor;
 using ide_gui::Escape;
@@ -131,6 +140,106 @@ TEST_F(PropertiesSheetGui, EveryPageShowsItsOwnForm)
     std::filesystem::remove(help);
     Screenshot_Save(ide_gui::Frame(), wxString(help.string()));
     EXPECT_TRUE(std::filesystem::exists(help));
+}
+
+// A button or box of the window by its label.
+template <typename Control>
+Control *Labelled(wxWindow &window, const std::string &label)
+{
+    for (wxWindow *child : window.GetChildren()) {
+        if (auto *control = dynamic_cast<Control *>(child);
+            control && control->GetLabel().utf8_string() == label)
+            return control;
+        if (Control *found = Labelled<Control>(*child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename Control>
+Control *First(wxWindow &window)
+{
+    for (wxWindow *child : window.GetChildren())
+        if (auto *control = dynamic_cast<Control *>(child))
+            return control;
+    return nullptr;
+}
+
+// Clicks the middle of the window.
+void Click(wxWindow *window)
+{
+    ASSERT_NE(window, nullptr);
+    ide_gui::ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+}
+
+// The Debug page edits the session it shows current without a click on its row. The set-up
+// dialog offers "Execute current window" only for the local system and wants a Command.
+TEST_F(PropertiesSheetGui, DebugSessionSetupOffersWhatTheChosenServerRuns)
+{
+    // The later tests find the servers and sessions they found before.
+    const std::vector<ServerINFO> servers_before = ServerList_Load();
+    const std::vector<DebugINFO> sessions_before = Debug_LoadSessions();
+    const int current_before = Workbench::Get().MasterConfig().debug.currentSession;
+    ServerList_Save({ServerINFO{"Build host", "server1", "kestsd", "alice", ""}});
+    DebugINFO local;
+    local.title = "local";
+    local.command = "prog";
+    DebugINFO remote;
+    remote.title = "remote";
+    remote.serverIndex = 1;
+    Debug_SaveSessions({local, remote});
+    Workbench::Get().MasterConfig().debug.currentSession = 1;
+    PropSheetMemory::lastActivePage = AppPropPage_Debug;
+
+    struct SetupSeen {
+        std::string title;
+        bool current_window_offered;
+    };
+    std::vector<SetupSeen> setups;
+    bool local_offers_it = false;
+    bool ended = false;
+    DialogActor hook([&](wxDialog &dialog) {
+        if (auto *sheet = dynamic_cast<CAppPropertySheet *>(&dialog)) {
+            ASSERT_EQ(Shown(*sheet), "Debug");
+            Click(Labelled<wxButton>(*sheet->FindPage(AppPropPage_Debug), "&Edit..."));
+            EXPECT_TRUE(ide_gui::RunUntil([&] { return ended; })) << "Edit opened no dialog";
+            Escape(*sheet);
+            return;
+        }
+        ASSERT_EQ(dialog.GetTitle(), "Debug Session Setup");
+        wxCheckBox *current_window = Labelled<wxCheckBox>(dialog, "E&xecute current window");
+        ASSERT_NE(current_window, nullptr);
+        setups.push_back(
+            {First<wxTextCtrl>(dialog)->GetValue().utf8_string(), current_window->IsEnabled()});
+        if (setups.size() == 1) {
+            ClickAndEnd(dialog, wxID_OK);  // no Command: refused, and the dialog comes again
+            return;
+        }
+        wxChoice *server = First<wxChoice>(dialog);
+        Click(server);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_UP);
+        keys.Char(WXK_RETURN);
+        EXPECT_TRUE(ide_gui::RunUntil([&] { return server->GetSelection() == 0; }))
+            << "the server stayed";
+        local_offers_it =
+            ide_gui::RunUntil([&] { return current_window->IsEnabled(); }, std::chrono::seconds(5));
+        Escape(dialog);
+        ended = true;
+    });
+    ide_gui::Frame()->SetFocus();
+    wxUIActionSimulator().Char('0', wxMOD_ALT);
+    ASSERT_TRUE(ide_gui::RunUntil([&] { return ended; }));
+    ASSERT_EQ(setups.size(), 2u);
+    EXPECT_EQ(setups[0].title, "remote") << "Edit worked on the current session";
+    EXPECT_FALSE(setups[0].current_window_offered);
+    EXPECT_FALSE(setups[1].current_window_offered);
+    EXPECT_TRUE(local_offers_it);
+    EXPECT_EQ(hook.boxes,
+              (std::vector<std::string>{"An entry in the field named \"Command\" is required."}));
+    ServerList_Save(servers_before);
+    Debug_SaveSessions(sessions_before);
+    Workbench::Get().MasterConfig().debug.currentSession = current_before;
 }
 
 }  // namespace
