@@ -1,15 +1,12 @@
 #include "app/ui/MainToolBars.h"
 
 #include <iterator>
-#include <string_view>
 
-#include <wx/artprov.h>
-
-#include "ToolPicturesSvg.h"
 #include "editor/ui/CHistoryCB.h"
 #include "platform/Diag.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPicture.h"
 
 const ToolBarDef kMainToolBars[6] = {
     {ID_TOOLBAR_FILE, "File", 0, 0},
@@ -88,29 +85,11 @@ const ToolDef kTools[] = {
     {ID_TOOLBAR_WINDOW, ID_WINDOW_TILE_VERT},
 };
 
-wxBitmapBundle OwnPicture(const char *name)
-{
-    for (const ToolPictureSvg &picture : kToolPictureSvgs)
-        if (std::string_view(picture.name) == name)
-            return wxBitmapBundle::FromSVG(picture.svg, wxSize(kButtonSize, kButtonSize));
-    return {};
-}
-
-// The theme's pictures for the standard names have built-in fallbacks of the toolkit, so
-// every button has a picture on any desktop.
-wxBitmapBundle ToolPicture(const CommandDef &command)
-{
-    if (command.art)
-        return wxArtProvider::GetBitmapBundle(command.art, wxART_TOOLBAR,
-                                              wxSize(kButtonSize, kButtonSize));
-    return OwnPicture(command.picture);
-}
-
 void AddTool(wxAuiToolBar *bar, int id)
 {
     const CommandDef *command = Commands_Find(id);
     KS_ASSERT(command && command->tip);
-    bar->AddTool(id, command->tip, ToolPicture(*command), command->tip,
+    bar->AddTool(id, command->tip, Commands_Picture(*command, kButtonSize), command->tip,
                  command->ButtonToggles() ? wxITEM_CHECK : wxITEM_NORMAL);
     bar->SetToolLongHelp(id, command->tip);
 }

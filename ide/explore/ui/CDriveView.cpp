@@ -61,6 +61,7 @@ CDriveView::CDriveView(wxWindow *parent, CExploreFrame *frame)
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CDriveView::OnExpanding, this);
     Bind(wxEVT_TREE_ITEM_COLLAPSING, &CDriveView::OnCollapsing, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CDriveView::OnSelChanged, this);
+    Bind(wxEVT_LEFT_DOWN, &CDriveView::OnLeftDown, this);
     Bind(wxEVT_SIZE, &CDriveView::OnSize, this);
 }
 
@@ -307,6 +308,26 @@ void CDriveView::OnSelChanged(wxTreeEvent &event)
         return;
     if (DriveNode *node = NodeOf(*this, event.GetItem()); node && node != m_current)
         ShowNode(*node);
+}
+
+// A click on the node shown tries its listing again when that failed (a server that did not
+// answer or refused the login), as the first click tried it.
+void CDriveView::OnLeftDown(wxMouseEvent &event)
+{
+    event.Skip();
+    int flags = 0;
+    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    DriveNode *node = NodeOf(*this, item);
+    if (!node || node != m_current ||
+        !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)) ||
+        !m_frame->GetFileView()->ListingFailed())
+        return;
+    // After the click is done with, so that no wait for the server runs inside it.
+    CallAfter([this, item] {
+        if (DriveNode *shown = NodeOf(*this, GetSelection());
+            shown && shown == m_current && GetSelection() == item)
+            ShowNode(*shown);
+    });
 }
 
 void CDriveView::OnSize(wxSizeEvent &event)

@@ -55,6 +55,7 @@ private:
     void OnExpanding(wxTreeEvent &event);
     void OnCollapsing(wxTreeEvent &event);
     void OnSelChanged(wxTreeEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
     void OnSize(wxSizeEvent &event);
 
     CExploreFrame *m_frame;

@@ -1,10 +1,10 @@
 #include "explore/ui/CExploreBars.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "editor/ui/CEditorDoc.h"
 #include "explore/ui/Explore.h"
@@ -12,12 +12,15 @@
 #include "platform/Diag.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPicture.h"
 
 namespace {
 
 constexpr int kFilterWidth = 144;
 constexpr int kOpenAsWidth = 160;
 constexpr int kSaveAsWidth = 208;
+constexpr int kButtonSize = 22;  // as on the main window's bars
+constexpr int kGroupSpace = 4;
 
 // The parts of the bottom bar that differ by mode.
 struct BottomBarIds {
@@ -32,59 +35,75 @@ const BottomBarIds kBottomBars[] = {
 
 }  // namespace
 
-CExploreTopBar::CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached)
-    : wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER)
+CExploreTopBar::CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached) : wxPanel(parent)
 {
-    AddLabel("Filter:");
+    m_groups = new wxWrapSizer(wxHORIZONTAL);
     m_filter = new CFileFilterCB;
     m_filter->Create(this, ID_EXPLORE_FILTER, kFilterWidth);
-    AddControl(m_filter);
-    AddSeparator();
+    AddGroup("Filter:", m_filter);
+    m_buttons = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     AddCommand(ID_EXPLORE_UP_ONE_LEVEL);
-    AddSeparator();
+    m_buttons->AddSeparator();
     AddCommand(ID_EXPLORE_NEW_FOLDER);
-    AddSeparator();
+    m_buttons->AddSeparator();
     for (int id :
          {ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_SMALL_ICONS, ID_EXPLORE_LIST, ID_EXPLORE_DETAILS})
         AddCommand(id);
-    AddSeparator();
+    m_buttons->Realize();
+    m_groups->Add(m_buttons, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kGroupSpace);
     switch (mode) {
     case ExploreMode_Open:
-        AddLabel("Open as:");
         m_openAs = new CFileOpenAsCB;
         m_openAs->Create(this, ID_EXPLORE_OPEN_AS, kOpenAsWidth);
-        AddControl(m_openAs);
-        AddSeparator();
+        AddGroup("Open as:", m_openAs);
         m_readOnly = new CFileReadOnlyBN;
         m_readOnly->Create(this, ID_EXPLORE_READ_ONLY, "Read-only");
-        AddControl(m_readOnly);
+        AddGroup(nullptr, m_readOnly);
         break;
     case ExploreMode_SaveAs:
-        AddLabel("Save as:");
         m_saveAs = new CFileSaveAsCB;
         m_saveAs->Create(this, ID_EXPLORE_SAVE_AS, kSaveAsWidth);
-        AddControl(m_saveAs);
+        AddGroup("Save as:", m_saveAs);
         m_filter->SelectAllFiles();
         m_saveAs->SetMode(attached->GetFileMode());
         break;
     default:
         Sys_AssertFailed("!\"CExploreTopBar::Create() invalid ExploreMode\"", __FILE__, __LINE__);
     }
-    Realize();
+    SetSizer(m_groups);
+    Bind(wxEVT_SIZE, &CExploreTopBar::OnSize, this);
 }
 
-void CExploreTopBar::AddLabel(const char *text)
+void CExploreTopBar::AddGroup(const char *label, wxWindow *control)
 {
-    AddControl(new wxStaticText(this, wxID_ANY, text));
+    auto *group = new wxBoxSizer(wxHORIZONTAL);
+    if (label)
+        group->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                   kGroupSpace);
+    group->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+    m_groups->Add(group, 0, wxALIGN_CENTER_VERTICAL | wxALL, kGroupSpace);
 }
 
 void CExploreTopBar::AddCommand(int id)
 {
     const CommandDef *command = Commands_Find(id, MenuKind::Explorer);
-    KS_ASSERT(command && command->tip && command->art);
-    AddTool(id, command->tip, wxArtProvider::GetBitmapBundle(command->art, wxART_TOOLBAR),
-            command->tip, command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+    KS_ASSERT(command && command->tip);
+    m_buttons->AddTool(id, command->tip, Commands_Picture(*command, kButtonSize), command->tip,
+                       command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+}
+
+// The rows the groups need at this width decide the bar's height; the window lays out again
+// at once when that changes, so that nothing moves after it shows.
+void CExploreTopBar::OnSize(wxSizeEvent &event)
+{
+    event.Skip();
+    m_groups->InformFirstDirection(wxHORIZONTAL, event.GetSize().x, -1);
+    const int height = m_groups->CalcMin().y;
+    if (height == GetMinSize().y)
+        return;
+    SetMinSize(wxSize(-1, height));
+    GetParent()->Layout();
 }
 
 CExploreBottomBar::CExploreBottomBar(wxWindow *parent, int mode) : wxPanel(parent)

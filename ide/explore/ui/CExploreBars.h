@@ -17,7 +17,9 @@ class CFileReadOnlyBN;
 class wxButton;
 class wxTextCtrl;
 
-class CExploreTopBar : public wxToolBar {
+// Its groups (the filter, the buttons, the open or save choices) wrap onto further rows where
+// the window is too narrow for one, so every control stays within reach.
+class CExploreTopBar : public wxPanel {
 public:
     CExploreTopBar(wxWindow *parent, int mode, CEditorDoc *attached);
 
@@ -25,12 +27,17 @@ public:
     CFileOpenAsCB *OpenAs() const { return m_openAs; }
     CFileSaveAsCB *SaveAs() const { return m_saveAs; }
     CFileReadOnlyBN *ReadOnly() const { return m_readOnly; }
+    wxToolBar *Buttons() const { return m_buttons; }
 
 private:
-    void AddLabel(const char *text);
+    // A labelled control as one group.
+    void AddGroup(const char *label, wxWindow *control);
     // A button of the command table's row.
     void AddCommand(int id);
+    void OnSize(wxSizeEvent &event);
 
+    wxSizer *m_groups = nullptr;
+    wxToolBar *m_buttons = nullptr;
     CFileFilterCB *m_filter = nullptr;
     CFileOpenAsCB *m_openAs = nullptr;
     CFileSaveAsCB *m_saveAs = nullptr;

@@ -83,19 +83,14 @@ bool CExploreDoc::OnNewDocument()
     if (!wxDocument::OnNewDocument())
         return false;
     SetExploreTitle({});
-    // Closing always asks the document, which cancels the listings still running.
-    Modify(true);
     return true;
 }
 
+// Closing always asks here (the toolkit asks whether or not the document is modified), so an
+// explorer, which has nothing to save, never shows itself modified.
 bool CExploreDoc::OnSaveModified()
 {
-    if (!IsModified())
-        return true;
-    if (SrvConn::CancelAll(this))
-        return false;
-    Modify(false);
-    return true;
+    return !SrvConn::CancelAll(this);
 }
 
 void CExploreDoc::SetResultSlots(bool *result, bool *done)

@@ -170,6 +170,7 @@ int CFileView::FillList()
 {
     DeleteAllItems();
     m_entries.clear();
+    m_listingFailed = false;
     if (m_directory.empty())
         AddNodeRows();
     else
@@ -196,6 +197,7 @@ void CFileView::ListDirectory()
     std::unique_ptr<DirList> list =
         DirList::Open(m_directory, {}, DirListMode_All, m_frame->GetExploreDoc());
     m_frame->SetBusy(false);
+    m_listingFailed = !list;
     if (list) {
         wxBusyCursor wait;
         bool room = true;

@@ -27,6 +27,8 @@ public:
     void ActivateRow(long row);
 
     const std::string &Directory() const { return m_directory; }
+    // The directory could not be listed (the failure was shown).
+    bool ListingFailed() const { return m_listingFailed; }
     // The directory rows now shown, in row order.
     std::vector<const DirEntry *> DirectoryEntries() const;
     // 0 large icons, 1 details, 2 small icons, 3 list.
@@ -58,6 +60,7 @@ private:
     unsigned m_style;
     std::string m_directory;
     std::vector<std::unique_ptr<DirEntry>> m_entries;
+    bool m_listingFailed = false;
     // The columns without a stored width, widened to their texts until the user sizes them.
     std::array<bool, FileViewColumn_Count> m_fitted{};
 };

@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -35,6 +36,7 @@
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
+#include "debug/Variables.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CProgDoc.h"
@@ -55,6 +57,7 @@
 #include "shell/PluginID.h"
 #include "shell/StatusPanes.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/ToolPane.h"
 #include "shell/ui/Workbench.h"
 #include "temp_dir.h"
 
@@ -508,6 +511,32 @@ TEST_F(ExploreGui, ServerNodeListsItsTopAndListsAgainAfterCollapsing)
         << log;
 }
 
+// A server that refuses the login: the box says why with the server's name, the status bar
+// shows the connection closed, and another click on the server tries again.
+TEST_F(ExploreGui, AFailedLoginShowsTheConnectionClosedAndAClickRetries)
+{
+    ServerList_Save({ServerINFO{"Fake server", kServer, ServerPort(), kLogin,
+                                PswdEncrypt("not the password", kServer)}});
+    OpenExplorer();
+    m_boxes.shown.clear();
+    const int refused = Count(m_fake->Log(), "login alice refused");
+    std::vector<std::string> status;
+    for (int click = 0; click < 2; ++click) {
+        ClickNode("localhost://", wxTREE_HITTEST_ONITEMLABEL);
+        ASSERT_TRUE(RunUntil([&] { return m_boxes.shown.size() > static_cast<size_t>(click); }))
+            << "click " << click << " tried nothing";
+        status.push_back(CMainFrame::GetKsStatusBar()->PaneText(Slot_Message).utf8_string());
+    }
+    EXPECT_EQ(Count(m_fake->Log(), "login alice refused"), refused + 2) << m_fake->Log();
+    const std::string closed = "Connection to localhost:" + ServerPort() + " closed";
+    EXPECT_EQ(status, (std::vector<std::string>{closed, closed}));
+    EXPECT_FALSE(SrvConn::IsAnyActive()) << "the network light stays on";
+    for (const std::string &box : m_boxes.shown) {
+        EXPECT_NE(box.find("host=\"localhost\""), std::string::npos) << box;
+        EXPECT_EQ(box.find("context="), std::string::npos) << box;
+    }
+}
+
 // Size sorts directories first, then files by size; Name sorts back; the context menu checks
 // the current style and switches it.
 TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
@@ -651,6 +680,102 @@ TEST_F(ExploreGui, OpenAsAndReadOnlyReachTheOpenedAndTheCreatedDocument)
     const std::string log = m_fake->Log();
     EXPECT_NE(log.find("op 70"), std::string::npos) << "the new file is made on the server\n"
                                                     << log;
+}
+
+// The window's whole area is on the screen, inside the explorer and clear of the pane.
+void ExpectWithinReach(wxWindow *control, const wxWindow *pane, const char *what)
+{
+    const wxRect rect = control->GetScreenRect();
+    EXPECT_TRUE(control->IsShownOnScreen()) << what;
+    EXPECT_TRUE(Current()->GetScreenRect().Contains(rect)) << what << " is cut off";
+    EXPECT_FALSE(rect.Intersects(pane->GetScreenRect())) << what << " is under the pane";
+}
+
+// Clicks the drop-down choice as a user opens it; true once it answers: its list drops
+// (closed again with Escape) or it takes the focus.
+bool ClickChoice(wxComboBox *choice)
+{
+    bool dropped = false;
+    bool closed = false;
+    const auto drop = [&](wxCommandEvent &event) {
+        dropped = true;
+        event.Skip();
+    };
+    const auto close = [&](wxCommandEvent &event) {
+        closed = true;
+        event.Skip();
+    };
+    choice->Bind(wxEVT_COMBOBOX_DROPDOWN, drop);
+    choice->Bind(wxEVT_COMBOBOX_CLOSEUP, close);
+    ClickAt(choice, choice->GetClientSize().x / 2, choice->GetClientSize().y / 2);
+    const bool answered = RunUntil([&] { return dropped || choice->HasFocus(); });
+    if (dropped) {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        EXPECT_TRUE(RunUntil([&] { return closed; })) << "the list stays dropped";
+    }
+    choice->Unbind(wxEVT_COMBOBOX_DROPDOWN, drop);
+    choice->Unbind(wxEVT_COMBOBOX_CLOSEUP, close);
+    return answered;
+}
+
+// With Variables docked beside the documents at the main window's default size, the
+// explorer's bar wraps so that "Open as:" and "Read-only" stay where the mouse reaches them.
+// The bar shows the four list styles with pictures of their own; the explorer's menu has no
+// printing and its caption no modified mark.
+TEST_F(ExploreGui, BesideADockedPaneTheBarKeepsEveryControlWithinReach)
+{
+    EXPECT_EQ(Frame()->GetSize(), Frame()->FromDIP(wxSize(1000, 720))) << "the default size";
+    Frame()->SetFocus();
+    wxUIActionSimulator keys;
+    keys.Char('4', wxMOD_ALT);
+    ASSERT_TRUE(RunUntil([] {
+        wxWindow *pane = Frame()->Panes().GetPane(kVariablesPane.name).window;
+        return Variables_IsVisible() && pane && pane->IsShownOnScreen();
+    }));
+    wxWindow *pane = Frame()->Panes().GetPane(kVariablesPane.name).window;
+    keys.Char('O', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([] { return Current() && Current()->IsShownOnScreen(); }));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] {
+        return Current()->GetScreenRect().Contains(
+            Current()->TopBar()->ReadOnly()->GetScreenRect());
+    })) << "the bar never made room";
+    Shot("beside-variables");
+
+    CExploreTopBar *bar = Current()->TopBar();
+    ExpectWithinReach(bar->OpenAs(), pane, "Open as");
+    ExpectWithinReach(bar->ReadOnly(), pane, "Read-only");
+    EXPECT_TRUE(ClickChoice(bar->OpenAs())) << "Open as took no click";
+    const int open_as = bar->OpenAs()->GetSelection();
+    ChooseRow(bar->OpenAs(), open_as + 1);
+    ChooseRow(bar->OpenAs(), open_as);
+    SetReadOnly(true);
+    SetReadOnly(false);
+
+    std::vector<std::string> pictures;
+    for (int id :
+         {ID_EXPLORE_LARGE_ICONS, ID_EXPLORE_SMALL_ICONS, ID_EXPLORE_LIST, ID_EXPLORE_DETAILS}) {
+        const wxImage image = bar->Buttons()->FindById(id)->GetNormalBitmap().ConvertToImage();
+        const auto *bytes = reinterpret_cast<const char *>(image.GetData());
+        pictures.emplace_back(bytes, bytes + image.GetWidth() * image.GetHeight() * 3);
+    }
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end())
+        << "two list styles share a picture";
+
+    wxMenu *file = Frame()->GetMenuBar()->GetMenu(Frame()->GetMenuBar()->FindMenu("File"));
+    ASSERT_NE(file, nullptr);
+    for (const wxMenuItem *item : file->GetMenuItems())
+        EXPECT_EQ(item->GetItemLabelText().Find("Print"), wxNOT_FOUND)
+            << item->GetItemLabelText().utf8_string();
+    EXPECT_EQ(Current()->GetTitle(), "Open [localhost://usr/prog]");
+    ASSERT_TRUE(RunUntil([] {
+        return Frame()->GetTitle().EndsWith("Open [localhost://usr/prog]");
+    })) << Frame()->GetTitle().utf8_string();
+
+    Frame()->SetFocus();
+    keys.Char('4', wxMOD_ALT);
+    EXPECT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
 }
 
 // The pane that has the focus, by the name a user sees it under.
