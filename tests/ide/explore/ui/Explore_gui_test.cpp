@@ -292,6 +292,13 @@ wxTreeItemId TreeItem(const std::string &path)
     return node ? wxTreeItemId(node->item) : wxTreeItemId();
 }
 
+// The text the tree shows for the path's node.
+std::string NodeText(const std::string &path)
+{
+    const wxTreeItemId item = TreeItem(path);
+    return item.IsOk() ? Current()->GetDriveView()->GetItemText(item).utf8_string() : "none";
+}
+
 // Clicks the part of the path's node: its label selects it, its button opens or closes it.
 void ClickNode(const std::string &path, int part)
 {
@@ -467,12 +474,24 @@ TEST_F(ExploreGui, ADocumentsSaveAsRunsTheExplorerWithItsProposedName)
     Command(ID_NEW_FIRST);
     ASSERT_TRUE(RunUntil([] { return LastProgDoc(); }));
     std::string names;
+    std::string title;
+    std::string caption;
+    std::string tree_text;
+    const std::string document = LastProgDoc()->GetTitle().utf8_string();
     SaveAsExplorer([&] {
         names = Names();
+        title = Title();
+        tree_text = NodeText("localhost://usr");
+        RunUntil([&] { return Frame()->GetTitle().EndsWith(wxString::FromUTF8(title)); });
+        caption = Frame()->GetTitle().utf8_string();
         ChooseRow(Current()->TopBar()->SaveAs(), 3);
         TypeName(saved.string());
         ClickOk();
     });
+    EXPECT_EQ(title.rfind("Save " + document + " [", 0), 0U) << title;
+    EXPECT_NE(caption.find(" - " + title), std::string::npos) << "the main window names it";
+    EXPECT_EQ(caption.find('*'), std::string::npos) << caption;
+    EXPECT_EQ(tree_text, "[usr]") << "the server's display name, as in an Open explorer";
     EXPECT_EQ(names.rfind("Prog", 0), 0U) << names;
     ASSERT_GE(names.size(), 5U);
     EXPECT_EQ(names.substr(names.size() - 5), ".PROG") << "title and the mode's extension";
@@ -769,6 +788,7 @@ TEST_F(ExploreGui, BesideADockedPaneTheBarKeepsEveryControlWithinReach)
         EXPECT_EQ(item->GetItemLabelText().Find("Print"), wxNOT_FOUND)
             << item->GetItemLabelText().utf8_string();
     EXPECT_EQ(Current()->GetTitle(), "Open [localhost://usr/prog]");
+    EXPECT_EQ(NodeText("localhost://usr"), "[usr]") << "the server's display name";
     ASSERT_TRUE(RunUntil([] {
         return Frame()->GetTitle().EndsWith("Open [localhost://usr/prog]");
     })) << Frame()->GetTitle().utf8_string();
