@@ -247,7 +247,8 @@ std::string SettingsFile_ValueLines(std::string_view key, std::string_view name,
         AppendEncoded(path, part, "[]\\");
     }
     std::string out = "[" + path + "]\n";
-    FormatValue(out, SettingsNamedValue{std::string(name), SettingsValue::String(text)});
+    FormatValue(out, SettingsNamedValue{std::string(name),
+                                        SettingsValue{SettingsType::String, std::string(text)}});
     return out;
 }
 

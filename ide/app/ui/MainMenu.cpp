@@ -46,9 +46,6 @@ const MenuDef kToolBarsMenu[] = {
     {End},
 };
 
-// An explorer prints nothing.
-constexpr unsigned kNotExplorer = kAllMenuKinds & ~kExplorerKind;
-
 // The main window's menu; a Popup row opens a sub-menu that the next End row closes.
 const MenuDef kMainMenu[] = {
     {Popup, 0, "&File"},
@@ -63,9 +60,9 @@ const MenuDef kMainMenu[] = {
     {Command, ID_EXPLORE_UP_ONE_LEVEL},
     {Separator},
     {Command, ID_FILE_PAGE_SETUP},
-    {Command, ID_FILE_PRINT_SETUP, nullptr, kNotExplorer},
-    {Command, ID_FILE_PRINT_PREVIEW, nullptr, kNotExplorer},
-    {Command, ID_FILE_PRINT, nullptr, kNotExplorer},
+    {Command, ID_FILE_PRINT_SETUP},
+    {Command, ID_FILE_PRINT_PREVIEW},
+    {Command, ID_FILE_PRINT},
     {Separator},
     {Command, ID_RECENT_FIRST},
     {Separator},

@@ -12,6 +12,8 @@ namespace {
 constexpr unsigned kDialogPropertiesKind = MenuKindBit(MenuKind::DialogProperties);
 constexpr unsigned kSavedKinds = kDocumentKinds | kDialogPropertiesKind;
 constexpr unsigned kUndoKinds = kDocumentKinds | kDialogPanelKinds;
+// An explorer has nothing to print.
+constexpr unsigned kPrintingKinds = kAllMenuKinds & ~kExplorerKind;
 // The windows whose text has lines to go to: the Variables window's rows have no numbers.
 constexpr unsigned kLineKinds = kTextKinds & ~MenuKindBit(MenuKind::Variables);
 
@@ -30,9 +32,9 @@ const CommandDef kCommands[] = {
     {.id = ID_FILE_SAVE_AS, .text = "Save &As...", .view = true, .kinds = kSavedKinds},
     {.id = ID_FILE_SAVE_ALL, .text = "&Save A&ll", .tip = "Save All", .picture = "save-all"},
     {.id = ID_FILE_PAGE_SETUP, .text = "Pa&ge Setup..."},
-    {.id = ID_FILE_PRINT_SETUP, .text = "P&rint Setup..."},
-    {.id = ID_FILE_PRINT_PREVIEW, .text = "Print Pre&view", .view = true},
-    {.id = ID_FILE_PRINT, .text = "&Print...\tCtrl+P", .view = true},
+    {.id = ID_FILE_PRINT_SETUP, .text = "P&rint Setup...", .kinds = kPrintingKinds},
+    {.id = ID_FILE_PRINT_PREVIEW, .text = "Print Pre&view", .view = true, .kinds = kPrintingKinds},
+    {.id = ID_FILE_PRINT, .text = "&Print...\tCtrl+P", .view = true, .kinds = kPrintingKinds},
     {.id = ID_RECENT_FIRST, .text = "Recent File"},
     {.id = ID_APP_EXIT, .text = "E&xit"},
 

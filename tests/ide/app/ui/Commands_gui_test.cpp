@@ -185,14 +185,13 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
                                         ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK,
                                         ID_EDIT_PREV_BOOKMARK,   ID_EDIT_CLEAR_BOOKMARKS};
     // Kept disabled in an explorer, whose tool bars and Program menu carry them: it holds no
-    // text, program or print-out, and opens no second window of itself.
+    // text or program, and opens no second window of itself.
     const std::set<int> explorer_gaps = {ID_EDIT_FIND_IN_FILES,      ID_EDIT_TOGGLE_BOOKMARK,
                                          ID_EDIT_NEXT_BOOKMARK,      ID_EDIT_PREV_BOOKMARK,
                                          ID_EDIT_CLEAR_BOOKMARKS,    ID_PROG_COMPILE,
                                          ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_RUN_TO_CURSOR,
                                          ID_VIEW_LINE_WRAP,          ID_VIEW_AUTO_SCROLL,
-                                         ID_VIEW_CLEAR_OUTPUT,       ID_FILE_PRINT,
-                                         ID_FILE_PRINT_PREVIEW,      ID_EDIT_COPY,
+                                         ID_VIEW_CLEAR_OUTPUT,       ID_EDIT_COPY,
                                          ID_EDIT_SELECT_ALL,         ID_WINDOW_NEW};
     const Situation situations[] = {
         {"no document", MenuKind::MainFrame, 0, [] { return true; }, {}},
