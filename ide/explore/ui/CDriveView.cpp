@@ -310,8 +310,8 @@ void CDriveView::OnSelChanged(wxTreeEvent &event)
         ShowNode(*node);
 }
 
-// A click on the node shown tries its listing again when that failed (a server that did not
-// answer or refused the login), as the first click tried it.
+// A click on the node shown lists it again when its rows may be wrong (a server that did not
+// answer, refused the login or went away), as the first click listed it.
 void CDriveView::OnLeftDown(wxMouseEvent &event)
 {
     event.Skip();
@@ -320,7 +320,7 @@ void CDriveView::OnLeftDown(wxMouseEvent &event)
     DriveNode *node = NodeOf(*this, item);
     if (!node || node != m_current ||
         !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)) ||
-        !m_frame->GetFileView()->ListingFailed())
+        !m_frame->GetFileView()->ListingStale())
         return;
     // After the click is done with, so that no wait for the server runs inside it.
     CallAfter([this, item] {

@@ -18,6 +18,7 @@
 #include "files/FileViewRules.h"
 #include "platform/Diag.h"
 #include "platform/PathUtil.h"
+#include "server/SrvConn.h"
 #include "shell/CfgExplore.h"
 #include "shell/CfgRegistry.h"
 #include "shell/ui/CommandTable.h"
@@ -151,6 +152,11 @@ void CFileView::SaveColumnWidths()
     for (int i = 0; i < GetColumnCount(); ++i)
         if (!m_fitted[i])
             Cfg_WriteInt(kColumnsSection, std::to_string(i), GetColumnWidth(i));
+}
+
+bool CFileView::ListingStale() const
+{
+    return m_listingFailed || (DIR_IsRemotePath(m_directory) && !SrvConn::IsAnyActive());
 }
 
 int CFileView::InitList(const std::string &directory)

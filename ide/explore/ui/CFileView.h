@@ -27,8 +27,9 @@ public:
     void ActivateRow(long row);
 
     const std::string &Directory() const { return m_directory; }
-    // The directory could not be listed (the failure was shown).
-    bool ListingFailed() const { return m_listingFailed; }
+    // The rows shown may be wrong: the directory could not be listed (the failure was shown),
+    // or it is on a server and no connection is open any more.
+    bool ListingStale() const;
     // The directory rows now shown, in row order.
     std::vector<const DirEntry *> DirectoryEntries() const;
     // 0 large icons, 1 details, 2 small icons, 3 list.

@@ -556,6 +556,23 @@ TEST_F(ExploreGui, AFailedLoginShowsTheConnectionClosedAndAClickRetries)
     }
 }
 
+// A server that goes away: the status bar shows the connection closed, and a click on the
+// directory shown tries the server again.
+TEST_F(ExploreGui, AServerThatGoesAwayShowsTheConnectionClosedAndAClickRetries)
+{
+    OpenExplorer();
+    ASSERT_EQ(Title(), "Open [localhost://usr/prog]");
+    const std::string port = ServerPort();
+    m_fake.reset();
+    ASSERT_TRUE(RunUntil([] { return !SrvConn::IsAnyActive(); })) << "the light stays on";
+    EXPECT_EQ(CMainFrame::GetKsStatusBar()->PaneText(Slot_Message).utf8_string(),
+              "Connection to localhost:" + port + " closed");
+    m_boxes.shown.clear();
+    ClickNode("localhost://usr/prog", wxTREE_HITTEST_ONITEMLABEL);
+    ASSERT_TRUE(RunUntil([&] { return !m_boxes.shown.empty(); })) << "the click tried nothing";
+    EXPECT_NE(m_boxes.shown[0].find("Connection refused"), std::string::npos) << m_boxes.shown[0];
+}
+
 // Size sorts directories first, then files by size; Name sorts back; the context menu checks
 // the current style and switches it.
 TEST_F(ExploreGui, ColumnClicksSortAndTheContextMenuSwitchesTheStyle)
