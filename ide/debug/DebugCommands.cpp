@@ -157,7 +157,7 @@ void ReadLocation(SrvQueue &queue, DebugLocation &location)
     queue.GetUInt16(location.segment);
     queue.GetUInt16(location.line);
     for (const char *&text : texts)
-        queue.GetString(text);
+        queue.GetProgramText(text);
     location.file = file;
     location.text1 = texts[0];
     location.text2 = texts[1];
