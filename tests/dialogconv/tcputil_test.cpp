@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,38 +11,13 @@
 
 namespace {
 
-// A loopback listener whose port the connects below use.
-class Listener {
-public:
-    Listener()
-    {
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof sa;
-        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
-        EXPECT_EQ(listen(m_fd, 8), 0);
-        getsockname(m_fd, reinterpret_cast<sockaddr *>(&sa), &length);
-        m_port = std::to_string(ntohs(sa.sin_port));
-    }
-    ~Listener() { close(m_fd); }
-    Listener(const Listener &) = delete;
-    Listener &operator=(const Listener &) = delete;
-
-    const std::string &port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    std::string m_port;
-};
-
 // A host of digits and dots is an address or an error of its own; a host that starts with a
 // digit but holds a letter is still a name to look up.
 TEST(TcpConnect, DottedHostsAreAddressesAndNamesStayNames)
 {
     DlgTestEnv env;
-    Listener listener;
+    int port = 0;
+    const int listener = listen_loopback(&port);
     const struct {
         const char *host;
         bool connects;
@@ -62,13 +34,14 @@ TEST(TcpConnect, DottedHostsAreAddressesAndNamesStayNames)
     };
     for (const auto &c : cases) {
         MessageLog log;
-        const int socket = tcp_connect(c.host, listener.port().c_str());
+        const int socket = tcp_connect(c.host, std::to_string(port).c_str());
         EXPECT_EQ(socket >= 0, c.connects) << c.host;
         const std::vector<std::string> expected =
             c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{};
         EXPECT_EQ(log.errors(), expected) << c.host;
         tcp_close(socket);
     }
+    close(listener);
 }
 
 }  // namespace
