@@ -2,6 +2,8 @@
 // halting a run, stops in files found nowhere, variables and damaged replies.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DebugFixture.h"
 
 namespace {
@@ -9,6 +11,23 @@ namespace {
 // Start request answered with a first stop in r.prog, breakpoint list accepted.
 const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
 const std::string kBreakpointsOk = "on 11\nreply i16 0\n";
+
+// A stop at that place, the lookup of its file, and the top level of the variables: I, and
+// the container R whose one child F has that value.
+std::string StopAt(const std::string &file, int segment, int line, bool lookup)
+{
+    return "on 2\nreply i16 0 " + LocationItems(file, segment, line) + "\n" +
+           (lookup ? "on 63\nreply i16 0 str usr/" + file + "\n" : "");
+}
+std::string TopLevel(int value)
+{
+    return "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 0x49 str " + std::to_string(value) +
+           " i16 1 str R i8 0x54 str \"\"\n";
+}
+std::string ChildOfR(const std::string &value)
+{
+    return "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str " + value + "\n";
+}
 
 class DebugCommandsTest : public DebugTest {
 protected:
@@ -157,6 +176,81 @@ TEST_F(DebugCommandsTest, CheckSessionEndsASessionWhoseServerWentAway)
     EXPECT_EQ(DebugQueue, nullptr);
     EXPECT_EQ(m_host->warnings,
               std::vector<std::string>({"The current debug session has been terminated."}));
+}
+
+// A stop in the same file and segment refreshes the tree in place (a changed value is marked,
+// an expanded container is read again); a stop elsewhere empties it first, so the new top level
+// arrives in an empty list.
+TEST_F(DebugCommandsTest, StopInAnotherSegmentOrFileEmptiesTheVariablesBeforeTheRefresh)
+{
+    const struct {
+        const char *what;
+        std::string next_stop;
+        bool kept;
+    } cases[] = {
+        {"same file and segment", StopAt("r.prog", 0, 3, false) + TopLevel(2) + ChildOfR("y"),
+         true},
+        {"another segment", StopAt("r.prog", 1, 3, false) + TopLevel(2), false},
+        {"another file", StopAt("s.prog", 0, 3, true) + TopLevel(2), false},
+    };
+    for (const auto &c : cases) {
+        m_host->docs.clear();
+        m_host->openable = {Remote("usr/r.prog"), Remote("usr/s.prog")};
+        Variables_SetVisible(true);
+        Start(kStart + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + TopLevel(1) + ChildOfR("x") +
+              c.next_stop);
+        ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+        m_windowHost.idle = true;
+        ASSERT_TRUE(Variables_Toggle(Variables_Tree().Rows()[1])) << c.what;
+        m_windowHost.idle = false;
+        const std::string child_read = "op 8 root=7 path=1\n";
+        const int reads_before = Count(Log(), child_read);
+
+        ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << c.what << Captions(m_boxes);
+        std::vector<Variable *> rows = Variables_Tree().Rows();
+        ASSERT_EQ(rows.size(), c.kept ? 3u : 2u) << c.what;
+        EXPECT_EQ(rows[0]->ValueText(), "2") << c.what;
+        EXPECT_EQ(rows[0]->TestFlag(Variable_CHANGED), c.kept) << c.what;
+        EXPECT_EQ(rows[1]->TestFlag(Variable_EXPANDED), c.kept) << c.what;
+        EXPECT_EQ(Count(Log(), child_read) - reads_before, c.kept ? 1 : 0) << c.what << Log();
+        Debug_EndSession();
+    }
+}
+
+// However the session ends, the variables and calls of its last stop go with it.
+TEST_F(DebugCommandsTest, EndedSessionTakesTheVariablesAndTheCallStackAlong)
+{
+    const struct {
+        const char *what;
+        std::string after_stop;
+        std::function<void()> end;
+    } cases[] = {
+        {"the server goes away", "on 2\nclose\n",
+         [] {
+             EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_Run));
+             EXPECT_FALSE(Debug_CheckSession());
+         }},
+        {"the user stops it", "", [] { Debug_EndSession(); }},
+    };
+    const std::string stack =
+        "on 5\nreply i16 0 i16 1 " + LocationItems("r.prog", 0, 2, "SUB", "", "r") + "\n";
+    for (const auto &c : cases) {
+        m_host->docs.clear();
+        m_host->openable = {Remote("usr/r.prog")};
+        Variables_SetVisible(true);
+        Callstack_Activate();
+        Start(kStart + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + stack + TopLevel(1) +
+              c.after_stop);
+        ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << c.what << Captions(m_boxes);
+        ASSERT_EQ(Variables_Tree().Rows().size(), 2u) << c.what;
+        ASSERT_EQ(CallstackText(), "r: SUB") << c.what;
+
+        c.end();
+        EXPECT_EQ(DebugQueue, nullptr) << c.what;
+        EXPECT_TRUE(Variables_IsEmpty()) << c.what;
+        EXPECT_EQ(Variables_Note(), "") << c.what;
+        EXPECT_EQ(CallstackText(), "") << c.what;
+    }
 }
 
 }  // namespace
