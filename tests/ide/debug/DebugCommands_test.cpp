@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "DebugFixture.h"
+#include "platform/Diag.h"
 
 namespace {
 
@@ -250,6 +251,47 @@ TEST_F(DebugCommandsTest, EndedSessionTakesTheVariablesAndTheCallStackAlong)
         EXPECT_TRUE(Variables_IsEmpty()) << c.what;
         EXPECT_EQ(Variables_Note(), "") << c.what;
         EXPECT_EQ(CallstackText(), "") << c.what;
+    }
+}
+
+// A stop that cannot be shown fails the command with no box beyond what the failure itself
+// showed; the trace says why.
+TEST_F(DebugCommandsTest, StopThatCannotBeShownIsExplainedInTheTrace)
+{
+    const struct {
+        const char *what;
+        bool has_segments;
+        std::string lookup;
+        const char *captions;
+        const char *reason;
+    } cases[] = {
+        {"segment the program does not have", false, "", "",
+         "file=\"r.prog\", segment=4, line=2 not shown: the program has no such segment"},
+        {"server gone during the lookup", true, "on 63\nclose\n", "General Failure;",
+         "file=\"r.prog\", segment=4, line=2 not shown: its file could not be looked up on the "
+         "server"},
+    };
+    const std::string path = m_root + "/trace.log";
+    for (const auto &c : cases) {
+        m_host->docs.clear();
+        if (c.lookup.empty()) {
+            auto doc = std::make_unique<TestDoc>(Remote("usr/r.prog"));
+            doc->debug_name = "r.prog";
+            doc->has_segments = c.has_segments;
+            m_host->docs.push_back(std::move(doc));
+        }
+        Start(kStart + kBreakpointsOk + StopAt("r.prog", 4, 2, false) + c.lookup);
+        m_boxes.shown.clear();
+        std::FILE *trace = std::fopen(path.c_str(), "w");
+        Diag_Init("Q1", trace);
+        EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_StepInto)) << c.what;
+        Diag_Init("", nullptr);  // closes the trace file
+        EXPECT_EQ(Captions(m_boxes), c.captions) << c.what;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(c.reason), std::string::npos) << c.what << "\n" << text.str();
+        Debug_EndSession();
     }
 }
 
