@@ -86,16 +86,17 @@ TEST_F(DebugCommandsTest, HaltDuringARunCompletesTheRun)
         << Log();
 }
 
+// The runtime's file name goes back as the stop report gave it, whatever its bytes.
 TEST_F(DebugCommandsTest, StopInAFileFoundNowhereOpensTheRuntimeCopy)
 {
-    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 3) +
+    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x\xC5.prog", 0, 3) +
           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 0 obj \"10 PRINT 1\"\n");
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
     ASSERT_EQ(m_host->docs.size(), 1u);
     EXPECT_EQ(m_host->docs[0]->text, "10 PRINT 1");
-    EXPECT_EQ(m_host->docs[0]->debug_name, "x.prog");
+    EXPECT_EQ(m_host->docs[0]->debug_name, "x\xC5.prog");
     EXPECT_EQ(m_host->docs[0]->exec_line, "0:3");
-    EXPECT_NE(Log().find("op 6 name=x.prog\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("op 6 name=x\xC5.prog\n"), std::string::npos) << Log();
 }
 
 TEST_F(DebugCommandsTest, WhenEvenTheCopyFailsTheCallStackShowsTheStopAndNoLookupRepeats)
@@ -293,6 +294,52 @@ TEST_F(DebugCommandsTest, StopThatCannotBeShownIsExplainedInTheTrace)
         EXPECT_NE(text.str().find(c.reason), std::string::npos) << c.what << "\n" << text.str();
         Debug_EndSession();
     }
+}
+
+// e-acute on every way a debug session's texts travel: names, paths and messages are the
+// IDE's UTF-8, in ISO 8859-1 (the set the connection declared) on the wire until the session
+// has started and in QX Roman-8 (0xC5) after; the program's own texts (output, variables) are
+// ISO 8859-1 in the IDE; runtime file names pass as they are.
+TEST_F(DebugCommandsTest, EachTextTravelsInTheSetOfItsKind)
+{
+    m_host->breakpoints.Add(Remote("usr/caf\u00e9.prog"), 0, 3);
+    m_host->openable = {Remote("usr/caf\u00e9.prog")};
+    Variables_SetVisible(true);
+    DebugINFO session;
+    session.startDirectory = "/home/caf\u00e9";
+    RemoteSession(kStart + "on 64\nreply i16 0 str \"rc\xE9\"\n" + kBreakpointsOk +
+                      "on 2\nreply i16 1 str \"out \xC5\" i8 0\nreply i16 0 " +
+                      LocationItems("rc\xE9", 0, 2) +
+                      "\non 63\nreply i16 0 str \"usr/caf\xE9.prog\"\n"
+                      "on 8\nreply i16 0 i32 7 i16 1 i16 0 str \"N\xC5\" i8 0x58 str \"v\xC5\"\n"
+                      "on 2\nreply i16 2 str \"fail \xC5\"\n",
+                  session);
+    ASSERT_NE(Debug_StartSession(this, false), nullptr) << Captions(m_boxes);
+    ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
+    EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_StepInto));
+    const std::vector<Variable *> rows = Variables_Tree().Rows();
+    const std::string log = Log();
+    auto logged = [&log](const std::string &line) {
+        return log.find(line) != std::string::npos ? "logged" : log;
+    };
+    const struct {
+        const char *what;
+        std::string seen;
+        std::string expected;
+    } cases[] = {
+        {"start directory", logged("op 51 dir=/home/caf\xE9 "), "logged"},
+        {"path looked up", logged("op 64 path=usr/caf\xE9.prog\n"), "logged"},
+        {"runtime name", logged("op 11 n=1 rc\xE9:0:3\n"), "logged"},
+        {"runtime name asked for", logged("op 63 name=rc\xE9\n"), "logged"},
+        {"path found", m_host->opened.empty() ? "" : m_host->opened[0],
+         Remote("usr/caf\u00e9.prog")},
+        {"output", m_host->output.empty() ? "" : m_host->output[0], "out \xE9"},
+        {"variable", rows.empty() ? "" : rows[0]->Name() + "=" + rows[0]->ValueText(),
+         "N\xE9=v\xE9"},
+        {"runtime message", m_boxes.shown.empty() ? "" : m_boxes.shown.back().text, "fail \u00e9"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.seen, c.expected) << c.what;
 }
 
 }  // namespace
