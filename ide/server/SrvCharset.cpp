@@ -20,6 +20,8 @@ constexpr NamedSet kNamedSets[] = {
 };
 
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+// The smallest code point a sequence of that many bytes may carry (fewer bytes would do).
+constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
 
 // The code point of the UTF-8 sequence at text[at], and its length; kNoCharacter for a
 // sequence that is cut short, overlong, a surrogate or beyond U+10FFFF.
@@ -39,8 +41,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t at, std::size_t &lengt
             return kNoCharacter;
         code = code << 6 | (next & 0x3F);
     }
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[need] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    if (code < kSmallestOfLength[need] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return kNoCharacter;
     length = need;
     return code;
