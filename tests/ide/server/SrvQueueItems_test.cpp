@@ -157,7 +157,7 @@ const char *GetTextItem(SrvQueue &queue, TextItem item)
 TEST(SrvQueueItems, TextsTravelInTheWireSetBothWays)
 {
     for (const TextItemCase &c : kTextItems) {
-        const unsigned convert = c.roman8 ? SrvQueue_CONVERT : 0;
+        const unsigned convert = c.roman8 ? static_cast<unsigned>(SrvQueue_CONVERT) : 0U;
         SrvQueue request(nullptr);
         request.flags |= convert;
         PutTextItem(request, c.item, c.text);
@@ -194,7 +194,7 @@ TEST(SrvQueueItems, TextTheWireSetCannotCarryIsRefusedByName)
     for (const auto &c : cases) {
         MsgBoxCapture boxes;
         SrvQueue queue(nullptr);
-        queue.flags |= c.roman8 ? SrvQueue_CONVERT : 0;
+        queue.flags |= c.roman8 ? static_cast<unsigned>(SrvQueue_CONVERT) : 0U;
         queue.PutInt16(SrvOp_WRITE_FILE);
         EXPECT_THROW(queue.PutString(c.text.c_str()), UserException) << c.what;
         EXPECT_EQ(queue.SendLength(), 2u) << c.what << ": nothing of the text is written";
