@@ -105,8 +105,23 @@ int close_failed(int fd)
     return -1;
 }
 
+// A text of digits and dots alone is an address or nothing: no host is named that way.
+bool dotted_only(const char *host)
+{
+    return *host && std::strspn(host, "0123456789.") == std::strlen(host);
+}
+
 bool host_address(const char *host, std::uint32_t *addr)
 {
+    if (dotted_only(host)) {
+        in_addr numeric{};
+        if (inet_aton(host, &numeric) == 0) {
+            drv_message(0, "%s: Invalid IP address.", host);
+            return false;
+        }
+        *addr = ntohl(numeric.s_addr);
+        return true;
+    }
     const std::vector<std::uint32_t> found = tcp_host_addresses(host);
     if (found.empty()) {
         drv_message(0, "Unable to resolve host name %s", host);

@@ -157,7 +157,7 @@ void ReadLocation(SrvQueue &queue, DebugLocation &location)
     queue.GetUInt16(location.segment);
     queue.GetUInt16(location.line);
     for (const char *&text : texts)
-        queue.GetString(text);
+        queue.GetProgramText(text);
     location.file = file;
     location.text1 = texts[0];
     location.text2 = texts[1];
@@ -172,6 +172,15 @@ bool RefreshVariables()
         return Variables_ReadTopLevel();
     Variables_MarkOutdated();
     return true;
+}
+
+// A stop that cannot be shown leaves no box of its own (the failures that have one showed
+// it); the trace says why, for whoever wonders where the stop went.
+bool NotShown(const DebugLocation &location, const char *reason)
+{
+    Diag_Trace('Q', 1, "Debug_ShowLocation() file=\"%s\", segment=%u, line=%u not shown: %s",
+               location.file.c_str(), location.segment, location.line, reason);
+    return false;
 }
 
 bool ShowStop()
@@ -308,7 +317,7 @@ bool Debug_ShowLocation(const DebugLocation &location, bool stop, bool from_list
     if (!doc && g_remembered.unresolved_file != location.file) {
         g_remembered.unresolved_file.reset();
         if (!FindDocument(location.file, doc))
-            return false;
+            return NotShown(location, "its file could not be looked up on the server");
     }
     const bool file_changed = g_remembered.shown_file != location.file;
     const bool segment_changed = g_remembered.shown_segment != location.segment;
@@ -319,8 +328,10 @@ bool Debug_ShowLocation(const DebugLocation &location, bool stop, bool from_list
     if (doc) {
         g_remembered.unresolved_file.reset();
         if (!doc->GoToLocation(location.segment, location.line, stop, file_changed || from_list))
-            return false;
+            return NotShown(location, "the program has no such segment");
     } else {
+        Diag_Trace('Q', 2, "Debug_ShowLocation() no program holds \"%s\": the call stack shows it",
+                   location.file.c_str());
         g_remembered.unresolved_file = location.file;
         if (stop)
             Callstack_Show(true);

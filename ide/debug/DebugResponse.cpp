@@ -15,7 +15,7 @@ void ReadOutput(SrvQueue &queue, DebugOutputSink &output)
     std::uint8_t more = 0;
     do {
         const char *text = nullptr;
-        queue.GetString(text);
+        queue.GetProgramText(text);
         queue.GetByte(more);
         output.QueueDebugText(text);
     } while (more != 0);

@@ -355,9 +355,12 @@ void Debug_DeleteQueue()
     delete std::exchange(DebugQueue, nullptr);
 }
 
+// The variables and calls of the last stop belong to a program that no longer runs.
 void Debug_EndSession()
 {
     Debug_DeleteQueue();
+    Variables_Clear();
+    Callstack_Clear();
     Debug_Host().ClearExecLineAll();
     Debug_Host().BringMainWindowToFront();
 }

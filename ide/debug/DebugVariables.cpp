@@ -59,9 +59,9 @@ std::unique_ptr<Variable> Debug_GetElement(SrvQueue &queue, std::int32_t root_ha
     const char *name = nullptr;
     const char *value = nullptr;
     queue.GetUInt16(index);
-    queue.GetString(name);
+    queue.GetProgramText(name);
     queue.GetByte(type);
-    queue.GetString(value);
+    queue.GetProgramText(value);
     std::unique_ptr<Variable> var = Variable::Make(type, name, value);
     if (!var)
         queue.DecodeFailure("Element Type", at);
@@ -107,7 +107,7 @@ bool Debug_Cmd_SET_ELEMENT(Variable *element)
         queue.Reset();
         queue.PutInt16(SrvOp_SET_ELEMENT);
         Debug_PutElementPath(queue, element);
-        queue.PutString(element->ValueText().c_str());
+        queue.PutProgramText(element->ValueText().c_str());
         queue.Go();
         Debug_Response(DebugQueue, Debug_Host());
         return true;

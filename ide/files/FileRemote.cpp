@@ -260,7 +260,8 @@ std::unique_ptr<FileReader> FileReader::OpenDebug(SrvQueue &queue, const std::st
     try {
         queue.Reset();
         queue.PutInt16(SrvOp_READ_DEBUG_FILE);
-        queue.PutString(name.c_str());
+        // The name is the runtime's own, as its stop report gave it: it goes back unchanged.
+        queue.PutStringRaw(name.c_str());
         if (!StatusOk(queue, "Debug file could not be opened:\n", "Open File [5]"))
             return nullptr;
         unsigned char *data = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/SrvCharset.h"
 #include "server/SrvEventSource.h"
 #include "server/SrvFrame.h"
 
@@ -105,6 +106,8 @@ public:
     int socket = -1;
     int timeout = 0;
     unsigned flags = 0;
+    // What the strings of its transactions travel in: the set declared at start-up.
+    SrvCharset charset = SrvCharset::Latin1;
 
 private:
     struct PendingFrame {

@@ -55,8 +55,9 @@ bool LoginSteps(SrvQueue &queue, const SrvConn &conn)
     SrvLogin_WriteStartup(queue);
     if (!Exchange(queue, 1, name))
         return false;
+    // The challenge is the cipher's key text: its bytes count, not the letters they spell.
     const char *challenge = nullptr;
-    queue.GetString(challenge);
+    queue.GetStringRaw(challenge);
     int table = Pswd_KeyTableStatus();
     if (table != PWCRYPT_TABLE_OK) {
         Diag_GeneralFailure("Unable to establish connection [3]:\n%s\n%s",
@@ -78,6 +79,8 @@ bool LoginSteps(SrvQueue &queue, const SrvConn &conn)
 bool SrvConn::StartupTransaction()
 {
     std::uint32_t ids = next_id;
+    // The strings of this connection travel in the set the start-up declares.
+    charset = *SrvCharset_Named(kClientCharset);
     flags |= SrvConn_SYNC;
     bool ok = false;
     try {

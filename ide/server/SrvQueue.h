@@ -6,8 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "server/SrvCharset.h"
 
 class SrvConn;
 
@@ -19,7 +23,7 @@ enum SrvQueueFlags : unsigned {
     SrvQueue_RECV_WAIT = 0x10,     // waiting for a reply
     SrvQueue_STARTUP = 0x20,       // the reply belongs to the start-up exchange
     SrvQueue_OUTPUT_SHOWN = 0x40,  // the debugger has shown the output window
-    SrvQueue_CONVERT = 0x80,       // strings travel in QX Roman-8
+    SrvQueue_CONVERT = 0x80,       // strings travel in QX Roman-8 (a debug session's)
 };
 
 // Operation codes: the first item of every request but the start-up request.
@@ -66,11 +70,18 @@ public:
     // Turns the request written so far into a readable reply (local buffers only).
     void Loopback();
 
-    // Item writers.
+    // The character set the strings of this transaction travel in.
+    SrvCharset WireCharset() const;
+
+    // Item writers. A String is a UTF-8 text (a name, a path, a pattern); one that the wire
+    // set cannot carry is refused with a message naming it. A program text (a value, a line
+    // of output) is in ISO 8859-1, as the editor keeps the program's texts. A StringRaw goes
+    // out as it is.
     void PutByte(std::uint8_t val);
     void PutInt16(std::int16_t val);
     void PutInt32(std::int32_t val);
     void PutString(const char *text);
+    void PutProgramText(const char *text);
     void PutStringRaw(const char *text);
     // n bytes for the caller to fill; valid until the next writer call.
     unsigned char *PutObject(std::size_t n);
@@ -83,8 +94,10 @@ public:
     void GetInt16(std::int16_t &val);
     void GetUInt16(std::uint16_t &val);
     void GetInt32(std::int32_t &val);
-    // The text points into the reply.
+    // The texts live as long as the reply. A String comes back as UTF-8, a program text in
+    // ISO 8859-1, a StringRaw as it came.
     void GetString(const char *&val);
+    void GetProgramText(const char *&val);
     void GetStringRaw(const char *&val);
     // The object's bytes point into the reply; size excludes the trailing byte.
     void GetObject(unsigned char *&data, std::uint32_t &size);
@@ -113,15 +126,16 @@ private:
     static constexpr std::size_t kNoContainer = SIZE_MAX;
 
     unsigned char *Append(std::size_t n);
-    void PutText(const char *text, bool convert);
+    void PutText(std::string_view text);
     const unsigned char *Take(std::size_t n, const char *label);
-    void GetText(const char *&val, bool convert);
+    char *GetText(std::uint32_t &length);
     void Fail(const char *context_text);
 
     std::vector<unsigned char> m_send;  // length slot, then the payload
     std::vector<unsigned char> m_recv;
     std::uint32_t m_recvSize = 0;
     std::uint32_t m_readPos = 0;
+    std::deque<std::string> m_decoded;  // texts of the reply that did not stay as they came
     std::size_t m_containerSlot = kNoContainer;
     std::uint32_t m_containerLen = 0;
 };

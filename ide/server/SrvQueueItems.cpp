@@ -1,10 +1,12 @@
 // The items of a payload: big-endian integers, counted strings, objects and containers.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/Diag.h"
 #include "platform/SysUtil.h"
 #include "platform/UserException.h"
+#include "server/SrvConn.h"
 #include "server/SrvQueue.h"
 
 namespace {
@@ -70,33 +72,55 @@ void SrvQueue::PutInt32(std::int32_t val)
     StoreBigEndian(Append(4), static_cast<std::uint32_t>(val), 4);
 }
 
-void SrvQueue::PutText(const char *text, bool convert)
+SrvCharset SrvQueue::WireCharset() const
 {
-    KS_ASSERT(text);
-    std::size_t length = std::strlen(text);
+    if (flags & SrvQueue_CONVERT)
+        return SrvCharset::Roman8;
+    return conn_link ? conn_link->charset : SrvCharset::Latin1;
+}
+
+void SrvQueue::PutText(std::string_view text)
+{
     bool counted = m_containerSlot == kNoContainer;
-    if (counted && length > kMaxStringText) {
-        Diag_GeneralFailure("Unable to send a text of %zu bytes:\nThe limit is %zu bytes.", length,
-                            kMaxStringText);
+    if (counted && text.size() > kMaxStringText) {
+        Diag_GeneralFailure("Unable to send a text of %zu bytes:\nThe limit is %zu bytes.",
+                            text.size(), kMaxStringText);
         throw UserException();
     }
     if (counted)
-        PutInt16(static_cast<std::int16_t>(length + 1));
-    std::size_t stored = counted ? length + 1 : length;
-    auto *out = reinterpret_cast<char *>(Append(stored));
-    std::memcpy(out, text, stored);
-    if (convert)
-        Sys_ConvertCharset(kIso8859, kRoman8, out, stored);
+        PutInt16(static_cast<std::int16_t>(text.size() + 1));
+    auto *out = reinterpret_cast<char *>(Append(counted ? text.size() + 1 : text.size()));
+    std::memcpy(out, text.data(), text.size());
+    if (counted)
+        out[text.size()] = '\0';
 }
 
 void SrvQueue::PutString(const char *text)
 {
-    PutText(text, (flags & SrvQueue_CONVERT) != 0);
+    KS_ASSERT(text);
+    std::string wire;
+    std::string why;
+    if (!SrvCharset_Encode(WireCharset(), text, wire, why)) {
+        Diag_GeneralFailure("The text \"%s\" cannot be sent to the server:\n%s",
+                            SrvCharset_Printable(text).c_str(), why.c_str());
+        throw UserException();
+    }
+    PutText(wire);
+}
+
+void SrvQueue::PutProgramText(const char *text)
+{
+    KS_ASSERT(text);
+    std::string wire = text;
+    if (flags & SrvQueue_CONVERT)
+        Sys_ConvertCharset(kIso8859, kRoman8, wire.data(), wire.size());
+    PutText(wire);
 }
 
 void SrvQueue::PutStringRaw(const char *text)
 {
-    PutText(text, false);
+    KS_ASSERT(text);
+    PutText(text);
 }
 
 unsigned char *SrvQueue::PutObject(std::size_t n)
@@ -175,29 +199,47 @@ void SrvQueue::GetInt32(std::int32_t &val)
 }
 
 // A string must hold at least its NUL, and end in it, so that the text never runs on.
-void SrvQueue::GetText(const char *&val, bool convert)
+char *SrvQueue::GetText(std::uint32_t &length)
 {
     std::uint32_t start = m_readPos;
-    std::uint32_t length = LoadBigEndian(Take(2, "String"), 2);
+    length = LoadBigEndian(Take(2, "String"), 2);
     if (length == 0 || length > m_recvSize - m_readPos || m_recv[m_readPos + length - 1] != 0) {
         m_readPos = start;
         DecodeFailure("String", start);
     }
     auto *text = reinterpret_cast<char *>(m_recv.data() + m_readPos);
     m_readPos += length;
-    if (convert)
+    return text;
+}
+
+// ASCII reads the same in every set the wire uses, so such a text stays where it is.
+void SrvQueue::GetString(const char *&val)
+{
+    std::uint32_t length = 0;
+    const char *text = GetText(length);
+    std::string_view wire(text);
+    bool ascii = std::all_of(wire.begin(), wire.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        val = text;
+        return;
+    }
+    val = m_decoded.emplace_back(SrvCharset_Decode(WireCharset(), wire)).c_str();
+}
+
+void SrvQueue::GetProgramText(const char *&val)
+{
+    std::uint32_t length = 0;
+    char *text = GetText(length);
+    if (flags & SrvQueue_CONVERT)
         Sys_ConvertCharset(kRoman8, kIso8859, text, length);
     val = text;
 }
 
-void SrvQueue::GetString(const char *&val)
-{
-    GetText(val, (flags & SrvQueue_CONVERT) != 0);
-}
-
 void SrvQueue::GetStringRaw(const char *&val)
 {
-    GetText(val, false);
+    std::uint32_t length = 0;
+    val = GetText(length);
 }
 
 void SrvQueue::GetObject(unsigned char *&data, std::uint32_t &size)
@@ -226,6 +268,7 @@ void SrvQueue::Loopback()
 
 void SrvQueue::TakeReply(std::vector<unsigned char> payload, std::uint32_t size)
 {
+    m_decoded.clear();
     m_recv = std::move(payload);
     m_recvSize = size;
     m_readPos = 0;
@@ -254,6 +297,7 @@ void SrvQueue::ResetSend()
 
 void SrvQueue::ResetRecv()
 {
+    m_decoded.clear();
     m_recv = {};
     m_recvSize = 0;
     m_readPos = 0;

@@ -226,6 +226,25 @@ TEST_F(DialogConvCli, FailuresExit1WithTheirMessage)
     }
 }
 
+// A driver host of digits and dots alone that is no address is said to be one; a host that
+// starts with a digit but holds a letter is looked up as a name.
+TEST_F(DialogConvCli, ADottedHostThatIsNoAddressIsSaidToBeInvalid)
+{
+    const struct {
+        const char *driver;
+        const char *message;
+    } cases[] = {
+        {"999.0.0.1:8011", "dialogconv: 999.0.0.1: Invalid IP address.\n"},
+        {"1.2.3.4.5:8011", "dialogconv: 1.2.3.4.5: Invalid IP address.\n"},
+        {"1host.invalid:8011", "dialogconv: Unable to resolve host name 1host.invalid\n"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun result = convert(c.driver);
+        EXPECT_EQ(result.exit_code, 1) << c.driver;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.driver << "\n" << result.err;
+    }
+}
+
 TEST_F(DialogConvCli, AFailedDescriptionDeletesItsObjects)
 {
     m_env.write_file("b.dlg", "window A {\n}\nwindow B {\n}\n.x = 1\n");

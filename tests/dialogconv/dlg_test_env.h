@@ -77,3 +77,6 @@ struct ReplyBytes {
         return bytes;
     }
 };
+
+// A listening socket on the loopback address, and its port.
+int listen_loopback(int *port);

@@ -80,21 +80,6 @@ TEST(DrvLocate, RejectsBadDrivers)
     }
 }
 
-// A listening socket on the loopback address and its port.
-int listen_loopback(int *port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof sa;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
-    EXPECT_EQ(listen(fd, 1), 0);
-    getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &length);
-    *port = ntohs(sa.sin_port);
-    return fd;
-}
-
 // Connects to a one-shot server that answers the greeting with the bytes given, and returns
 // the client's socket (or -1) and the greeting it sent.
 int connect_with_answer(const std::string &answer, std::string *hello)

@@ -2,7 +2,9 @@
 // against the fake runtime server, and their error boxes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PeerFixture.h"
@@ -155,6 +157,93 @@ TEST_F(FileRemoteTest, ServerNameIsMatchedWithoutCaseAndKeysThePassword)
     std::uint32_t size = 0;
     reader->GetData(data, size);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(data), size), "text");
+}
+
+// A server holding names in the set the connection declared (ISO 8859-1): every way a name
+// travels sends e-acute as the byte E9 and gives it back as the IDE's UTF-8; file contents
+// stay bytes. Each case names what it does, its result and the request the server logged.
+TEST_F(FileRemoteTest, NamesTravelInTheDeclaredCharacterSetEveryWay)
+{
+    const std::string dir = "usr/caf\xE9";
+    std::filesystem::create_directories(m_fake->Root() + "/" + dir);
+    std::filesystem::create_directories(m_fake->Root() + "/d\xE4ta");
+    std::ofstream(m_fake->Root() + "/" + dir + "/notes \xE9 1.txt") << "10 PRINT \"\xE9\"\n";
+    std::ofstream(m_fake->Root() + "/" + dir + "/plain.txt") << "x";
+    const std::string listed = "localhost://usr/caf\u00e9";
+    const std::string remote = listed + "/";
+    auto joined = [](const std::vector<std::string> &names) {
+        std::string all;
+        for (const std::string &name : names)
+            all += name + "|";
+        return all;
+    };
+    auto content = [](std::unique_ptr<FileReader> reader) {
+        if (!reader)
+            return std::string("<none>");
+        unsigned char *data = nullptr;
+        std::uint32_t size = 0;
+        reader->GetData(data, size);
+        return std::string(reinterpret_cast<char *>(data), size);
+    };
+    auto save = [](const std::string &path, const char *line) {
+        std::unique_ptr<FileWriter> writer = FileWriter::Open(path, &kContext);
+        if (!writer)
+            return false;
+        writer->WriteLine(line, std::strlen(line));
+        writer->Commit();
+        return true;
+    };
+    auto last_box = [this] { return m_boxes.shown.empty() ? "" : m_boxes.shown.back().text; };
+    const struct {
+        const char *what;
+        std::function<std::string()> run;
+        std::string result;
+        std::string logged;
+    } cases[] = {
+        {"listing", [&] { return joined(Names(listed, "", 0)); }, "notes \u00e9 1.txt|plain.txt|",
+         "op 61 path=" + dir + " pattern= mode=0\n"},
+        {"pattern", [&] { return joined(Names(listed, "*\u00e9*", DirListMode_Files)); },
+         "notes \u00e9 1.txt|", "op 61 path=" + dir + " pattern=*\xE9* mode=1\n"},
+        {"server roots", [&] { return joined(Names("localhost://", "", 0)); },
+         "d\u00e4ta=[d\u00e4ta]|usr=[usr]|", "op 60\n"},
+        {"open",
+         [&] { return content(FileReader::Open(remote + "notes \u00e9 1.txt", &kContext)); },
+         "10 PRINT \"\xE9\"\n", "op 70 path=" + dir + "/notes \xE9 1.txt\n"},
+        {"exists",
+         [&] { return DIR_FileExists(remote + "notes \u00e9 1.txt", &kContext) ? "yes" : "no"; },
+         "yes", "pattern=notes \xE9 1.txt mode=1\n"},
+        {"save over",
+         [&] {
+             save(remote + "notes \u00e9 1.txt", "20 END");
+             return ServedFile(dir + "/notes \xE9 1.txt");
+         },
+         "20 END\n", "op 71 path=" + dir + "/notes \xE9 1.txt flag=0"},
+        {"create",
+         [&] {
+             const bool before = DIR_FileExists(remote + "copy \u00e9.PROG", &kContext);
+             save(remote + "copy \u00e9.PROG", "10 END");
+             return std::string(before ? "existed " : "") + ServedFile(dir + "/copy \xE9.PROG");
+         },
+         "10 END\n", "op 71 path=" + dir + "/copy \xE9.PROG flag=0"},
+        {"server message",
+         [&] {
+             FileReader::Open(remote + "gone \u00e9.txt", &kContext);
+             return last_box().substr(0, last_box().find(": No such"));
+         },
+         "File \"localhost://usr/caf\u00e9/gone \u00e9.txt\" could not be opened:\n"
+         "Cannot open usr/caf\u00e9/gone \u00e9.txt",
+         "op 70 path=" + dir + "/gone \xE9.txt\n"},
+        {"name outside the set",
+         [&] { return save(remote + "copy \u20ac.PROG", "1") ? "saved" : last_box(); },
+         "The text \"usr/caf\u00e9/copy \u20ac.PROG\" cannot be sent to the server:\nThe "
+         "character \"\u20ac\" (U+20AC) has no code in the character set ISO8859/1.",
+         "connect\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.run(), c.result) << c.what;
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << c.what << "\n" << Log();
+    }
+    EXPECT_EQ(Count(Log(), "op 71 "), 2) << "the name outside the set never reached the server";
 }
 
 TEST_F(FileRemoteTest, UnconfiguredServerIsReported)

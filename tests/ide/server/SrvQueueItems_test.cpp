@@ -109,24 +109,101 @@ TEST(SrvQueueItems, ListingRequestForUsr)
                             0x00, 0x01, 0x00, 0x00, 0x00}));
 }
 
-// e-acute is 0xE9 in ISO 8859-1 and 0xC5 in QX Roman-8.
-TEST(SrvQueueItems, ConvertedStringsTravelInRoman8AndRawOnesUnchanged)
-{
-    SrvQueue queue(nullptr);
-    queue.flags |= SrvQueue_CONVERT;
-    queue.PutString("\xE9");
-    queue.PutStringRaw("\xE9");
-    EXPECT_EQ(Payload(queue), (Bytes{0, 2, 0xC5, 0, 0, 2, 0xE9, 0}));
+// e-acute is U+00E9 (UTF-8 C3 A9), 0xE9 in ISO 8859-1 and 0xC5 in QX Roman-8. A String is
+// the IDE's UTF-8 text, a program text the editor's ISO 8859-1, a StringRaw never changes.
+enum class TextItem { String, Program, Raw };
 
-    SrvQueue reply(nullptr);
-    LoadReply(reply, Bytes{0, 2, 0xC5, 0, 0, 2, 0xC5, 0});
-    reply.flags |= SrvQueue_CONVERT;
-    const char *converted = nullptr;
-    const char *raw = nullptr;
-    reply.GetString(converted);
-    reply.GetStringRaw(raw);
-    EXPECT_STREQ(converted, "\xE9");
-    EXPECT_STREQ(raw, "\xC5");
+struct TextItemCase {
+    const char *what;
+    TextItem item;
+    bool roman8;  // a debug transaction whose session has started
+    std::string text;
+    Bytes wire;
+};
+
+const TextItemCase kTextItems[] = {
+    {"name, ISO 8859-1",
+     TextItem::String,
+     false,
+     "notes \u00e9 1.txt",
+     {0, 14, 'n', 'o', 't', 'e', 's', ' ', 0xE9, ' ', '1', '.', 't', 'x', 't', 0}},
+    {"name, Roman-8", TextItem::String, true, "\u00e9\u00ff", {0, 3, 0xC5, 0xEF, 0}},
+    {"ASCII name", TextItem::String, true, "a b", {0, 4, 'a', ' ', 'b', 0}},
+    {"program text, ISO 8859-1", TextItem::Program, false, "\xE9", {0, 2, 0xE9, 0}},
+    {"program text, Roman-8", TextItem::Program, true, "\xE9", {0, 2, 0xC5, 0}},
+    {"raw, Roman-8 session", TextItem::Raw, true, "\xE9", {0, 2, 0xE9, 0}},
+};
+
+void PutTextItem(SrvQueue &queue, TextItem item, const std::string &text)
+{
+    switch (item) {
+    case TextItem::String: queue.PutString(text.c_str()); break;
+    case TextItem::Program: queue.PutProgramText(text.c_str()); break;
+    case TextItem::Raw: queue.PutStringRaw(text.c_str()); break;
+    }
+}
+
+const char *GetTextItem(SrvQueue &queue, TextItem item)
+{
+    const char *text = nullptr;
+    switch (item) {
+    case TextItem::String: queue.GetString(text); break;
+    case TextItem::Program: queue.GetProgramText(text); break;
+    case TextItem::Raw: queue.GetStringRaw(text); break;
+    }
+    return text;
+}
+
+TEST(SrvQueueItems, TextsTravelInTheWireSetBothWays)
+{
+    for (const TextItemCase &c : kTextItems) {
+        const unsigned convert = c.roman8 ? static_cast<unsigned>(SrvQueue_CONVERT) : 0U;
+        SrvQueue request(nullptr);
+        request.flags |= convert;
+        PutTextItem(request, c.item, c.text);
+        EXPECT_EQ(Payload(request), c.wire) << c.what;
+
+        // Twice in one reply: the first text must outlive the reading of the second.
+        SrvQueue reply(nullptr);
+        Bytes twice = c.wire;
+        twice.insert(twice.end(), c.wire.begin(), c.wire.end());
+        LoadReply(reply, twice);
+        reply.flags |= convert;
+        const char *first = GetTextItem(reply, c.item);
+        const char *second = GetTextItem(reply, c.item);
+        EXPECT_EQ(first, c.text) << c.what;
+        EXPECT_EQ(second, c.text) << c.what;
+    }
+}
+
+TEST(SrvQueueItems, TextTheWireSetCannotCarryIsRefusedByName)
+{
+    const struct {
+        const char *what;
+        bool roman8;
+        std::string text;
+        const char *named;  // as the message can show it
+        const char *reason;
+    } cases[] = {
+        {"euro sign", false, "copy \u20ac.PROG", "copy \u20ac.PROG",
+         "\"\u20ac\" (U+20AC) has no code in the character set ISO8859/1."},
+        {"copyright sign in Roman-8", true, "\u00a9 1999", "\u00a9 1999",
+         "\"\u00a9\" (U+00A9) has no code in the character set QX Roman-8."},
+        {"no UTF-8", false, "copy \xE9.PROG", "copy \u00e9.PROG", "It is no valid UTF-8 text."},
+    };
+    for (const auto &c : cases) {
+        MsgBoxCapture boxes;
+        SrvQueue queue(nullptr);
+        queue.flags |= c.roman8 ? static_cast<unsigned>(SrvQueue_CONVERT) : 0U;
+        queue.PutInt16(SrvOp_WRITE_FILE);
+        EXPECT_THROW(queue.PutString(c.text.c_str()), UserException) << c.what;
+        EXPECT_EQ(queue.SendLength(), 2u) << c.what << ": nothing of the text is written";
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        const std::string &message = boxes.shown[0].text;
+        EXPECT_NE(message.find("The text \"" + std::string(c.named) + "\""), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
 }
 
 TEST(SrvQueueItems, ReadersTakeWhatWritersWrote)

@@ -501,6 +501,23 @@ TEST_F(ExploreGui, ADocumentsSaveAsRunsTheExplorerWithItsProposedName)
         << "named after the file, in the mode chosen in the explorer";
 }
 
+// The server keeps its names in ISO 8859-1, the set the connection declares: a name with an
+// accented letter is listed and opened (as text) under the same letters.
+TEST_F(ExploreGui, AnAccentedNameIsListedAndOpenedUnderItsLetters)
+{
+    std::ofstream(m_fake->Root() + "/usr/prog/caf\xE9 1.prog") << "10 PRINT\n";
+    OpenExplorer();
+    EXPECT_EQ(Rows(), "deep,sub,a.prog,b.prog,caf\u00e9 1.prog");
+    ChooseRow(Current()->TopBar()->OpenAs(), 2);
+    SelectRows({"caf\u00e9 1.prog"});
+    EXPECT_EQ(Names(), "caf\u00e9 1.prog");
+    ClickOk();
+    ASSERT_TRUE(RunUntil([] { return LastProgDoc(); })) << ::testing::PrintToString(m_boxes.shown);
+    EXPECT_EQ(LastProgDoc()->GetFilename().utf8_string(), "localhost://usr/prog/caf\u00e9 1.prog");
+    EXPECT_TRUE(m_boxes.shown.empty()) << ::testing::PrintToString(m_boxes.shown);
+    EXPECT_NE(m_fake->Log().find("op 70 path=usr/prog/caf\xE9 1.prog\n"), std::string::npos);
+}
+
 TEST_F(ExploreGui, ADirectoryFoundEmptyLosesItsExpandButton)
 {
     OpenExplorer();
