@@ -223,7 +223,17 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     BindDebugCommands();
 
     m_timer.Start(kTimerMilliseconds);
+    CallAfter(&CMainFrame::ReopenToolWindows);
     return true;
+}
+
+// The tool windows open when the IDE last ended open again, without the focus, once the
+// frame is shown.
+void CMainFrame::ReopenToolWindows()
+{
+    for (const ToolWindow &window : kToolWindows)
+        if (!window.visible() && CToolPane::WasOpenAtEnd(m_aui, window.place))
+            window.show(true);
 }
 
 // The frame's own commands: its menus, bars and windows. Views bind theirs, and the
@@ -492,15 +502,21 @@ void CMainFrame::UpdateRecentFileMenu()
     m_recentShown = std::move(texts);
 }
 
-// The caption names the active document after the product title, marked while modified.
+// The caption names the active window after the product title: a tool window by its own
+// caption, a document by its name, marked while a file of the user's is modified (an
+// explorer's document only says that it must be asked before it closes).
 void CMainFrame::UpdateCaption()
 {
     wxString caption = m_productTitle;
-    wxDocument *doc = GetDocumentManager()->GetCurrentDocument();
-    if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+    wxView *view = GetDocumentManager()->GetCurrentView();
+    wxDocument *doc = view ? view->GetDocument() : nullptr;
+    if (auto *pane = view ? dynamic_cast<CToolPane *>(view->GetFrame()) : nullptr)
+        caption += " - " + pane->GetTitle();
+    else if (auto *prog = dynamic_cast<CProgDoc *>(doc))
         caption += " - " + prog->MarkTitleModified();
     else if (doc)
-        caption += " - " + doc->GetUserReadableName() + (doc->IsModified() ? " *" : "");
+        caption += " - " + doc->GetUserReadableName() +
+                   (dynamic_cast<CEditorDoc *>(doc) && doc->IsModified() ? " *" : "");
     if (GetTitle() != caption)
         SetTitle(caption);
 }
@@ -707,7 +723,10 @@ void CMainFrame::OnClose(wxCloseEvent &event)
     }
     wxGetApp().SetBrowseBarVisible(IsPaneShown(kBrowsePane));
     CModelessDlg::CloseAll();
-    if (!GetDocumentManager()->Clear(!can_veto)) {
+    CToolPane::SetIdeEnding(true);
+    const bool cleared = GetDocumentManager()->Clear(!can_veto);
+    CToolPane::SetIdeEnding(false);
+    if (!cleared) {
         event.Veto();
         return;
     }

@@ -71,6 +71,7 @@ private:
     bool CreateToolBars();
     bool CreateBrowseBar();
     void CapturePlacement();
+    void ReopenToolWindows();
 
     void FollowShownMenuBar();
     MenuEntries BuildFileNewEntries() const;
