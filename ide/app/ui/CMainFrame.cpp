@@ -223,14 +223,14 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     BindDebugCommands();
 
     m_timer.Start(kTimerMilliseconds);
-    CallAfter(&CMainFrame::ReopenToolWindows);
     return true;
 }
 
-// The tool windows open when the IDE last ended open again, without the focus, once the
-// frame is shown.
+// The tool windows open when the IDE last ended open again once the frame stands at its
+// size: docked into a frame not yet grown, they would keep a sliver of it.
 void CMainFrame::ReopenToolWindows()
 {
+    m_toolWindowsReopened = true;
     for (const ToolWindow &window : kToolWindows)
         if (!window.visible() && CToolPane::WasOpenAtEnd(m_aui, window.place))
             window.show(true);
@@ -692,6 +692,8 @@ void CMainFrame::OnGeometrySettled(wxTimerEvent &)
 {
     if (IsShown() && !IsMaximized() && !IsIconized())
         m_normalRect = GetRect();
+    if (IsShown() && !m_toolWindowsReopened)
+        ReopenToolWindows();
 }
 
 void CMainFrame::CapturePlacement()

@@ -272,15 +272,26 @@ std::string RunPaneDuringSession()
 // The tool windows by their View menu keys.
 struct ToolWindowKey {
     const char *name;
-    char digit;  // with Alt
+    const char *pane;  // its pane's name
+    char digit;        // with Alt
     bool (*visible)();
 };
 
 const ToolWindowKey kToolWindowKeys[] = {
-    {"Output", '2', Output_IsVisible},
-    {"Variables", '4', Variables_IsVisible},
-    {"Callstack", '5', Callstack_IsVisible},
+    {"Output", "OutputWindow", '2', Output_IsVisible},
+    {"Variables", "VariableWindow", '4', Variables_IsVisible},
+    {"Callstack", "CallstackWindow", '5', Callstack_IsVisible},
 };
+
+// The tool windows the IDE opens again at its start come once the frame has its size.
+void AwaitToolWindows(const wxString &list)
+{
+    std::ifstream in(list.fn_str());
+    for (std::string name; std::getline(in, name);)
+        for (const ToolWindowKey &window : kToolWindowKeys)
+            if (name == window.name)
+                WaitUntil(window.visible);
+}
 
 // Opens the tool windows named in the file, one a line, with their keys typed over the frame.
 void OpenToolWindows(CMainFrame *frame, const wxString &list)
@@ -311,8 +322,12 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
             << '\n';
     out << "pane.Browse=" << (frame->IsPaneShown("Browse") ? "shown" : "hidden") << '\n';
-    for (const ToolWindowKey &window : kToolWindowKeys)
+    for (const ToolWindowKey &window : kToolWindowKeys) {
         out << "tool." << window.name << '=' << (window.visible() ? "shown" : "hidden") << '\n';
+        if (auto *pane = frame->Panes().GetPane(window.pane).window)
+            out << "tool_size." << window.name << '=' << pane->GetSize().x << 'x'
+                << pane->GetSize().y << '\n';
+    }
     const wxAuiPaneInfo &browse = frame->Panes().GetPane("Browse");
     const wxSize browse_size = browse.window->GetSize();
     out << "browse=" << (browse.IsFloating() ? "floating " : "docked ") << browse_size.x << 'x'
@@ -377,6 +392,8 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         frame->Update();
         if (wxFileExists(dir + "/open-tool-windows"))
             OpenToolWindows(frame, dir + "/open-tool-windows");
+        if (wxFileExists(dir + "/await-tool-windows"))
+            AwaitToolWindows(dir + "/await-tool-windows");
         WriteState(frame, dir, splash_shown);
         Screenshot_Write(frame, dir + "/mainframe.png");
         // A test may ask for the ending a SIGTERM brings instead of the user's close.

@@ -253,13 +253,20 @@ TEST_F(KestideStartTest, ToolWindowsOpenAtExitOpenAtTheNextStart)
     ASSERT_EQ(KestideRun::Get(state, "tool.Callstack"), "shown");
     // The caption names the tool window opened last, which has the focus.
     EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - Output");
-    fs::remove(run.report / "open-tool-windows");
+    // The height the bottom windows were left at; their widths share the frame's.
+    const auto height = [](const std::string &size) { return size.substr(size.find('x') + 1); };
+    const std::string output_height = height(KestideRun::Get(state, "tool_size.Output"));
+    ASSERT_GT(std::stoi(output_height), 100);
+    fs::rename(run.report / "open-tool-windows", run.report / "await-tool-windows");
     for (int start = 0; start < 2; ++start) {
         ASSERT_EQ(run.Run({}), 0);
         state = run.State();
         EXPECT_EQ(KestideRun::Get(state, "tool.Output"), "shown") << "start " << start;
         EXPECT_EQ(KestideRun::Get(state, "tool.Callstack"), "shown") << "start " << start;
         EXPECT_EQ(KestideRun::Get(state, "tool.Variables"), "hidden") << "start " << start;
+        // At the size it was left at, not squeezed into the frame before it grew.
+        EXPECT_EQ(height(KestideRun::Get(state, "tool_size.Output")), output_height)
+            << "start " << start;
     }
 }
 
