@@ -61,6 +61,13 @@ bool EditorViewModel::ReadOnly()
     return Text().TestFlag(TextObj_READONLY);
 }
 
+// A beep alone leaves the user guessing why the keys do nothing.
+void EditorViewModel::RefuseReadOnly()
+{
+    m_host.Beep();
+    m_host.ShowMessage("The document is read-only.");
+}
+
 // --- keys --------------------------------------------------------------------------------
 
 bool EditorViewModel::KeyDown(EditorKey key, bool shift, bool ctrl)
@@ -168,7 +175,7 @@ EditorPos EditorViewModel::NavTarget(EditorKey key, bool ctrl, EditorPos from)
 bool EditorViewModel::OpenEdit()
 {
     if (ReadOnly()) {
-        m_host.Beep();
+        RefuseReadOnly();
         return false;
     }
     Text().BeginAction(m_caret.line, m_caret.col);
@@ -186,7 +193,11 @@ bool EditorViewModel::Char(std::uint32_t code)
         return false;
     const bool attr_switch =
         Text().AttrMode() && code >= TextAttr_SWITCH_FIRST && code <= TextAttr_SWITCH_LAST;
-    if (code > 0xFF || attr_switch || ReadOnly()) {
+    if (ReadOnly()) {
+        RefuseReadOnly();
+        return true;
+    }
+    if (code > 0xFF || attr_switch) {
         m_host.Beep();
         return true;
     }
@@ -257,7 +268,7 @@ std::uint32_t EditorViewModel::EnterIndent(TextLine *line)
 void EditorViewModel::Enter()
 {
     if (ReadOnly()) {
-        m_host.Beep();
+        RefuseReadOnly();
         return;
     }
     TextObj &text = Text();
@@ -337,7 +348,7 @@ void EditorViewModel::Tab(bool shift)
 bool EditorViewModel::BeginCharDelete()
 {
     if (ReadOnly()) {
-        m_host.Beep();
+        RefuseReadOnly();
         return false;
     }
     Text().EndAction();
@@ -461,7 +472,7 @@ std::string EditorViewModel::Cut()
 void EditorViewModel::Paste(std::string_view bytes)
 {
     if (ReadOnly()) {
-        m_host.Beep();
+        RefuseReadOnly();
         return;
     }
     std::string text(bytes);

@@ -189,6 +189,8 @@ public:
     void KeyUp(EditorKey key);
     bool Char(std::uint32_t code);
     bool ReadOnly();
+    // Refuses an edit of a read-only text: beeps and says so in the status bar.
+    void RefuseReadOnly();
     bool CanCopy() const { return m_selActive; }
     bool CanUndoText() { return Text().CanUndo(); }
     bool CanRedoText() { return Text().CanRedo(); }

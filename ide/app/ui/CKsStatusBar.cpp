@@ -480,6 +480,9 @@ void CKsStatusBar::UpdatePaneInfo()
         widths.push_back(SlotWidth(slot));
         styles.push_back(SlotStyle(slot));
     }
+    // The size grip is drawn over the last pane: a square of the bar's height.
+    if (!widths.empty() && widths.back() > 0)
+        widths.back() += std::max(GetClientSize().y, GetBestSize().y);
     SetFieldsCount(int(slots.size()), widths.data());
     SetStatusStyles(int(slots.size()), styles.data());
     for (size_t index = 0; index < slots.size(); ++index)

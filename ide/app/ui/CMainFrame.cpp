@@ -226,6 +226,16 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     return true;
 }
 
+// The tool windows open when the IDE last ended open again once the frame stands at its
+// size: docked into a frame not yet grown, they would keep a sliver of it.
+void CMainFrame::ReopenToolWindows()
+{
+    m_toolWindowsReopened = true;
+    for (const ToolWindow &window : kToolWindows)
+        if (!window.visible() && CToolPane::WasOpenAtEnd(m_aui, window.place))
+            window.show(true);
+}
+
 // The frame's own commands: its menus, bars and windows. Views bind theirs, and the
 // document manager hands commands to the active view before the frame sees them.
 void CMainFrame::BindCommands()
@@ -492,15 +502,21 @@ void CMainFrame::UpdateRecentFileMenu()
     m_recentShown = std::move(texts);
 }
 
-// The caption names the active document after the product title, marked while modified.
+// The caption names the active window after the product title: a tool window by its own
+// caption, a document by its name, marked while a file of the user's is modified (an
+// explorer's document only says that it must be asked before it closes).
 void CMainFrame::UpdateCaption()
 {
     wxString caption = m_productTitle;
-    wxDocument *doc = GetDocumentManager()->GetCurrentDocument();
-    if (auto *prog = dynamic_cast<CProgDoc *>(doc))
+    wxView *view = GetDocumentManager()->GetCurrentView();
+    wxDocument *doc = view ? view->GetDocument() : nullptr;
+    if (auto *pane = view ? dynamic_cast<CToolPane *>(view->GetFrame()) : nullptr)
+        caption += " - " + pane->GetTitle();
+    else if (auto *prog = dynamic_cast<CProgDoc *>(doc))
         caption += " - " + prog->MarkTitleModified();
     else if (doc)
-        caption += " - " + doc->GetUserReadableName() + (doc->IsModified() ? " *" : "");
+        caption += " - " + doc->GetUserReadableName() +
+                   (dynamic_cast<CEditorDoc *>(doc) && doc->IsModified() ? " *" : "");
     if (GetTitle() != caption)
         SetTitle(caption);
 }
@@ -676,6 +692,8 @@ void CMainFrame::OnGeometrySettled(wxTimerEvent &)
 {
     if (IsShown() && !IsMaximized() && !IsIconized())
         m_normalRect = GetRect();
+    if (IsShown() && !m_toolWindowsReopened)
+        ReopenToolWindows();
 }
 
 void CMainFrame::CapturePlacement()
@@ -707,7 +725,10 @@ void CMainFrame::OnClose(wxCloseEvent &event)
     }
     wxGetApp().SetBrowseBarVisible(IsPaneShown(kBrowsePane));
     CModelessDlg::CloseAll();
-    if (!GetDocumentManager()->Clear(!can_veto)) {
+    CToolPane::SetIdeEnding(true);
+    const bool cleared = GetDocumentManager()->Clear(!can_veto);
+    CToolPane::SetIdeEnding(false);
+    if (!cleared) {
         event.Veto();
         return;
     }

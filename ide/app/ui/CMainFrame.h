@@ -71,6 +71,7 @@ private:
     bool CreateToolBars();
     bool CreateBrowseBar();
     void CapturePlacement();
+    void ReopenToolWindows();
 
     void FollowShownMenuBar();
     MenuEntries BuildFileNewEntries() const;
@@ -120,6 +121,7 @@ private:
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
+    bool m_toolWindowsReopened = false;
     ToolPaneFocusFilter m_paneFocus;
     wxEvent *m_paneEvent = nullptr;  // the command being offered to the focused pane
 };

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kCaptionButtonsWidth = 120;
+
 // A dialog of labelled fields over OK and Cancel.
 class PasswdForm {
 public:
@@ -44,6 +46,12 @@ public:
         outer->Add(m_form, 1, wxALL | wxEXPAND, 10);
         outer->Add(m_dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0,
                    wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 10);
+        // The window manager cuts a caption longer than the window: the form is as wide as
+        // its title in a bold face, with room for the caption's buttons.
+        const wxFont bold = m_dialog->GetFont().Bold();
+        int title = 0;
+        m_dialog->GetTextExtent(m_dialog->GetTitle(), &title, nullptr, nullptr, nullptr, &bold);
+        outer->SetMinSize(wxSize(title + kCaptionButtonsWidth, -1));
         m_dialog->SetSizerAndFit(outer);
         m_dialog->CentreOnParent();
     }

@@ -395,8 +395,12 @@ wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind, bool undoes)
     if (!command)
         command = Commands_Find(id);
     KS_ASSERT(command && command->text && (!undoes || command->undo_text));
-    const char *text = undoes ? command->undo_text : command->text;
-    return menu.Append(id, wxString(text).BeforeFirst('\t'), wxEmptyString,
+    const wxString text = wxString(undoes ? command->undo_text : command->text).BeforeFirst('\t');
+    // The key is shown as in the menu bar; a pop-up menu takes no key from the window.
+    wxString key = wxString(command->text).AfterFirst('\t');
+    if (key.empty() && command->keys)
+        key = wxString(command->keys).BeforeFirst(' ');
+    return menu.Append(id, key.empty() ? text : text + '\t' + key, wxEmptyString,
                        command->checkable ? wxITEM_CHECK : wxITEM_NORMAL);
 }
 

@@ -68,7 +68,7 @@ const CommandDef *Commands_Find(int id, MenuKind kind);
 // menu text's key or its own keys; 0 if none.
 int Commands_OfKey(MenuKind kind, int modifiers, int key_code);
 
-// Context menus: a command's row as the kind's menus name it, its text without the key (its
-// undo text when 'undoes'); a list of them, 0 standing for a separator.
+// Context menus: a command's row as the kind's menus name it with its key (its undo text
+// when 'undoes'); a list of them, 0 standing for a separator.
 wxMenuItem *Commands_AppendTo(wxMenu &menu, int id, MenuKind kind, bool undoes = false);
 void Commands_FillMenu(wxMenu &menu, std::initializer_list<int> ids, MenuKind kind);

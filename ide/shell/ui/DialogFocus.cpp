@@ -1,22 +1,48 @@
 #include "shell/ui/DialogFocus.h"
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/textentry.h>
 
-wxWindow *DialogFocus_FirstField(wxWindow *window)
+namespace {
+
+bool IsTextField(wxWindow *window)
+{
+    auto *entry = dynamic_cast<wxTextEntry *>(window);
+    return entry && entry->IsEditable();
+}
+
+// A choice, list or check box: set with the keys, though nothing is typed into it.
+bool IsSettingField(wxWindow *window)
+{
+    return dynamic_cast<wxControlWithItems *>(window) || dynamic_cast<wxCheckBox *>(window);
+}
+
+wxWindow *FirstOf(wxWindow *window, bool (*field)(wxWindow *))
 {
     if (auto *book = dynamic_cast<wxBookCtrlBase *>(window))
-        return book->GetCurrentPage() ? DialogFocus_FirstField(book->GetCurrentPage()) : nullptr;
+        return book->GetCurrentPage() ? FirstOf(book->GetCurrentPage(), field) : nullptr;
     for (wxWindow *child : window->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled())
             continue;
-        if (auto *entry = dynamic_cast<wxTextEntry *>(child); entry && entry->IsEditable())
+        if (field(child))
             return child;
-        if (wxWindow *field = DialogFocus_FirstField(child))
-            return field;
+        if (wxWindow *found = FirstOf(child, field))
+            return found;
     }
     return nullptr;
+}
+
+}  // namespace
+
+// A window without a text field (a page of information texts and switches) starts on its
+// first setting, not on a read-only text.
+wxWindow *DialogFocus_FirstField(wxWindow *window)
+{
+    wxWindow *text = FirstOf(window, IsTextField);
+    return text ? text : FirstOf(window, IsSettingField);
 }
 
 void DialogFocus_Filter(const wxEvent &event)

@@ -76,6 +76,8 @@ void CToolPane::Dock()
     const std::string stored = Remembered().Get(m_place->name);
     if (!stored.empty())
         Manager()->LoadPaneInfo(stored, info);
+    if (info.IsFloating())
+        info.FloatingPosition(info.floating_pos + FrameOrigin());
     // A floating place that no screen shows any more (a display was removed) is not kept.
     if (info.IsFloating() && wxDisplay::GetFromPoint(info.floating_pos) == wxNOT_FOUND)
         info.Dock();
@@ -120,7 +122,9 @@ bool CToolPane::Destroy()
     return true;
 }
 
-// The docked size is the one the user left it at; the caption is set again when it opens.
+// The docked size is the one the user left it at; a floating place counts from the main
+// window, which may stand elsewhere next time. The caption is set again when it opens. A pane
+// that goes with the IDE is remembered open, one the user closes closed.
 void CToolPane::RememberPlace()
 {
     wxAuiManager *manager = Manager();
@@ -129,8 +133,25 @@ void CToolPane::RememberPlace()
         return;
     if (info.IsDocked())
         info.BestSize(GetSize());
-    info.Caption("");
+    else
+        info.FloatingPosition(info.floating_pos - FrameOrigin());
+    info.Caption("").Show(s_ideEnding);
     Remembered().Set(manager->SavePaneInfo(info).ToStdString());
+}
+
+wxPoint CToolPane::FrameOrigin() const
+{
+    return Manager()->GetManagedWindow()->GetScreenPosition();
+}
+
+bool CToolPane::WasOpenAtEnd(wxAuiManager &manager, const ToolPanePlace &place)
+{
+    const std::string stored = Remembered().Get(place.name);
+    wxAuiPaneInfo info;
+    if (stored.empty())
+        return false;
+    manager.LoadPaneInfo(stored, info);
+    return info.IsShown();
 }
 
 void CToolPane::SetMenuBar(wxMenuBar *bar)

@@ -46,6 +46,10 @@ public:
     void Activate();
     // Leaves the docking manager, keeping the pane's place, and goes.
     bool Destroy() override;
+    // While the IDE ends, the panes that go are remembered open; the next start opens the
+    // windows whose panes were.
+    static void SetIdeEnding(bool ending) { s_ideEnding = ending; }
+    static bool WasOpenAtEnd(wxAuiManager &manager, const ToolPanePlace &place);
 
     // The pane's menu bar, shown while the focus is in the pane; the pane owns it.
     void SetMenuBar(wxMenuBar *bar);
@@ -71,6 +75,7 @@ private:
     bool Docked() const;
     void Dock();
     void RememberPlace();
+    wxPoint FrameOrigin() const;
     void SendActivate(bool active);
     static CToolPane *PaneOf(wxWindow *window);
     static void ReleaseFocus();
@@ -80,6 +85,7 @@ private:
     wxMenuBar *m_menuBar = nullptr;
     const ToolPanePlace *m_place = nullptr;
     static inline CToolPane *s_focused = nullptr;
+    static inline bool s_ideEnding = false;
     // The window of a document that last had the focus, which a click on its tab gives back.
     static inline wxWeakRef<wxWindow> s_lastInDocument;
 };

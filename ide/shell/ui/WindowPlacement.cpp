@@ -43,6 +43,11 @@ void WindowPlacement_Set(wxTopLevelWindow *window, const CfgPlacement &placement
         // A place that no screen shows any more (a display was removed) is not kept.
         if (wxDisplay::GetFromPoint(rect.GetTopLeft()) == wxNOT_FOUND)
             rect.SetPosition(wxDefaultPosition);
+        // The toolkit asks the window manager for a place only when it differs from the one
+        // it noted last, and a new window notes the screen's origin: a window stored there
+        // would be left where the manager puts new windows.
+        if (rect.GetPosition() != wxDefaultPosition && window->GetPosition() == rect.GetPosition())
+            window->Move(rect.GetPosition() + wxPoint(1, 1));
         window->SetSize(rect);
     }
     // A window that was maximised comes back maximised, also when it is applied hidden.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
@@ -26,7 +28,10 @@
 #include "app/ui/CSplashWnd.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/MainToolBars.h"
+#include "debug/Callstack.h"
 #include "debug/Debugger.h"
+#include "debug/Variables.h"
+#include "editor/ui/Output.h"
 #include "platform/MsgBox.h"
 #include "platform/SysUtil.h"
 #include "server/SrvQueue.h"
@@ -231,6 +236,23 @@ std::string ToolBarMenuFirstItem(CMainFrame *frame)
     return "nothing";
 }
 
+// The RUN pane's text as the bar draws it: ellipsised to the field less its margins and, in
+// the last field, less the size grip's square.
+std::string RunPaneDrawn()
+{
+    CKsStatusBar *bar = CMainFrame::GetKsStatusBar();
+    const int field = bar->PaneIdx(Slot_Run);
+    wxRect rect;
+    bar->GetFieldRect(field, rect);
+    constexpr int k_text_margin = 2;
+    int room = rect.width - 2 * k_text_margin;
+    if (field == bar->GetFieldsCount() - 1)
+        room -= bar->GetClientSize().y - 2;
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    return wxControl::Ellipsize(bar->PaneText(Slot_Run), dc, wxELLIPSIZE_END, room).utf8_string();
+}
+
 // The RUN pane while a debug session exists and after it ended, as the frame shows it at idle
 // from the debugger's session queue (lent for the moment, with no connection).
 std::string RunPaneDuringSession()
@@ -242,9 +264,48 @@ std::string RunPaneDuringSession()
     };
     SrvQueue session(nullptr);
     DebugQueue = &session;
-    const std::string during = pane_after_idle();
+    const std::string during = pane_after_idle() + "|" + RunPaneDrawn();
     DebugQueue = nullptr;
     return during + "|" + pane_after_idle();
+}
+
+// The tool windows by their View menu keys.
+struct ToolWindowKey {
+    const char *name;
+    const char *pane;  // its pane's name
+    char digit;        // with Alt
+    bool (*visible)();
+};
+
+const ToolWindowKey kToolWindowKeys[] = {
+    {"Output", "OutputWindow", '2', Output_IsVisible},
+    {"Variables", "VariableWindow", '4', Variables_IsVisible},
+    {"Callstack", "CallstackWindow", '5', Callstack_IsVisible},
+};
+
+// The tool windows the IDE opens again at its start come once the frame has its size.
+void AwaitToolWindows(const wxString &list)
+{
+    std::ifstream in(list.fn_str());
+    for (std::string name; std::getline(in, name);)
+        for (const ToolWindowKey &window : kToolWindowKeys)
+            if (name == window.name)
+                WaitUntil(window.visible);
+}
+
+// Opens the tool windows named in the file, one a line, with their keys typed over the frame.
+void OpenToolWindows(CMainFrame *frame, const wxString &list)
+{
+    std::ifstream in(list.fn_str());
+    for (std::string name; std::getline(in, name);)
+        for (const ToolWindowKey &window : kToolWindowKeys)
+            if (name == window.name && !window.visible()) {
+                frame->SetFocus();
+                wxUIActionSimulator().Char(window.digit, wxMOD_ALT);
+                WaitUntil(window.visible);
+            }
+    // The caption follows the window opened last at idle.
+    WaitUntil([frame] { return frame->GetTitle() != "Kestrel IDE"; });
 }
 
 void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
@@ -261,6 +322,12 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
         out << "pane." << def.title << '=' << (frame->IsPaneShown(def.title) ? "shown" : "hidden")
             << '\n';
     out << "pane.Browse=" << (frame->IsPaneShown("Browse") ? "shown" : "hidden") << '\n';
+    for (const ToolWindowKey &window : kToolWindowKeys) {
+        out << "tool." << window.name << '=' << (window.visible() ? "shown" : "hidden") << '\n';
+        if (auto *pane = frame->Panes().GetPane(window.pane).window)
+            out << "tool_size." << window.name << '=' << pane->GetSize().x << 'x'
+                << pane->GetSize().y << '\n';
+    }
     const wxAuiPaneInfo &browse = frame->Panes().GetPane("Browse");
     const wxSize browse_size = browse.window->GetSize();
     out << "browse=" << (browse.IsFloating() ? "floating " : "docked ") << browse_size.x << 'x'
@@ -323,6 +390,10 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
         }
         frame->Raise();
         frame->Update();
+        if (wxFileExists(dir + "/open-tool-windows"))
+            OpenToolWindows(frame, dir + "/open-tool-windows");
+        if (wxFileExists(dir + "/await-tool-windows"))
+            AwaitToolWindows(dir + "/await-tool-windows");
         WriteState(frame, dir, splash_shown);
         Screenshot_Write(frame, dir + "/mainframe.png");
         // A test may ask for the ending a SIGTERM brings instead of the user's close.

@@ -14,9 +14,11 @@
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CXrefWnd.h"
+#include "debug/Variables.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "editor/ui/Output.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -97,6 +99,38 @@ TEST_F(ActivationGui, EachNewProgramIsActiveAndTracksItsEdits)
         const auto &docs = wxDocManager::GetDocumentManager()->GetDocumentsVector();
         EXPECT_NE(std::find(docs.begin(), docs.end(), doc), docs.end())
             << "Cancel did not keep the program";
+    }
+}
+
+// The caption names the window in front: a tool window by its own caption, an explorer
+// without a modified mark, whatever the program behind it holds.
+TEST_F(ActivationGui, TheCaptionNamesTheWindowInFront)
+{
+    CEditorView *view = NewProgram();
+    ASSERT_NE(view, nullptr);
+    wxUIActionSimulator().Text("10 PRINT 1");
+    ASSERT_TRUE(RunUntil([&] { return view->GetDocument()->IsModified(); }));
+    const struct {
+        int command;
+        bool (*open)();
+        const char *caption;
+    } cases[] = {
+        {ID_VIEW_OUTPUT, Output_IsVisible, "Kestrel IDE - Output"},
+        {ID_VIEW_VARIABLES, Variables_IsVisible, "Kestrel IDE - Variables"},
+        {ID_FILE_OPEN, nullptr, "Kestrel IDE - Open"},
+    };
+    for (const auto &c : cases) {
+        // A tool window open already is closed by its command: opened again, it comes forward.
+        if (c.open && c.open()) {
+            Command(c.command);
+            ASSERT_TRUE(RunUntil([&] { return !c.open(); })) << c.caption;
+        }
+        Command(c.command);
+        EXPECT_TRUE(RunUntil([&] {
+            const wxString caption = Frame()->GetTitle();
+            return caption.StartsWith(c.caption) && !caption.EndsWith("*");
+        })) << "expected "
+            << c.caption << ", the caption reads " << Frame()->GetTitle();
     }
 }
 

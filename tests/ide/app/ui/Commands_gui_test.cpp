@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -590,6 +591,7 @@ namespace {
 struct ShownMenu {
     std::vector<std::string> rows;
     std::set<std::string> enabled;
+    std::map<std::string, std::string> keys;  // the key shown beside a row
 };
 
 // Shift+F10 in the window (its focus given by a click first) opens a pop-up menu; it is read
@@ -609,6 +611,8 @@ ShownMenu ShowContextMenu(wxWindow *window, const wxPoint &click)
                 shown.rows.push_back(text);
                 if (!item->IsSeparator() && item->IsEnabled())
                     shown.enabled.insert(text);
+                if (const wxString key = item->GetItemLabel().AfterFirst('\t'); !key.empty())
+                    shown.keys[text] = key.utf8_string();
             }
             wxUIActionSimulator().Char(WXK_ESCAPE);
         });
@@ -663,6 +667,27 @@ TEST_F(CommandsGui, ProgramContextMenuListsTheEditCommands)
     EXPECT_TRUE(shown.enabled.count("Find..."));
     for (const char *off : {"Cut", "Copy", "Delete", "Bookmark..."})
         EXPECT_FALSE(shown.enabled.count(off)) << off;
+    // Each row shows the key that runs its command, as the menu bar does.
+    const std::map<std::string, std::string> keys = {
+        {"Undo", "Ctrl+Z"},
+        {"Redo", "Ctrl+Y"},
+        {"Cut", "Ctrl+X"},
+        {"Copy", "Ctrl+C"},
+        {"Paste", "Ctrl+V"},
+        {"Select All", "Ctrl+A"},
+        {"Find...", "Ctrl+F"},
+        {"Find Next", "F3"},
+        {"Replace...", "Ctrl+H"},
+        {"Go To Line...", "Ctrl+G"},
+        {"Line Draw Characters...", "Ctrl+L"},
+        {"Inverse", "Ctrl+1"},
+        {"Blink", "Ctrl+2"},
+        {"Underline", "Ctrl+3"},
+        {"Halfbright", "Ctrl+4"},
+        {"Properties...", "Alt+Enter"},
+    };
+    for (const auto &[row, key] : keys)
+        EXPECT_EQ(shown.keys.count(row) ? shown.keys.at(row) : "(none)", key) << row;
 }
 
 // Paste follows what the clipboard offers, and learns it without the frame's update of its

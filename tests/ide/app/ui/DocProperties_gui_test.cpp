@@ -13,9 +13,12 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/ctrlsub.h>
 #include <wx/docview.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "IdeInProcess.h"
 #include "InProcessDialogs.h"
@@ -154,28 +157,50 @@ protected:
 };
 
 // The pages of a program and of a text document, each made with File > New.
+// The field that has the keyboard focus, by its label: the static text made before it, or
+// its own (a check box); a read-only field is named so.
+std::string FocusedField()
+{
+    wxWindow *focus = wxWindow::FindFocus();
+    if (!focus)
+        return "(none)";
+    if (auto *entry = dynamic_cast<wxTextEntry *>(focus); entry && !entry->IsEditable())
+        return "(read-only field)";
+    if (!dynamic_cast<wxStaticText *>(focus) && !focus->GetLabel().empty() &&
+        !dynamic_cast<wxControlWithItems *>(focus))
+        return wxStripMenuCodes(focus->GetLabel()).utf8_string();
+    wxWindow *label = focus->GetPrevSibling();
+    return label ? wxStripMenuCodes(label->GetLabel()).BeforeLast(':').utf8_string() : "(none)";
+}
+
+// The sheet opens with the focus in the File page's first setting, not in its read-only
+// information texts.
 TEST_F(DocPropertiesGui, AltEnterShowsTheDocumentsPages)
 {
     struct Case {
         const char *what;
         int newCommand;  // with the A.06.00 program format as the new-file mode
         std::vector<std::string> tabs;
+        const char *focus;  // the label before the field the sheet opens in
     };
     const Case cases[] = {
-        {"program", ID_NEW_FIRST, {"File", "Edit", "Program"}},
-        {"text", ID_NEW_FIRST + 3, {"File", "Edit"}},
+        {"program", ID_NEW_FIRST, {"File", "Edit", "Program"}, "Mode"},
+        {"text", ID_NEW_FIRST + 3, {"File", "Edit"}, "Mode"},
     };
     for (const Case &c : cases) {
         CEditorView *before = ActiveEditor();
         Command(c.newCommand);
         ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; })) << c.what;
         std::vector<std::string> tabs;
+        std::string focus;
         EXPECT_TRUE(AltEnter(ActiveEditor(), ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
                                  tabs = Tabs(sheet);
+                                 focus = FocusedField();
                                  ide_gui::Escape(sheet);
                              })))
             << c.what;
         EXPECT_EQ(tabs, c.tabs) << c.what;
+        EXPECT_EQ(focus, c.focus) << c.what;
     }
 }
 
@@ -370,6 +395,34 @@ TEST_F(ProgramPasswordGui, APasswordSetChangedAndRemovedThereProtectsTheSavedPro
     ExpectNoFileHolds({"Kestrel1", "Other2"});
 }
 
+// Opening a protected program asks for its password in a box whose title is shown whole:
+// the box is at least as wide as its title drawn bold.
+TEST_F(ProgramPasswordGui, ThePasswordBoxShowsItsWholeTitle)
+{
+    const std::filesystem::path dir = ide_gui::Home() / "asked";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ask.src") << "10 PRINT \"hello\"\n";
+    const ToolRun stored = run_tool("store", {"-r", "2", "-p", "Kestrel1", "ask.src"}, dir);
+    ASSERT_EQ(stored.exit_code, 0) << stored.err;
+    std::string title;
+    int width = 0, title_width = 0;
+    {
+        DialogActor driver([&](wxDialog &dialog) {
+            title = dialog.GetTitle().utf8_string();
+            width = dialog.GetSize().x;
+            const wxFont bold = dialog.GetFont().Bold();
+            dialog.GetTextExtent(dialog.GetTitle(), &title_width, nullptr, nullptr, nullptr, &bold);
+            auto *field = dynamic_cast<wxTextCtrl *>(dialog.FindWindow(IDC_PASSWD_PASSWORD));
+            ASSERT_NE(field, nullptr);
+            TypeInto(field, "Kestrel1");
+            ClickAndEnd(dialog, wxID_OK);
+        });
+        EXPECT_TRUE(ide_gui::OpenFile(dir / "ask.PROG"));
+    }
+    ASSERT_FALSE(title.empty()) << "no password box came";
+    EXPECT_GE(width, title_width) << title;
+}
+
 // A dialog document made with File > New through the build tree's first plug-in: the Object
 // Palette shows its dialog, and the palette's Dialog Properties open the sheet on the
 // dialog document's File page alone.
@@ -402,10 +455,12 @@ TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
         return dynamic_cast<CDlgPaletFrame *>(ide_gui::WorkWindow()) != nullptr;
     })) << "the palette is not the window worked in";
     std::vector<std::string> tabs;
+    std::string focus;
     bool ended = false;
     {
         DialogActor driver(ide_gui::OnSheet([&](CAppPropertySheet &sheet) {
             tabs = Tabs(sheet);
+            focus = FocusedField();
             ide_gui::Escape(sheet);
             ended = true;
         }));
@@ -413,6 +468,7 @@ TEST_F(DocPropertiesGui, ADialogDocumentsSheetShowsItsFilePage)
         RunUntil([&] { return ended; });
     }
     EXPECT_EQ(tabs, std::vector<std::string>{"File"});
+    EXPECT_EQ(focus, "Enable Auto-Save");
 }
 
 }  // namespace

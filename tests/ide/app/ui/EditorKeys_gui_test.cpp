@@ -10,6 +10,8 @@
 #include <wx/uiaction.h>
 
 #include "IdeInProcess.h"
+#include "app/ui/CKsStatusBar.h"
+#include "app/ui/CMainFrame.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
 #include "editor/ui/COutputFrame.h"
@@ -96,6 +98,29 @@ TEST_F(EditorKeysGui, KeysOfCommandsTheWindowDisablesDoNothing)
         EXPECT_EQ(opened.Titles(), std::vector<std::string>{})
             << key.key << " in the Output window";
         OpenedWindows::CloseModeless();
+    }
+}
+
+// Every key that would change the text says in the status bar why it does nothing.
+TEST_F(EditorKeysGui, EditingKeysInReadOnlyTextSaySo)
+{
+    const KeyCase keys[] = {
+        {"a letter", 'q', wxMOD_NONE},
+        {"Return", WXK_RETURN, wxMOD_NONE},
+        {"Backspace", WXK_BACK, wxMOD_NONE},
+        {"Delete", WXK_DELETE, wxMOD_NONE},
+    };
+    ASSERT_NE(OpenOutput(), nullptr);
+    CKsStatusBar *status = CMainFrame::GetKsStatusBar();
+    wxUIActionSimulator user;
+    for (const KeyCase &key : keys) {
+        status->SetMessage(0, "");
+        user.Char(key.code, key.modifiers);
+        EXPECT_TRUE(RunUntil([&] {
+            return status->PaneText(Slot_Message) == "The document is read-only.";
+        })) << key.key
+            << " in the Output window gave \"" << status->PaneText(Slot_Message).utf8_string()
+            << '"';
     }
 }
 

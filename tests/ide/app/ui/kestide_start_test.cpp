@@ -71,8 +71,9 @@ TEST_F(KestideStartTest, StartsWithItsBarsAndSavesTheWindowPositionAtExit)
     EXPECT_EQ(KestideRun::Get(state, "ctrl_n"), "File New");
     EXPECT_EQ(KestideRun::Get(state, "splash_margin_ink"), "0");
     EXPECT_EQ(KestideRun::Get(state, "run_pane"), "");
-    // The frame shows RUN at idle while a debug session exists, and blanks it after.
-    EXPECT_EQ(KestideRun::Get(state, "run_pane_session"), "RUN|");
+    // The frame shows RUN at idle while a debug session exists, wide enough for its text (the
+    // size grip takes a square of the last field), and blanks it after.
+    EXPECT_EQ(KestideRun::Get(state, "run_pane_session"), "RUN|RUN|");
     // A right-click on a tool bar opens its menu at the mouse: the first item lies next to it.
     EXPECT_EQ(KestideRun::Get(state, "tool_bar_menu_first"), "File");
     EXPECT_EQ(state.count("box"), 0u);
@@ -196,6 +197,76 @@ TEST_F(KestideStartTest, MaximisedStartKeepsTheNormalRectangle)
         ASSERT_TRUE(Cfg_ParsePlacement(text, kept)) << stored;
         EXPECT_EQ(kept.normalPosition.right - kept.normalPosition.left, 800) << stored;
         EXPECT_EQ(kept.normalPosition.bottom - kept.normalPosition.top, 600) << stored;
+    }
+}
+
+CfgPlacement StoredPlacement(const KestideRun &run)
+{
+    SettingsStore store = run.UserStore();
+    const std::string stored = store.GetString(kWindowPositions, "MainFrame").value_or("");
+    std::string_view text = stored;
+    CfgPlacement placement;
+    EXPECT_TRUE(Cfg_ParsePlacement(text, placement)) << stored;
+    return placement;
+}
+
+std::string Describe(const CfgRect &r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+// The window comes back where it was left, start after start: the screen's corner (where a
+// new window stands before it is placed) as any other place.
+TEST_F(KestideStartTest, TheStoredPlaceComesBackOnEveryStart)
+{
+    const CfgRect places[] = {{0, 0, 900, 640}, {60, 40, 860, 640}};
+    for (const CfgRect &place : places) {
+        SCOPED_TRACE(Describe(place));
+        KestideRun run("placement");
+        ASSERT_EQ(run.Run({}), 0);  // a first start writes a current profile
+        CfgPlacement placement;
+        placement.normalPosition = place;
+        {
+            SettingsStore store = run.UserStore();
+            ASSERT_EQ(
+                store.SetString(kWindowPositions, "MainFrame", Cfg_FormatPlacement(placement)),
+                SettingsStatus::Ok);
+        }
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(run.Run({}), 0);
+            EXPECT_EQ(Describe(StoredPlacement(run).normalPosition), Describe(place))
+                << "start " << start;
+        }
+    }
+}
+
+// The tool windows open at Exit open again at the next start; those the user closed stay
+// closed.
+TEST_F(KestideStartTest, ToolWindowsOpenAtExitOpenAtTheNextStart)
+{
+    KestideRun run("tool-windows");
+    std::ofstream(run.report / "open-tool-windows") << "Callstack\nOutput\n";
+    ASSERT_EQ(run.Run({}), 0);
+    auto state = run.State();
+    ASSERT_EQ(KestideRun::Get(state, "tool.Output"), "shown");
+    ASSERT_EQ(KestideRun::Get(state, "tool.Callstack"), "shown");
+    // The caption names the tool window opened last, which has the focus.
+    EXPECT_EQ(KestideRun::Get(state, "title"), "Kestrel IDE - Output");
+    // The height the bottom windows were left at; their widths share the frame's.
+    const auto height = [](const std::string &size) { return size.substr(size.find('x') + 1); };
+    const std::string output_height = height(KestideRun::Get(state, "tool_size.Output"));
+    ASSERT_GT(std::stoi(output_height), 100);
+    fs::rename(run.report / "open-tool-windows", run.report / "await-tool-windows");
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(run.Run({}), 0);
+        state = run.State();
+        EXPECT_EQ(KestideRun::Get(state, "tool.Output"), "shown") << "start " << start;
+        EXPECT_EQ(KestideRun::Get(state, "tool.Callstack"), "shown") << "start " << start;
+        EXPECT_EQ(KestideRun::Get(state, "tool.Variables"), "hidden") << "start " << start;
+        // At the size it was left at, not squeezed into the frame before it grew.
+        EXPECT_EQ(height(KestideRun::Get(state, "tool_size.Output")), output_height)
+            << "start " << start;
     }
 }
 
