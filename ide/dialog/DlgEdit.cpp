@@ -152,6 +152,11 @@ Inherited InheritedText(DlgObject &obj, const prop_def &def)
 // The state a property change replaces: the inherited or default value with its constant.
 void OldState(DlgObject &obj, const prop_def &def, PropVal &value, std::int32_t &chdl)
 {
+    // The name lives on the object itself, never among its stored values.
+    if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME) {
+        value = PropVal::String(obj.name);
+        return;
+    }
     if (DlgProp *own = obj.props.Find(def.name, def.index)) {
         value = own->Val();
         chdl = own->Chdl();
@@ -162,6 +167,9 @@ void OldState(DlgObject &obj, const prop_def &def, PropVal &value, std::int32_t 
         chdl = prop->Chdl();
         return;
     }
+    // An attachment that no one gives is no attachment, not one of the default value.
+    if (IsAttachment(def))
+        return;
     const char *text = DocOf(obj).Plugin().GetDefaultValue(HandleOf(obj), &def);
     if (!text)
         text = def.defval;

@@ -14,7 +14,7 @@ const ToolPanePlace kOutputPane{"OutputWindow", wxAUI_DOCK_BOTTOM, 0, 0, {-1, 16
 const ToolPanePlace kCallstackPane{"CallstackWindow", wxAUI_DOCK_BOTTOM, 0, 1, {-1, 160}};
 const ToolPanePlace kVariablesPane{"VariableWindow", wxAUI_DOCK_RIGHT, 1, 0, {476, -1}};
 const ToolPanePlace kPalettePane{"DialogPaletteWindow", wxAUI_DOCK_RIGHT, 0, 0, {192, -1}};
-const ToolPanePlace kPropertyPane{"DialogPropertyWindow", wxAUI_DOCK_RIGHT, 0, 1, {192, -1}};
+const ToolPanePlace kPropertyPane{"DialogPropertyWindow", wxAUI_DOCK_RIGHT, 0, 1, {360, -1}};
 
 namespace {
 
