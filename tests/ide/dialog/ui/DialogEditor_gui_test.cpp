@@ -11,6 +11,7 @@
 
 #include <wx/docview.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "DialogGuiFind.h"
@@ -236,8 +237,7 @@ CDlgPropList *PropertyList(wxWindow *window)
     return nullptr;
 }
 
-// A double click on the value of the row opens its editor.
-void OpenEditor(CDlgPropList &list, DlgPropItem &row)
+void DoubleClickValue(CDlgPropList &list, DlgPropItem &row)
 {
     list.EnsureVisible(list.ItemOf(row));
     Settle();
@@ -246,9 +246,32 @@ void OpenEditor(CDlgPropList &list, DlgPropItem &row)
     input.MouseMove(list.ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)));
     Settle();
     input.MouseDblClick();
+}
+
+// A double click on the value of the row opens its editor.
+void OpenEditor(CDlgPropList &list, DlgPropItem &row)
+{
+    DoubleClickValue(list, row);
     ASSERT_TRUE(RunUntil([&] { return list.Editor() != nullptr; }, std::chrono::seconds(5)))
         << "no editor opened on the value of " << row.Title();
     Settle();
+}
+
+// A double click on the value of a row of constants drops their names down; Down and Enter
+// choose the first.
+void ChooseFirstConstant(CDlgPropList &list, DlgPropItem &row)
+{
+    int step = 0;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (!list.Choices() || step == 2)
+            return;
+        wxUIActionSimulator().Char(step++ == 0 ? WXK_DOWN : WXK_RETURN);
+    });
+    keys.Start(100);
+    DoubleClickValue(list, row);
+    ASSERT_TRUE(RunUntil([&] { return step == 2 && !list.Choices(); }, std::chrono::seconds(10)))
+        << "the names of " << row.Title() << " did not drop down and go";
 }
 
 // Ctrl+A, the text and Enter in the open editor.
@@ -529,8 +552,9 @@ TEST_F(DialogEditorGui, YesAfterALoadErrorOpensTheSourceAtTheErrorLine)
     EXPECT_FALSE(CDlgEditDoc::FindByPath(path, false, nullptr)) << "the failed document stays";
 }
 
-// Each kind of property typed into the property list as a user edits it, then Ctrl+Z and Ctrl+Y
-// in the list: the old value comes back, then the new one.
+// Each kind of property edited in the property list as a user edits it (typed, or chosen among
+// the names of its constants), then Ctrl+Z and Ctrl+Y in the list: the old value comes back,
+// then the new one.
 TEST_F(DialogEditorGui, EachKindOfPropertyUndoesAndRedoesFromTheList)
 {
     CDlgEditView *view = NewDialog("IDM");
@@ -554,13 +578,16 @@ TEST_F(DialogEditorGui, EachKindOfPropertyUndoesAndRedoesFromTheList)
     const struct {
         const char *kind;
         const char *row;
-        const char *typed;
+        const char *typed;  // null: the first constant is chosen from the list's names
         const char *value;
     } kinds[] = {
         {"name", "name", "OkButton", "OkButton"},
         {"text", "text", "Ok", "Ok"},
         {"geometry", "x", "40", "40"},
         {"attachment", "hattach", "-1", "-1"},
+        {"colour", "fgc", nullptr, "black"},
+        {"font", "font", nullptr, "FixedFont"},
+        {"constant typed by name", "cursor", "wait", "wait"},
     };
     wxUIActionSimulator keys;
     for (const auto &kind : kinds) {
@@ -568,8 +595,12 @@ TEST_F(DialogEditorGui, EachKindOfPropertyUndoesAndRedoesFromTheList)
         const std::string before = ValueOf(*list, kind.row);
         DlgPropItem *row = RowTitled(list->Rows().Top(), kind.row);
         ASSERT_NE(row, nullptr);
-        ASSERT_NO_FATAL_FAILURE(OpenEditor(*list, *row));
-        TypeIntoEditor(kind.typed);
+        if (kind.typed) {
+            ASSERT_NO_FATAL_FAILURE(OpenEditor(*list, *row));
+            TypeIntoEditor(kind.typed);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ChooseFirstConstant(*list, *row));
+        }
         ASSERT_TRUE(RunUntil([&] { return ValueOf(*list, kind.row) == kind.value; },
                              std::chrono::seconds(5)))
             << "the edit left " << ValueOf(*list, kind.row);
