@@ -46,29 +46,18 @@ TEST_F(AsciiFormat, CanonicalFileSavesAsRead)
 {
     std::string dump;
     EXPECT_EQ(SaveOf(canonical, &dump), canonical);
-    EXPECT_EQ(dump, "reference font 1\n"
-                    "object Main class=Dialog\n"
-                    "  text = \"Hi\"\n"
-                    "  gridsize = 8\n"
-                    "object Main.Ok class=Button\n"
-                    "  text = \"OK\"\n"
-                    "object Main.Pick class=List\n"
-                    "  items[]2 = \"two\"\n"
-                    "symbol 3 black = 0\n"
-                    "symbol 3 white = 16777215\n"
-                    "symbol 3 grey = 8421504\n"
-                    "symbol 3 silver = 12632256\n"
-                    "symbol 3 red = 255\n"
-                    "symbol 3 maroon = 128\n"
-                    "symbol 3 green = 32768\n"
-                    "symbol 3 lime = 65280\n"
-                    "symbol 3 blue = 16711680\n"
-                    "symbol 3 navy = 8388608\n"
-                    "symbol 3 yellow = 65535\n"
-                    "symbol 3 teal = 8421376\n"
-                    "font 1 spec=SYSTEM_FIXED_FONT size=-1 style=0 sample= w= h=\n"
-                    "text 9+0 [ # a comment inside]\n"
-                    "text 13+0 [ # trailing]\n");
+    EXPECT_EQ(dump, std::string("reference font 1\n"
+                                "object Main class=Dialog\n"
+                                "  text = \"Hi\"\n"
+                                "  gridsize = 8\n"
+                                "object Main.Ok class=Button\n"
+                                "  text = \"OK\"\n"
+                                "object Main.Pick class=List\n"
+                                "  items[]2 = \"two\"\n") +
+                        kAsciiColourSymbols +
+                        "font 1 spec=SYSTEM_FIXED_FONT size=-1 style=0 sample= w= h=\n"
+                        "text 9+0 [ # a comment inside]\n"
+                        "text 13+0 [ # trailing]\n");
 }
 
 TEST_F(AsciiFormat, IndentAndBlankLinesShapeTheOutput)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CanonicalFiles.h"
 #include "DlgDocHost.h"
 #include "DlpModules.h"
 #include "DlpTestHost.h"
@@ -121,35 +122,24 @@ FormFile NameScreen()
 
 TEST_F(FormImport, TwoLineScreenBuildsTheDialog)
 {
-    EXPECT_EQ(Import(NameScreen().Bytes()), "object Untitled1 class=Dialog\n"
-                                            "  w = 18\n"
-                                            "  h = 4\n"
-                                            "object Untitled1.St_1 class=StaticText\n"
-                                            "  x = 1\n"
-                                            "  y = 1\n"
-                                            "  text = \"Name: \"\n"
-                                            "object Untitled1.St_2 class=StaticText\n"
-                                            "  x = 1\n"
-                                            "  y = 2\n"
-                                            "  text = \"OK\"\n"
-                                            "object Untitled1.If_1 class=EditText\n"
-                                            "  x = 7\n"
-                                            "  y = 1\n"
-                                            "  w = 10\n"
-                                            "  maxchars = 10\n"
-                                            "  fgc = 1\n"
-                                            "symbol 3 black = 0\n"
-                                            "symbol 3 white = 16777215\n"
-                                            "symbol 3 grey = 8421504\n"
-                                            "symbol 3 silver = 12632256\n"
-                                            "symbol 3 red = 255\n"
-                                            "symbol 3 maroon = 128\n"
-                                            "symbol 3 green = 32768\n"
-                                            "symbol 3 lime = 65280\n"
-                                            "symbol 3 blue = 16711680\n"
-                                            "symbol 3 navy = 8388608\n"
-                                            "symbol 3 yellow = 65535\n"
-                                            "symbol 3 teal = 8421376\n");
+    EXPECT_EQ(Import(NameScreen().Bytes()), std::string("object Untitled1 class=Dialog\n"
+                                                        "  w = 18\n"
+                                                        "  h = 4\n"
+                                                        "object Untitled1.St_1 class=StaticText\n"
+                                                        "  x = 1\n"
+                                                        "  y = 1\n"
+                                                        "  text = \"Name: \"\n"
+                                                        "object Untitled1.St_2 class=StaticText\n"
+                                                        "  x = 1\n"
+                                                        "  y = 2\n"
+                                                        "  text = \"OK\"\n"
+                                                        "object Untitled1.If_1 class=EditText\n"
+                                                        "  x = 7\n"
+                                                        "  y = 1\n"
+                                                        "  w = 10\n"
+                                                        "  maxchars = 10\n"
+                                                        "  fgc = 1\n") +
+                                                kAsciiColourSymbols);
     EXPECT_TRUE(m_errors.empty());
 }
 
