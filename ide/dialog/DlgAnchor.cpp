@@ -143,9 +143,6 @@ void DlgAnchor::StyleNewest(bool handles)
     if (!sel_newest)
         return;
     const bool editable = !m_root->Test(DlgRoot::F_READONLY);
-    // Handles drawn outside the object go with the old style's strips, so both are repainted.
-    if (view)
-        view->RepaintTracker(*sel_newest->object);
     sel_newest->style = DlgTrack_HATCHED | (handles && editable ? DlgTrack_RESIZE_OUTSIDE : 0u);
     if (view)
         view->RepaintTracker(*sel_newest->object);
