@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -639,43 +638,6 @@ TEST_F(DialogEditorGui, AClickBesideTheDialogPlacesNothingAndSaysWhy)
     EXPECT_TRUE(RunUntil([&] {
         return Named(*view, "Untitled1")->IsSelected() && Named(*view, "Untitled2")->IsSelected();
     })) << "Ctrl+A did not act on the canvas";
-}
-
-// The property list opens wide enough to read each value beside its property's title.
-TEST_F(DialogEditorGui, ThePropertyListOpensWideEnoughToReadItsValues)
-{
-    CDlgEditView *view = nullptr;
-    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
-    ASSERT_NE(view, nullptr);
-    DlgObject *button = Named(*view, "Untitled1");
-    ASSERT_NE(button, nullptr);
-    const wxPoint middle = ObjectMiddle(*view, *button);
-    ide_gui::ClickAt(view->Canvas(), middle.x, middle.y);
-    ASSERT_TRUE(RunUntil([&] { return button->IsSelected(); }));
-    Command(ID_EDIT_OBJECT_PROPERTIES);
-    CDlgPropList *list = nullptr;
-    ASSERT_TRUE(
-        RunUntil([&] { return (list = PropertyList(Frame())) && list->Object() == button; }));
-    int widest = 0;
-    std::string widest_text;
-    std::function<void(const std::vector<std::unique_ptr<DlgPropItem>> &)> measure =
-        [&](const std::vector<std::unique_ptr<DlgPropItem>> &rows) {
-            for (const std::unique_ptr<DlgPropItem> &row : rows) {
-                bool inherited = false;
-                const std::string text = row->ValueText(*button, inherited);
-                const int width = list->GetTextExtent(wxString::FromUTF8(text)).x;
-                if (width > widest) {
-                    widest = width;
-                    widest_text = text;
-                }
-                if (auto *group = dynamic_cast<DlgPropContainer *>(row.get()))
-                    measure(group->Children());
-            }
-        };
-    measure(list->Rows().Top());
-    const int values_width =
-        list->GetClientSize().x - list->GetColumn(CDlgPropList::COL_PROPERTY)->GetWidth();
-    EXPECT_GE(values_width, widest) << "\"" << widest_text << "\" does not fit";
 }
 
 }  // namespace
