@@ -152,6 +152,11 @@ Inherited InheritedText(DlgObject &obj, const prop_def &def)
 // The state a property change replaces: the inherited or default value with its constant.
 void OldState(DlgObject &obj, const prop_def &def, PropVal &value, std::int32_t &chdl)
 {
+    // The name lives on the object itself, never among its stored values.
+    if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME) {
+        value = PropVal::String(obj.name);
+        return;
+    }
     if (DlgProp *own = obj.props.Find(def.name, def.index)) {
         value = own->Val();
         chdl = own->Chdl();
@@ -162,6 +167,9 @@ void OldState(DlgObject &obj, const prop_def &def, PropVal &value, std::int32_t 
         chdl = prop->Chdl();
         return;
     }
+    // An attachment that no one gives is no attachment, not one of the default value.
+    if (IsAttachment(def))
+        return;
     const char *text = DocOf(obj).Plugin().GetDefaultValue(HandleOf(obj), &def);
     if (!text)
         text = def.defval;
@@ -222,6 +230,9 @@ void PruneDefault(DlgDocument &doc, DlgObject &obj, const prop_def &def)
             delete own;
         return;
     }
+    // Without a default, a value chosen by a constant's name (black, 0) is no default.
+    if (!def.defval && own->Chdl() >= 0)
+        return;
     if (!IsAttachment(def) && SameAsText(own->Val(), def.defval ? def.defval : "", false))
         delete own;
 }
@@ -274,6 +285,26 @@ bool RestoreAttachment(DlgObject &obj, const prop_def &def, ChangeAction &action
 {
     obj.flags &= ~(def.native == NATIVE_HATTACH ? DlgObject::F_HATTACH : DlgObject::F_VATTACH);
     obj.CoordsToProps();
+    action.Record(obj, def, old_val, old_chdl, PropVal(), -1);
+    delete obj.props.Find(def.name, def.index);
+    action.Modified();
+    return true;
+}
+
+// No font of its own: the object is drawn in the default font (id -1) again.
+bool RestoreFont(DlgDocument &doc, DlgObject &obj, const prop_def &def, ChangeAction &action,
+                 const PropVal &old_val, std::int32_t old_chdl)
+{
+    prop_val default_font{};
+    default_font.type = VAL_INT;
+    default_font.value.num = -1;
+    {
+        std::optional<DlgContextScope> scope;
+        if (const DlgView *view = obj.anchor->view)
+            scope.emplace(*obj.anchor, view->Origin());
+        if (doc.Plugin().SetAttr(obj, obj.GetPath().c_str(), &def, &default_font, -1) != 0)
+            return false;
+    }
     action.Record(obj, def, old_val, old_chdl, PropVal(), -1);
     delete obj.props.Find(def.name, def.index);
     action.Modified();
@@ -429,6 +460,8 @@ bool DlgEdit_SetProperty(DlgDocument &doc, DlgObject &obj, const prop_def &def, 
     if (value.IsNone()) {
         if (IsAttachment(def))
             return RestoreAttachment(obj, def, action, old_val, old_chdl);
+        if (def.kind == PKIND_NATIVE && def.native == NATIVE_FONT)
+            return RestoreFont(doc, obj, def, action, old_val, old_chdl);
         value = def.type == PTYPE_INT ? PropVal::Int(0) : PropVal::String("");
     }
     if (!ValidString(doc, obj, def, value))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -27,6 +28,11 @@ constexpr StockName kStockNames[] = {
     {"DEFAULT_GUI_FONT", DlgStockFont::DefaultGui},
     {"OEM_FIXED_FONT", DlgStockFont::OemFixed},
 };
+
+// The standard fonts by id, from -2 down.
+constexpr DlgStockFont kStockById[] = {DlgStockFont::SystemFixed, DlgStockFont::AnsiVar,
+                                       DlgStockFont::DefaultGui};
+constexpr std::int32_t kFirstStockId = -2;
 
 bool NonEmpty(const char *text)
 {
@@ -159,11 +165,34 @@ void DlgFontList::Remove(DlgFont *font)
 
 DlgFont *DlgFontList::FindById(std::int32_t id) const
 {
+    if (id <= kFirstStockId)
+        return StockById(id);
     for (DlgFont *font = head; font; font = font->next) {
         if (font->id == id)
             return font;
     }
     return nullptr;
+}
+
+DlgFont *DlgFontList::StockById(std::int32_t id) const
+{
+    static_assert(std::size(kStockById) == std::tuple_size_v<decltype(m_stock)>);
+    const std::int64_t place = std::int64_t(kFirstStockId) - id;
+    if (place >= std::int64_t(m_stock.size()))
+        return nullptr;
+    std::unique_ptr<DlgFont> &stock = m_stock[std::size_t(place)];
+    if (!stock) {
+        stock = std::make_unique<DlgFont>();
+        stock->id = id;
+        stock->font = m_metrics.StockFont(kStockById[place]);
+        font_info info{};
+        info.sample = "X";
+        info.font = stock->font;
+        MeasureCell(info);
+        stock->cellw = info.cellw;
+        stock->cellh = info.cellh;
+    }
+    return stock.get();
 }
 
 DlgFont *DlgFontList::FindByKey(const std::string &key) const
@@ -226,7 +255,7 @@ DlgFont *DlgFontList::Define(font_info &info, bool temporary)
     return font;
 }
 
-void DlgFontList::MeasureCell(font_info &info)
+void DlgFontList::MeasureCell(font_info &info) const
 {
     void *font = info.font ? info.font : m_metrics.StockFont(DlgStockFont::System);
     FontTextMetrics metrics = m_metrics.Measure(font, info.sample);

@@ -3,7 +3,9 @@
 // widths are measured in.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dialog/FontMetrics.h"
@@ -51,12 +53,14 @@ public:
     DlgFontList(const DlgFontList &) = delete;
     DlgFontList &operator=(const DlgFontList &) = delete;
 
+    // Ids below the default font's (-1) name the display's standard fonts, so that a
+    // configuration's constants can offer fonts that no file defines.
     DlgFont *FindById(std::int32_t id) const;
     DlgFont *FindByKey(const std::string &key) const;
     // Finds or creates the font of the record and fills in its id, key, size, style, font
     // and cell; null when the font text is malformed. The key text lent back lives with the font.
     DlgFont *Define(font_info &info, bool temporary);
-    void MeasureCell(font_info &info);
+    void MeasureCell(font_info &info) const;
     void Purge();
     // Whether a font pointer is a stock font or one of this list's (a plug-in's record may
     // name any pointer).
@@ -76,9 +80,13 @@ private:
     void *MakeFont(const std::string &key, std::int32_t size, std::int32_t style, bool &owned);
     int Evaluate(const char *expression, int measured, int w, int h) const;
 
+    DlgFont *StockById(std::int32_t id) const;
+
     FontMetrics &m_metrics;
     DlgEvaluator m_evaluator;
     DlgFont m_default;
+    // Made when first named.
+    mutable std::array<std::unique_ptr<DlgFont>, 3> m_stock;
 };
 
 // The stock font named by a whole key (case counts), or false.

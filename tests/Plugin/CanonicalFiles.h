@@ -40,3 +40,17 @@ window Main
   }
 }
 )";
+
+// The colour constants of the shipped ASCII configuration, as the dumps show them.
+inline constexpr const char *kAsciiColourSymbols = "symbol 3 black = 0\n"
+                                                   "symbol 3 white = 16777215\n"
+                                                   "symbol 3 grey = 8421504\n"
+                                                   "symbol 3 silver = 12632256\n"
+                                                   "symbol 3 red = 255\n"
+                                                   "symbol 3 maroon = 128\n"
+                                                   "symbol 3 green = 32768\n"
+                                                   "symbol 3 lime = 65280\n"
+                                                   "symbol 3 blue = 16711680\n"
+                                                   "symbol 3 navy = 8388608\n"
+                                                   "symbol 3 yellow = 65535\n"
+                                                   "symbol 3 teal = 8421376\n";

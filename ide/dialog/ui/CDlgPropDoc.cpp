@@ -113,6 +113,11 @@ bool CDlgPropView::OnCreate(wxDocument *doc, long)
     m_list = new CDlgPropList(frame, g_sink);
     m_list->title_changed = [this] { UpdateTitle(); };
     m_list->activate = [frame] { frame->Activate(); };
+    // The window's commands by their keys, as the dialog view takes them.
+    m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent &event) {
+        if (!Commands_RunKeyOf(*this, event, MenuKind::DialogProperties))
+            event.Skip();
+    });
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_list, 1, wxEXPAND);
     frame->SetSizer(sizer);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -19,7 +18,8 @@
 namespace {
 
 constexpr int kPropertyWidth = 160;
-constexpr int kComboRows = 10;
+// Ids of the entries of the constants' menu.
+constexpr int kFirstChoiceId = wxID_HIGHEST + 1;
 constexpr int kMenuMargin = 5;
 const wxColour kInheritedGrey(0xC0, 0xC0, 0xC0);
 
@@ -319,49 +319,68 @@ void CDlgPropList::BeginEdit(DlgPropItem &item)
         m_sink.Error("Value cannot be edited: required constants are undefined");
         return;
     }
-    m_mode = choice ? EDIT_CHOICE : EDIT_TEXT;
+    EnsureVisible(ItemOf(item));
+    if (choice && !(item.Def()->Def().flags & PDEF_PLUS)) {
+        ChooseConstant(item);
+        return;
+    }
+    m_mode = EDIT_TEXT;
     m_chdl = -1;
     item.editing = true;
-    EnsureVisible(ItemOf(item));
     EditItem(ItemOf(item), GetColumn(COL_VALUE));
+}
+
+// The names to choose from drop down below the value; the one shown is checked. (The list's
+// rows cannot hold a drop-down box of their own.)
+void CDlgPropList::ChooseConstant(DlgPropItem &item)
+{
+    DlgConstGroup *group = ConstantsOf(*Object(), item);
+    const std::string current = item.EditText(*Object());
+    wxMenu menu;
+    std::vector<const DlgConst *> listed;
+    for (const DlgConst *constant = group->head; constant; constant = constant->next) {
+        const int id = kFirstChoiceId + int(listed.size());
+        menu.AppendCheckItem(id, wxString::FromUTF8(constant->name));
+        menu.Check(id, constant->name == current);
+        listed.push_back(constant);
+    }
+    m_mode = EDIT_CHOICE;
+    item.editing = true;
+    m_choices = &menu;
+    const wxRect cell = GetItemRect(ItemOf(item), GetColumn(COL_VALUE));
+    const int chosen = GetPopupMenuSelectionFromUser(menu, cell.GetBottomLeft());
+    m_choices = nullptr;
+    item.editing = false;
+    m_mode = EDIT_NONE;
+    const int index = chosen - kFirstChoiceId;
+    if (chosen == wxID_NONE || index < 0 || index >= int(listed.size()))
+        return;
+    Commit(item, listed[std::size_t(index)]->name, listed[std::size_t(index)]->handle);
 }
 
 wxWindow *CDlgPropList::CreateEditor(wxWindow *parent, const wxRect &rect, DlgPropItem &item)
 {
     const wxString text = wxString::FromUTF8(item.EditText(*Object()));
-    DlgConstGroup *group = m_mode == EDIT_CHOICE ? ConstantsOf(*Object(), item) : nullptr;
-    if (!group)
-        return new wxTextCtrl(parent, wxID_ANY, text, rect.GetTopLeft(), rect.GetSize(),
-                              wxTE_PROCESS_ENTER);
-    wxArrayString names;
-    for (const DlgConst *constant = group->head; constant; constant = constant->next)
-        names.push_back(wxString::FromUTF8(constant->name));
-    const long style = (item.Def()->Def().flags & PDEF_PLUS) ? 0 : wxCB_READONLY;
-    auto *combo = new wxComboBox(parent, wxID_ANY, wxString(), rect.GetTopLeft(),
-                                 wxSize(rect.width, -1), names, style | wxTE_PROCESS_ENTER);
-    combo->SetSelection(names.Index(text, true));
-    if (style == 0 && combo->GetSelection() == wxNOT_FOUND)
-        combo->SetValue(text);
-    combo->SetMinSize(wxSize(rect.width, combo->GetCharHeight() * kComboRows));
-    return combo;
+    return new wxTextCtrl(parent, wxID_ANY, text, rect.GetTopLeft(), rect.GetSize(),
+                          wxTE_PROCESS_ENTER);
 }
 
+// A typed name of the row's constants is that constant.
 std::string CDlgPropList::EditorText(wxWindow *editor)
 {
     m_chdl = -1;
-    if (auto *combo = dynamic_cast<wxComboBox *>(editor)) {
-        const int chosen = combo->GetSelection();
-        DlgPropItem *item = m_renderer->Edited();
-        DlgConstGroup *group = item ? ConstantsOf(*Object(), *item) : nullptr;
-        const DlgConst *constant = group ? group->head : nullptr;
-        for (int i = 0; constant && i < chosen; ++i)
-            constant = constant->next;
-        if (chosen != wxNOT_FOUND && constant)
-            m_chdl = constant->handle;
-        return combo->GetValue().utf8_string();
-    }
     auto *text = dynamic_cast<wxTextCtrl *>(editor);
-    return text ? text->GetValue().utf8_string() : std::string();
+    const std::string typed = text ? text->GetValue().utf8_string() : std::string();
+    DlgPropItem *item = m_renderer->Edited();
+    DlgConstGroup *group = item ? ConstantsOf(*Object(), *item) : nullptr;
+    for (const DlgConst *constant = group ? group->head : nullptr; constant;
+         constant = constant->next) {
+        if (constant->name == typed) {
+            m_chdl = constant->handle;
+            break;
+        }
+    }
+    return typed;
 }
 
 bool CDlgPropList::Commit(DlgPropItem &item, const std::string &text, std::int32_t chdl)

@@ -44,6 +44,8 @@ public:
     EditMode Mode() const { return m_mode; }
     // The editor's window while one is open.
     wxWindow *Editor() const;
+    // The menu of the constants while it is open.
+    wxMenu *Choices() const { return m_choices; }
     // Popup menu 215 for a row (or none).
     wxMenu *CreateContextMenu(DlgPropItem *item);
 
@@ -55,6 +57,7 @@ private:
     friend class PropValueRenderer;
     wxWindow *CreateEditor(wxWindow *parent, const wxRect &rect, DlgPropItem &item);
     std::string EditorText(wxWindow *editor);
+    void ChooseConstant(DlgPropItem &item);
     void Reload();
     void RefreshValues();
     bool MayEdit();
@@ -82,4 +85,5 @@ private:
     bool m_reloading = false;
     unsigned m_generation = 0;
     DlgPropItem *m_context = nullptr;
+    wxMenu *m_choices = nullptr;
 };

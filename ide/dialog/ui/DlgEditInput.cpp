@@ -485,6 +485,12 @@ DlgObject *FindInDocument(DlgRoot &root, std::uint32_t id)
     return nullptr;
 }
 
+// The palette's text of an entry: a class default object without its leading '~'.
+std::string PaletteName(const DlgObject &entry)
+{
+    return entry.name.starts_with('~') ? entry.name.substr(1) : entry.name;
+}
+
 DlgObject *InnermostContainer(DlgObject *obj, bool alt)
 {
     if (obj && alt)
@@ -508,6 +514,8 @@ void CDlgEditView::DropPaletteObject(const PaletteDragData &data, wxPoint client
 {
     if (!CanDropPaletteObject(data, client))
         return;
+    // The user clicked here: the editing keys that follow act on this canvas.
+    m_canvas->SetFocus();
     DlgObject &tmpl = *FindInDocument(m_anchor->Root(), data.objectId);
     const DlgPoint point{client.x, client.y};
     DlgObject *container = nullptr;
@@ -515,8 +523,11 @@ void CDlgEditView::DropPaletteObject(const PaletteDragData &data, wxPoint client
         DlgContextScope scope(*m_anchor, &m_origin);
         container = InnermostContainer(m_anchor->HitTest(point), wxGetKeyState(WXK_ALT));
     }
-    if (!container && !tmpl.Test(DlgObject::F_MUSTBEROOT))
+    if (!container && !tmpl.Test(DlgObject::F_MUSTBEROOT)) {
+        SetStatus(true, "Nothing placed: " + PaletteName(tmpl) +
+                            " goes inside a dialog; choose it again and click into the dialog");
         return;
+    }
     CreateFromTemplate(tmpl, point, container);
     // With Ctrl the next copy follows the pointer.
     if (wxWindow *palette = ctrl ? DlgPalet_Tree() : nullptr)

@@ -8,13 +8,14 @@
 
 #include "shell/Config.h"
 
-// Palette and property list share the right side, the Variables window stands beside them,
-// and the Output and Call Stack windows share the bottom.
+// Palette and property list share the right side, the property list in a column of its own so
+// that its values can be read; the Variables window stands beside the palette, and the Output
+// and Call Stack windows share the bottom.
 const ToolPanePlace kOutputPane{"OutputWindow", wxAUI_DOCK_BOTTOM, 0, 0, {-1, 160}};
 const ToolPanePlace kCallstackPane{"CallstackWindow", wxAUI_DOCK_BOTTOM, 0, 1, {-1, 160}};
 const ToolPanePlace kVariablesPane{"VariableWindow", wxAUI_DOCK_RIGHT, 1, 0, {476, -1}};
 const ToolPanePlace kPalettePane{"DialogPaletteWindow", wxAUI_DOCK_RIGHT, 0, 0, {192, -1}};
-const ToolPanePlace kPropertyPane{"DialogPropertyWindow", wxAUI_DOCK_RIGHT, 0, 1, {192, -1}};
+const ToolPanePlace kPropertyPane{"DialogPropertyWindow", wxAUI_DOCK_RIGHT, 1, 0, {320, -1}};
 
 namespace {
 

@@ -46,17 +46,18 @@ TEST_F(AsciiFormat, CanonicalFileSavesAsRead)
 {
     std::string dump;
     EXPECT_EQ(SaveOf(canonical, &dump), canonical);
-    EXPECT_EQ(dump, "reference font 1\n"
-                    "object Main class=Dialog\n"
-                    "  text = \"Hi\"\n"
-                    "  gridsize = 8\n"
-                    "object Main.Ok class=Button\n"
-                    "  text = \"OK\"\n"
-                    "object Main.Pick class=List\n"
-                    "  items[]2 = \"two\"\n"
-                    "font 1 spec=SYSTEM_FIXED_FONT size=-1 style=0 sample= w= h=\n"
-                    "text 9+0 [ # a comment inside]\n"
-                    "text 13+0 [ # trailing]\n");
+    EXPECT_EQ(dump, std::string("reference font 1\n"
+                                "object Main class=Dialog\n"
+                                "  text = \"Hi\"\n"
+                                "  gridsize = 8\n"
+                                "object Main.Ok class=Button\n"
+                                "  text = \"OK\"\n"
+                                "object Main.Pick class=List\n"
+                                "  items[]2 = \"two\"\n") +
+                        kAsciiColourSymbols +
+                        "font 1 spec=SYSTEM_FIXED_FONT size=-1 style=0 sample= w= h=\n"
+                        "text 9+0 [ # a comment inside]\n"
+                        "text 13+0 [ # trailing]\n");
 }
 
 TEST_F(AsciiFormat, IndentAndBlankLinesShapeTheOutput)

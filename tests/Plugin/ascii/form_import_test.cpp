@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CanonicalFiles.h"
 #include "DlgDocHost.h"
 #include "DlpModules.h"
 #include "DlpTestHost.h"
@@ -121,23 +122,24 @@ FormFile NameScreen()
 
 TEST_F(FormImport, TwoLineScreenBuildsTheDialog)
 {
-    EXPECT_EQ(Import(NameScreen().Bytes()), "object Untitled1 class=Dialog\n"
-                                            "  w = 18\n"
-                                            "  h = 4\n"
-                                            "object Untitled1.St_1 class=StaticText\n"
-                                            "  x = 1\n"
-                                            "  y = 1\n"
-                                            "  text = \"Name: \"\n"
-                                            "object Untitled1.St_2 class=StaticText\n"
-                                            "  x = 1\n"
-                                            "  y = 2\n"
-                                            "  text = \"OK\"\n"
-                                            "object Untitled1.If_1 class=EditText\n"
-                                            "  x = 7\n"
-                                            "  y = 1\n"
-                                            "  w = 10\n"
-                                            "  maxchars = 10\n"
-                                            "  fgc = 1\n");
+    EXPECT_EQ(Import(NameScreen().Bytes()), std::string("object Untitled1 class=Dialog\n"
+                                                        "  w = 18\n"
+                                                        "  h = 4\n"
+                                                        "object Untitled1.St_1 class=StaticText\n"
+                                                        "  x = 1\n"
+                                                        "  y = 1\n"
+                                                        "  text = \"Name: \"\n"
+                                                        "object Untitled1.St_2 class=StaticText\n"
+                                                        "  x = 1\n"
+                                                        "  y = 2\n"
+                                                        "  text = \"OK\"\n"
+                                                        "object Untitled1.If_1 class=EditText\n"
+                                                        "  x = 7\n"
+                                                        "  y = 1\n"
+                                                        "  w = 10\n"
+                                                        "  maxchars = 10\n"
+                                                        "  fgc = 1\n") +
+                                                kAsciiColourSymbols);
     EXPECT_TRUE(m_errors.empty());
 }
 

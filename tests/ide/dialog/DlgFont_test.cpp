@@ -154,4 +154,28 @@ TEST_F(FontListTest, DefaultFontAndPurge)
     EXPECT_EQ(m_metrics.released, 1);
 }
 
+// Ids below the default font's name the display's standard fonts, which a configuration's
+// constants offer; ids past them name nothing.
+TEST_F(FontListTest, IdsBelowTheDefaultNameTheStandardFonts)
+{
+    const struct {
+        std::int32_t id;
+        DlgStockFont which;
+    } cases[] = {{-2, DlgStockFont::SystemFixed},
+                 {-3, DlgStockFont::AnsiVar},
+                 {-4, DlgStockFont::DefaultGui}};
+    for (const auto &c : cases) {
+        DlgFont *font = m_fonts.FindById(c.id);
+        ASSERT_NE(font, nullptr) << c.id;
+        EXPECT_EQ(font->font, m_metrics.StockFont(c.which)) << c.id;
+        EXPECT_EQ(font->id, c.id);
+        EXPECT_GT(font->cellw, 0) << c.id;
+        EXPECT_EQ(m_fonts.FindById(c.id), font) << "made once";
+        EXPECT_EQ(&m_fonts.CellFont(c.id), font);
+    }
+    EXPECT_EQ(m_fonts.FindById(-5), nullptr);
+    EXPECT_EQ(m_fonts.FindById(INT32_MIN), nullptr);
+    EXPECT_EQ(m_fonts.head, nullptr) << "the standard fonts are no fonts of the file";
+}
+
 }  // namespace

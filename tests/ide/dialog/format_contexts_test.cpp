@@ -2,6 +2,10 @@
 // callbacks: what a user opens and saves in the dialog editor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "dialog/DlgCreate.h"
 #include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
+#include "dialog/DlgPropRows.h"
 #include "dialog/DlgRoot.h"
 
 namespace {
@@ -209,6 +214,103 @@ TEST(FormatPlacedObjects, APlacedObjectOpensAgainAtItsSize)
              obj = obj->next)
             reopened.push_back(obj->GetRect());
         EXPECT_EQ(reopened, placed) << saved;
+    }
+}
+
+std::string ShippedFile(const char *name)
+{
+    const char *source = std::getenv("KEST_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/etc/" + name);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every row of the rows, array elements and all.
+void EachRow(const std::vector<std::unique_ptr<DlgPropItem>> &rows,
+             const std::function<void(DlgPropItem &)> &visit)
+{
+    for (const std::unique_ptr<DlgPropItem> &row : rows) {
+        visit(*row);
+        if (auto *group = dynamic_cast<DlgPropContainer *>(row.get()))
+            EachRow(group->Children(), visit);
+    }
+}
+
+// The text a user gives a row: the first of its constants (with the constant), or a value of
+// its type.
+std::pair<std::string, std::int32_t> SampleValue(DlgObject &obj, const DlgPropItem &row, int n)
+{
+    const prop_def &def = row.Def()->Def();
+    if (const DlgConstGroup *group = def.id > 0 ? obj.Root().consts.Group(def.id) : nullptr)
+        if (group->head)
+            return {group->head->name, group->head->handle};
+    if (def.kind == PKIND_NATIVE && def.native == NATIVE_NAME)
+        return {"Named" + std::to_string(n), -1};
+    return {def.type == PTYPE_INT ? "1" : "Sample", -1};
+}
+
+// A new dialog from each shipped template, with a copy of each class default placed on it as
+// the palette places them: the dialog and each object are of a size a user can work with on
+// the screen, and every property the list shows takes a value as a user gives it.
+TEST(ShippedConfiguration, NewDialogsAndEachClassAreOfUsableSizeAndEveryListedPropertySets)
+{
+    const struct {
+        const char *ident;
+        const char *name;
+        const char *shipped_template;
+    } cases[] = {{"dlp-ascii", "/d/new.dlg", "dlp-ascii.dlg"},
+                 {"dlp-idm", "/d/new.idm", "dlp-idm.idm"}};
+    constexpr int kMinWidth = 40, kMinHeight = 12, kMinDialogWidth = 200, kMinDialogHeight = 90;
+    DlpModules modules;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ident);
+        DlgDocHost host(*PluginID::Find(c.ident), 0);
+        host.AddFile(c.name, ShippedFile(c.shipped_template));
+        ASSERT_TRUE(host.Open(c.name)) << ::testing::PrintToString(host.Messages());
+        DlgRoot &root = host.Doc().Root();
+        DlgAnchor &anchor = *root.FirstUserDialog();
+        DlgObject &dialog = *anchor.root_obj;
+        dlgfake::FakeView view(root, anchor, {0, 0});
+        anchor.SetView(&view);
+        DlgContextScope context(anchor, view.Origin());
+        EXPECT_GE(dialog.CanvasRect().Width(), kMinDialogWidth);
+        EXPECT_GE(dialog.CanvasRect().Height(), kMinDialogHeight);
+        std::vector<std::string> defaults;
+        for (const DlgAnchor *a = root.head; a; a = a->next)
+            for (DlgObject *obj = a->root_obj; obj; obj = obj->next)
+                if (obj->Test(DlgObject::F_CLASSDEFAULT) && !obj->Test(DlgObject::F_MUSTBEROOT))
+                    defaults.push_back(obj->name);
+        ASSERT_FALSE(defaults.empty());
+        int n = 0;
+        for (const std::string &name : defaults) {
+            SCOPED_TRACE(name);
+            DlgObject *tmpl = root.FindObject(name.c_str());
+            ASSERT_TRUE(tmpl);
+            DlgObject *copy = DlgCreate_Copy(*tmpl, anchor, &dialog, host.Doc().Plugin());
+            ASSERT_TRUE(copy);
+            EXPECT_GE(copy->CanvasRect().Width(), kMinWidth);
+            EXPECT_GE(copy->CanvasRect().Height(), kMinHeight);
+            std::vector<std::string> expanded;
+            DlgPropRows rows(expanded);
+            rows.Build(host.Doc(), *copy);
+            dlgfake::RecordingSink sink;
+            EachRow(rows.Top(), [&](DlgPropItem &row) {
+                if (!row.Def() || !row.IsSet(*copy))
+                    return;
+                const prop_def &def = row.Def()->Def();
+                // A reference to another object: a new dialog has none to name.
+                if (def.kind == PKIND_NATIVE && def.native == NATIVE_TEMPLATE)
+                    return;
+                const auto [text, chdl] = SampleValue(*copy, row, ++n);
+                const bool editable = chdl >= 0 || def.id <= 0 || (def.flags & PDEF_PLUS);
+                EXPECT_TRUE(editable) << row.Title() << ": no constants to choose from";
+                EXPECT_TRUE(row.SetValueText(host.Doc(), *copy, text, chdl, sink))
+                    << row.Title() << " = " << text << ": " << ::testing::PrintToString(sink.errors)
+                    << " " << ::testing::PrintToString(host.Messages());
+            });
+        }
+        anchor.ViewClosed(&view);
     }
 }
 

@@ -11,13 +11,16 @@
 
 #include <wx/docview.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "DialogGuiFind.h"
 #include "IdeInProcess.h"
 #include "MsgBoxCapture.h"
+#include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgAnchor.h"
+#include "dialog/DlgEdit.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgPropRows.h"
 #include "dialog/DlgRoot.h"
@@ -28,6 +31,7 @@
 #include "dialog/ui/CDlgPropList.h"
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
+#include "dialog/ui/PaletteDrag.h"
 #include "editor/EditorViewModel.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
@@ -57,14 +61,6 @@ std::string RootName(const CDlgEditView *view)
 {
     const DlgAnchor *anchor = view ? view->Anchor() : nullptr;
     return anchor && anchor->root_obj ? anchor->root_obj->name : std::string();
-}
-
-int AsciiDialogEntry()
-{
-    int id = 0;
-    RunUntil([&] { return (id = FileNewEntry(*Frame()->GetMenuBar()->GetMenu(0), "ASCII")); },
-             std::chrono::seconds(10));
-    return id;
 }
 
 // Lets the toolkit deliver what the display sent.
@@ -241,26 +237,83 @@ CDlgPropList *PropertyList(wxWindow *window)
     return nullptr;
 }
 
-// Types the text into the value of the property list's row of that native property: a double
-// click on the value opens its editor, Enter takes the text.
-void TypeProperty(CDlgPropList &list, std::int32_t native, const char *text)
+void DoubleClickValue(CDlgPropList &list, DlgPropItem &row)
 {
-    DlgPropItem *row = list.Rows().FindNative(native);
-    ASSERT_NE(row, nullptr);
-    list.EnsureVisible(list.ItemOf(*row));
+    list.EnsureVisible(list.ItemOf(row));
     Settle();
-    const wxRect cell =
-        list.GetItemRect(list.ItemOf(*row), list.GetColumn(CDlgPropList::COL_VALUE));
+    const wxRect cell = list.GetItemRect(list.ItemOf(row), list.GetColumn(CDlgPropList::COL_VALUE));
     wxUIActionSimulator input;
     input.MouseMove(list.ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)));
     Settle();
     input.MouseDblClick();
+}
+
+// A double click on the value of the row opens its editor.
+void OpenEditor(CDlgPropList &list, DlgPropItem &row)
+{
+    DoubleClickValue(list, row);
     ASSERT_TRUE(RunUntil([&] { return list.Editor() != nullptr; }, std::chrono::seconds(5)))
-        << "no editor opened on the value";
+        << "no editor opened on the value of " << row.Title();
+    Settle();
+}
+
+// A double click on the value of a row of constants drops their names down; Down and Enter
+// choose the first.
+void ChooseFirstConstant(CDlgPropList &list, DlgPropItem &row)
+{
+    int step = 0;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (!list.Choices() || step == 2)
+            return;
+        wxUIActionSimulator().Char(step++ == 0 ? WXK_DOWN : WXK_RETURN);
+    });
+    keys.Start(100);
+    DoubleClickValue(list, row);
+    ASSERT_TRUE(RunUntil([&] { return step == 2 && !list.Choices(); }, std::chrono::seconds(10)))
+        << "the names of " << row.Title() << " did not drop down and go";
+}
+
+// Ctrl+A, the text and Enter in the open editor.
+void TypeIntoEditor(const char *text)
+{
+    wxUIActionSimulator input;
     input.Char('A', wxMOD_CONTROL);
     input.Text(text);
     input.Char(WXK_RETURN);
+}
+
+// Types the text into the value of the property list's row of that native property.
+void TypeProperty(CDlgPropList &list, std::int32_t native, const char *text)
+{
+    DlgPropItem *row = list.Rows().FindNative(native);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(list, *row));
+    TypeIntoEditor(text);
     Settle();
+}
+
+// The row of the property list with that title, wherever it stands.
+DlgPropItem *RowTitled(const std::vector<std::unique_ptr<DlgPropItem>> &rows,
+                       const std::string &title)
+{
+    for (const std::unique_ptr<DlgPropItem> &row : rows) {
+        if (row->Title() == title)
+            return row.get();
+        if (auto *group = dynamic_cast<DlgPropContainer *>(row.get()))
+            if (DlgPropItem *found = RowTitled(group->Children(), title))
+                return found;
+    }
+    return nullptr;
+}
+
+// The value text of the row's property as the object holds it.
+std::string ValueOf(CDlgPropList &list, const std::string &title)
+{
+    DlgPropItem *row = RowTitled(list.Rows().Top(), title);
+    if (!row || !row->Def() || !list.Object())
+        return "<no row " + title + ">";
+    return DlgEdit_GetPropText(*list.Object(), row->Def()->Def(), nullptr);
 }
 
 class DialogEditorGui : public ::testing::Test {
@@ -271,11 +324,13 @@ protected:
             GTEST_SKIP() << "no display (run under xvfb-run)";
     }
 
-    // File New of an ASCII dialog; its view once it is active.
-    CDlgEditView *NewAsciiDialog()
+    // File New of a dialog of the kind (the File New entry's text); its view once it is active.
+    CDlgEditView *NewDialog(const char *kind)
     {
-        const int entry = AsciiDialogEntry();
-        EXPECT_NE(entry, 0) << "File New offers no ASCII dialog";
+        int entry = 0;
+        RunUntil([&] { return (entry = FileNewEntry(*Frame()->GetMenuBar()->GetMenu(0), kind)); },
+                 std::chrono::seconds(10));
+        EXPECT_NE(entry, 0) << "File New offers no " << kind << " dialog";
         if (!entry)
             return nullptr;
         CDlgEditView *before = NewestDialogView();
@@ -283,6 +338,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return NewestDialogView() && NewestDialogView() != before; }));
         return NewestDialogView();
     }
+    CDlgEditView *NewAsciiDialog() { return NewDialog("ASCII"); }
 
     // A new ASCII dialog with a Button and an Edit placed from the palette.
     CDlgEditView *NewDialogWithButtonAndEdit()
@@ -494,6 +550,94 @@ TEST_F(DialogEditorGui, YesAfterALoadErrorOpensTheSourceAtTheErrorLine)
     EXPECT_TRUE(RunUntil([&] { return text->Model().Caret().line == 3; }))
         << "the caret is on line index " << text->Model().Caret().line;
     EXPECT_FALSE(CDlgEditDoc::FindByPath(path, false, nullptr)) << "the failed document stays";
+}
+
+// Each kind of property edited in the property list as a user edits it (typed, or chosen among
+// the names of its constants), then Ctrl+Z and Ctrl+Y in the list: the old value comes back,
+// then the new one.
+TEST_F(DialogEditorGui, EachKindOfPropertyUndoesAndRedoesFromTheList)
+{
+    CDlgEditView *view = NewDialog("IDM");
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = PaletteBeside(*view);
+    ASSERT_NE(tree, nullptr);
+    ClickThenClick(*tree, EntryPoint(*tree, "pushbutton"), *view->Canvas(),
+                   InDialog(*view, 24, 24));
+    ASSERT_TRUE(RunUntil([&] { return Objects(*view).size() == 1; }, std::chrono::seconds(5)));
+    DlgObject *button = Named(*view, "Untitled1");
+    ASSERT_NE(button, nullptr);
+    const wxPoint middle = ObjectMiddle(*view, *button);
+    ide_gui::ClickAt(view->Canvas(), middle.x, middle.y);
+    ASSERT_TRUE(RunUntil([&] { return button->IsSelected(); }));
+    Command(ID_EDIT_OBJECT_PROPERTIES);
+    CDlgPropList *list = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        return (list = PropertyList(Frame())) && list->Object() == button;
+    })) << "Edit > Object Properties showed no property list of the button";
+
+    const struct {
+        const char *kind;
+        const char *row;
+        const char *typed;  // null: the first constant is chosen from the list's names
+        const char *value;
+    } kinds[] = {
+        {"name", "name", "OkButton", "OkButton"},
+        {"text", "text", "Ok", "Ok"},
+        {"geometry", "x", "40", "40"},
+        {"attachment", "hattach", "-1", "-1"},
+        {"colour", "fgc", nullptr, "black"},
+        {"font", "font", nullptr, "FixedFont"},
+        {"constant typed by name", "cursor", "wait", "wait"},
+    };
+    wxUIActionSimulator keys;
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const std::string before = ValueOf(*list, kind.row);
+        DlgPropItem *row = RowTitled(list->Rows().Top(), kind.row);
+        ASSERT_NE(row, nullptr);
+        if (kind.typed) {
+            ASSERT_NO_FATAL_FAILURE(OpenEditor(*list, *row));
+            TypeIntoEditor(kind.typed);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ChooseFirstConstant(*list, *row));
+        }
+        ASSERT_TRUE(RunUntil([&] { return ValueOf(*list, kind.row) == kind.value; },
+                             std::chrono::seconds(5)))
+            << "the edit left " << ValueOf(*list, kind.row);
+        ASSERT_TRUE(RunUntil([&] { return !list->Editor(); }, std::chrono::seconds(5)));
+        keys.Char('Z', wxMOD_CONTROL);
+        EXPECT_TRUE(
+            RunUntil([&] { return ValueOf(*list, kind.row) == before; }, std::chrono::seconds(5)))
+            << "Ctrl+Z left " << ValueOf(*list, kind.row) << " in place of " << before;
+        keys.Char('Y', wxMOD_CONTROL);
+        EXPECT_TRUE(RunUntil([&] { return ValueOf(*list, kind.row) == kind.value; },
+                             std::chrono::seconds(5)))
+            << "Ctrl+Y left " << ValueOf(*list, kind.row);
+    }
+}
+
+// An entry chosen with a click whose next click misses the dialog: nothing is placed, the
+// status bar says why, the palette lets go, and the editing keys act on the canvas clicked.
+TEST_F(DialogEditorGui, AClickBesideTheDialogPlacesNothingAndSaysWhy)
+{
+    CDlgEditView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = NewDialogWithButtonAndEdit());
+    ASSERT_NE(view, nullptr);
+    CDlgPaletTree *tree = DlgPalet_Tree();
+    ASSERT_NE(tree, nullptr);
+    wxWindow &canvas = *view->Canvas();
+    const std::vector<std::string> placed = Objects(*view);
+    const wxPoint beside(canvas.GetClientSize().x - 4, canvas.GetClientSize().y - 4);
+    ClickThenClick(*tree, EntryPoint(*tree, "Edit"), canvas, beside);
+    EXPECT_TRUE(RunUntil([] {
+        return CMainFrame::GetKsStatusBar()->GetStatusText(0).StartsWith("Nothing placed: Edit");
+    })) << CMainFrame::GetKsStatusBar()->GetStatusText(0);
+    EXPECT_FALSE(PaletteDrag::Active());
+    EXPECT_EQ(Objects(*view), placed);
+    wxUIActionSimulator().Char('A', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([&] {
+        return Named(*view, "Untitled1")->IsSelected() && Named(*view, "Untitled2")->IsSelected();
+    })) << "Ctrl+A did not act on the canvas";
 }
 
 }  // namespace
