@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <csignal>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -115,8 +115,9 @@ void EndInnermostLoop()
 // The work is kept and the main window closed as Exit closes it, without questions.
 void Finish()
 {
-    delete g_ending;
-    g_ending = nullptr;
+    // Deleted after its own notification, never inside it.
+    g_ending->Stop();
+    wxTheApp->CallAfter([timer = std::exchange(g_ending, nullptr)] { delete timer; });
     CEditorDoc::KeepAllForSessionEnd();
     if (CMainFrame *frame = CMainFrame::Get())
         frame->Close(true);

@@ -71,7 +71,10 @@ void Key(const std::string &spec)
             modifiers |= flag;
             rest.erase(0, prefix.size());
         }
-    const int code = rest == "return" ? WXK_RETURN : rest == "home" ? WXK_HOME : rest[0];
+    const int code = rest == "return" ? WXK_RETURN
+                     : rest == "home" ? WXK_HOME
+                     : rest == "down" ? WXK_DOWN
+                                      : rest[0];
     wxUIActionSimulator().Char(code, modifiers);
 }
 
@@ -100,6 +103,14 @@ wxTextCtrl *ExplorerNameField()
         if (auto *explore = dynamic_cast<CExploreDoc *>(doc); explore && explore->GetFrame())
             last = explore->GetFrame();
     return last ? last->BottomBar()->GetWndFileName() : nullptr;
+}
+
+bool OtherWindowShown()
+{
+    for (wxWindow *window : wxTopLevelWindows)
+        if (window != wxTheApp->GetTopWindow() && window->IsShown())
+            return true;
+    return false;
 }
 
 struct Step {
@@ -168,6 +179,13 @@ private:
             return false;
         } else if (verb == "right-click-text") {
             ClickMiddle(*text, wxMOUSE_BTN_RIGHT);
+        } else if (verb == "point-frame") {
+            // The pointer over the window the user works in, which takes the keys then; the
+            // splash gone first.
+            if (!m_frame.IsShownOnScreen() || OtherWindowShown())
+                return false;
+            wxUIActionSimulator().MouseMove(m_frame.GetScreenRect().GetPosition() +
+                                            m_frame.GetClientSize() / 2);
         } else if (verb == "menu") {
             return m_menuOpen;
         } else if (verb == "type") {

@@ -49,11 +49,15 @@ struct SessionRun {
         std::ofstream(program) << kText;
     }
 
-    void Start(const std::string &steps, bool signal_when_ready)
+    // With open_program, the program is named on the command line, as the desktop opens it.
+    void Start(const std::string &steps, bool signal_when_ready, bool open_program = true)
     {
         std::ofstream(run.report / "steps.txt") << steps;
         std::optional<std::chrono::steady_clock::time_point> signalled;
-        status = run.Run({program.string()}, [&](pid_t pid) {
+        std::vector<std::string> args;
+        if (open_program)
+            args.push_back(program.string());
+        status = run.Run(args, [&](pid_t pid) {
             if (!signalled && signal_when_ready && fs::exists(run.report / "ready")) {
                 signalled = std::chrono::steady_clock::now();
                 kill(pid, SIGTERM);
@@ -126,21 +130,25 @@ protected:
             GTEST_SKIP() << "no display (run under xvfb-run)";
     }
 
-    // The first session: the line typed, then the SIGTERM.
-    static void EndWithWork(SessionRun &session)
+    // The first session: the line typed (into a new program: File > New, its first kind),
+    // then the SIGTERM.
+    static void EndWithWork(SessionRun &session, bool new_program = false)
     {
-        session.Start(std::string(kWork) + "ready\n", true);
+        const std::string start =
+            new_program ? "point-frame\nkey ctrl+n\nnested\nkey down\nkey return\n" : "";
+        session.Start(start + kWork + "ready\n", true, !new_program);
         ASSERT_EQ(session.status, 0) << session.Failed();
         ASSERT_EQ(AutoSaveCopies(session.run.home).size(), 1u);
     }
 
-    // The next session on the same home: the program opens, the box is answered, the
-    // editor's state reported.
-    static std::multimap<std::string, std::string> Reopen(SessionRun &session, char answer)
+    // The next session on the same home: the program opens (or nothing), the box is
+    // answered, the editor's state reported.
+    static std::multimap<std::string, std::string> Reopen(SessionRun &session, char answer,
+                                                          bool open_program = true)
     {
         fs::remove(session.run.report / "ready");
         fs::remove(session.run.report / "out.txt");
-        session.Start(std::string("answer ") + answer + "\nreport\nsigterm\n", false);
+        session.Start(std::string("answer ") + answer + "\nreport\nsigterm\n", false, open_program);
         EXPECT_EQ(session.Failed(), "") << "no question came, or it was not answered";
         EXPECT_EQ(session.status, 0);
         const auto pairs = kestide_gui::ReadKeyValues(session.run.report / "out.txt");
@@ -168,6 +176,16 @@ TEST_F(SessionRestore, NoKeepsTheFileAndRemovesTheCopy)
     EXPECT_EQ(KestideRun::Get(state, "modified"), "no");
     EXPECT_FALSE(fs::exists(copy)) << "the declined copy stays";
     EXPECT_TRUE(AutoSaveCopies(session.run.home).empty());
+}
+
+// An untitled program's copy is offered at the next start.
+TEST_F(SessionRestore, AnUntitledProgramComesBackAtTheNextStart)
+{
+    SessionRun session("session-restore-untitled");
+    EndWithWork(session, true);
+    const auto state = Reopen(session, 'y', false);
+    EXPECT_EQ(KestideRun::Get(state, "first_line"), "XY");
+    EXPECT_EQ(KestideRun::Get(state, "modified"), "yes");
 }
 
 }  // namespace
