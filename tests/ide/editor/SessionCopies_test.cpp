@@ -24,10 +24,10 @@ void WriteAt(const std::string &path, const std::string &bytes, std::chrono::sec
 
 class SessionCopiesTest : public ::testing::Test {
 protected:
-    TempDir dir;
-    SessionCopies list{dir / "session-copies"};
-    const std::string document = dir / "work.txt";
-    const std::string copy = dir / "work.txt.A1.AutoSave";
+    TempDir m_dir;
+    SessionCopies m_list{m_dir / "session-copies"};
+    const std::string m_document = m_dir / "work.txt";
+    const std::string m_copy = m_dir / "work.txt.A1.AutoSave";
 };
 
 // The copy is offered only when it exists and was written after the file, for exactly that
@@ -42,55 +42,55 @@ TEST_F(SessionCopiesTest, OffersTheCopyNewerThanItsFile)
         bool offered;
     };
     const std::vector<Case> cases = {
-        {"newer copy", 10s, 20s, true, document, true},
-        {"copy older than the file", 20s, 10s, true, document, false},
-        {"copy as old as the file", 20s, 20s, true, document, false},
-        {"copy gone", 10s, 20s, false, document, false},
-        {"another file", 10s, 20s, true, dir / "other.txt", false},
-        {"name differing in case only", 10s, 20s, true, dir / "WORK.txt", false},
+        {"newer copy", 10s, 20s, true, m_document, true},
+        {"copy older than the file", 20s, 10s, true, m_document, false},
+        {"copy as old as the file", 20s, 20s, true, m_document, false},
+        {"copy gone", 10s, 20s, false, m_document, false},
+        {"another file", 10s, 20s, true, m_dir / "other.txt", false},
+        {"name differing in case only", 10s, 20s, true, m_dir / "WORK.txt", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAt(document, "10 PRINT 1\n", c.file_at);
-        WriteAt(dir / "other.txt", "", c.file_at);
-        WriteAt(dir / "WORK.txt", "", c.file_at);
-        WriteAt(copy, "XY\r\n", c.copy_at);
-        ASSERT_TRUE(list.Add({{copy, document}}));
+        WriteAt(m_document, "10 PRINT 1\n", c.file_at);
+        WriteAt(m_dir / "other.txt", "", c.file_at);
+        WriteAt(m_dir / "WORK.txt", "", c.file_at);
+        WriteAt(m_copy, "XY\r\n", c.copy_at);
+        ASSERT_TRUE(m_list.Add({{m_copy, m_document}}));
         if (!c.copy_exists)
-            fs::remove(copy);
-        const auto found = list.Find(c.asked_for);
+            fs::remove(m_copy);
+        const auto found = m_list.Find(c.asked_for);
         ASSERT_EQ(found.has_value(), c.offered);
         if (found) {
-            EXPECT_EQ(found->copy, copy);
-            EXPECT_EQ(found->document, document);
+            EXPECT_EQ(found->copy, m_copy);
+            EXPECT_EQ(found->document, m_document);
         }
     }
 }
 
 TEST_F(SessionCopiesTest, TheNewestOfSeveralCopiesIsOffered)
 {
-    WriteAt(document, "", 10s);
-    const std::string older = dir / "work.txt.B2.AutoSave";
+    WriteAt(m_document, "", 10s);
+    const std::string older = m_dir / "work.txt.B2.AutoSave";
     WriteAt(older, "", 20s);
-    WriteAt(copy, "", 30s);
-    ASSERT_TRUE(list.Add({{copy, document}, {older, document}}));
-    ASSERT_TRUE(list.Find(document));
-    EXPECT_EQ(list.Find(document)->copy, copy);
+    WriteAt(m_copy, "", 30s);
+    ASSERT_TRUE(m_list.Add({{m_copy, m_document}, {older, m_document}}));
+    ASSERT_TRUE(m_list.Find(m_document));
+    EXPECT_EQ(m_list.Find(m_document)->copy, m_copy);
 }
 
 // Paths may hold any byte but NUL; the list is private and survives another start.
 TEST_F(SessionCopiesTest, TheListKeepsAnyPathAndIsPrivate)
 {
-    const std::string odd_document = dir / "tab\there\nnewline.txt";
-    const std::string odd_copy = dir / "tab\there\nnewline.txt.C3.AutoSave";
+    const std::string odd_document = m_dir / "tab\there\nnewline.txt";
+    const std::string odd_copy = m_dir / "tab\there\nnewline.txt.C3.AutoSave";
     WriteAt(odd_document, "", 10s);
     WriteAt(odd_copy, "", 20s);
-    const std::string untitled = dir / "NewFile.D4.AutoSave";
+    const std::string untitled = m_dir / "NewFile.D4.AutoSave";
     WriteAt(untitled, "", 20s);
-    ASSERT_TRUE(list.Add({{odd_copy, odd_document}, {untitled, ""}}));
-    EXPECT_EQ(file_mode(dir / "session-copies"), 0600u);
+    ASSERT_TRUE(m_list.Add({{odd_copy, odd_document}, {untitled, ""}}));
+    EXPECT_EQ(file_mode(m_dir / "session-copies"), 0600u);
 
-    const SessionCopies again(dir / "session-copies");
+    const SessionCopies again(m_dir / "session-copies");
     ASSERT_TRUE(again.Find(odd_document));
     EXPECT_EQ(again.Find(odd_document)->copy, odd_copy);
     const std::vector<SessionCopy> untitled_copies = again.Untitled();
@@ -102,46 +102,46 @@ TEST_F(SessionCopiesTest, TheListKeepsAnyPathAndIsPrivate)
 // document now owns it); a copy added again is listed once.
 TEST_F(SessionCopiesTest, ForgetDropsTheEntryAndWhenAskedTheCopy)
 {
-    WriteAt(document, "", 10s);
-    WriteAt(copy, "", 20s);
-    ASSERT_TRUE(list.Add({{copy, document}}));
-    ASSERT_TRUE(list.Add({{copy, document}}));
-    list.Forget(copy, false);
-    EXPECT_FALSE(list.Find(document));
-    EXPECT_TRUE(file_exists(copy));
-    EXPECT_FALSE(file_exists(dir / "session-copies")) << "an empty list is no file";
+    WriteAt(m_document, "", 10s);
+    WriteAt(m_copy, "", 20s);
+    ASSERT_TRUE(m_list.Add({{m_copy, m_document}}));
+    ASSERT_TRUE(m_list.Add({{m_copy, m_document}}));
+    m_list.Forget(m_copy, false);
+    EXPECT_FALSE(m_list.Find(m_document));
+    EXPECT_TRUE(file_exists(m_copy));
+    EXPECT_FALSE(file_exists(m_dir / "session-copies")) << "an empty list is no file";
 
-    ASSERT_TRUE(list.Add({{copy, document}}));
-    list.Forget(copy, true);
-    EXPECT_FALSE(file_exists(copy));
-    EXPECT_FALSE(list.Find(document));
+    ASSERT_TRUE(m_list.Add({{m_copy, m_document}}));
+    m_list.Forget(m_copy, true);
+    EXPECT_FALSE(file_exists(m_copy));
+    EXPECT_FALSE(m_list.Find(m_document));
 }
 
 // A damaged or foreign list gives what it holds whole, never more.
 TEST_F(SessionCopiesTest, ADamagedListGivesItsWholeEntriesOnly)
 {
-    WriteAt(document, "", 10s);
-    WriteAt(copy, "", 20s);
+    WriteAt(m_document, "", 10s);
+    WriteAt(m_copy, "", 20s);
     for (const std::string &bytes : {std::string(""), std::string("no terminator"),
-                                     copy + '\0' + document + '\0' + "half" + '\0'}) {
-        write_bytes(dir / "session-copies", bytes);
-        EXPECT_EQ(list.Find(document).has_value(), bytes.find(document) != std::string::npos);
-        EXPECT_TRUE(list.Untitled().empty());
+                                     m_copy + '\0' + m_document + '\0' + "half" + '\0'}) {
+        write_bytes(m_dir / "session-copies", bytes);
+        EXPECT_EQ(m_list.Find(m_document).has_value(), bytes.find(m_document) != std::string::npos);
+        EXPECT_TRUE(m_list.Untitled().empty());
     }
 }
 
 TEST_F(SessionCopiesTest, ACopyThatCannotBeReadSaysWhy)
 {
     std::string bytes;
-    EXPECT_FALSE(SessionCopy_Read(dir / "missing", bytes));
+    EXPECT_FALSE(SessionCopy_Read(m_dir / "missing", bytes));
     EXPECT_EQ(errno, ENOENT);
-    fs::create_directory(dir / "folder.AutoSave");
-    EXPECT_FALSE(SessionCopy_Read(dir / "folder.AutoSave", bytes));
+    fs::create_directory(m_dir / "folder.AutoSave");
+    EXPECT_FALSE(SessionCopy_Read(m_dir / "folder.AutoSave", bytes));
     EXPECT_EQ(errno, EISDIR);
-    fs::create_symlink(copy, dir / "link.AutoSave");
-    write_bytes(copy, "XY\r\n");
-    EXPECT_FALSE(SessionCopy_Read(dir / "link.AutoSave", bytes)) << "never through a link";
-    ASSERT_TRUE(SessionCopy_Read(copy, bytes));
+    fs::create_symlink(m_copy, m_dir / "link.AutoSave");
+    write_bytes(m_copy, "XY\r\n");
+    EXPECT_FALSE(SessionCopy_Read(m_dir / "link.AutoSave", bytes)) << "never through a link";
+    ASSERT_TRUE(SessionCopy_Read(m_copy, bytes));
     EXPECT_EQ(bytes, "XY\r\n");
 }
 
