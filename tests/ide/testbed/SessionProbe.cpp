@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -59,6 +60,16 @@ CEditorView *FirstEditor()
     return nullptr;
 }
 
+int KeyCode(const std::string &name)
+{
+    static const std::pair<const char *, int> kNamed[] = {
+        {"return", WXK_RETURN}, {"home", WXK_HOME}, {"down", WXK_DOWN}};
+    for (const auto &[text, code] : kNamed)
+        if (name == text)
+            return code;
+    return static_cast<unsigned char>(name[0]);
+}
+
 // "ctrl+o", "alt+return", "x": one key with its modifiers.
 void Key(const std::string &spec)
 {
@@ -71,10 +82,7 @@ void Key(const std::string &spec)
             modifiers |= flag;
             rest.erase(0, prefix.size());
         }
-    const int code = rest == "return" ? WXK_RETURN
-                     : rest == "home" ? WXK_HOME
-                     : rest == "down" ? WXK_DOWN
-                                      : rest[0];
+    const int code = KeyCode(rest);
     wxUIActionSimulator().Char(code, modifiers);
 }
 
