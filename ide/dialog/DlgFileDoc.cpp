@@ -1,10 +1,13 @@
 #include "dialog/DlgFileDoc.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "atomicfile.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgSave.h"
@@ -16,6 +19,28 @@
 namespace {
 
 std::vector<DlgFileDoc *> g_docs;
+
+// An auto-save copy is a private file wherever the user keeps the copies: created 0600,
+// never through a link, renamed into place once whole.
+class PrivateCopy final : public DlgOutFile {
+public:
+    explicit PrivateCopy(std::string path) : m_path(std::move(path)) {}
+    void Append(const char *text, std::size_t length) override { m_bytes.append(text, length); }
+    bool Commit() override
+    {
+        return atomic_write(m_path.c_str(), m_bytes.data(), m_bytes.size(), ATOMIC_PRIVATE);
+    }
+
+private:
+    std::string m_path;
+    std::string m_bytes;
+};
+
+// 0 or the system's error number.
+int RemoveCopy(const std::string &path)
+{
+    return unlink(path.c_str()) == 0 ? 0 : errno;
+}
 int g_new_count = 0;
 
 bool EndsWithNoCase(const std::string &text, const char *ending)
@@ -255,7 +280,7 @@ bool DlgFileDoc::Save(const std::string *path_in)
     DIR_NormalizePath(path);
     m_ui.BeginProgress("Saving " + path, m_root.CountSaveSteps());
     m_ui.WaitCursor(true);
-    const bool ok = WriteTo(path, true);
+    const bool ok = WriteTo(m_ui.OpenWriter(path), true);
     m_ui.WaitCursor(false);
     m_ui.EndProgress();
     if (!ok) {
@@ -274,11 +299,10 @@ bool DlgFileDoc::Save(const std::string *path_in)
 }
 
 // The walk's text goes to a file committed only when the whole walk succeeded.
-bool DlgFileDoc::WriteTo(const std::string &path, bool progress)
+bool DlgFileDoc::WriteTo(std::unique_ptr<DlgOutFile> file, bool progress)
 {
     if (m_saving || DlgLoad_CurrentRoot())
         return false;
-    std::unique_ptr<DlgOutFile> file = m_ui.OpenWriter(path);
     if (!file)
         return false;
     m_saving = true;
@@ -304,7 +328,7 @@ std::string DlgFileDoc::SaveTimeText() const
 
 bool DlgFileDoc::AutoSave(unsigned long id)
 {
-    const std::string name = m_master.general.GetAutoSaveFileName(m_path, id);
+    const std::string name = AutoSaveFileName(id);
     if (name.empty())
         return false;
     if (Diag_TraceOn('D', 2)) {
@@ -318,12 +342,12 @@ bool DlgFileDoc::AutoSave(unsigned long id)
             text += " genuine file name: " + m_path;
         Diag_Trace('D', 2, "%s auto-save file name: %s", text.c_str(), name.c_str());
     }
-    if (!WriteTo(name, false))
+    if (!WriteTo(std::make_unique<PrivateCopy>(name), false))
         return false;
     m_flags |= F_AUTOSAVED | F_SAVE_TIME;
     m_save_time = std::time(nullptr);
     if (!m_autosave.empty() && m_autosave != name) {
-        if (int error = m_ui.RemoveFile(m_autosave))
+        if (int error = RemoveCopy(m_autosave))
             Diag_Trace('D', 0,
                        "CDlgEditDoc::OnAutoSave() failed to delete previous auto-save file: %s, "
                        "file: %s",
@@ -335,8 +359,7 @@ bool DlgFileDoc::AutoSave(unsigned long id)
 
 bool DlgFileDoc::KeepAutoSaveCopy(unsigned long id)
 {
-    const bool current =
-        (m_flags & F_AUTOSAVED) && m_autosave == m_master.general.GetAutoSaveFileName(m_path, id);
+    const bool current = (m_flags & F_AUTOSAVED) && m_autosave == AutoSaveFileName(id);
     if (!current && !AutoSave(id))
         return false;
     m_autosave.clear();
@@ -348,7 +371,7 @@ void DlgFileDoc::DeleteAutoSaveFile()
     if (m_autosave.empty())
         return;
     Diag_Trace('D', 2, "CDlgEditDoc::DeleteAutosaveFile() deleting file: %s", m_autosave.c_str());
-    if (int error = m_ui.RemoveFile(m_autosave))
+    if (int error = RemoveCopy(m_autosave))
         Diag_Trace('D', 0, "CDlgEditDoc::DeleteAutosaveFile() failed: %s, file: %s",
                    std::strerror(error), m_autosave.c_str());
     m_autosave.clear();

@@ -62,8 +62,6 @@ public:
     // The browse tree and Browse bar after an open, showing the first dialog.
     virtual void Opened(DlgAnchor &first) = 0;
     virtual std::unique_ptr<DlgOutFile> OpenWriter(const std::string &path) = 0;
-    // 0 or the system's error number.
-    virtual int RemoveFile(const std::string &path) = 0;
     virtual std::string EtcDir() = 0;
 };
 
@@ -92,6 +90,11 @@ public:
     // At the end of the session: the auto-save copy, written unless the current one holds the
     // changes, outlives the document; false when no copy could be written.
     bool KeepAutoSaveCopy(unsigned long id);
+    // The name of the auto-save copy under that id.
+    std::string AutoSaveFileName(unsigned long id) const
+    {
+        return m_master.general.GetAutoSaveFileName(m_path, id);
+    }
     bool NeedsAutoSave() const { return m_modified && !(m_flags & F_AUTOSAVED); }
     // The save query; false stops the close.
     bool SaveQuery(bool with_cancel);
@@ -148,7 +151,7 @@ private:
     bool LoadFile(const PluginFileType &reading, const std::string &name);
     void OpenFailed(const std::string &name);
     bool SizeAllowed();
-    bool WriteTo(const std::string &path, bool progress);
+    bool WriteTo(std::unique_ptr<DlgOutFile> file, bool progress);
     void DeleteAutoSaveFile();
     std::string SaveTimeText() const;
 

@@ -514,13 +514,26 @@ bool ProgDocCore::AutoSave(const std::string &copy_path)
         bytes += PlainLineText(*line) + "\r\n";
     // A new private file each time, renamed into place: never through a link, never
     // readable by others.
-    if (!atomic_write(copy_path.c_str(), bytes.data(), bytes.size(), 0600))
+    if (!atomic_write(copy_path.c_str(), bytes.data(), bytes.size(), ATOMIC_PRIVATE))
         return false;
     m_text.SetFlag(TextObj_AUTOSAVED);
     if (!m_autoSaveName.empty() && m_autoSaveName != copy_path)
         DeleteAutosaveFile();
     m_autoSaveName = copy_path;
     return true;
+}
+
+void ProgDocCore::RestoreCopy(const std::string &copy_path, const std::vector<std::string> &lines)
+{
+    DeleteAutosaveFile();
+    m_text.Clear();
+    m_text.SetFlag(TextObj_NO_UNDO);
+    for (const std::string &line : lines)
+        AppendLine(line);
+    AppendLine("");
+    m_text.ClearFlag(TextObj_NO_UNDO);
+    m_text.SetFlag(TextObj_MODIFIED | TextObj_AUTOSAVED);
+    m_autoSaveName = copy_path;
 }
 
 bool ProgDocCore::KeepAutoSaveCopy(const std::string &copy_path)

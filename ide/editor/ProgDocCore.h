@@ -118,6 +118,9 @@ public:
     // The session ends with the text unsaved: the copy is brought up to date and outlives the
     // document, whose closing no longer deletes it. False when no copy could be written.
     bool KeepAutoSaveCopy(const std::string &copy_path);
+    // The text becomes the copy's lines, modified; the copy serves as the document's auto-save
+    // copy from now on, so that a save or the next auto-save removes it.
+    void RestoreCopy(const std::string &copy_path, const std::vector<std::string> &lines);
     const std::string &AutoSaveName() const { return m_autoSaveName; }
 
     // The program's segments as of the last compile or open.

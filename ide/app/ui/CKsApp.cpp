@@ -1,7 +1,6 @@
 #include "app/ui/CKsApp.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <span>
 
@@ -20,6 +19,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/PropServerPage.h"
 #include "app/ui/PropertiesSheet.h"
+#include "app/ui/SessionEnd.h"
 #include "banner.h"
 #include "debug/ui/CCallstackDoc.h"
 #include "debug/ui/CVariableDoc.h"
@@ -28,6 +28,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
 #include "editor/ui/Output.h"
+#include "editor/ui/SessionRestore.h"
 #include "explore/ui/Explore.h"
 #include "platform/Diag.h"
 #include "platform/SysUtil.h"
@@ -81,18 +82,6 @@ void OpenFile()
         Explore_WindowMenu(CMainFrame::Get());
     else
         Explore_Open();
-}
-
-// A SIGTERM or the end of the desktop session closes the main window as Exit does but without
-// questions, so that the recent files, window positions and Browse-bar state are saved; the
-// unsaved work is kept in the documents' auto-save copies. The signal only wakes the event
-// loop (the toolkit's handler writes to a pipe); the closing runs there, from the loop's top:
-// a nested loop such as a clipboard query's may be inside a window that the closing deletes.
-void CloseForSessionEnd()
-{
-    CEditorDoc::KeepAllForSessionEnd();
-    if (CMainFrame *frame = CMainFrame::Get())
-        frame->Close(true);
 }
 
 class FileDropTarget : public wxFileDropTarget {
@@ -212,8 +201,7 @@ bool CKsApp::OnInit()
     DlgEdit_InstallHost();
     frame->SetDropTarget(new FileDropTarget);
 
-    SetSignalHandler(SIGTERM, [](int) { wxTheApp->CallAfter([] { CloseForSessionEnd(); }); });
-    Bind(wxEVT_END_SESSION, [](wxCloseEvent &) { CloseForSessionEnd(); });
+    SessionEnd_Install(*this);
     Bind(wxEVT_IDLE, &CKsApp::OnIdle, this);
     Commands_Bind(*this, {
                              {ID_FILE_NEW, [] { CMainFrame::Get()->ShowFileNewPopup(); }},
@@ -234,6 +222,7 @@ bool CKsApp::OnInit()
     frame->Show();
     frame->Update();
     m_started = true;
+    CallAfter([] { SessionRestore_OfferUntitled(); });
     Started(*frame);
     return true;
 }

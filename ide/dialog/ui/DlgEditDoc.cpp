@@ -2,9 +2,7 @@
 #include "shell/ui/Workbench.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <map>
 
 #include <wx/utils.h>
@@ -198,11 +196,13 @@ void CDlgEditDoc::OnAutoSave()
     m_logic->AutoSave(AutoSaveId());
 }
 
-void CDlgEditDoc::KeepAutoSaveCopy()
+std::string CDlgEditDoc::KeepAutoSaveCopy()
 {
-    if (!m_logic->KeepAutoSaveCopy(AutoSaveId()))
-        Diag_Trace('D', 0, "CDlgEditDoc::KeepAutoSaveCopy() no copy written: %s",
-                   GetDocName().c_str());
+    std::string copy = m_logic->AutoSaveFileName(AutoSaveId());
+    if (m_logic->KeepAutoSaveCopy(AutoSaveId()))
+        return copy;
+    Diag_Trace('D', 0, "CDlgEditDoc::KeepAutoSaveCopy() no copy written: %s", GetDocName().c_str());
+    return {};
 }
 
 void CDlgEditDoc::ShowProperties()
@@ -474,11 +474,6 @@ std::string CDlgEditDoc::SaveDirectory()
 std::unique_ptr<DlgOutFile> CDlgEditDoc::OpenWriter(const std::string &path)
 {
     return DlgFileLayer_OpenWriter(path, this);
-}
-
-int CDlgEditDoc::RemoveFile(const std::string &path)
-{
-    return unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 std::string CDlgEditDoc::EtcDir()

@@ -48,7 +48,7 @@ public:
     bool CanSaveAs() const override;
     bool NeedsAutoSave() override { return m_logic->NeedsAutoSave(); }
     void OnAutoSave() override;
-    void KeepAutoSaveCopy() override;
+    std::string KeepAutoSaveCopy() override;
     void ShowProperties() override;
     void ApplyDocConfig() override;
     bool OffersProperties() const override;
@@ -96,7 +96,6 @@ public:
     std::string SaveDirectory() override;
     void Opened(DlgAnchor &first) override;
     std::unique_ptr<DlgOutFile> OpenWriter(const std::string &path) override;
-    int RemoveFile(const std::string &path) override;
     std::string EtcDir() override;
 
 private:

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include "editor/EditorDocPath.h"
+#include "editor/SessionCopies.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CProgDoc.h"
@@ -125,12 +126,17 @@ bool CEditorDoc::SaveAll()
     return SaveModified(IsProgDoc) && SaveModified([](CEditorDoc *doc) { return !IsProgDoc(doc); });
 }
 
+// The copies are listed with their documents, so that the next opening offers them back.
 void CEditorDoc::KeepAllForSessionEnd()
 {
+    std::vector<SessionCopy> kept;
     for (CEditorDoc *doc : ModifiedDocuments()) {
-        doc->KeepAutoSaveCopy();
+        if (std::string copy = doc->KeepAutoSaveCopy(); !copy.empty())
+            kept.push_back({std::move(copy), doc->GetPathName()});
         doc->Modify(false);
     }
+    if (!SessionCopies::Private().Add(kept))
+        Diag_Trace('D', 0, "CEditorDoc::KeepAllForSessionEnd() the list of copies not written");
 }
 
 std::string CEditorDoc::GetDocName()
@@ -174,7 +180,10 @@ bool CEditorDoc::NeedsAutoSave()
 
 void CEditorDoc::OnAutoSave() {}
 
-void CEditorDoc::KeepAutoSaveCopy() {}
+std::string CEditorDoc::KeepAutoSaveCopy()
+{
+    return {};
+}
 
 std::unique_ptr<wxMenu> CEditorDoc::GetContextMenu()
 {

@@ -59,8 +59,9 @@ public:
     virtual bool CanSaveAs() const;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
-    // Writes the auto-save copy, which the document's closing then leaves in place.
-    virtual void KeepAutoSaveCopy();
+    // Writes the auto-save copy, which the document's closing then leaves in place; the
+    // copy's path, empty when none was written.
+    virtual std::string KeepAutoSaveCopy();
     // The right-click menu of the document's views: a menu of its own, never a sub-menu of
     // another, which the toolkit cannot pop up; null for none.
     virtual std::unique_ptr<wxMenu> GetContextMenu();

@@ -12,6 +12,7 @@
 #include "editor/ui/CPasswdDlg.h"
 #include "editor/ui/EditorHost.h"
 #include "editor/ui/Output.h"
+#include "editor/ui/SessionRestore.h"
 #include "files/ExploreRequest.h"
 #include "platform/Diag.h"
 #include "platform/MsgBox.h"
@@ -250,7 +251,16 @@ bool CProgDoc::OnOpenDocument(const wxString &filename)
     EditorHost::Get().ShowDocumentsTab();
     ApplyReadOnly(request);
     UpdateAllViews();
+    // Asked once the document shows; a document closed first is not asked about.
+    CallAfter([this] { SessionRestore_OfferFor(*this); });
     return true;
+}
+
+void CProgDoc::RestoreSessionCopy(const std::string &copy, const std::vector<std::string> &lines)
+{
+    m_core.RestoreCopy(copy, lines);
+    Modify(true);
+    UpdateAllViews();
 }
 
 bool CProgDoc::OpenDebugFile(const std::string &runtime_name, FileReader &reader)
@@ -382,11 +392,13 @@ void CProgDoc::OnAutoSave()
         Status("Auto-save failed.");
 }
 
-void CProgDoc::KeepAutoSaveCopy()
+std::string CProgDoc::KeepAutoSaveCopy()
 {
-    if (!m_core.KeepAutoSaveCopy(AutoSaveCopyName()))
-        Diag_Trace('D', 0, "CProgDoc::KeepAutoSaveCopy() no copy written: %s",
-                   GetDocName().c_str());
+    std::string copy = AutoSaveCopyName();
+    if (m_core.KeepAutoSaveCopy(copy))
+        return copy;
+    Diag_Trace('D', 0, "CProgDoc::KeepAutoSaveCopy() no copy written: %s", GetDocName().c_str());
+    return {};
 }
 
 // --- editing -------------------------------------------------------------------------------

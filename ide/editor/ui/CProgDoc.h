@@ -35,6 +35,9 @@ public:
     // temp_stops also its temporary stops, which are cleared).
     void StoreBreakpoints(bool temp_stops = false);
 
+    // The copy's lines become the text, modified; the copy serves as the auto-save copy.
+    void RestoreSessionCopy(const std::string &copy, const std::vector<std::string> &lines);
+
     // Puts the caret on the line-th numbered line from the program line first_line on.
     void GoToProgLine(std::uint16_t first_line, std::uint16_t line, bool mark, bool activate);
     // Puts the caret on the text line of that index (from 0).
@@ -75,7 +78,7 @@ public:
     bool CanSaveAs() const override;
     bool NeedsAutoSave() override;
     void OnAutoSave() override;
-    void KeepAutoSaveCopy() override;
+    std::string KeepAutoSaveCopy() override;
     std::unique_ptr<wxMenu> GetContextMenu() override;
     Config &GetDocConfig() override { return m_config; }
     bool OffersProperties() const override { return true; }

@@ -16,6 +16,7 @@
 #include "platform/PathUtil.h"
 #include "shell/CfgExplore.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/SessionEnding.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ CExploreDoc *NewExplorer(const ExploreSaveAsRequest &request)
     return static_cast<CExploreDoc *>(doc);
 }
 
-// The main window is going away: the Save As gives up.
+// The main window is going away or the session ends: the Save As gives up.
 bool AppQuitting()
 {
     wxWindow *main = Workbench::Get().MainFrame();
-    return !main || main->IsBeingDeleted();
+    return !main || main->IsBeingDeleted() || Session_Ending();
 }
 
 // Pumps the application's events until the done flag changes or the application quits.

@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "server/SrvConn.h"
+#include "shell/ui/SessionEnding.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool SrvWnd::WaitUntil(const std::function<bool()> &done)
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     while (!done()) {
-        if (m_quit)
+        if (m_quit || Session_Ending())
             return false;
         if (loop.Pending())
             loop.Dispatch();

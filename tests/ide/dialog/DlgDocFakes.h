@@ -95,7 +95,6 @@ public:
         ++writers;
         return std::make_unique<MemOutFile>(*this, path);
     }
-    int RemoveFile(const std::string &path) override { return files.erase(path) ? 0 : 2; }
     std::string EtcDir() override { return "/etc/"; }
 
     DlgFileDoc *doc = nullptr;

@@ -149,10 +149,13 @@ TEST_F(FileDocTest, AutoSaveKeepsTheDocumentModifiedAndReplacesItsCopy)
     auto doc = ChangedDoc(dir.path());
     ASSERT_TRUE(doc->NeedsAutoSave());
     const std::vector<int> progress = m_ui.progress;
+    const int writers = m_ui.writers;
     doc->AutoSave(0xA1);
     const std::string first = doc->AutoSaveName();
     EXPECT_EQ(first, dir.path() + "/a.tdlg.A1.AutoSave");
-    EXPECT_EQ(m_ui.files[first], kSmall);
+    EXPECT_EQ(read_bytes(first), kSmall);
+    EXPECT_EQ(file_mode(first), 0600u) << "a copy is private, whatever the folder";
+    EXPECT_EQ(m_ui.writers, writers) << "the copy is local: never through the file layer";
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->NeedsAutoSave());
     EXPECT_EQ(m_ui.progress, progress) << "an auto-save shows no progress";
@@ -160,11 +163,11 @@ TEST_F(FileDocTest, AutoSaveKeepsTheDocumentModifiedAndReplacesItsCopy)
     doc->SetModifiedFlag(true);
     doc->AutoSave(0xB2);
     EXPECT_EQ(doc->AutoSaveName(), dir.path() + "/a.tdlg.B2.AutoSave");
-    EXPECT_EQ(m_ui.files.count(first), 0u) << "the earlier copy is deleted";
-    EXPECT_EQ(m_ui.files.count(doc->AutoSaveName()), 1u);
+    EXPECT_FALSE(file_exists(first)) << "the earlier copy is deleted";
+    EXPECT_TRUE(file_exists(doc->AutoSaveName()));
     ASSERT_TRUE(doc->Save(&doc->Path()));
     EXPECT_TRUE(doc->AutoSaveName().empty());
-    EXPECT_EQ(m_ui.files.count(dir.path() + "/a.tdlg.B2.AutoSave"), 0u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{}) << "the save deletes the copy";
 }
 
 // At the end of the session the copy is brought up to date (or kept when current), and the
@@ -175,15 +178,16 @@ TEST_F(FileDocTest, AtSessionEndTheAutoSaveCopyOutlivesTheDocument)
         SCOPED_TRACE(saved_before ? "copy current" : "no copy yet");
         TempDir dir;
         auto doc = ChangedDoc(dir.path());
+        const std::string copy = dir / "a.tdlg.C3.AutoSave";
+        // A copy that is current is not written again: the marker stays.
         if (saved_before) {
             ASSERT_TRUE(doc->AutoSave(0xC3));
+            write_bytes(copy, "current");
         }
-        const int writers = m_ui.writers;
         ASSERT_TRUE(doc->KeepAutoSaveCopy(0xC3));
-        EXPECT_EQ(m_ui.writers, writers + (saved_before ? 0 : 1));
         doc->SetModifiedFlag(false);  // as the session's end does before closing
         doc.reset();
-        EXPECT_EQ(m_ui.files[dir.path() + "/a.tdlg.C3.AutoSave"], kSmall);
+        EXPECT_EQ(read_bytes(copy), saved_before ? "current" : kSmall);
         EXPECT_EQ(m_ui.files["/d/a.tdlg"], kSmall);
     }
     auto doc = ChangedDoc("");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -35,6 +38,27 @@ inline std::string EnvOr(const char *name, const char *fallback)
 {
     const char *value = std::getenv(name);
     return value ? value : fallback;
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The auto-save copies in the private state directory of a run's home.
+inline std::vector<fs::path> AutoSaveCopies(const fs::path &home)
+{
+    std::vector<fs::path> copies;
+    const fs::path dir = home / "state" / "kestrel" / "autosave";
+    if (fs::is_directory(dir))
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".AutoSave")
+                copies.push_back(entry.path());
+    return copies;
 }
 
 // The "key=value" lines of a probe's report file, in file order; other lines are skipped.
@@ -69,8 +93,10 @@ public:
                              SettingsStore::Access::ReadWrite);
     }
 
-    // Runs kestide with the arguments; the exit status.
-    int Run(const std::vector<std::string> &args)
+    // Runs kestide with the arguments; the exit status. While it runs, 'meanwhile' is called
+    // with its process id now and then.
+    int Run(const std::vector<std::string> &args,
+            const std::function<void(pid_t)> &meanwhile = nullptr)
     {
         const std::string exe = EnvOr("KEST_BINARY_DIR", ".") + "/bin/kestide-testbed";
         std::vector<std::string> argv_text = {exe};
@@ -80,11 +106,12 @@ public:
             "XDG_CONFIG_DIRS=" + (home / "etc").string(),
             "XDG_STATE_HOME=" + (home / "state").string(),
             "HOME=" + home.string(),
-            "KESTIDE_STATE_REPORT=" + report.string(),
             "ASAN_OPTIONS=detect_leaks=0",
             "DISPLAY=" + EnvOr("DISPLAY", ""),
             "PATH=" + EnvOr("PATH", "/usr/bin:/bin"),
         };
+        if (state_report)
+            env_text.push_back("KESTIDE_STATE_REPORT=" + report.string());
         env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
         if (const char *xauth = std::getenv("XAUTHORITY"))
             env_text.push_back(std::string("XAUTHORITY=") + xauth);
@@ -96,8 +123,16 @@ public:
             envp.push_back(s.data());
         envp.push_back(nullptr);
 
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!stderr_file.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid;
-        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        const int spawned =
+            posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
             return -1;
         const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
         int status = 0;
@@ -107,6 +142,8 @@ public:
                 waitpid(pid, &status, 0);
                 return -2;
             }
+            if (meanwhile)
+                meanwhile(pid);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
@@ -129,6 +166,8 @@ public:
     fs::path home;
     fs::path report;
     std::vector<std::string> extra_env;  // NAME=value pairs added to the environment
+    bool state_report = true;  // the report (boxes answered by their default, then a close)
+    fs::path stderr_file;      // where the standard error goes; empty: the test's own
 };
 
 // A suite whose tests read what one kestide start wrote; without a display there is no run

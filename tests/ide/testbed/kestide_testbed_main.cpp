@@ -6,6 +6,7 @@
 #include <wx/docview.h>
 
 #include "EditorProbe.h"
+#include "SessionProbe.h"
 #include "StateReport.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
@@ -21,6 +22,7 @@ protected:
     {
         Bind(wxEVT_IDLE, &CKsTestbedApp::ArmNewEditorViews, this);
         StateReport_Arm(&frame, SplashShown());
+        SessionProbe_Arm(frame);
     }
 
 private:

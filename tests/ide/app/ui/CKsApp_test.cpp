@@ -17,25 +17,8 @@ namespace fs = std::filesystem;
 
 const char *const kText = "10 PRINT 1\n20 END\n";
 
-std::string ReadFile(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The auto-save copies in the private state directory.
-std::vector<fs::path> AutoSaveCopies(const fs::path &home)
-{
-    std::vector<fs::path> copies;
-    const fs::path dir = home / "state" / "kestrel" / "autosave";
-    if (fs::is_directory(dir))
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".AutoSave")
-                copies.push_back(entry.path());
-    return copies;
-}
+using kestide_gui::AutoSaveCopies;
+using kestide_gui::ReadFile;
 
 class KsAppSigtermGuiTest : public kestide_gui::ProbeSuite {
 protected:
