@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "dlp_chars.h"
@@ -320,7 +321,7 @@ private:
     std::string m_path;
     std::vector<std::size_t> m_level_ends;  // path length before each open object
     int32_t m_font;
-    // Where the last statement was kept.
+    // Where the last statement was kept, while no other statement followed it.
     const pload *m_kept_ctx = nullptr;
     int32_t m_kept_line = 0;
 };
@@ -404,19 +405,24 @@ int Reader::Include()
 
 int Reader::Statement(Token &token)
 {
+    const pload *kept_ctx = std::exchange(m_kept_ctx, nullptr);
     if (token.kind == Tok::Char && token.ch == '.')
         return m_level_ends.empty() ? Fail("Not inside object") : Attribute();
     if (token.kind == Tok::Char && token.ch == '}')
         return m_level_ends.empty() ? Fail("Extra '}'") : EndObject();
     if (token.kind != Tok::Ident)
         return Fail(Dlp_Format("Identifier expected:\nUnexpected token 0x%02x", TokenCode(token)));
-    if (token.text.size() == 7 && strcasecmp(token.text.c_str(), "include") == 0)
+    if (token.text.size() == 7 && strcasecmp(token.text.c_str(), "include") == 0) {
+        m_kept_ctx = kept_ctx;
         return Include();
+    }
     Token next;
     if (Next(next) != 0)
         return -1;
-    if (next.kind == Tok::Char && next.ch == '=')
+    if (next.kind == Tok::Char && next.ch == '=') {
+        m_kept_ctx = kept_ctx;
         return Define(token);
+    }
     if (next.kind == Tok::Ident && next.text.find('.') == std::string::npos)
         return BeginObject(token.text, next.text);
     return Fail(Dlp_Format("Object name expected:\nUnexpected token 0x%02x", TokenCode(next)));
@@ -445,7 +451,9 @@ int Reader::Value(Token &token, prop_val &value, int32_t &chdl, const char *expe
 }
 
 // Kept text at level 0, so that the writer reproduces the statement.
-// Two statements of one line join into one text line: a blank keeps them apart.
+// Two kept statements of one line join into one text line: a blank keeps them apart. After
+// another statement of its line the text is that statement's trailing text, which the writer
+// sets apart.
 int Reader::Keep(const std::string &text)
 {
     const bool same_line = m_kept_ctx == Ctx() && m_kept_line == Ctx()->line;
@@ -584,6 +592,15 @@ int Write(psave *ctx, const std::string &line)
     return ctx->WriteLine(ctx, line.c_str());
 }
 
+// Text kept after a statement on its line, set apart from it: a number or name written
+// before it would otherwise run on into it.
+std::string Trailing(const char *text)
+{
+    if (!text || !*text)
+        return "";
+    return IsBlank(*text) ? text : std::string(" ") + text;
+}
+
 }  // namespace
 
 int Ascii_BeginObj(psave *ctx, const char *, const char *name, const char *class_name,
@@ -594,12 +611,12 @@ int Ascii_BeginObj(psave *ctx, const char *, const char *name, const char *class
             return result;
     }
     return Write(ctx, Indentation(ctx) + (tmpl_path ? tmpl_path : class_name) + " " + name + " {" +
-                          (header ? header : "") + "\n");
+                          Trailing(header) + "\n");
 }
 
 int Ascii_EndObj(psave *ctx, const char *, const char *closing)
 {
-    return Write(ctx, Indentation(ctx) + "}" + (closing ? closing : "") + "\n");
+    return Write(ctx, Indentation(ctx) + "}" + Trailing(closing) + "\n");
 }
 
 int Ascii_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const prop_val *value,
@@ -622,7 +639,7 @@ int Ascii_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const 
     }
     const char *marker = def->flags & PDEF_IDE_ONLY ? "#__IDE__# " : "";
     return Write(ctx, Indentation(ctx) + marker + "." + Dlp_ArrayName(prop_name, *def) + " = " +
-                          text + (header ? header : "") + "\n");
+                          text + Trailing(header) + "\n");
 }
 
 int Ascii_PutText(psave *ctx, const char *text)

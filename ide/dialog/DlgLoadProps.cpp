@@ -233,6 +233,7 @@ private:
         if (m_loading) {
             prop->MoveToEnd();
             if (created && m_ctx->nesting == 0) {
+                DlgLoad_MarkTextBefore(m_ctx->line);
                 prop->line = m_ctx->line;
                 DlgLoad_ResetText();
             }
