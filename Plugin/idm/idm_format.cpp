@@ -24,6 +24,20 @@ constexpr int max_imports = 8;
 constexpr std::size_t max_ident = 32;
 constexpr const char *unnamed_prefix = "_Unnamed_";
 
+// The names the writer leaves out: "_Unnamed_" and digits, which a load gives an object
+// without a name.
+bool IsUnnamed(std::string_view name)
+{
+    const std::string_view prefix = unnamed_prefix;
+    if (!name.starts_with(prefix) || name.size() == prefix.size())
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 enum Keyword {
     kw_accelerator = 0,
     kw_application = 1,
@@ -928,14 +942,13 @@ int Reader::Object(Token &cls, bool child, bool model)
     Token name;
     if (Next(name) != 0)
         return -1;
-    std::string own;
-    const bool unnamed = name.kind != Tok::Ident || name.index >= 0;
-    if (!unnamed)
-        own = name.text;
-    else {
+    const bool named = name.kind == Tok::Ident && name.index < 0;
+    if (!named)
         m_lex.Push(name);
-        own = unnamed_prefix + std::to_string(m_unnamed + 1);
-    }
+    // A name of the form that the save leaves out is numbered anew, as the save's next load
+    // numbers it.
+    const bool unnamed = !named || IsUnnamed(name.text);
+    std::string own = unnamed ? unnamed_prefix + std::to_string(m_unnamed + 1) : name.text;
     std::string path = m_frames.empty() ? std::move(own) : m_frames.back().path + "." + own;
     bool created = false;
     const int result = CreateObject(path, cls, m_models > 0, created);
@@ -1572,18 +1585,6 @@ std::string Indentation(const psave *ctx)
 int Write(psave *ctx, const std::string &line)
 {
     return ctx->WriteLine(ctx, line.c_str());
-}
-
-bool IsUnnamed(const char *name)
-{
-    const std::string_view text = name;
-    if (!text.starts_with(unnamed_prefix) || text.size() == std::strlen(unnamed_prefix))
-        return false;
-    for (const char c : text.substr(std::strlen(unnamed_prefix))) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
 }
 
 // A string's value text with bytes from 0x80 up, and an inner '"', '\' or line end, as octal

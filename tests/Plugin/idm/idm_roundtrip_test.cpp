@@ -28,6 +28,8 @@ const RoundTripCase kCases[] = {
      "window W\n{\n  .text \"a\\012b\";\nrule;\n}\n"},
     // A statement kept as text gives no object, and takes no number from the unnamed ones.
     {"window{window{}Foo;\n}\n", {}, "window {Foo;\n  child window\n  {\n  }\n}\n"},
+    // A name of the form the save leaves out is numbered as the save's load numbers it.
+    {"window _Unnamed_3\n{\n}\nwindow\n{\n}\n", {}, "window\n{\n}\nwindow\n{\n}\n"},
     // Values after a child count for the object's size as they do before it.
     {"window A\n{\n  child window B\n  {\n  }\n  .text \"x\";\n}\n",
      {},
