@@ -42,7 +42,9 @@ std::string DlgDocHost::Objects() const
         std::getline(fields, field, ' ');
         objects += field;
         while (std::getline(fields, field, ' ')) {
-            if (!field.starts_with("line=") && !field.starts_with("lines="))
+            const bool kept = !field.starts_with("line=") && !field.starts_with("lines=") &&
+                              !field.starts_with("req=");
+            if (kept)
                 objects += ' ' + field;
         }
         objects += '\n';
