@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <strings.h>
-#include <utility>
 #include <vector>
 
 #include "dlp_chars.h"
@@ -321,7 +320,7 @@ private:
     std::string m_path;
     std::vector<std::size_t> m_level_ends;  // path length before each open object
     int32_t m_font;
-    // Where the last statement was kept, while no other statement followed it.
+    // Where the last statement was kept.
     const pload *m_kept_ctx = nullptr;
     int32_t m_kept_line = 0;
 };
@@ -405,24 +404,19 @@ int Reader::Include()
 
 int Reader::Statement(Token &token)
 {
-    const pload *kept_ctx = std::exchange(m_kept_ctx, nullptr);
     if (token.kind == Tok::Char && token.ch == '.')
         return m_level_ends.empty() ? Fail("Not inside object") : Attribute();
     if (token.kind == Tok::Char && token.ch == '}')
         return m_level_ends.empty() ? Fail("Extra '}'") : EndObject();
     if (token.kind != Tok::Ident)
         return Fail(Dlp_Format("Identifier expected:\nUnexpected token 0x%02x", TokenCode(token)));
-    if (token.text.size() == 7 && strcasecmp(token.text.c_str(), "include") == 0) {
-        m_kept_ctx = kept_ctx;
+    if (token.text.size() == 7 && strcasecmp(token.text.c_str(), "include") == 0)
         return Include();
-    }
     Token next;
     if (Next(next) != 0)
         return -1;
-    if (next.kind == Tok::Char && next.ch == '=') {
-        m_kept_ctx = kept_ctx;
+    if (next.kind == Tok::Char && next.ch == '=')
         return Define(token);
-    }
     if (next.kind == Tok::Ident && next.text.find('.') == std::string::npos)
         return BeginObject(token.text, next.text);
     return Fail(Dlp_Format("Object name expected:\nUnexpected token 0x%02x", TokenCode(next)));
@@ -451,9 +445,9 @@ int Reader::Value(Token &token, prop_val &value, int32_t &chdl, const char *expe
 }
 
 // Kept text at level 0, so that the writer reproduces the statement.
-// Two kept statements of one line join into one text line: a blank keeps them apart. After
-// another statement of its line the text is that statement's trailing text, which the writer
-// sets apart.
+// Kept statements of one line join into one text line: a blank keeps them apart. Text after
+// another statement of its line is that statement's trailing text, which the writer sets
+// apart.
 int Reader::Keep(const std::string &text)
 {
     const bool same_line = m_kept_ctx == Ctx() && m_kept_line == Ctx()->line;

@@ -15,7 +15,7 @@ const RoundTripCase kCases[] = {
     {"Dialog n {\n .x = 1 include \"?none.dlg\"\n}\n",
      {},
      "\nDialog n {\n .x = 1 include \"?none.dlg\"\n}\n"},
-    {"Dialog n { x = 2 .y = x z = 3 }\n", {}, "\nDialog n {\nx = 2\nz = 3\n .y = x\n}\n"},
+    {"Dialog n{a=1 .y=a a=2\n}\n", {}, "\nDialog n { a = 1 a = 2\n .y = a\n}\n"},
     {"Dialog n {\n}  x = 1\n", {}, "\nDialog n {\n} x = 1\n"},
     // Values after a child count for the object's size as they do before it.
     {"Dialog n {\n Button b {\n }\n .text = \"wide text\"\n}\n",
