@@ -445,7 +445,9 @@ int Reader::Value(Token &token, prop_val &value, int32_t &chdl, const char *expe
 }
 
 // Kept text at level 0, so that the writer reproduces the statement.
-// Two statements of one line join into one text line: a blank keeps them apart.
+// Kept statements of one line join into one text line: a blank keeps them apart. Text after
+// another statement of its line is that statement's trailing text, which the writer sets
+// apart.
 int Reader::Keep(const std::string &text)
 {
     const bool same_line = m_kept_ctx == Ctx() && m_kept_line == Ctx()->line;
@@ -584,6 +586,15 @@ int Write(psave *ctx, const std::string &line)
     return ctx->WriteLine(ctx, line.c_str());
 }
 
+// Text kept after a statement on its line, set apart from it: a number or name written
+// before it would otherwise run on into it.
+std::string Trailing(const char *text)
+{
+    if (!text || !*text)
+        return "";
+    return IsBlank(*text) ? text : std::string(" ") + text;
+}
+
 }  // namespace
 
 int Ascii_BeginObj(psave *ctx, const char *, const char *name, const char *class_name,
@@ -594,12 +605,12 @@ int Ascii_BeginObj(psave *ctx, const char *, const char *name, const char *class
             return result;
     }
     return Write(ctx, Indentation(ctx) + (tmpl_path ? tmpl_path : class_name) + " " + name + " {" +
-                          (header ? header : "") + "\n");
+                          Trailing(header) + "\n");
 }
 
 int Ascii_EndObj(psave *ctx, const char *, const char *closing)
 {
-    return Write(ctx, Indentation(ctx) + "}" + (closing ? closing : "") + "\n");
+    return Write(ctx, Indentation(ctx) + "}" + Trailing(closing) + "\n");
 }
 
 int Ascii_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const prop_val *value,
@@ -622,7 +633,7 @@ int Ascii_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const 
     }
     const char *marker = def->flags & PDEF_IDE_ONLY ? "#__IDE__# " : "";
     return Write(ctx, Indentation(ctx) + marker + "." + Dlp_ArrayName(prop_name, *def) + " = " +
-                          text + (header ? header : "") + "\n");
+                          text + Trailing(header) + "\n");
 }
 
 int Ascii_PutText(psave *ctx, const char *text)

@@ -24,6 +24,20 @@ constexpr int max_imports = 8;
 constexpr std::size_t max_ident = 32;
 constexpr const char *unnamed_prefix = "_Unnamed_";
 
+// The names the writer leaves out: "_Unnamed_" and digits, which a load gives an object
+// without a name.
+bool IsUnnamed(std::string_view name)
+{
+    const std::string_view prefix = unnamed_prefix;
+    if (!name.starts_with(prefix) || name.size() == prefix.size())
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 enum Keyword {
     kw_accelerator = 0,
     kw_application = 1,
@@ -321,9 +335,14 @@ void Lexer::Mark()
     m_mark_line = m_line;
 }
 
+// A statement that begins its line is kept with the blanks that indent it.
 void Lexer::MarkAt(const Token &token)
 {
-    m_mark = token.start;
+    const char *from = token.start;
+    while (from > m_ctx->data && (from[-1] == ' ' || from[-1] == '\t'))
+        --from;
+    const bool line_begins = from == m_ctx->data || from[-1] == '\n' || from[-1] == '\r';
+    m_mark = line_begins ? from : token.start;
     m_mark_line = token.line;
 }
 
@@ -488,8 +507,11 @@ int Lexer::SkipSpace()
             const bool empty_line = m_line_start;
             const int32_t line = m_line;
             TakeLineEnd();
+            // An empty line is kept as a line of its own: as a count before the next kept
+            // line it would be lost before an object.
             if (empty_line && m_between && !m_quiet) {
-                if (Keep(m_pos, m_pos, line) != 0)
+                m_ctx->line = line;
+                if (Dlp_KeepLine(m_ctx, "", false) != 0)
                     return -1;
                 Mark();
             }
@@ -736,8 +758,10 @@ private:
     int Next(Token &token) { return m_lex.Next(token); }
     int Expect(char c, const char *message);
     bool Temporary() const { return m_ctx->nesting > 0 && !m_export; }
-    // Inside an application block, a default block or a model the whole block is kept.
-    bool InBlock() const { return m_application > 0 || m_in_default || m_models > 0; }
+    // Inside a default block or a model the whole block is kept. An application block is
+    // kept statement by statement, its head and end as lines of their own, so that the
+    // objects inside it are written once, by the save, in their place.
+    bool InBlock() const { return m_in_default || m_models > 0; }
     int Statement(Token &token);
     int TopStatement(Token &token);
     int BodyStatement(Token &token);
@@ -918,18 +942,21 @@ int Reader::Object(Token &cls, bool child, bool model)
     Token name;
     if (Next(name) != 0)
         return -1;
-    std::string own;
-    if (name.kind == Tok::Ident && name.index < 0)
-        own = name.text;
-    else {
+    const bool named = name.kind == Tok::Ident && name.index < 0;
+    if (!named)
         m_lex.Push(name);
-        own = unnamed_prefix + std::to_string(++m_unnamed);
-    }
+    // A name of the form that the save leaves out is numbered anew, as the save's next load
+    // numbers it.
+    const bool unnamed = !named || IsUnnamed(name.text);
+    std::string own = unnamed ? unnamed_prefix + std::to_string(m_unnamed + 1) : name.text;
     std::string path = m_frames.empty() ? std::move(own) : m_frames.back().path + "." + own;
     bool created = false;
     const int result = CreateObject(path, cls, m_models > 0, created);
     if (result < 0)
         return -1;
+    // A statement kept as text takes no number: its save would number the objects after it
+    // anew.
+    m_unnamed += unnamed && result == 0 ? 1 : 0;
     if (result > 0 && model) {
         --m_models;
         m_lex.SetQuiet(-1);
@@ -1245,14 +1272,12 @@ int Reader::Application()
     if (token.kind != Tok::Char || token.ch != '{')
         return Fail("'{' expected");
     ++m_application;
-    m_lex.SetQuiet(1);
-    return 0;
+    return m_lex.RetainToHere();
 }
 
 int Reader::EndBlock()
 {
     --m_application;
-    m_lex.SetQuiet(-1);
     return m_lex.RetainToHere();
 }
 
@@ -1562,20 +1587,8 @@ int Write(psave *ctx, const std::string &line)
     return ctx->WriteLine(ctx, line.c_str());
 }
 
-bool IsUnnamed(const char *name)
-{
-    const std::string_view text = name;
-    if (!text.starts_with(unnamed_prefix) || text.size() == std::strlen(unnamed_prefix))
-        return false;
-    for (const char c : text.substr(std::strlen(unnamed_prefix))) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-// A string's value text with bytes from 0x80 up, and an inner '"' or '\', as octal escapes.
-// Line ends stay as they are: a string goes on over them.
+// A string's value text with bytes from 0x80 up, and an inner '"', '\' or line end, as octal
+// escapes: the value stays on the line of its attribute, with the text kept after it.
 std::string Escaped(const std::string &text)
 {
     const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
@@ -1583,7 +1596,7 @@ std::string Escaped(const std::string &text)
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool inner = quoted && at > 0 && at + 1 < text.size();
-        if (c >= 0x80 || (inner && (c == '"' || c == '\\')))
+        if (c >= 0x80 || (inner && (c == '"' || c == '\\' || c == '\n' || c == '\r')))
             out += Dlp_Format("\\%03o", c);
         else
             out += static_cast<char>(c);

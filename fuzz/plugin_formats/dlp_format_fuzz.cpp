@@ -1,6 +1,6 @@
 // Any bytes as a dialog file of one format (DLP_FORMAT 0 ASCII, 1 FORM, 2 IDM), read by the
 // format's own code through the editor's load context into a headless dialog document. A text
-// file that loads saves; its save loads again and saves the same.
+// file that loads saves; its save loads again into the same objects and saves the same bytes.
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -56,14 +56,25 @@ PluginID *Start()
     return InitPlugin() == 0 ? &plugin : nullptr;
 }
 
-// Loads the bytes; the save, or empty when they do not load.
-std::string LoadAndSave(PluginID &plugin, const std::string &bytes, bool &loaded)
+struct Pass {
+    bool loaded = false;
+    std::string objects;
+    std::string saved;
+};
+
+// Loads the bytes, then saves what loaded when the format writes.
+Pass LoadAndSave(PluginID &plugin, const std::string &bytes)
 {
     DlgDocHost host(plugin, 0);
     const char *name = input_names[DLP_FORMAT];
     host.AddFile(name, bytes);
-    loaded = host.Open(name);
-    return loaded && filetypes[DLP_FORMAT].BeginObj ? host.Save() : std::string();
+    Pass pass;
+    pass.loaded = host.Open(name);
+    if (pass.loaded && filetypes[DLP_FORMAT].BeginObj) {
+        pass.objects = host.Objects();
+        pass.saved = host.Save();
+    }
+    return pass;
 }
 
 }  // namespace
@@ -99,13 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static PluginID *const plugin = Start();
     if (!plugin)
         std::abort();
-    bool loaded = false;
-    const std::string saved =
-        LoadAndSave(*plugin, std::string(reinterpret_cast<const char *>(data), size), loaded);
-    if (!loaded || !filetypes[DLP_FORMAT].BeginObj)
+    const Pass first =
+        LoadAndSave(*plugin, std::string(reinterpret_cast<const char *>(data), size));
+    if (!first.loaded || !filetypes[DLP_FORMAT].BeginObj)
         return 0;
-    bool again = false;
-    if (LoadAndSave(*plugin, saved, again) != saved || !again)
+    const Pass second = LoadAndSave(*plugin, first.saved);
+    if (!second.loaded || second.objects != first.objects || second.saved != first.saved)
         std::abort();
     return 0;
 }

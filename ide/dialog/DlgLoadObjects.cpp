@@ -345,11 +345,23 @@ DlgObject *FindByPath(const char *c_path)
     return obj;
 }
 
+// The children lists by name, dropped after a rename or unlink anywhere (a rare event while
+// loading): a list would not have the new name, and a name it lacks is not looked for.
+std::unordered_map<const void *, DlgChildNames> &ChildLists()
+{
+    DlgLoadState &state = DlgLoad_State();
+    if (state.children_changes != DlgObject::TreeChanges()) {
+        state.children.clear();
+        state.children_changes = DlgObject::TreeChanges();
+    }
+    return state.children;
+}
+
 // The owner's children by name, made on first use. The load appends children through
 // BeginObject, which adds them here; a list whose ends moved otherwise is made again.
 DlgChildNames &ChildNames(const DlgRoot &root, const DlgObject &owner)
 {
-    DlgChildNames &names = DlgLoad_State().children[&owner];
+    DlgChildNames &names = ChildLists()[&owner];
     if (names.head == owner.GetHead() && names.tail == owner.GetTail())
         return names;
     names.head = owner.GetHead();
@@ -362,8 +374,9 @@ DlgChildNames &ChildNames(const DlgRoot &root, const DlgObject &owner)
 
 void AddChildName(const DlgRoot &root, const DlgObject &owner, DlgObject &child)
 {
-    auto known = DlgLoad_State().children.find(&owner);
-    if (known == DlgLoad_State().children.end() || known->second.tail != child.prev)
+    auto &lists = ChildLists();
+    auto known = lists.find(&owner);
+    if (known == lists.end() || known->second.tail != child.prev)
         return;  // made again on its next use
     known->second.tail = &child;
     AddName(root, known->second, child);
@@ -389,7 +402,7 @@ DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *na
         return nullptr;
     if (DlgObject *child = NamedChild(root, names, owner, name))
         return child;
-    DlgLoad_State().children.erase(&owner);  // out of date: look once more over a new list
+    ChildLists().erase(&owner);  // out of date: look once more over a new list
     if (DlgObject *child = NamedChild(root, ChildNames(root, owner), owner, name))
         return child;
     // Another name of the same key took the place first.
@@ -398,15 +411,6 @@ DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *na
             return child;
     }
     return nullptr;
-}
-
-// Text kept on the line where an object begins or ends, before that happened, is no header
-// or closing text of the object: the save writes it on a line of its own before.
-void MarkTextBefore(DlgRoot &root, int line)
-{
-    DlgTextLine *before = root.text_lines.tail;
-    if (before && before->line == line)
-        before->flags |= DlgTextLine_BEFORE_OBJECT;
 }
 
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
@@ -421,7 +425,31 @@ bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)
     return false;
 }
 
+// The rectangle from all the object's values: the first child's creation derived it from the
+// values read before that child, and a file may set more after it. Children placed against
+// an edge that moved follow it.
+void DeriveCoords(DlgObject &obj)
+{
+    const DlgRect before = obj.rect;
+    obj.flags &= ~DlgObject::F_COORDS;
+    obj.CoordsFromProps(false);
+    if (obj.rect == before)
+        return;
+    for (DlgObject *child = obj.GetHead(); child; child = child->next)
+        DeriveCoords(*child);
+}
+
 }  // namespace
+
+// Text kept on the line where an object begins or ends, or a value is set, before that
+// happened, is no header or closing text of it: the save writes it on a line of its own
+// before, where it was read.
+void DlgLoad_MarkTextBefore(int line)
+{
+    DlgTextLine *before = DlgLoad_State().root->text_lines.tail;
+    if (before && before->line == line)
+        before->flags |= DlgTextLine_BEFORE_OBJECT;
+}
 
 void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
 {
@@ -443,7 +471,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
     ApplyCreation(*obj, *info);
     if (ctx->nesting == 0) {
-        MarkTextBefore(root, ctx->line);
+        DlgLoad_MarkTextBefore(ctx->line);
         obj->first_line = ctx->line;
         DlgLoad_ResetText();
         obj->NotifyXref();
@@ -472,9 +500,9 @@ int DlgLoad_EndObject(pload *ctx, const char *path)
     DlgObject *obj = FindByPath(path);
     if (!obj)
         return -1;
-    obj->CoordsFromProps(false);
+    DeriveCoords(*obj);
     if (ctx->nesting == 0 && obj->first_line > 0) {
-        MarkTextBefore(*DlgLoad_State().root, ctx->line);
+        DlgLoad_MarkTextBefore(ctx->line);
         obj->last_line = ctx->line;
         DlgLoad_ResetText();
     }

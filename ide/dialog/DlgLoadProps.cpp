@@ -233,6 +233,9 @@ private:
         if (m_loading) {
             prop->MoveToEnd();
             if (created && m_ctx->nesting == 0) {
+                // On the object's head line the text before the value follows the head.
+                if (m_obj.first_line != m_ctx->line)
+                    DlgLoad_MarkTextBefore(m_ctx->line);
                 prop->line = m_ctx->line;
                 DlgLoad_ResetText();
             }

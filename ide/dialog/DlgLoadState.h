@@ -62,6 +62,7 @@ struct DlgLoadState {
     std::array<DlgRecentPath, 4> recent;
     std::size_t last_recent = 0;
     std::unordered_map<const void *, DlgChildNames> children;
+    std::uint64_t children_changes = 0;  // DlgObject::TreeChanges when children was checked
     DlgRootNames dialogs;
     std::uint64_t dialogs_changes = 0;  // DlgObject::TreeChanges when dialogs was made
     DlgPropDefCache defs;
@@ -81,6 +82,8 @@ void DlgLoad_Refuse(const char *callback, const char *what);
 // The live object of a handle, or null with a trace.
 DlgObject *DlgLoad_Object(hndl handle, const char *callback);
 void DlgLoad_ResetText();
+// Marks text kept earlier on that source line as standing before what the line sets now.
+void DlgLoad_MarkTextBefore(int line);
 void DlgLoad_Trace(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 std::string DlgLoad_Format(const char *format, std::va_list args);
 // The context's Error callback, for the editor's own messages.

@@ -68,8 +68,10 @@ DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *
                      const char *new_name)
     : id(g_next_object_id++), anchor(new_anchor), classrec(source.classrec), props(this),
       wndclass(source.wndclass), style(source.style), exstyle(source.exstyle),
-      font_id(source.font_id), text(source.text), flags(source.flags & ~F_LINKED)
+      font_id(source.font_id), text(source.text), flags(source.flags & ~(F_LINKED | F_TEMPORARY))
 {
+    // A copy is temporary only when made so: one made from an import's temporary object,
+    // and its parts, stay when the import's purge takes the original.
     KS_ASSERT(new_name);
     name = new_name;
     SetTemplate(source.m_tmpl);

@@ -87,10 +87,12 @@ private:
     bool WritePending(bool nested, LineRange range)
     {
         for (DlgTextLine *line = m_root.text_lines.head; line; line = line->next) {
-            // Text before an object's head or end on its line counts as the line before.
+            // Text before an object's head or end, or a value, on its line comes before what
+            // that line holds, and after what the lines before it hold: inside an object
+            // whose head is on that line too.
             const int at = line->line - ((line->flags & DlgTextLine_BEFORE_OBJECT) ? 1 : 0);
             if ((line->flags & DlgTextLine_WRITTEN) ||
-                ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || at < range.lo ||
+                ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || line->line < range.lo ||
                 at > range.hi)
                 continue;
             if (!WriteWithFollowers(line, nullptr))

@@ -1,5 +1,7 @@
 #include "DlgDocHost.h"
 
+#include <sstream>
+
 #include "DlgDump.h"
 
 DlgDocHost::DlgDocHost(PluginID &plugin, int type_index)
@@ -26,6 +28,28 @@ bool DlgDocHost::Open(const std::string &path)
 std::string DlgDocHost::Dump() const
 {
     return DlgDump(m_doc->Root());
+}
+
+std::string DlgDocHost::Objects() const
+{
+    std::istringstream dump(Dump());
+    std::string objects;
+    for (std::string line; std::getline(dump, line);) {
+        if (line.starts_with("text "))
+            continue;
+        std::istringstream fields(line);
+        std::string field;
+        std::getline(fields, field, ' ');
+        objects += field;
+        while (std::getline(fields, field, ' ')) {
+            const bool kept = !field.starts_with("line=") && !field.starts_with("lines=") &&
+                              !field.starts_with("req=");
+            if (kept)
+                objects += ' ' + field;
+        }
+        objects += '\n';
+    }
+    return objects;
 }
 
 std::string DlgDocHost::Save()

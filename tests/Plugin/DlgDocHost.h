@@ -28,6 +28,10 @@ public:
     bool Open(const std::string &path);
     // The model as the dialog tests' canonical dump (without process-wide ids).
     std::string Dump() const;
+    // The dump without the kept text, source line numbers and the handles of the constants
+    // that constants name (handles are process-wide): what two loads of a file and of its
+    // save must agree on.
+    std::string Objects() const;
     // Saves to the path it was opened from; the bytes written (empty after a failure).
     std::string Save();
     // Every error the load showed: located ones (asking to edit the source) first, then boxes.

@@ -152,13 +152,16 @@ TEST_F(IdmFormat, UnlistedStatementsAndBlocksAreKept)
 
 // A string goes on over line ends, in an object and in a kept block alike (the lines after it
 // keep their numbers, and one left open names the line it began on: see the errors below).
+// A value is written on its attribute's line, its line ends escaped, with the text after it.
 TEST_F(IdmFormat, StringsGoOnOverLineEnds)
 {
     const std::string file = "application App\n{\n  rule void R { s = \"two\nlines\"; }\n}\n"
-                             "window Main\n{\n  .text \"first\nsecond\";\n}\n";
+                             "window Main\n{\n  .text \"first\r\nsecond\"; // c\n}\n";
     std::string dump;
-    EXPECT_EQ(SaveOf(file, &dump), file);
-    EXPECT_NE(dump.find("first\nsecond"), std::string::npos) << dump;
+    EXPECT_EQ(SaveOf(file, &dump),
+              "application App\n{\n  rule void R { s = \"two\nlines\"; }\n}\n"
+              "window Main\n{\n  .text \"first\\015\\012second\";\n // c\n}\n");
+    EXPECT_NE(dump.find("first\r\nsecond"), std::string::npos) << dump;
 }
 
 TEST_F(IdmFormat, ReaderErrorsNameTheirLine)

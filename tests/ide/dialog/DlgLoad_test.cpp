@@ -378,6 +378,40 @@ TEST_F(LoadTest, RememberedLookupsFollowTheTree)
     delete c;
 }
 
+// A child renamed by its file (a name attribute) is found under its new name, so that the
+// plug-in's check for a second child of that name sees it, and no longer under the old one.
+TEST_F(LoadTest, AChildRenamedWhileLoadingIsFoundByItsNewName)
+{
+    DlgObject *dlg = Begin("Dlg");
+    hndl parent{dlg};
+    DlgObject *a = Begin("Dlg.A", dlg);
+    ASSERT_EQ(m_ctx.FindObject(&m_ctx, "A", &parent), a);
+    attr_info rename{};
+    rename.name = "B";
+    ASSERT_EQ(Set(a, rename), 0);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "B", &parent), a);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "A", &parent), nullptr);
+}
+
+// An object made from a temporary template (an import's own object) is no temporary object,
+// nor are its parts: the purge at the import's end keeps it whole.
+TEST_F(LoadTest, AnObjectMadeFromATemporaryTemplateOutlivesThePurge)
+{
+    DlgObject *tmpl = Begin("T", nullptr, CREATE_CONTAINER | CREATE_TEMPORARY);
+    Begin("T.P", tmpl, CREATE_TEMPORARY);
+    create_info info{};
+    info.name = "X";
+    info.path = "X";
+    info.tmpl.data = tmpl;
+    ASSERT_NE(m_ctx.BeginObject(&m_ctx, &info), nullptr);
+    m_ctx.Purge(&m_ctx);
+    DlgObject *made = m_model.root.FindObject("X");
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->Test(DlgObject::F_TEMPORARY));
+    ASSERT_NE(m_model.root.FindObject("X.P"), nullptr);
+    EXPECT_FALSE(m_model.root.FindObject("X.P")->Test(DlgObject::F_TEMPORARY));
+}
+
 // The answer for a path is the object created last under it, and never one whose names do
 // not spell it.
 TEST_F(LoadTest, RememberedPathsGoToTheObjectThatSpellsThemLast)

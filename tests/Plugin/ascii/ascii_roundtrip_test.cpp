@@ -1,0 +1,31 @@
+// ASCII dialog files as a user opens, changes and saves them in the dialog editor, and opens
+// again.
+#include <gtest/gtest.h>
+
+#include "RoundTrip.h"
+
+namespace {
+
+// A statement kept as text on the line of another one stays apart from it, and in its order.
+const RoundTripCase kCases[] = {
+    {"Dialog Main {\n .w = 40 x = 1\n}\n",
+     {"Main", NATIVE_WIDTH, 50},
+     "\nDialog Main {\n .w = 50 x = 1\n}\n"},
+    {"Dialog n{\rx=1.y=0\r}", {}, "\nDialog n {\nx = 1\n .y = 0\n}\n"},
+    {"Dialog n {\n .x = 1 include \"?none.dlg\"\n}\n",
+     {},
+     "\nDialog n {\n .x = 1 include \"?none.dlg\"\n}\n"},
+    {"Dialog n{a=1 .y=a a=2\n}\n", {}, "\nDialog n { a = 1 a = 2\n .y = a\n}\n"},
+    {"Dialog n {\n}  x = 1\n", {}, "\nDialog n {\n} x = 1\n"},
+    // Values after a child count for the object's size as they do before it.
+    {"Dialog n {\n Button b {\n }\n .text = \"wide text\"\n}\n",
+     {},
+     "\nDialog n {\n .text = \"wide text\"\n\n Button b {\n }\n}\n"},
+};
+
+TEST(AsciiRoundTrip, OpenChangeSaveOpenGivesTheSameObjectsAndBytes)
+{
+    ExpectRoundTrips("dlp-ascii", "/d/main.dlg", kCases);
+}
+
+}  // namespace
