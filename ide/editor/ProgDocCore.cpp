@@ -91,13 +91,29 @@ std::string ExpandLine(const char *line, int tab_size)
     return out;
 }
 
+std::string WithoutColorCodes(const char *bytes, std::size_t size)
+{
+    std::vector<char> out(size + 1);
+    TextAttr::StripColorCodes(out.data(), bytes, size);
+    return out.data();
+}
+
+// An unedited line that carries colour codes came from a listing of the stored or compiled
+// program. A line checked on its own is listed without its segment, which colours some words
+// otherwise (the bounds of a main program's DIM): a line that reads the same keeps its codes.
+bool KeepsItsListing(const TextLine &line, const std::string &normal)
+{
+    const std::string plain = WithoutColorCodes(line.Data(), line.DataSize());
+    if (line.TestFlag(TextLine_EDITED) || plain.size() == line.DataSize())
+        return false;
+    return plain == WithoutColorCodes(normal.data(), normal.size());
+}
+
 }  // namespace
 
 std::string PlainLineText(const TextLine &line)
 {
-    std::vector<char> out(line.DataSize() + 1);
-    TextAttr::StripColorCodes(out.data(), line.Data(), line.DataSize());
-    return out.data();
+    return WithoutColorCodes(line.Data(), line.DataSize());
 }
 
 ProgDocCore::ProgDocCore(ProgDocHost &host) : m_host(host) {}
@@ -434,7 +450,7 @@ bool ProgDocCore::EndLineEdit(TextLine *line)
     line->ClearFlag(TextLine_ERROR);
     line->stmt_flags = std::int16_t(flags);
     const std::string normal = FromProgramCharset(Normalized(listing));
-    if (normal == std::string(line->Data(), line->DataSize()))
+    if (normal == std::string(line->Data(), line->DataSize()) || KeepsItsListing(*line, normal))
         return had_error;
     ReplaceLineUndoably(line, normal);
     return true;
