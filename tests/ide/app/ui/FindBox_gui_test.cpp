@@ -43,7 +43,8 @@ CEditorView *NewProgramWithLines(const std::vector<std::string> &lines)
     if (!RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
         return nullptr;
     CEditorView *view = ActiveEditor();
-    ClickInto(view->Window());
+    if (!RunUntil([&] { return view->Window()->HasFocus() && view->Model().HasFocus(); }))
+        return nullptr;
     wxUIActionSimulator keys;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i)
