@@ -77,6 +77,35 @@ TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
     EXPECT_EQ(AllText(*view), text);
 }
 
+// Ctrl+D puts the keyboard into the find box, from the program being edited as from a frame
+// with no document: the word typed then is searched with Enter.
+TEST(FindBoxGui, CtrlDTakesTheKeyboardToTheFindBox)
+{
+    if (!Frame())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    wxWindow *find_box = Frame()->FindWindow(ID_EDIT_FIND_BOX);
+    ASSERT_NE(find_box, nullptr);
+    const auto focus_in_box = [&] {
+        return find_box->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == find_box;
+    };
+    wxUIActionSimulator keys;
+    ide_gui::CloseAllDocuments();
+    ASSERT_TRUE(RunUntil([] { return wxWindow::FindFocus() != nullptr; }));
+    keys.Char('d', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil(focus_in_box)) << "from the frame without documents";
+
+    CEditorView *view = NewProgramWithLines({"10 REM ONE", "20 REM TWO"});
+    ASSERT_NE(view, nullptr);
+    keys.Char('d', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil(focus_in_box)) << "from the program";
+    keys.Char('A', wxMOD_CONTROL);
+    keys.Text("TWO");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }))
+        << "the caret stayed on line " << view->Model().Caret().line;
+    ide_gui::CloseAllDocuments();
+}
+
 // The words searched for before are offered again by the box's drop-down list: picking one
 // there and pressing Enter searches for it.
 TEST(FindBoxGui, TheDropDownOffersTheWordsSearchedForBefore)
