@@ -144,7 +144,36 @@ void ProgDocCore::SetFileMode(int mode)
 {
     if (mode < CfgFileMode_BinaryPROG || mode > CfgFileMode_Text_CR)
         KS_ASSERT(!"CProgDoc::SetFileMode() invalid CfgFileMode");
+    const bool becomes_text = CfgFileMode_IsProgram(m_mode) && !CfgFileMode_IsProgram(mode);
     m_mode = mode;
+    if (becomes_text)
+        DropProgramMarks();
+}
+
+// A text shows its bytes as they are: the program's colour codes, statement marks and
+// segments go. The undo history, which holds the coloured lines, goes with them.
+void ProgDocCore::DropProgramMarks()
+{
+    const bool modified = m_text.TestFlag(TextObj_MODIFIED);
+    const bool no_undo = m_text.TestFlag(TextObj_NO_UNDO);
+    m_text.SetFlag(TextObj_NO_UNDO);
+    bool dropped = false;
+    for (TextLine *line = m_text.FirstLine(); line; line = line->Next()) {
+        line->ClearFlag(TextLine_ERROR);
+        line->stmt_flags = 0;
+        const std::string plain = PlainLineText(*line);
+        if (plain.size() == line->DataSize())
+            continue;
+        ReplaceLine(line, plain);
+        dropped = true;
+    }
+    if (!no_undo)
+        m_text.ClearFlag(TextObj_NO_UNDO);
+    if (!modified)
+        m_text.ClearFlag(TextObj_MODIFIED);
+    if (dropped)
+        m_text.ClearUndo();
+    m_segments.clear();
 }
 
 void ProgDocCore::AppendLine(const std::string &bytes, std::uint16_t prog_line,
