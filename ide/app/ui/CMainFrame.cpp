@@ -529,10 +529,6 @@ void CMainFrame::OnIdle(wxIdleEvent &event)
     UpdateRecentFileMenu();
     UpdateCaption();
     RefreshRunPane();
-    // A closed last document leaves the keyboard in no window, and the frame's own keys
-    // (Ctrl+N) with it: the frame takes it back.
-    if (IsActive() && !wxWindow::FindFocus())
-        SetFocus();
     event.Skip();
 }
 

@@ -77,8 +77,8 @@ TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
     EXPECT_EQ(AllText(*view), text);
 }
 
-// Ctrl+D puts the keyboard into the find box, from the program being edited as from a frame
-// with no document: the word typed then is searched with Enter.
+// Ctrl+D puts the keyboard into the find box from the program being edited: the word typed
+// then is searched with Enter.
 TEST(FindBoxGui, CtrlDTakesTheKeyboardToTheFindBox)
 {
     if (!Frame())
@@ -89,11 +89,6 @@ TEST(FindBoxGui, CtrlDTakesTheKeyboardToTheFindBox)
         return find_box->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == find_box;
     };
     wxUIActionSimulator keys;
-    ide_gui::CloseAllDocuments();
-    ASSERT_TRUE(RunUntil([] { return wxWindow::FindFocus() != nullptr; }));
-    keys.Char('d', wxMOD_CONTROL);
-    EXPECT_TRUE(RunUntil(focus_in_box)) << "from the frame without documents";
-
     CEditorView *view = NewProgramWithLines({"10 REM ONE", "20 REM TWO"});
     ASSERT_NE(view, nullptr);
     keys.Char('d', wxMOD_CONTROL);

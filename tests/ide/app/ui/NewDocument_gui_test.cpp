@@ -1,6 +1,6 @@
-// A new program takes the keyboard as it opens, whichever way the user asked for it: the File
-// menu opened with the mouse or with Alt+F, the File bar's New button, or Ctrl+N after the
-// last document closed. The user types at once, with no click into the new window.
+// A new program takes the keyboard as it opens, whichever way the user asked for it from the
+// program open before: the File menu opened with the mouse or with Alt+F, the File bar's New
+// button, or Ctrl+N. The user types at once, with no click into the new window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,7 +116,6 @@ TEST_F(NewDocumentGui, TypingGoesIntoTheNewProgramWhateverOpenedIt)
         EXPECT_TRUE(RunUntil([&] {
             return FirstLine(*view) == "Y=3" && view->GetEditorDoc()->GetTextObj().NumLines() == 2;
         })) << AllText(*view);
-        ide_gui::CloseAllDocuments();
     }
 }
 
