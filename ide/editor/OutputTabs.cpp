@@ -31,16 +31,22 @@ const std::string &LocList::GetFileName(const LocLink &link) const
     return link.file.empty() ? m_default : link.file;
 }
 
-std::vector<std::string> Output_SplitLines(std::string_view text, LastPiece last)
+std::vector<std::string> Output_SplitLines(std::string_view text, CrRule rule)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         std::string_view piece = text.substr(start, end - start);
-        if (end < text.size() || last == LastPiece::Cut)
-            piece = piece.substr(0, piece.find_first_of(std::string_view("\r\0", 2)));
-        lines.emplace_back(piece);
+        if (rule == CrRule::Drop) {
+            std::string kept(piece.substr(0, piece.find('\0')));
+            std::erase(kept, '\r');
+            lines.push_back(std::move(kept));
+        } else {
+            if (end < text.size() || rule == CrRule::Cut)
+                piece = piece.substr(0, piece.find_first_of(std::string_view("\r\0", 2)));
+            lines.emplace_back(piece);
+        }
         start = end + 1;
     }
     return lines;
@@ -63,10 +69,10 @@ void OutputTab::Clear()
     empty = true;
 }
 
-std::uint32_t OutputTab::Append(std::string_view appended, std::uint32_t source_ident)
+std::uint32_t OutputTab::Append(std::string_view appended, std::uint32_t source_ident, CrRule rule)
 {
     const std::uint32_t first = text.NumLines() - 1;
-    for (const std::string &piece : Output_SplitLines(appended, LastPiece::Whole)) {
+    for (const std::string &piece : Output_SplitLines(appended, rule)) {
         auto *line = new TextLine(text.LastLine(), TextLineInsert_BEFORE);
         if (!piece.empty())
             line->Insert(0, piece.c_str(), TextAttr(&text), 0);

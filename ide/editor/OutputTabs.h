@@ -34,10 +34,12 @@ private:
     std::string m_default;
 };
 
-// Appended text split into lines: at each LF, each piece cut at its first CR (or NUL). The
-// piece after the last LF is cut too, or, for the text of a closed window, kept whole.
-enum class LastPiece { Cut, Whole };
-std::vector<std::string> Output_SplitLines(std::string_view text, LastPiece last = LastPiece::Cut);
+// What a CR does to the line it stands in when appended text is split into lines at each LF:
+// Cut: the piece is cut at its first CR (or NUL); CutAllButLast (a closed window's text): the
+// same, except that the piece after the last LF is kept whole; Drop (an open window): every
+// CR is dropped and the rest of its piece kept.
+enum class CrRule { Cut, CutAllButLast, Drop };
+std::vector<std::string> Output_SplitLines(std::string_view text, CrRule rule = CrRule::Cut);
 
 class OutputTab {
 public:
@@ -47,7 +49,7 @@ public:
     void Clear();
     // The text's lines before the last (empty) line, each linked to the source identity
     // when it is not 0. The index of the first new line.
-    std::uint32_t Append(std::string_view text, std::uint32_t source_ident);
+    std::uint32_t Append(std::string_view text, std::uint32_t source_ident, CrRule rule);
 
     TextObj text;
     std::uint32_t view_state[4] = {};

@@ -91,13 +91,29 @@ std::string ExpandLine(const char *line, int tab_size)
     return out;
 }
 
+std::string WithoutColorCodes(const char *bytes, std::size_t size)
+{
+    std::vector<char> out(size + 1);
+    TextAttr::StripColorCodes(out.data(), bytes, size);
+    return out.data();
+}
+
+// An unedited line that carries colour codes came from a listing of the stored or compiled
+// program. A line checked on its own is listed without its segment, which colours some words
+// otherwise (the bounds of a main program's DIM): a line that reads the same keeps its codes.
+bool KeepsItsListing(const TextLine &line, const std::string &normal)
+{
+    const std::string plain = WithoutColorCodes(line.Data(), line.DataSize());
+    if (line.TestFlag(TextLine_EDITED) || plain.size() == line.DataSize())
+        return false;
+    return plain == WithoutColorCodes(normal.data(), normal.size());
+}
+
 }  // namespace
 
 std::string PlainLineText(const TextLine &line)
 {
-    std::vector<char> out(line.DataSize() + 1);
-    TextAttr::StripColorCodes(out.data(), line.Data(), line.DataSize());
-    return out.data();
+    return WithoutColorCodes(line.Data(), line.DataSize());
 }
 
 ProgDocCore::ProgDocCore(ProgDocHost &host) : m_host(host) {}
@@ -128,7 +144,36 @@ void ProgDocCore::SetFileMode(int mode)
 {
     if (mode < CfgFileMode_BinaryPROG || mode > CfgFileMode_Text_CR)
         KS_ASSERT(!"CProgDoc::SetFileMode() invalid CfgFileMode");
+    const bool becomes_text = CfgFileMode_IsProgram(m_mode) && !CfgFileMode_IsProgram(mode);
     m_mode = mode;
+    if (becomes_text)
+        DropProgramMarks();
+}
+
+// A text shows its bytes as they are: the program's colour codes, statement marks and
+// segments go. The undo history, which holds the coloured lines, goes with them.
+void ProgDocCore::DropProgramMarks()
+{
+    const bool modified = m_text.TestFlag(TextObj_MODIFIED);
+    const bool no_undo = m_text.TestFlag(TextObj_NO_UNDO);
+    m_text.SetFlag(TextObj_NO_UNDO);
+    bool dropped = false;
+    for (TextLine *line = m_text.FirstLine(); line; line = line->Next()) {
+        line->ClearFlag(TextLine_ERROR);
+        line->stmt_flags = 0;
+        const std::string plain = PlainLineText(*line);
+        if (plain.size() == line->DataSize())
+            continue;
+        ReplaceLine(line, plain);
+        dropped = true;
+    }
+    if (!no_undo)
+        m_text.ClearFlag(TextObj_NO_UNDO);
+    if (!modified)
+        m_text.ClearFlag(TextObj_MODIFIED);
+    if (dropped)
+        m_text.ClearUndo();
+    m_segments.clear();
 }
 
 void ProgDocCore::AppendLine(const std::string &bytes, std::uint16_t prog_line,
@@ -434,7 +479,7 @@ bool ProgDocCore::EndLineEdit(TextLine *line)
     line->ClearFlag(TextLine_ERROR);
     line->stmt_flags = std::int16_t(flags);
     const std::string normal = FromProgramCharset(Normalized(listing));
-    if (normal == std::string(line->Data(), line->DataSize()))
+    if (normal == std::string(line->Data(), line->DataSize()) || KeepsItsListing(*line, normal))
         return had_error;
     ReplaceLineUndoably(line, normal);
     return true;

@@ -140,6 +140,7 @@ public:
 
     TextObj &Text() { return m_text; }
     int FileMode() const { return m_mode; }
+    // A program that becomes a text loses its colour codes, statement marks and segments.
     void SetFileMode(int mode);
     // The digest of the program's password (32 hexadecimal digits), empty for none.
     const std::string &Digest() const { return m_digest; }
@@ -155,6 +156,7 @@ private:
     void DecodeText(FileReader &reader, int tab_size);
     void ReplaceLine(TextLine *line, const std::string &bytes);
     void ReplaceLineUndoably(TextLine *line, const std::string &bytes);
+    void DropProgramMarks();
     bool ToProgramCharset(std::string &text) const;
     std::string FromProgramCharset(std::string listing) const;
     KsProgram &Program();

@@ -3,6 +3,7 @@
 #include "platform/PathUtil.h"
 #include "platform/SettingsFile.h"
 #include "platform/SysUtil.h"
+#include "shell/HelpLauncher.h"
 
 #include <sys/stat.h>
 
@@ -516,14 +517,18 @@ const std::string &CfgHelp::BuildURL(const std::string &document_name)
     } else if (document_name.find(':') != std::string::npos) {
         helpURL = document_name;
     } else {
+        // An install path may hold blanks, '#' or '%': a browser would read them as URL syntax.
         std::string base = configFile;
-        if (base.size() >= 2 && base[1] == ':')
-            base[1] = '|';
+        std::string drive;
+        if (base.size() >= 2 && base[1] == ':') {
+            drive = base.substr(0, 1) + "|";
+            base.erase(0, 2);
+        }
         size_t slash = base.rfind('/');
         if (slash != std::string::npos)
             base.resize(slash);
         DIR_JoinPath(base, document_name);
-        helpURL = "file://" + base;
+        helpURL = "file://" + drive + Help_EncodePath(base);
     }
     return helpURL;
 }

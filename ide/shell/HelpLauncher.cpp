@@ -41,7 +41,12 @@ std::vector<std::string> Help_OpenURLCommand(const std::string &url)
 
 std::string Help_FileURL(const std::string &path)
 {
-    std::string url = "file://";
+    return "file://" + Help_EncodePath(path);
+}
+
+std::string Help_EncodePath(const std::string &path)
+{
+    std::string url;
     for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
         if (IsUnreserved(byte)) {

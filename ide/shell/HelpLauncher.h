@@ -24,3 +24,5 @@ std::vector<std::string> Help_OpenURLCommand(const std::string &url);
 // The file:// URL of an absolute local path, with every byte outside the unreserved set and
 // '/' percent-encoded.
 std::string Help_FileURL(const std::string &path);
+// The path as Help_FileURL writes it, without the scheme.
+std::string Help_EncodePath(const std::string &path);

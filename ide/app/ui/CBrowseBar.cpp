@@ -32,11 +32,18 @@ bool CBrowseBar::Create(wxWindow *parent)
     return true;
 }
 
+// The toolkit puts the keyboard into the page it shows; the window the user works in (a
+// document that is just opening) keeps it.
 void CBrowseBar::ActivateTab(int tab)
 {
-    if (s_bar && s_bar->m_tabs && tab >= 0 &&
-        static_cast<size_t>(tab) < s_bar->m_tabs->GetPageCount())
-        s_bar->m_tabs->SetSelection(tab);
+    wxNotebook *tabs = s_bar ? s_bar->m_tabs : nullptr;
+    if (!tabs || tab < 0 || static_cast<size_t>(tab) >= tabs->GetPageCount() ||
+        tabs->GetSelection() == tab)
+        return;
+    wxWindow *focus = wxWindow::FindFocus();
+    tabs->SetSelection(tab);
+    if (focus && focus != wxWindow::FindFocus() && !tabs->IsDescendant(focus))
+        focus->SetFocus();
 }
 
 void CBrowseBar::ReloadContents()

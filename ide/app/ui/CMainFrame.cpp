@@ -186,8 +186,10 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
 
     SetWindowMenu(nullptr);  // the menu bar has a Window menu of its own
     SetMenuBar(MainMenu_CreateMenuBar());
-    // File > New is a sub-menu, which carries no key of its own: Ctrl+N shows the New pop-up.
-    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_FILE_NEW}};
+    // File > New is a sub-menu and the find box a bar control; neither carries a key of its
+    // own: Ctrl+N shows the New pop-up, Ctrl+D puts the keyboard into the find box.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'N', ID_FILE_NEW},
+                                 {wxACCEL_CTRL, 'D', ID_EDIT_FIND_BOX}};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     m_aui.SetManagedWindow(this);
     // Room for the Variables window's 476 pixels beside the documents of a 1000-pixel frame.

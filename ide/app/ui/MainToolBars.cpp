@@ -121,7 +121,7 @@ CFindCB *CreateFindBox(wxAuiToolBar *bar)
 {
     auto *find = new CFindCB;
     find->Create(0, wxRect(0, 0, kFindBoxWidth, -1), bar, ID_EDIT_FIND_BOX);
-    find->SetToolTip("Find the specified text");
+    find->SetToolTip("Find (Ctrl+D)");
     return find;
 }
 

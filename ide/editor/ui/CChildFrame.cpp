@@ -9,6 +9,7 @@
 #include <wx/splitter.h>
 
 #include "editor/ui/CEditorView.h"
+#include "editor/ui/CEditorWnd.h"
 #include "shell/ui/CommandHandlers.h"
 #include "shell/ui/KsIds.h"
 
@@ -42,6 +43,7 @@ CChildFrame::CChildFrame(wxDocument *doc, CEditorView *view, const wxString &tit
     Commands_Bind(*this, {{ID_WINDOW_SPLIT, [this] { ToggleSplit(); }, [] { return true; },
                            [this] { return IsSplit(); }}});
     Bind(wxEVT_CHILD_FOCUS, &CChildFrame::OnChildFocus, this);
+    Bind(wxEVT_SET_FOCUS, &CChildFrame::OnSetFocus, this);
     // A window behind another tab gets no idle time of its own.
     Workbench::Get().MainFrame()->Bind(wxEVT_IDLE, &CChildFrame::OnIdle, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
@@ -113,6 +115,16 @@ void CChildFrame::OnChildFocus(wxChildFocusEvent &event)
             m_views[pane]->Activate(true);
         }
     event.Skip();
+}
+
+// The tabs hand the keyboard to the window they bring forward (a program just opened): the
+// user types into its text.
+void CChildFrame::OnSetFocus(wxFocusEvent &event)
+{
+    if (auto *view = dynamic_cast<CEditorView *>(GetView()); view && view->Window())
+        view->Window()->SetFocus();
+    else
+        event.Skip();
 }
 
 // The document goes with the frame's view: the other pane's view goes first.

@@ -37,6 +37,7 @@ public:
 private:
     void ToggleSplit();
     void OnChildFocus(wxChildFocusEvent &event);
+    void OnSetFocus(wxFocusEvent &event);
     void OnIdle(wxIdleEvent &event);
     void OnClose(wxCloseEvent &event);
     void MakeFrameView(CEditorView *view);

@@ -13,6 +13,7 @@
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/FindBox.h"
 #include "shell/HistoryList.h"
+#include "shell/ui/DialogFocus.h"
 
 namespace {
 
@@ -111,11 +112,15 @@ void CFindDlg::Refill(wxComboBox *combo, const HistoryList &history)
         combo->Append(wxString::FromUTF8(text));
 }
 
-// F3 alone searches again, whichever control has the focus.
+// F3 alone searches again, whichever control has the focus. Tab goes from field to field
+// past the search boxes' drop-down buttons.
 void CFindDlg::OnCharHook(wxKeyEvent &event)
 {
-    if (event.GetKeyCode() == WXK_F3 && event.GetModifiers() == wxMOD_NONE)
+    const int modifiers = event.GetModifiers();
+    if (event.GetKeyCode() == WXK_F3 && modifiers == wxMOD_NONE)
         FindNext();
+    else if (event.GetKeyCode() == WXK_TAB && (modifiers & ~wxMOD_SHIFT) == 0)
+        DialogFocus_Tab(this, modifiers == wxMOD_NONE);
     else
         event.Skip();
 }

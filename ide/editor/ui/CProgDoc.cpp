@@ -196,7 +196,7 @@ void CProgDoc::ApplyDocConfig()
         id->SetAutoSave(effect.autoSaveMinutes);
     if (effect.modified)
         Modify(true);
-    RepaintViews();
+    FollowFileMode();
 }
 
 // --- open, save, close ---------------------------------------------------------------------
@@ -413,6 +413,15 @@ void CProgDoc::SetFileMode(int mode)
     m_config.file.mode = mode;
     m_core.SetFileMode(mode);
     DocSettings_ApplyTextModes(m_config, m_core.Text());
+    FollowFileMode();
+}
+
+// A text document has no segments to browse and shows its bytes as they are.
+void CProgDoc::FollowFileMode()
+{
+    if (!m_config.file.IsProgramMode())
+        EditorHost::Get().ShowSegments(this, m_core.Segments());
+    RepaintViews();
 }
 
 int CProgDoc::GetFileMode()

@@ -115,6 +115,7 @@ private:
     void StepProgress(std::int64_t position) override;
     void EndProgress() override;
 
+    void FollowFileMode();
     void ToCore();
     void FromCore();
     std::string SaveAsProposal();

@@ -128,10 +128,12 @@ void Output_AppendText(int tab, const char *text, std::uintptr_t source_line)
     if (!record || !text)
         return;
     FocusKeeper focus;
-    record->Append(text, static_cast<std::uint32_t>(source_line));
+    CEditorView *view = SelectedView(tab);
+    record->Append(text, static_cast<std::uint32_t>(source_line),
+                   view ? CrRule::Drop : CrRule::CutAllButLast);
     const bool scroll = record->text.TestFlag(TextObj_AUTOSCROLL);
     const std::uint32_t last = record->text.NumLines() - 1;
-    if (CEditorView *view = SelectedView(tab)) {
+    if (view) {
         view->OnUpdate(nullptr, nullptr);
         if (scroll)
             view->GoToLine(last);

@@ -1,9 +1,13 @@
 #include "shell/ui/DialogFocus.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/textentry.h>
 
 namespace {
@@ -52,4 +56,46 @@ void DialogFocus_Filter(const wxEvent &event)
     auto *dialog = dynamic_cast<wxDialog *>(event.GetEventObject());
     if (wxWindow *field = dialog ? DialogFocus_FirstField(dialog) : nullptr)
         field->SetFocus();
+}
+
+namespace {
+
+bool IsTabStop(wxWindow *window)
+{
+    if (!window->IsShown() || !window->IsEnabled() || !window->AcceptsFocusFromKeyboard())
+        return false;
+    auto *radio = dynamic_cast<wxRadioButton *>(window);
+    return !radio || radio->GetValue();
+}
+
+// The controls Tab visits, in order: children come in tab order, containers are entered.
+void CollectTabStops(wxWindow *window, std::vector<wxWindow *> &stops)
+{
+    for (wxWindow *child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (IsTabStop(child))
+            stops.push_back(child);
+        else if (child->IsShown())
+            CollectTabStops(child, stops);
+    }
+}
+
+}  // namespace
+
+void DialogFocus_Tab(wxWindow *dialog, bool forward)
+{
+    std::vector<wxWindow *> stops;
+    CollectTabStops(dialog, stops);
+    if (stops.empty())
+        return;
+    wxWindow *focus = wxWindow::FindFocus();
+    const auto at = std::find_if(stops.begin(), stops.end(), [focus](wxWindow *stop) {
+        return focus && (stop == focus || stop->IsDescendant(focus));
+    });
+    const std::ptrdiff_t count = std::ssize(stops);
+    std::ptrdiff_t next = forward ? 0 : count - 1;
+    if (at != stops.end())
+        next = ((at - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    stops[std::size_t(next)]->SetFocus();
 }

@@ -12,3 +12,8 @@ wxWindow *DialogFocus_FirstField(wxWindow *window);
 // For the application's event filter: a dialog that is being shown gives its first field the
 // focus.
 void DialogFocus_Filter(const wxEvent &event);
+// Moves the keyboard to the next (or previous) control of the dialog in tab order, as Tab
+// does, with a radio group one stop at its chosen button. The toolkit's own Tab also stops
+// at the drop-down button inside a combo box, so that a user's Tab from "Find what" would
+// not reach the next field; dialogs with combo boxes take Tab through this.
+void DialogFocus_Tab(wxWindow *dialog, bool forward);

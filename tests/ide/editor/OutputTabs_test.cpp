@@ -14,7 +14,7 @@ namespace {
 struct SplitCase {
     const char *name;
     std::string text;
-    LastPiece last;
+    CrRule rule;
     std::vector<std::string> lines;
 };
 
@@ -22,11 +22,12 @@ class SplitLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitLinesTest, CutsAtLfAndDropsFromCr)
 {
-    EXPECT_EQ(Output_SplitLines(GetParam().text, GetParam().last), GetParam().lines);
+    EXPECT_EQ(Output_SplitLines(GetParam().text, GetParam().rule), GetParam().lines);
 }
 
-constexpr LastPiece kCut = LastPiece::Cut;
-constexpr LastPiece kWhole = LastPiece::Whole;
+constexpr CrRule kCut = CrRule::Cut;
+constexpr CrRule kWhole = CrRule::CutAllButLast;
+constexpr CrRule kDrop = CrRule::Drop;
 
 const SplitCase kSplitCases[] = {
     {"OneLine", "abc", kCut, {"abc"}},
@@ -39,6 +40,10 @@ const SplitCase kSplitCases[] = {
     // A closed window's text keeps the piece after the last LF whole.
     {"WholeLastPieceKeepsItsCr", "x\ry\nz\rw", kWhole, {"x", "z\rw"}},
     {"WholeCrLfEnding", "x\r\n", kWhole, {"x", ""}},
+    // An open window's text drops every CR and keeps what follows it.
+    {"DropKeepsTheRest", "x\ry\n", kDrop, {"xy", ""}},
+    {"DropInEveryPiece", "a\r\nb\rc\rd", kDrop, {"a", "bcd"}},
+    {"DropStopsAtNul", std::string("a\rb\0c\nd", 7), kDrop, {"ab", "d"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SplitLinesTest, ::testing::ValuesIn(kSplitCases),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -56,8 +61,8 @@ TEST(OutputTabTest, AppendedLinesStayBeforeTheClosingEmptyLine)
     OutputTab tab;
     EXPECT_TRUE(tab.empty);
     EXPECT_TRUE(tab.text.TestFlag(TextObj_READONLY | TextObj_AUTOSCROLL | TextObj_NO_UNDO));
-    EXPECT_EQ(tab.Append("Compiling a.prog", 0), 0u);
-    EXPECT_EQ(tab.Append("line 2: x\nline 3: y", 0), 1u);
+    EXPECT_EQ(tab.Append("Compiling a.prog", 0, kWhole), 0u);
+    EXPECT_EQ(tab.Append("line 2: x\nline 3: y", 0, kWhole), 1u);
     EXPECT_EQ(Lines(tab.text),
               (std::vector<std::string>{"Compiling a.prog", "line 2: x", "line 3: y", ""}));
     EXPECT_FALSE(tab.empty);
@@ -68,8 +73,8 @@ TEST(OutputTabTest, EveryNewLineLinksToTheSourceWithTheDefaultFile)
 {
     OutputTab tab;
     tab.links.SetFileName("/p/a.prog");
-    tab.Append("plain", 0);
-    tab.Append("one\ntwo", 77);
+    tab.Append("plain", 0, kWhole);
+    tab.Append("one\ntwo", 77, kWhole);
     TextLine *plain = tab.text.Line(0);
     EXPECT_EQ(tab.links.Find(plain->Ident()), nullptr);
     EXPECT_EQ(tab.links.Find(0), nullptr);
@@ -86,7 +91,7 @@ TEST(OutputTabTest, ClearLeavesOneEmptyLineNoLinksAndKeepsAutoScrollOff)
     OutputTab tab;
     tab.text.ClearFlag(TextObj_AUTOSCROLL);
     tab.links.SetFileName("/p/a.prog");
-    tab.Append("x", 5);
+    tab.Append("x", 5, kWhole);
     const std::uint32_t ident = tab.text.Line(0)->Ident();
     tab.Clear();
     EXPECT_EQ(Lines(tab.text), std::vector<std::string>{""});

@@ -132,3 +132,56 @@ TEST_F(RoundTripTest, TextModesWriteTheirSeparatorsAndStoreCompilesThem)
 }
 
 }  // namespace
+
+// A stored program opens as it is stored: the caret leaving any unedited line finds the
+// line's own listing and changes nothing, whatever kind of statement it holds.
+TEST(OpenedProgram, LeavingAnUneditedLineChangesNothing)
+{
+    const char *const statements[] = {
+        "DIM A(10)",
+        "DIM A$[20],B(3,4)",
+        "N=1",
+        "! a comment",
+        "PRINT \"Total:\";A",
+        "Start: A=1",
+        "IF A>5 THEN A=0",
+        "FOR I=1 TO 10 STEP 2",
+        "LOOP",
+        "CALL Calc(A)",
+        "DEF FNTwice(X)",
+        "SUB Calc(Y)",
+        "COM A,B$",
+        "READ A,B",
+        "DATA 1,2,\"x\"",
+        "INPUT \"Name\",N$",
+        "REAL X(-5:5),Y(2)",
+        "INTEGER I(3)",
+        "COM N$[8]",
+        "DIM X(1:2)",
+        "REM old style",
+        "A$=\"x\"&CHR$(65)",
+        "END",
+    };
+    for (const char *statement : statements) {
+        SCOPED_TRACE(statement);
+        TempDir dir;
+        write_bytes(dir / "p.src", std::string(statement) + "\n");
+        const ToolRun stored = run_tool("store", {"-f", "10", "-i", "10", "p.src"}, dir.path());
+        if (stored.exit_code != 0) {
+            ADD_FAILURE() << "store: " << stored.err;
+            continue;
+        }
+        for (const bool space_depend : {false, true}) {
+            FakeProgDocHost host;
+            ProgDocCore doc(host);
+            doc.settings.space_depend = space_depend;
+            ASSERT_TRUE(doc.Open(dir / "p.PROG", CfgFileMode_Auto, 8));
+            TextLine *first = doc.Text().FirstLine();
+            const std::string opened(first->Data(), first->DataSize());
+            EXPECT_FALSE(doc.EndLineEdit(first)) << "space_depend " << space_depend;
+            EXPECT_EQ(std::string(first->Data(), first->DataSize()), opened);
+            EXPECT_FALSE(doc.Text().TestFlag(TextObj_MODIFIED));
+            EXPECT_FALSE(doc.Text().CanUndo());
+        }
+    }
+}

@@ -144,6 +144,30 @@ TEST_F(ProgDocCoreTest, LeavingALowerCaseLineRelistsItAndUndoRestoresIt)
     EXPECT_EQ(PlainLines(doc.Text())[0], "print a");
 }
 
+// A program saved as text becomes a text: its lines lose their colour codes, marks and
+// segments, not their words, and the document stays as modified as it was.
+TEST_F(ProgDocCoreTest, AProgramThatBecomesATextDropsItsColourCodes)
+{
+    ProgDocCore doc(m_host);
+    SetLines(doc, CfgFileMode_BinaryPROGv6, {"PRINT \"a\"", "DIM A(10)"});
+    ASSERT_TRUE(doc.Compile(false));
+    ASSERT_FALSE(doc.Segments().empty());
+    doc.Text().ClearFlag(TextObj_MODIFIED);
+    ASSERT_NE(std::string(doc.Text().Line(0)->Data()), "PRINT \"a\"") << "listed in colour";
+    for (const int mode : {CfgFileMode_Text_CRLF, CfgFileMode_Text_LF, CfgFileMode_Text_CR}) {
+        doc.SetFileMode(mode);
+        EXPECT_EQ(std::string(doc.Text().Line(0)->Data()), "PRINT \"a\"");
+        EXPECT_EQ(std::string(doc.Text().Line(1)->Data()), "DIM A(10)");
+        EXPECT_EQ(doc.Text().Line(1)->stmt_flags, 0);
+        EXPECT_TRUE(doc.Segments().empty());
+        EXPECT_FALSE(doc.Text().TestFlag(TextObj_MODIFIED));
+        EXPECT_FALSE(doc.Text().CanUndo()) << "an undo would bring the codes back";
+        doc.SetFileMode(CfgFileMode_BinaryPROGv6);
+        ASSERT_TRUE(doc.Compile(false));
+        doc.Text().ClearFlag(TextObj_MODIFIED);
+    }
+}
+
 // A coloured line about to be edited loses its codes in one undoable step; a plain one is left.
 TEST_F(ProgDocCoreTest, BeginningALineEditRemovesItsColourCodes)
 {

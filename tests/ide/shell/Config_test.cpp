@@ -392,6 +392,11 @@ TEST(CfgHelp, BuildURL)
         {"", "C:/prog/html/help.cfg", "index.html", "file://C|/prog/html/index.html"},
         {"", "/opt/k/html/kshelp.cfg", "http://elsewhere/x.html", "http://elsewhere/x.html"},
         {"", "/opt/k/html/kshelp.cfg", "/abs.html", "file:///opt/k/html/abs.html"},
+        // What a browser would read as URL syntax is encoded, in the prefix and the name.
+        {"", "/opt/k s#2/html/kshelp.cfg", "index.html", "file:///opt/k%20s%232/html/index.html"},
+        {"", "/opt/50%/h?tml/kshelp.cfg", "a b.html", "file:///opt/50%25/h%3Ftml/a%20b.html"},
+        {"", "/opt/k\xc3\xa9/kshelp.cfg", "i.html", "file:///opt/k%C3%A9/i.html"},
+        {"", "C:/p q/help.cfg", "index.html", "file://C|/p%20q/index.html"},
     };
     for (const Case &c : cases) {
         CfgHelp help;

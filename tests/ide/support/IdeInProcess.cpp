@@ -23,6 +23,7 @@
 #include "WaitUntil.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CMainFrame.h"
+#include "editor/EditorViewModel.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
@@ -237,11 +238,13 @@ CEditorView *NewProgram()
     Command(ID_NEW_FIRST);
     if (!RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
         return nullptr;
-    wxWindow *window = ActiveEditor()->Window();
-    RunUntil([&] { return window->IsShownOnScreen(); });
-    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    RunUntil([&] { return wxWindow::FindFocus() == window; }, std::chrono::seconds(5));
-    return ActiveEditor();
+    // The new program has the keyboard as it opens: the user types at once. The view's own
+    // focus event tells that the display has moved the keyboard there.
+    CEditorView *view = ActiveEditor();
+    if (!RunUntil(
+            [&] { return wxWindow::FindFocus() == view->Window() && view->Model().HasFocus(); }))
+        ADD_FAILURE() << "the new program did not take the keyboard";
+    return view;
 }
 
 std::string AllText(CEditorView &view)

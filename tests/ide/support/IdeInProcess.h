@@ -46,8 +46,8 @@ bool RunUntil(const std::function<bool()> &done,
 void ClickAt(wxWindow *window, int x, int y);
 // The view of the document manager's active document, when it is an editor view.
 CEditorView *ActiveEditor();
-// File > New, then a click into the new program as a user starts to work there; null when
-// no new program became active.
+// File > New, the new program shown with the keyboard in it, as a user starts to type there;
+// null when no new program became active.
 CEditorView *NewProgram();
 // The view's text, each line ended by a newline.
 std::string AllText(CEditorView &view);

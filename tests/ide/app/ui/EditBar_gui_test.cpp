@@ -95,6 +95,11 @@ TEST(EditBarGui, AWordSearchedTwiceIsOnceInTheFindBoxList)
     }
     EXPECT_EQ(counts[1], counts[0]) << "the word is in the history twice";
     EXPECT_EQ(rows[1], rows[0]) << "the word is in the list twice";
+    // Back in the program: the click comes after the last search's keys, which would
+    // otherwise still be on their way into the next test's program.
+    wxWindow *window = view->Window();
+    ide_gui::ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+    EXPECT_TRUE(RunUntil([&] { return window->HasFocus(); }));
     ide_gui::CloseAllDocuments();
 }
 

@@ -43,7 +43,8 @@ CEditorView *NewProgramWithLines(const std::vector<std::string> &lines)
     if (!RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
         return nullptr;
     CEditorView *view = ActiveEditor();
-    ClickInto(view->Window());
+    if (!RunUntil([&] { return view->Window()->HasFocus() && view->Model().HasFocus(); }))
+        return nullptr;
     wxUIActionSimulator keys;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -74,6 +75,30 @@ TEST(FindBoxGui, EnterInTheFindBoxMovesTheCaretToTheNextMatch)
     EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }))
         << "the caret stayed on line " << view->Model().Caret().line;
     EXPECT_EQ(AllText(*view), text);
+}
+
+// Ctrl+D puts the keyboard into the find box from the program being edited: the word typed
+// then is searched with Enter.
+TEST(FindBoxGui, CtrlDTakesTheKeyboardToTheFindBox)
+{
+    if (!Frame())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    wxWindow *find_box = Frame()->FindWindow(ID_EDIT_FIND_BOX);
+    ASSERT_NE(find_box, nullptr);
+    const auto focus_in_box = [&] {
+        return find_box->IsDescendant(wxWindow::FindFocus()) || wxWindow::FindFocus() == find_box;
+    };
+    wxUIActionSimulator keys;
+    CEditorView *view = NewProgramWithLines({"10 REM ONE", "20 REM TWO"});
+    ASSERT_NE(view, nullptr);
+    keys.Char('d', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil(focus_in_box)) << "from the program";
+    keys.Char('A', wxMOD_CONTROL);
+    keys.Text("TWO");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] { return view->Model().Caret().line == 1; }))
+        << "the caret stayed on line " << view->Model().Caret().line;
+    ide_gui::CloseAllDocuments();
 }
 
 // The words searched for before are offered again by the box's drop-down list: picking one

@@ -55,11 +55,9 @@ TEST_F(ReplaceDialogGui, TypedReplacementReachesReplaceAll)
     keys.Char('a', wxMOD_CONTROL);  // over a word an earlier search left there
     keys.Text("AB");
     keys.Char(WXK_TAB);
-    // The box's own drop-down button may take one Tab on the way.
-    if (!RunUntil([&] { return FocusIn(replace); }, std::chrono::seconds(2)))
-        keys.Char(WXK_TAB);
-    ASSERT_TRUE(RunUntil([&] { return FocusIn(replace); }, std::chrono::seconds(2)))
-        << "Tab went from \"Find what\" to " << wxWindow::FindFocus()->GetLabel();
+    ASSERT_TRUE(RunUntil([&] { return FocusIn(replace); }))
+        << "Tab went from \"Find what\" to "
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetLabel() : "no control");
     keys.Text("XY");
     ASSERT_TRUE(RunUntil([&] { return static_cast<wxComboBox *>(replace)->GetValue() == "XY"; }));
     wxWindow *replace_all = wxWindow::FindWindowById(IDC_REPLACE_ALL);

@@ -136,4 +136,41 @@ TEST_F(SearchDialogsGui, FindKeysThenReplaceAllUpwardsFromTheEnd)
     EXPECT_EQ(CountShown("Replace"), 1);
 }
 
+// One Tab from a search box reaches the next field, and Shift+Tab comes back, as a user
+// fills the dialogs with the keyboard: the boxes' drop-down buttons are no stops of their own.
+TEST_F(SearchDialogsGui, OneTabReachesTheNextField)
+{
+    const struct {
+        const char *name;
+        int key;  // the key that opens the dialog in the text
+        CfgWindowSlot slot;
+        int from;
+        int tab_modifiers;
+        int to;
+    } steps[] = {
+        {"Find: Tab", 'F', CfgWindow_FindDialog, IDC_FIND_WHAT, wxMOD_NONE, IDC_WHOLE_WORD},
+        {"Replace: Tab", 'H', CfgWindow_ReplaceDialog, IDC_FIND_WHAT, wxMOD_NONE, IDC_REPLACE_WITH},
+        {"Replace: Tab again", 'H', CfgWindow_ReplaceDialog, IDC_REPLACE_WITH, wxMOD_NONE,
+         IDC_WHOLE_WORD},
+        {"Replace: Shift+Tab", 'H', CfgWindow_ReplaceDialog, IDC_REPLACE_WITH, wxMOD_SHIFT,
+         IDC_FIND_WHAT},
+    };
+    CEditorView *view = editor_gui::NewText({"abc"});
+    ASSERT_NE(view, nullptr);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        BackToText(*view, WXK_HOME, wxMOD_CONTROL);
+        wxUIActionSimulator keys;
+        keys.Char(step.key, wxMOD_CONTROL);
+        wxWindow *from = Control(step.slot, step.from);
+        wxWindow *to = Control(step.slot, step.to);
+        ASSERT_TRUE(from && to);
+        TypeIntoCombo(from, "abc");
+        keys.Char(WXK_TAB, step.tab_modifiers);
+        EXPECT_TRUE(RunUntil([&] { return FocusIn(to); }))
+            << "the keyboard went to "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetLabel() : "no control");
+    }
+}
+
 }  // namespace

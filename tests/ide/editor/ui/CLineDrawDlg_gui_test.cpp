@@ -38,7 +38,8 @@ TEST_F(LineDrawGui, FirstCellInsertsItsGlyphAndAGapNothing)
         editor_gui::StoreProgram(ide_gui::Home() / "linedraw", "draw", "10 REM A\n20 REM B\n");
     CEditorView *view = editor_gui::OpenRecent(program);
     ASSERT_NE(view, nullptr);
-    editor_gui::ClickInto(view->Window());
+    ASSERT_TRUE(RunUntil([&] { return view->Window()->HasFocus() && view->Model().HasFocus(); }))
+        << "the program opened elsewhere";
     wxUIActionSimulator keys;
     keys.Char(WXK_HOME, wxMOD_CONTROL);
     keys.Char(WXK_DOWN);

@@ -83,7 +83,8 @@ inline CEditorView *NewText(const std::vector<std::string> &lines)
             [&] { return ide_gui::ActiveEditor() && ide_gui::ActiveEditor() != before; }))
         return nullptr;
     CEditorView *view = ide_gui::ActiveEditor();
-    ClickInto(view->Window());
+    if (!ide_gui::RunUntil([&] { return view->Window()->HasFocus() && view->Model().HasFocus(); }))
+        return nullptr;
     wxUIActionSimulator keys;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i)

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -221,6 +224,48 @@ TEST_F(EditorViewGui, EscapeClosesTheRightClickMenu)
     ASSERT_TRUE(MoveCaret(*view, 0, 0));
     EXPECT_TRUE(Type(*view, "Q"));
     EXPECT_TRUE(Line(0).starts_with("Q")) << Line(0);
+}
+
+// The Edit menu's attribute rows show whether the attribute is set where the selection
+// starts: a word made inverse with Ctrl+1 (and so on) shows its row's mark, and only that one.
+TEST_F(EditorViewGui, AttributeRowsShowTheAttributeOfTheSelection)
+{
+    const struct {
+        int key;
+        int id;
+    } attributes[] = {{'1', ID_ATTR_INVERSE},
+                      {'2', ID_ATTR_BLINK},
+                      {'3', ID_ATTR_UNDERLINE},
+                      {'4', ID_ATTR_HALFBRIGHT}};
+    for (const auto &attribute : attributes) {
+        SCOPED_TRACE(attribute.id);
+        ASSERT_TRUE(MoveCaret(*view, 0, 0));
+        Press(WXK_RIGHT, wxMOD_SHIFT, 5);  // the word PRINT
+        ASSERT_TRUE(RunUntil([&] { return view->Model().SelEnd().col == 5; }));
+        Press(attribute.key, wxMOD_CONTROL);
+        std::map<int, bool> marks;
+        const auto read = [&](wxMenuEvent &event) {
+            event.Skip();
+            wxMenu *menu = event.GetMenu();
+            if (!menu || !menu->FindItem(ID_ATTR_INVERSE))
+                return;
+            wxTheApp->CallAfter([&marks, menu] {
+                for (int id :
+                     {ID_ATTR_INVERSE, ID_ATTR_BLINK, ID_ATTR_UNDERLINE, ID_ATTR_HALFBRIGHT})
+                    marks[id] = menu->FindItem(id)->IsChecked();
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            });
+        };
+        ide_gui::Frame()->Bind(wxEVT_MENU_OPEN, read);
+        Press('e', wxMOD_ALT);
+        const bool shown = RunUntil([&] { return !marks.empty(); });
+        ide_gui::Frame()->Unbind(wxEVT_MENU_OPEN, read);
+        ASSERT_TRUE(shown) << "Alt+E opened no Edit menu";
+        for (const auto &[id, checked] : marks)
+            EXPECT_EQ(checked, id == attribute.id) << "row " << id;
+        Press('z', wxMOD_CONTROL);  // the next attribute on a plain word again
+        ASSERT_TRUE(RunUntil([&] { return !view->GetTextObj().CanUndo(); }));
+    }
 }
 
 }  // namespace
