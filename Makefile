@@ -26,11 +26,12 @@ build-test: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# The tree as users and packagers build it: g++, optimised, tests included. Optimisation
-# brings out undefined behaviour and unspecified order that the Debug build hides.
+# The tree as users and packagers build it: g++, optimised, with the unit and cli tests that
+# 'make test' runs in it. Optimisation brings out undefined behaviour and unspecified order
+# that the Debug build hides.
 build-gcc: deps
 	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKEST_TEST_LABELS="unit;cli" \
 	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 	@cmake --build $(GCC_BUILD) -j $(JOBS)
 

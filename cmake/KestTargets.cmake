@@ -18,6 +18,14 @@ function(kest_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_LABEL STREQUAL "gui")
+    # Every gui program may use the toolkit, so they all share the toolkit's precompiled headers.
+    target_link_libraries(${name} PRIVATE kestide_toolkit)
+    kest_precompile(${name} gui)
+  else()
+    kest_precompile(${name} test)
+  endif()
+  kest_build_with_label(${name} ${T_LABEL})
+  if(T_LABEL STREQUAL "gui")
     # The longest gui program takes about 200 s in the sanitizer build with four at once on
     # a busy machine.
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own-display $<TARGET_FILE:${name}>)
@@ -25,6 +33,7 @@ function(kest_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
+  kest_disable_unbuilt_test(${name} ${T_LABEL})
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}
     ENVIRONMENT "KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
@@ -65,7 +74,9 @@ function(kest_add_fuzz name)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus ${F_SEEDS})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   endif()
+  kest_build_with_label(${name} fuzz)
   add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -seed=1 ${corpus})
+  kest_disable_unbuilt_test(${name} fuzz)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 
@@ -78,4 +89,65 @@ function(kest_add_subfolders)
       add_subdirectory(${entry})
     endif()
   endforeach()
+endfunction()
+
+# The test labels a tree builds (KEST_TEST_LABELS): a tree that runs only some labels builds
+# only their programs, and what those need, besides the product. A test of another label stays
+# registered but disabled, so that ctest says it was not built rather than failing on it.
+function(kest_build_with_label target label)
+  if(label IN_LIST KEST_TEST_LABELS)
+    add_dependencies(kest_labelled_tests ${target})
+  endif()
+endfunction()
+
+function(kest_disable_unbuilt_test test label)
+  if(NOT label IN_LIST KEST_TEST_LABELS)
+    set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+  endif()
+endfunction()
+
+# Precompiled headers, one set per kind of source, compiled once per tree by a target of the
+# top folder (kest_pch_<kind>) and shared by every target of that kind, as all targets of a
+# tree have the same compiler flags:
+#   test: the test framework, for the test programs without a display;
+#   gui:  the test framework and the toolkit, for the gui test programs;
+#   ui:   the toolkit, for the window libraries of the product.
+# Only toolkit-using targets get the toolkit's headers, so that a logic source including one
+# still fails to compile.
+set(KEST_PCH_test <gtest/gtest.h> <gmock/gmock.h>)
+set(KEST_PCH_ui <wx/wx.h> <wx/aui/aui.h>)
+set(KEST_PCH_gui ${KEST_PCH_test} ${KEST_PCH_ui})
+set(KEST_PCH_LIBS_test GTest::gmock GTest::gtest)
+set(KEST_PCH_LIBS_ui kestide_toolkit)
+set(KEST_PCH_LIBS_gui ${KEST_PCH_LIBS_test} ${KEST_PCH_LIBS_ui})
+
+# kest_add_precompiled_headers(KIND ...): the targets that compile each kind's headers, built
+# only for the targets that use them.
+function(kest_add_precompiled_headers)
+  if(NOT KEST_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  foreach(kind ${ARGN})
+    set(host kest_pch_${kind})
+    set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers' own object.\n")
+    add_library(${host} OBJECT EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${host} PRIVATE ${KEST_PCH_LIBS_${kind}})
+    target_precompile_headers(${host} PRIVATE ${KEST_PCH_${kind}})
+    target_compile_options(${host} PRIVATE -pthread)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without the headers' times in it the file is the same on every machine, so the
+      # compiler cache can hand it out.
+      target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  endforeach()
+endfunction()
+
+function(kest_precompile target kind)
+  if(KEST_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM kest_pch_${kind})
+    # Threads on, as the toolkit's flags turn them on: a test program may take those flags
+    # from what it links, and a precompiled header holds whether threads were on.
+    target_compile_options(${target} PRIVATE -pthread)
+  endif()
 endfunction()

@@ -209,6 +209,8 @@ void ClickAt(wxWindow *window, int x, int y)
     const auto apart = last_time + std::chrono::milliseconds(kDoubleClickMilliseconds);
     if (at == last_point)
         RunUntil([&] { return std::chrono::steady_clock::now() > apart; });
+    // The display has the windows where the program put them.
+    EXPECT_TRUE(WaitUntilQuiet()) << "the display never came to rest";
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     mouse.MouseClick();

@@ -2,21 +2,17 @@
 
 #include <cairo.h>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
-namespace {
+#include "WaitUntil.h"
 
-// The display draws a newly shown window a little later; the screenshot waits for it.
-constexpr int kSettleRounds = 10;
-constexpr int kSettleMilliseconds = 20;
+namespace {
 
 void SavePng(const wxBitmap &shot, const wxString &path)
 {
@@ -52,13 +48,12 @@ void Screenshot_WriteBitmap(const wxBitmap &bitmap, const wxString &path)
 
 void Screenshot_Save(wxWindow *window, const wxString &path)
 {
+    // The display draws a newly shown window a little later; the picture waits for it.
     window->Raise();
+    WaitUntil([window] { return window->IsShownOnScreen(); });
     window->Refresh();
-    for (int round = 0; round < kSettleRounds; ++round) {
-        window->Update();
-        wxYield();
-        wxMilliSleep(kSettleMilliseconds);
-    }
+    window->Update();
+    WaitUntilQuiet();
     Screenshot_Write(window, path);
 }
 

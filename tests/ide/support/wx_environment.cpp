@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Screenshot.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -34,13 +35,10 @@ public:
 
 }  // namespace
 
-// Lets the toolkit draw what is pending.
+// Lets the toolkit lay out and draw what is pending.
 void Gui_Settle()
 {
-    for (int round = 0; round < 50; ++round) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    EXPECT_TRUE(WaitUntilQuiet()) << "the display never came to rest";
 }
 
 // Saves what the window shows as test-output/server_gui/<name>.png in the build tree.

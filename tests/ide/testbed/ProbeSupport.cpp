@@ -2,11 +2,8 @@
 
 #include <fstream>
 
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
-#include <wx/window.h>
 
 std::string Probe_Directory(const char *variable)
 {
@@ -36,15 +33,4 @@ void Probe_EnablePng()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-}
-
-void Probe_StartWithFrame(wxWindow &frame, wxTimer *runner, int milliseconds)
-{
-    wxWindow *owner = &frame;
-    frame.Bind(wxEVT_DESTROY, [owner, runner](wxWindowDestroyEvent &event) {
-        if (event.GetEventObject() == owner)
-            delete runner;
-        event.Skip();
-    });
-    runner->StartOnce(milliseconds);
 }

@@ -9,9 +9,6 @@
 
 #include "WaitUntil.h"
 
-class wxTimer;
-class wxWindow;
-
 // Empty when the variable is not set: the probe is off.
 std::string Probe_Directory(const char *variable);
 // Appends "key=value" (line ends written as "\n") to dir/out.txt.
@@ -20,5 +17,3 @@ void Probe_Write(const std::string &dir, const std::string &key, const std::stri
 std::vector<std::string> Probe_ReadSteps(const std::string &dir);
 // Screenshots need the PNG handler.
 void Probe_EnablePng();
-// Deletes the timer with the frame and starts it once after the delay.
-void Probe_StartWithFrame(wxWindow &frame, wxTimer *runner, int milliseconds);

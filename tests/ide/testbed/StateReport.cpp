@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,9 +40,8 @@
 
 namespace {
 
-constexpr int kSettleMilliseconds = 800;
-constexpr int kIdleRounds = 50;
-constexpr int kMenuSettleMilliseconds = 300;
+// How often a probe looks whether the state its next step needs has come.
+constexpr int kPollMilliseconds = 10;
 constexpr int kMenuGiveUpMilliseconds = 3000;
 const wxPoint kFirstMenuItemOffset(24, 10);  // below-right of the mouse: a menu opened there
 
@@ -180,9 +180,10 @@ bool CtrlNReachesFileNew(CMainFrame *frame, NewCommandCatcher &catcher)
     return WaitUntil([&catcher] { return catcher.reached; });
 }
 
-// Catches the tool-bar menu the frame opens on a right-click and clicks just below-right of
-// the mouse, where that menu's first item lies when it opens at the mouse; a menu opened
-// anywhere else is dismissed by that click. The command the click gave is kept, not run.
+// Catches the tool-bar menu the frame opens on a right-click and, once the display has put it
+// up, clicks just below-right of the mouse, where that menu's first item lies when it opens
+// at the mouse; a menu opened anywhere else is dismissed by that click. The command the click
+// gave is kept, not run.
 class ToolBarMenuClicker : public wxEvtHandler {
 public:
     ToolBarMenuClicker()
@@ -190,7 +191,7 @@ public:
         Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent &event) {
             if (event.IsPopup() && !m_opened) {
                 m_opened = true;
-                m_click.StartOnce(kMenuSettleMilliseconds);
+                m_click.Start(kPollMilliseconds);
             }
             event.Skip();
         });
@@ -201,6 +202,9 @@ public:
         Bind(wxEVT_MENU, [this](wxCommandEvent &event) { command = event.GetId(); });
         // Timers run inside the menu's own loop, where the report's code waits.
         m_click.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+            if (!DisplayAtRest())
+                return;
+            m_click.Stop();
             wxUIActionSimulator mouse;
             mouse.MouseMove(wxGetMousePosition() + kFirstMenuItemOffset);
             mouse.MouseClick();
@@ -258,8 +262,7 @@ std::string RunPaneDrawn()
 std::string RunPaneDuringSession()
 {
     auto pane_after_idle = [] {
-        for (int round = 0; round < kIdleRounds; ++round)
-            wxYield();
+        WaitUntilQuiet();
         return CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_string();
     };
     SrvQueue session(nullptr);
@@ -378,12 +381,18 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
     const wxString dir = ReportDirectory();
     if (dir.empty())
         return;
+    // The report waits for the frame on the screen, one idle pass (which arms the probes of the
+    // views the start opened), no probe holding it and the display at rest.
+    auto idled = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_IDLE, [idled](wxIdleEvent &event) {
+        *idled = true;
+        event.Skip();
+    });
     auto *timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [=](wxTimerEvent &) {
-        if (g_holds > 0) {
-            timer->StartOnce(kSettleMilliseconds);
+        if (!*idled || g_holds > 0 || !frame->IsShownOnScreen() || !DisplayAtRest())
             return;
-        }
+        timer->Stop();
         if (wxFileExists(dir + "/float-browse")) {
             frame->Panes().GetPane("Browse").Float();
             frame->Panes().Update();
@@ -403,5 +412,5 @@ void StateReport_Arm(CMainFrame *frame, bool splash_shown)
             frame->Close();
         wxTheApp->CallAfter([timer] { delete timer; });
     });
-    timer->StartOnce(kSettleMilliseconds);
+    timer->Start(kPollMilliseconds);
 }

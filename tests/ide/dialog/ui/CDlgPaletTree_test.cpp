@@ -81,8 +81,8 @@ protected:
         m_frame->Show();
         m_frame->Layout();
         m_tree->Rebuild(m_model.root, m_main);
-        for (int i = 0; i < 5; ++i)
-            wxYield();
+        ASSERT_TRUE(WaitUntil([this] { return m_frame->IsShownOnScreen(); }));
+        ASSERT_TRUE(WaitUntilQuiet()) << "the display never drew the palette";
     }
     void TearDown() override
     {
@@ -92,7 +92,7 @@ protected:
             m_frame->Hide();
             m_frame->Destroy();
         }
-        wxYield();
+        WaitUntilQuiet();
     }
 
     static void Offer(DlgObject &obj, std::uint32_t bits)

@@ -17,6 +17,7 @@
 
 #include "EditorGui.h"
 #include "IdeInProcess.h"
+#include "WaitUntil.h"
 #include "app/ui/CMainFrame.h"
 #include "editor/TextLine.h"
 #include "editor/TextObj.h"
@@ -171,7 +172,7 @@ TEST_F(EditorViewGui, SecondWindowFollowsTheFirst)
 }
 
 // Sees the right-click menu open and close, and presses Escape from the menu's own loop,
-// where a timer runs and a queued call may not.
+// where a timer runs and a queued call may not, once the display has put the menu up.
 class MenuWatch final : public wxEvtHandler {
 public:
     explicit MenuWatch(wxWindow *window) : m_window(window)
@@ -193,7 +194,7 @@ private:
     void OnOpen(wxMenuEvent &event)
     {
         opened = true;
-        m_escape.StartOnce(200);
+        m_escape.Start(kPollMilliseconds);
         event.Skip();
     }
     void OnClose(wxMenuEvent &event)
@@ -201,7 +202,15 @@ private:
         closed = true;
         event.Skip();
     }
-    void OnEscape(wxTimerEvent &) { wxUIActionSimulator().Char(WXK_ESCAPE); }
+    void OnEscape(wxTimerEvent &)
+    {
+        if (!DisplayAtRest())
+            return;
+        m_escape.Stop();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
+
+    static constexpr int kPollMilliseconds = 10;
 
     wxWindow *m_window;
     wxTimer m_escape;

@@ -33,6 +33,7 @@
 #include "FakeRuntime.h"
 #include "IdeInProcess.h"
 #include "Screenshot.h"
+#include "WaitUntil.h"
 #include "app/ui/CKsApp.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
@@ -197,7 +198,7 @@ bool ReportView()
 void Settle()
 {
     EXPECT_TRUE(RunUntil([] { return !SrvConn::IsAnyBusy(); }));
-    wxTheApp->Yield(true);
+    EXPECT_TRUE(WaitUntilQuiet());
 }
 
 // Opens a new explorer with the main window's command.
