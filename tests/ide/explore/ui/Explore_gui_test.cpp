@@ -909,7 +909,7 @@ TEST_F(ExploreGui, DialogDocumentsSaveAndOpenThroughTheirPlugins)
     EXPECT_EQ(offered, (std::vector<std::string>{"IDM Dialog File", "ASCII DLG File"}));
     EXPECT_FALSE(fs::exists(m_home / "first.dlg"));
     ASSERT_TRUE(fs::exists(m_home / "first.idm")) << "the other plug-in's extension gives way";
-    EXPECT_NE(read_bytes(m_home / "first.idm").find("window Untitled1\n{\n  .w 40;"),
+    EXPECT_NE(read_bytes(m_home / "first.idm").find("window Untitled1\n{\n  .w 320;"),
               std::string::npos)
         << "written by the IDM plug-in";
     ASSERT_TRUE(fs::exists(m_home / "second.dlg"));
