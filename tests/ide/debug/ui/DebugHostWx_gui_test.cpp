@@ -1,11 +1,14 @@
 // A local debug session on the fake local runtime, started with Debug > Run over an open
 // program with a breakpoint set by F9: the stop marks the statement and puts the caret on
 // it, fills the open Call Stack window and leaves the runtime's output in the Debug tab;
-// Debug > Stop ends the connection.
+// Debug > Stop ends the connection. Output that reaches the open Output window loses every
+// CR and keeps what follows it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include <wx/uiaction.h>
 
 #include "DebugWindowsGui.h"
 #include "IdeInProcess.h"
@@ -96,6 +99,41 @@ TEST_F(DebugRunGui, LocalRunStopsAtTheBreakpointOfTheOpenProgram)
         return debug_gui::ReadLog(core / "log").find("closed\n") != std::string::npos;
     })) << "Stop closes the connection";
     Command(ID_VIEW_CALLSTACK);
+}
+
+// The runtime's script: stopped at the start; Run takes the breakpoint after two lines of
+// output in one message, the first "x", CR, "y".
+std::string OutputWithCrThenStop(const std::string &path)
+{
+    return "start\nreply i16 0 " + Location(path, 0, "start") +
+           "\non 11\nreply i16 0\non 2\nreply i16 1 hex 0004780D7900 i8 1 str z i8 0\n"
+           "reply i16 0 " +
+           Location(path, 1, "main") + "\n";
+}
+
+// The user opens the Output window with its key, then runs the program with F5.
+TEST_F(DebugRunGui, TheOpenOutputWindowDropsEveryCrOfTheOutput)
+{
+    const fs::path dir = ide_gui::Home() / "output-cr";
+    CProgDoc *doc = debug_gui::OpenStoredProgram(dir, "crs", "PRINT 1\nPRINT 2\n");
+    ASSERT_NE(doc, nullptr);
+    const fs::path core = dir / "core";
+    debug_gui::UseFakeLocalRuntime(core, OutputWithCrThenStop(doc->GetFilename().utf8_string()));
+    ASSERT_NO_FATAL_FAILURE(debug_gui::BreakpointWithF9(*doc, 1));
+    ASSERT_FALSE(Callstack_IsVisible() || Variables_IsVisible()) << "they would ask the runtime";
+
+    wxUIActionSimulator keys;
+    if (!Output_IsVisible())
+        keys.Char('2', wxMOD_ALT);
+    ASSERT_TRUE(RunUntil([] { return Output_IsVisible(); })) << "Alt+2 opened no Output window";
+    keys.Char(WXK_F5);
+    ASSERT_TRUE(RunUntil([&] { return MarkedLine(*doc) == 1 && debug_gui::DebuggerIdle(); }))
+        << debug_gui::ReadLog(core / "log");
+    EXPECT_TRUE(RunUntil([] { return Output_GetTabText(kDebugTab).ends_with("xy\nz"); }))
+        << Output_GetTabText(kDebugTab);
+
+    Command(ID_DEBUG_STOP);
+    EXPECT_TRUE(RunUntil([] { return DebugQueue == nullptr; }));
 }
 
 }  // namespace
