@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -12,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/docview.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -257,9 +259,6 @@ std::string AllText(CEditorView &view)
     return text;
 }
 
-namespace {
-
-// The explorer made last.
 CExploreFrame *LastExplorer()
 {
     CExploreFrame *last = nullptr;
@@ -268,6 +267,8 @@ CExploreFrame *LastExplorer()
             last = explore->GetFrame();
     return last;
 }
+
+namespace {
 
 bool IsOpen(const fs::path &file)
 {
@@ -330,6 +331,29 @@ void ClickTab(wxWindow *child)
         }
     }
     ADD_FAILURE() << "the window's tab is out of sight";
+}
+
+MenuKeys::MenuKeys(std::vector<int> keys) : m_keys(std::move(keys))
+{
+    Frame()->Bind(wxEVT_MENU_OPEN, &MenuKeys::OnOpen, this);
+}
+
+MenuKeys::~MenuKeys()
+{
+    Frame()->Unbind(wxEVT_MENU_OPEN, &MenuKeys::OnOpen, this);
+}
+
+void MenuKeys::OnOpen(wxMenuEvent &event)
+{
+    event.Skip();
+    if (std::exchange(m_opened, true))
+        return;
+    wxTheApp->CallAfter([this] {
+        wxUIActionSimulator keys;
+        for (int key : m_keys)
+            keys.Char(key);
+        pressed = true;
+    });
 }
 
 void IdeTest::SetUp()

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 class CEditorView;
+class CExploreFrame;
 class CMainFrame;
+class wxMenuEvent;
 class wxTextCtrl;
 class wxWindow;
 
@@ -54,6 +57,8 @@ std::string AllText(CEditorView &view);
 // File > Open, the file's whole path typed into the explorer's name field, and OK, as a user
 // opens a file; true once a document of the file's name is open.
 bool OpenFile(const std::filesystem::path &file);
+// The explorer made last (the Save As one while it runs); null when none is open.
+CExploreFrame *LastExplorer();
 // Closes every document and window of the run, its changes dropped; the next test starts
 // with none.
 void CloseAllDocuments();
@@ -62,6 +67,24 @@ void ClickTab(wxWindow *child);
 // The window the user works in: the tool pane that has the focus, else the active document
 // window.
 wxWindow *WorkWindow();
+
+// Presses the keys from the menu's own loop once the first menu of the main window has opened,
+// as a user picks the row the keys lead to.
+class MenuKeys final {
+public:
+    explicit MenuKeys(std::vector<int> keys);
+    ~MenuKeys();
+    MenuKeys(const MenuKeys &) = delete;
+    MenuKeys &operator=(const MenuKeys &) = delete;
+
+    bool pressed = false;
+
+private:
+    void OnOpen(wxMenuEvent &event);
+
+    std::vector<int> m_keys;
+    bool m_opened = false;
+};
 
 // A test that drives the IDE: skipped without a display; the documents it opened are closed
 // after it, so that the next test starts with none.

@@ -1,22 +1,38 @@
 // The program window's frame and the Browse bar in the IDE started by the test program: a
 // stored program with a SUB and an FN$ lists its segments in the browse tree; a second window
 // numbers both captions, typing marks them, the tree's node and the main caption; Split shows
-// a lower view with a line wrap of its own; opening a program brings the Files tab forward.
+// a lower view with a line wrap of its own; opening a program brings the Files tab forward;
+// File > Save As to a text mode shows the text as saved and takes the segments away.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "EditorGui.h"
 #include "IdeInProcess.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CXrefWnd.h"
+#include "editor/TextLine.h"
+#include "editor/TextObj.h"
 #include "editor/ui/CChildFrame.h"
 #include "editor/ui/CEditorView.h"
 #include "editor/ui/CEditorWnd.h"
+#include "explore/ui/CExploreBars.h"
+#include "explore/ui/CExploreFrame.h"
+#include "explore/ui/Explore.h"
+#include "explore/ui/FileCombos.h"
 #include "shell/ui/KsIds.h"
 
 namespace {
@@ -151,6 +167,91 @@ TEST_F(ChildFrameGui, OpeningAProgramShowsTheFilesTab)
     const auto other = editor_gui::StoredProgram("other", "PRINT 2\n");
     ASSERT_NE(editor_gui::OpenProgram(other), nullptr);
     EXPECT_TRUE(RunUntil([&] { return tabs->GetSelection() == 0; }));
+}
+
+// Carries out 'meanwhile' inside the Save As explorer's own loop once the explorer shows:
+// the loop runs inside the menu command that started it, so only a timer reaches it.
+class InSaveAsExplorer final {
+public:
+    explicit InSaveAsExplorer(std::function<void(CExploreFrame &)> meanwhile)
+        : m_meanwhile(std::move(meanwhile))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+            CExploreFrame *explorer = ide_gui::LastExplorer();
+            if (!explorer || explorer->Mode() != ExploreMode_SaveAs || !explorer->IsShownOnScreen())
+                return;
+            m_timer.Stop();
+            m_meanwhile(*explorer);
+            done = true;
+        });
+        m_timer.Start(50);
+    }
+
+    bool done = false;
+
+private:
+    std::function<void(CExploreFrame &)> m_meanwhile;
+    wxTimer m_timer;
+};
+
+// The explorer's "Save as:" choice moved to the row with a click on it and Down, one row at a
+// time: a chosen row hands the keyboard on to the file list.
+void ChooseSaveAsRow(CExploreFrame &explorer, int row)
+{
+    CFileSaveAsCB *choice = explorer.TopBar()->SaveAs();
+    for (int step = 0; step < 10 && choice->GetSelection() < row; ++step) {
+        ide_gui::ClickAt(choice, choice->GetClientSize().x / 2, choice->GetClientSize().y / 2);
+        ASSERT_TRUE(RunUntil([&] { return choice->HasFocus(); })) << "the click gave no focus";
+        const int before = choice->GetSelection();
+        wxUIActionSimulator().Char(WXK_DOWN);
+        ASSERT_TRUE(RunUntil([&] { return choice->GetSelection() != before; }))
+            << "Down left row " << before;
+    }
+    ASSERT_EQ(choice->GetSelection(), row);
+}
+
+std::string FileBytes(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The view's lines as the text file holds them, each ended by CR-LF.
+std::string CrLfLines(CEditorView &view)
+{
+    std::string lines;
+    for (TextLine *line = view.GetTextObj().FirstLine(); line && line->Next(); line = line->Next())
+        lines += std::string(line->Data(), line->DataSize()) + "\r\n";
+    return lines;
+}
+
+// File > Save As with the keys, the first text mode chosen in the explorer, the file's name
+// typed and OK clicked: the view shows each line as the file holds it, without colour codes,
+// and the document's node keeps no segments.
+TEST_F(ChildFrameGui, SaveAsTextShowsTheTextAsSavedAndDropsTheSegments)
+{
+    ASSERT_TRUE(RunUntil([] { return BrowseTree().starts_with("calc.PROG|1\n main|2\n"); }))
+        << BrowseTree();
+    const std::filesystem::path saved = ide_gui::Home() / "programs" / "calc-as-text.txt";
+    constexpr int kTextCrLfRow = 3;
+    InSaveAsExplorer in_explorer([&](CExploreFrame &explorer) {
+        ChooseSaveAsRow(explorer, kTextCrLfRow);
+        ide_gui::TypeInto(explorer.BottomBar()->GetWndFileName(), saved.string());
+        wxButton *ok = explorer.BottomBar()->GetWndOkBN();
+        ASSERT_TRUE(RunUntil([&] { return ok->IsEnabled(); })) << "OK stays grey";
+        ide_gui::ClickAt(ok, ok->GetClientSize().x / 2, ok->GetClientSize().y / 2);
+    });
+    {
+        ide_gui::MenuKeys keys({'a'});
+        wxUIActionSimulator().Char('f', wxMOD_ALT);
+        ASSERT_TRUE(RunUntil([&] { return in_explorer.done; })) << "no Save As explorer";
+    }
+    ASSERT_TRUE(RunUntil([] { return !ide_gui::LastExplorer(); })) << "the explorer stayed";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string text = FileBytes(saved);
+    EXPECT_NE(text.find("RETURN \"x\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(CrLfLines(*view), text) << "the view shows other bytes than the file holds";
+    EXPECT_TRUE(RunUntil([] { return BrowseTree() == "calc-as-text.txt|0\n"; })) << BrowseTree();
 }
 
 }  // namespace
