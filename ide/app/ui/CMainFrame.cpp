@@ -1,6 +1,7 @@
 #include "app/ui/CMainFrame.h"
 
 #include <iterator>
+#include <utility>
 
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
@@ -538,6 +539,15 @@ void CMainFrame::FollowShownMenuBar()
     m_recentShown.reset();
 }
 
+// The last document window takes the keyboard with it as it closes, and the frame's own keys
+// (Ctrl+N) stop with it: the frame takes the keyboard then, and only then.
+void CMainFrame::KeepKeysAfterLastDocument()
+{
+    const bool documents = GetNotebook()->GetPageCount() > 0;
+    if (std::exchange(m_hadDocuments, documents) && !documents && !wxWindow::FindFocus())
+        SetFocus();
+}
+
 void CMainFrame::OnIdle(wxIdleEvent &event)
 {
     FollowShownMenuBar();
@@ -545,6 +555,7 @@ void CMainFrame::OnIdle(wxIdleEvent &event)
     UpdateRecentFileMenu();
     UpdateCaption();
     RefreshRunPane();
+    KeepKeysAfterLastDocument();
     event.Skip();
 }
 

@@ -83,6 +83,7 @@ private:
     void OnDebugOutput(wxThreadEvent &event);
     void RefreshRunPane();
     void UpdateCaption();
+    void KeepKeysAfterLastDocument();
 
     void OnTimer(wxTimerEvent &event);
     void OnIdle(wxIdleEvent &event);
@@ -122,6 +123,7 @@ private:
     std::optional<std::vector<std::string>> m_recentShown;
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
     bool m_toolWindowsReopened = false;
+    bool m_hadDocuments = false;  // at the last idle time
     ToolPaneFocusFilter m_paneFocus;
     wxEvent *m_paneEvent = nullptr;  // the command being offered to the focused pane
 };

@@ -1,13 +1,17 @@
 // A new program takes the keyboard as it opens, whichever way the user asked for it from the
 // program open before: the File menu opened with the mouse or with Alt+F, the File bar's New
-// button, or Ctrl+N. The user types at once, with no click into the new window.
+// button, or Ctrl+N. The user types at once, with no click into the new window. Ctrl+N works
+// too once the last document has been closed with its tab's close button.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -25,42 +29,33 @@ namespace {
 using ide_gui::ActiveEditor;
 using ide_gui::AllText;
 using ide_gui::Frame;
+using ide_gui::MenuKeys;
 using ide_gui::RunUntil;
 
-// Presses the keys from the menu's own loop once the first menu has opened, as a user picks
-// the row the keys lead to; then waits until the menus have closed.
 std::string FirstLine(CEditorView &view)
 {
     return PlainLineText(*view.GetEditorDoc()->GetTextObj().FirstLine());
 }
 
-class MenuKeys final {
-public:
-    explicit MenuKeys(std::vector<int> keys) : m_keys(std::move(keys))
-    {
-        Frame()->Bind(wxEVT_MENU_OPEN, &MenuKeys::OnOpen, this);
-    }
-    ~MenuKeys() { Frame()->Unbind(wxEVT_MENU_OPEN, &MenuKeys::OnOpen, this); }
+std::string FocusedClass()
+{
+    wxWindow *focus = wxWindow::FindFocus();
+    return focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "no window";
+}
 
-    bool pressed = false;
-
-private:
-    void OnOpen(wxMenuEvent &event)
-    {
-        event.Skip();
-        if (std::exchange(m_opened, true))
-            return;
-        wxTheApp->CallAfter([this] {
-            wxUIActionSimulator keys;
-            for (int key : m_keys)
-                keys.Char(key);
-            pressed = true;
-        });
-    }
-
-    std::vector<int> m_keys;
-    bool m_opened = false;
-};
+// The active program has the keyboard: "Y=3" and Return typed at once make its first line.
+void TypeIntoNewProgram()
+{
+    CEditorView *view = ActiveEditor();
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == view->Window(); }))
+        << "the keyboard is in " << FocusedClass();
+    wxUIActionSimulator keys;
+    keys.Text("Y=3");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(RunUntil([&] {
+        return FirstLine(*view) == "Y=3" && view->GetEditorDoc()->GetTextObj().NumLines() == 2;
+    })) << AllText(*view);
+}
 
 // The menu bar's first title; the bar's titles are no windows of their own to aim at.
 void ClickFileMenu()
@@ -105,18 +100,49 @@ TEST_F(NewDocumentGui, TypingGoesIntoTheNewProgramWhateverOpenedIt)
             ASSERT_TRUE(RunUntil([&] { return ActiveEditor() && ActiveEditor() != before; }))
                 << "no new program";
         }
-        CEditorView *view = ActiveEditor();
-        ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == view->Window(); }))
-            << "the keyboard is in "
-            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
-                                      : L"no window");
-        wxUIActionSimulator keys;
-        keys.Text("Y=3");
-        keys.Char(WXK_RETURN);
-        EXPECT_TRUE(RunUntil([&] {
-            return FirstLine(*view) == "Y=3" && view->GetEditorDoc()->GetTextObj().NumLines() == 2;
-        })) << AllText(*view);
+        TypeIntoNewProgram();
     }
+}
+
+// Clicks the close button on the tab of the main window's child window, once the tab shows it.
+void ClickCloseButton(wxWindow *child)
+{
+    wxAuiTabCtrl *tabs = nullptr;
+    int index = 0;
+    ASSERT_TRUE(Frame()->GetNotebook()->FindTab(child, &tabs, &index)) << "the window has no tab";
+    const auto close_button = [&]() -> std::optional<wxPoint> {
+        const wxRect tab = tabs->GetPage(index).rect;
+        const int y = tab.y + tab.height / 2;
+        for (int x = tab.GetRight(); x >= tab.x; --x) {
+            wxAuiTabContainerButton *button = nullptr;
+            if (tabs->ButtonHitTest(x, y, &button) && button->id == wxAUI_BUTTON_CLOSE)
+                return wxPoint(x, y);
+        }
+        return std::nullopt;
+    };
+    std::optional<wxPoint> at;
+    ASSERT_TRUE(RunUntil([&] { return (at = close_button()).has_value(); }))
+        << "the tab shows no close button";
+    ide_gui::ClickAt(tabs, at->x, at->y);
+}
+
+TEST_F(NewDocumentGui, CtrlNWorksOnceTheLastDocumentIsClosed)
+{
+    CEditorView *last = ide_gui::NewProgram();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(wxDocManager::GetDocumentManager()->GetDocumentsVector().size(), 1u);
+    ClickCloseButton(last->GetFrame());
+    ASSERT_TRUE(RunUntil([] {
+        return wxDocManager::GetDocumentManager()->GetDocumentsVector().empty();
+    })) << "the close button left the program open";
+    {
+        MenuKeys keys({WXK_DOWN, WXK_RETURN});
+        wxUIActionSimulator().Char('n', wxMOD_CONTROL);
+        ASSERT_TRUE(RunUntil([&] { return keys.pressed; }, std::chrono::seconds(10)))
+            << "Ctrl+N showed no menu; the keyboard is in " << FocusedClass();
+        ASSERT_TRUE(RunUntil([] { return ActiveEditor() != nullptr; })) << "no new program";
+    }
+    TypeIntoNewProgram();
 }
 
 }  // namespace
