@@ -182,7 +182,8 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     KS_ASSERT(!m_pMainFrame);
     m_pMainFrame = this;
     DebugDispatch::SetMain(&m_debug);
-    WindowPlacement_Apply(this, CfgWindow_MainFrame, false);
+    if (WindowPlacement_Apply(this, CfgWindow_MainFrame, false))
+        m_storedPlace = GetPosition();
     m_normalRect = GetRect();
 
     SetWindowMenu(nullptr);  // the menu bar has a Window menu of its own
@@ -703,6 +704,15 @@ void CMainFrame::OnGeometry(wxEvent &event)
 
 void CMainFrame::OnGeometrySettled(wxTimerEvent &)
 {
+    // A window manager may place the new window by its own rule, whatever place the hidden
+    // window asked for: once shown, the stored place is asked for again.
+    if (IsShown() && m_storedPlace) {
+        const wxPoint asked = *std::exchange(m_storedPlace, std::nullopt);
+        if (!IsMaximized() && GetPosition() != asked) {
+            Move(asked);
+            return;
+        }
+    }
     if (IsShown() && !IsMaximized() && !IsIconized())
         m_normalRect = GetRect();
     if (IsShown() && !m_toolWindowsReopened)

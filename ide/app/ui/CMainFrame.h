@@ -122,6 +122,7 @@ private:
     MenuEntries m_fileNewShown;
     std::optional<std::vector<std::string>> m_recentShown;
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
+    std::optional<wxPoint> m_storedPlace;  // asked for again once the frame is shown
     bool m_toolWindowsReopened = false;
     bool m_hadDocuments = false;  // at the last idle time
     ToolPaneFocusFilter m_paneFocus;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "KestideRun.h"
+#include "WindowManager.h"
 #include "platform/SettingsStore.h"
 #include "shell/CfgRegistry.h"
 #include "temp_dir.h"
@@ -30,6 +31,7 @@ namespace {
 
 using kestide_gui::EnvOr;
 using kestide_gui::KestideRun;
+using kestide_gui::WindowManager;
 
 const std::string kWindowPositions = std::string(Cfg_ProfileRoot) + "\\WindowPositions";
 
@@ -217,9 +219,12 @@ std::string Describe(const CfgRect &r)
 }
 
 // The window comes back where it was left, start after start: the screen's corner (where a
-// new window stands before it is placed) as any other place.
+// new window stands before it is placed) as any other place. A window manager places the
+// windows, as on a desktop: without one every window stands where it asks to.
 TEST_F(KestideStartTest, TheStoredPlaceComesBackOnEveryStart)
 {
+    const WindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox did not take the display";
     const CfgRect places[] = {{0, 0, 900, 640}, {60, 40, 860, 640}};
     for (const CfgRect &place : places) {
         SCOPED_TRACE(Describe(place));
