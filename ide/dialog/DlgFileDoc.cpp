@@ -176,17 +176,20 @@ bool DlgFileDoc::Open(const std::string &path, bool set_path, bool read_only)
     if (m_ui.FindOtherByPath(own, true))
         return false;
     m_loading = true;
+    std::string restored;
     if (set_path) {
         m_path = own;
         SetPath(own, false);
+        restored = m_ui.SessionCopyToRestore(own);
     }
+    const std::string &source = restored.empty() ? name : restored;
     m_ui.BeginProgress("Opening " + name, 100);
     m_ui.WaitCursor(true);
     DlgLoad_BeginOpen();
-    bool ok = LoadFile(*reading, name);
+    bool ok = LoadFile(*reading, source);
     m_ui.WaitCursor(false);
     if (!ok) {
-        OpenFailed(name);
+        OpenFailed(source);
         m_loading = false;
         return false;
     }
@@ -196,7 +199,12 @@ bool DlgFileDoc::Open(const std::string &path, bool set_path, bool read_only)
     }
     m_ui.StepProgress(100);
     m_ui.EndProgress();
-    SetModifiedFlag(name != own);
+    SetModifiedFlag(name != own || !restored.empty());
+    if (!restored.empty()) {
+        // The copy is the document's auto-save copy now, replaced or removed as one.
+        m_autosave = restored;
+        m_ui.SessionCopyRestored(restored);
+    }
     if (read_only)
         m_root.flags |= DlgRoot::F_READONLY;
     m_ui.Opened(*m_root.FirstUserDialog());

@@ -63,6 +63,11 @@ public:
     virtual void Opened(DlgAnchor &first) = 0;
     virtual std::unique_ptr<DlgOutFile> OpenWriter(const std::string &path) = 0;
     virtual std::string EtcDir() = 0;
+    // The file to read for the document at path instead of the file itself: the copy of the
+    // work kept when the last session ended, when the user takes it back; empty: the file.
+    virtual std::string SessionCopyToRestore(const std::string &) { return {}; }
+    // The copy's work is in the document now.
+    virtual void SessionCopyRestored(const std::string &) {}
 };
 
 class DlgFileDoc final : public DlgDocument, public DlgPluginOps {

@@ -15,6 +15,7 @@
 #include "dialog/ui/CDlgPropDoc.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CProgDoc.h"
+#include "editor/ui/SessionRestore.h"
 #include "explore/ui/Explore.h"
 #include "files/ExploreRequest.h"
 #include "platform/Diag.h"
@@ -480,6 +481,17 @@ std::string CDlgEditDoc::EtcDir()
 {
     const char *dir = Sys_GetEtcDir();
     return dir ? dir : "";
+}
+
+std::string CDlgEditDoc::SessionCopyToRestore(const std::string &path)
+{
+    const auto taken = SessionRestore_Ask(path, GetDocName());
+    return taken ? taken->entry.copy : std::string();
+}
+
+void CDlgEditDoc::SessionCopyRestored(const std::string &copy)
+{
+    SessionRestore_Done(copy);
 }
 
 // ---- Template and host ----

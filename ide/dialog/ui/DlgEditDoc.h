@@ -97,6 +97,8 @@ public:
     void Opened(DlgAnchor &first) override;
     std::unique_ptr<DlgOutFile> OpenWriter(const std::string &path) override;
     std::string EtcDir() override;
+    std::string SessionCopyToRestore(const std::string &path) override;
+    void SessionCopyRestored(const std::string &copy) override;
 
 private:
     template <typename Visit>

@@ -2,10 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "editor/SessionCopies.h"
 #include "editor/ui/CProgDoc.h"
 #include "platform/MsgBox.h"
 
@@ -13,50 +11,59 @@ namespace {
 
 constexpr const char *kCaption = "Restore";
 
-// The copy's lines once the user chose to restore them; a copy that cannot be read is
-// named and kept, one the user declines is removed.
-bool Accepted(const SessionCopy &entry, const std::string &name, std::vector<std::string> &lines)
+// The copy once the user chose to restore it; a copy that cannot be read is named and kept,
+// one the user declines is removed.
+std::optional<SessionCopyTaken> Accepted(const SessionCopy &entry, const std::string &name)
 {
-    std::string bytes;
-    if (!SessionCopy_Read(entry.copy, bytes)) {
+    SessionCopyTaken taken{entry, {}};
+    if (!SessionCopy_Read(entry.copy, taken.bytes)) {
         const std::string text = "The unsaved changes of " + name + " cannot be read from\n" +
                                  entry.copy + ":\n" + std::strerror(errno) +
                                  "\nThe copy is left in place.";
         MsgBox_Show(text.c_str(), kCaption, MsgBox_Ok | MsgBox_IconWarning);
-        return false;
+        return std::nullopt;
     }
     const std::string question = "Restore the unsaved changes of " + name + " from " +
                                  SessionCopy_TimeText(entry.copy) + "?";
     switch (MsgBox_Show(question.c_str(), kCaption, MsgBox_YesNo | MsgBox_IconQuestion)) {
-    case MsgBox_IdYes: lines = SessionCopy_Lines(bytes); return true;
-    case MsgBox_IdNo: SessionCopies::Private().Forget(entry.copy, true); return false;
-    default: return false;
+    case MsgBox_IdYes: return taken;
+    case MsgBox_IdNo: SessionCopies::Private().Forget(entry.copy, true); return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
-void Restore(CProgDoc &doc, const SessionCopy &entry, const std::vector<std::string> &lines)
+void Restore(CProgDoc &doc, const SessionCopyTaken &taken)
 {
-    doc.RestoreSessionCopy(entry.copy, lines);
-    SessionCopies::Private().Forget(entry.copy, false);
+    doc.RestoreSessionCopy(taken.entry.copy, SessionCopy_Lines(taken.bytes));
+    SessionRestore_Done(taken.entry.copy);
 }
 
 }  // namespace
 
+std::optional<SessionCopyTaken> SessionRestore_Ask(const std::string &path, const std::string &name)
+{
+    const auto entry = SessionCopies::Private().Find(path);
+    return entry ? Accepted(*entry, name) : std::nullopt;
+}
+
+void SessionRestore_Done(const std::string &copy)
+{
+    SessionCopies::Private().Forget(copy, false);
+}
+
 void SessionRestore_OfferFor(CProgDoc &doc)
 {
-    const auto entry = SessionCopies::Private().Find(doc.GetPathName());
-    std::vector<std::string> lines;
-    if (entry && Accepted(*entry, doc.GetDocName(), lines))
-        Restore(doc, *entry, lines);
+    if (const auto taken = SessionRestore_Ask(doc.GetPathName(), doc.GetDocName()))
+        Restore(doc, *taken);
 }
 
 void SessionRestore_OfferUntitled()
 {
     for (const SessionCopy &entry : SessionCopies::Private().Untitled()) {
-        std::vector<std::string> lines;
-        if (!Accepted(entry, "an untitled program", lines))
+        const auto taken = Accepted(entry, "an untitled program");
+        if (!taken)
             continue;
         if (CProgDoc *doc = CProgDoc::CreateNew())
-            Restore(*doc, entry, lines);
+            Restore(*doc, *taken);
     }
 }

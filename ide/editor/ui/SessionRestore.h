@@ -5,7 +5,25 @@
 // answered (the session ended again).
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "editor/SessionCopies.h"
+
 class CProgDoc;
+
+// A copy the user chose to restore, with its bytes as read when asked.
+struct SessionCopyTaken {
+    SessionCopy entry;
+    std::string bytes;
+};
+
+// The copy kept of the document at path (named so in the question), when there is one and
+// the user takes it back.
+std::optional<SessionCopyTaken> SessionRestore_Ask(const std::string &path,
+                                                   const std::string &name);
+// The copy's work is in its document now: it is offered no more.
+void SessionRestore_Done(const std::string &copy);
 
 void SessionRestore_OfferFor(CProgDoc &doc);
 void SessionRestore_OfferUntitled();

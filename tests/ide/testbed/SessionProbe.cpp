@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,9 +20,16 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "PaletteEntry.h"
 #include "ProbeSupport.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/SessionEnd.h"
+#include "dialog/DlgAnchor.h"
+#include "dialog/DlgObject.h"
+#include "dialog/ui/CDlgPaletDoc.h"
+#include "dialog/ui/DlgEditDoc.h"
+#include "dialog/ui/DlgEditView.h"
+#include "dialog/ui/PaletteDrag.h"
 #include "editor/TextObj.h"
 #include "editor/ui/CEditorDoc.h"
 #include "editor/ui/CEditorView.h"
@@ -91,6 +99,45 @@ void ClickMiddle(wxWindow &window, int button)
     wxUIActionSimulator input;
     input.MouseMove(window.GetScreenRect().GetPosition() + window.GetClientSize() / 2);
     input.MouseClick(button);
+}
+
+CDlgEditView *FirstDialogView()
+{
+    for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (dynamic_cast<CDlgEditDoc *>(doc))
+            return dynamic_cast<CDlgEditView *>(doc->GetFirstView());
+    return nullptr;
+}
+
+// The middle of the dialog the view shows, on the screen.
+wxPoint DialogMiddle(CDlgEditView &view)
+{
+    DlgContextScope scope(*view.Anchor(), view.Origin());
+    const DlgRect rect = view.Anchor()->root_obj->CanvasRect();
+    return view.Canvas()->ClientToScreen(
+        wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+// The pointer pressed on the palette's entry and moved in steps to the middle of the dialog,
+// where it is let go when release.
+bool DragFromPalette(const std::string &entry, CDlgEditView &view, bool release)
+{
+    CDlgPaletTree *tree = DlgPalet_Tree();
+    const std::optional<wxPoint> from =
+        tree ? PaletteEntry_Point(*tree, wxString::FromUTF8(entry)) : std::nullopt;
+    if (!from)
+        return false;
+    constexpr int kSteps = 6;
+    const wxPoint start = tree->ClientToScreen(*from);
+    const wxPoint end = DialogMiddle(view);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(start);
+    mouse.MouseDown();
+    for (int step = 1; step <= kSteps; ++step)
+        mouse.MouseMove(start + (end - start) * step / kSteps);
+    if (release)
+        mouse.MouseUp();
+    return true;
 }
 
 // Whether the keyboard is in a window other than the text and the windows holding it.
@@ -179,12 +226,7 @@ private:
         wxWindow *text = view ? view->Window() : nullptr;
         const std::string &verb = step.verb;
         if (verb == "click-text") {
-            // Once more when the first click came before the window could take it.
-            if (!text || text->HasFocus())
-                return text != nullptr;
-            if (text->IsShownOnScreen() && Again(m_clicked))
-                ClickMiddle(*text, wxMOUSE_BTN_LEFT);
-            return false;
+            return ClickInto(text);
         } else if (verb == "right-click-text") {
             ClickMiddle(*text, wxMOUSE_BTN_RIGHT);
         } else if (verb == "point-frame") {
@@ -216,6 +258,21 @@ private:
                 return false;
             }
             wxUIActionSimulator().Text(step.arg.c_str());
+        } else if (verb == "click-dialog") {
+            CDlgEditView *dialog = FirstDialogView();
+            return ClickInto(dialog ? dialog->Canvas() : nullptr);
+        } else if (verb == "palette") {
+            return DlgPalet_Tree() && DlgPalet_Tree()->IsShownOnScreen() &&
+                   DlgPalet_Tree()->GetCount() > 0;
+        } else if (verb == "palette-place" || verb == "palette-hold") {
+            CDlgEditView *dialog = FirstDialogView();
+            return dialog && dialog->Anchor() &&
+                   DragFromPalette(step.arg, *dialog, verb == "palette-place");
+        } else if (verb == "dialog-modified") {
+            CDlgEditView *dialog = FirstDialogView();
+            return dialog && dialog->GetDocument()->IsModified() && !PaletteDrag::Active();
+        } else if (verb == "dragging") {
+            return PaletteDrag::Active() && wxWindow::GetCapture() != nullptr;
         } else if (verb == "nested") {
             return SessionEnd_InNestedLoop();
         } else if (verb == "away") {
@@ -224,12 +281,25 @@ private:
             return Answer(step.arg);
         } else if (verb == "report") {
             Report(view);
+        } else if (verb == "report-dialog") {
+            ReportDialog(FirstDialogView());
         } else if (verb == "ready") {
             std::ofstream(m_dir + "/ready") << "ready\n";
         } else if (verb == "sigterm") {
             kill(getpid(), SIGTERM);
         }
         return true;
+    }
+
+    // Whether the window has the keyboard; clicked into once more when the first click came
+    // before it could take it.
+    bool ClickInto(wxWindow *window)
+    {
+        if (!window || window->HasFocus())
+            return window != nullptr;
+        if (window->IsShownOnScreen() && Again(m_clicked))
+            ClickMiddle(*window, wxMOUSE_BTN_LEFT);
+        return false;
     }
 
     // Whether an input sent at 'last' may be sent again; if so, now is the new last.
@@ -260,6 +330,18 @@ private:
         Probe_Write(m_dir, "first_line", first && first->Data() ? first->Data() : "");
         Probe_Write(m_dir, "modified", view->GetDocument()->IsModified() ? "yes" : "no");
         Probe_Write(m_dir, "title", view->GetDocument()->GetUserReadableName().utf8_string());
+    }
+
+    void ReportDialog(CDlgEditView *dialog)
+    {
+        const DlgAnchor *anchor = dialog ? dialog->Anchor() : nullptr;
+        if (!anchor || !anchor->root_obj)
+            return Probe_Write(m_dir, "dialog", "none");
+        std::string objects;
+        for (const DlgObject *obj = anchor->root_obj->GetHead(); obj; obj = obj->next)
+            objects += std::string(objects.empty() ? "" : ",") + obj->ClassName();
+        Probe_Write(m_dir, "dialog_objects", objects);
+        Probe_Write(m_dir, "dialog_modified", dialog->GetDocument()->IsModified() ? "yes" : "no");
     }
 
     std::string m_dir;

@@ -1,7 +1,8 @@
 // The end of the desktop session (a SIGTERM sent to kestide) wherever the user is: with a
-// modified program open and each kind of loop the IDE runs inside its main one, kestide ends
-// soon with status 0, the sanitizers silent, and the change in the auto-save copy. At the next
-// start, opening the program offers the copy back.
+// modified program open and each kind of loop the IDE runs inside its main one (a held drag and
+// a wait for the server among them), kestide ends soon with status 0, the sanitizers silent,
+// and the change in the auto-save copy. At the next start, opening the program or the dialog
+// file offers the copy back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "FakeRuntime.h"
+#include "FakeServerSettings.h"
 #include "KestideRun.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -25,8 +29,13 @@ using kestide_gui::KestideRun;
 using kestide_gui::ReadFile;
 
 const char *const kText = "10 PRINT 1\n20 END\n";
+// A dialog file of the ASCII plug-in.
+const char *const kDialog = "Dialog Form {\n .w = 40\n .h = 12\n .text = \"Form\"\n}\n";
 // The user clicks into the text and types at its start.
 const char *const kWork = "click-text\ntype XY\nmodified\n";
+// The user clicks into the dialog, opens the Object Palette and places a Button from it.
+const char *const kDialogWork = "click-dialog\nkey alt+e\nmenu\nkey l\npalette\n"
+                                "palette-place Button\ndialog-modified\n";
 // More than the IDE needs to end on a loaded machine, far less than a loop that never ends.
 constexpr auto kEndBound = std::chrono::seconds(30);
 
@@ -35,6 +44,12 @@ bool SanitizerReport(const std::string &errors)
 {
     return errors.find("ERROR: AddressSanitizer") != std::string::npos ||
            errors.find("runtime error:") != std::string::npos;
+}
+
+void Replace(std::string &text, const std::string &from, const std::string &to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
 // One start of kestide with the program, the probe carrying out the steps; the SIGTERM goes
@@ -47,18 +62,27 @@ struct SessionRun {
         run.extra_env.push_back("KESTIDE_SESSION_PROBE=" + run.report.string());
         program = run.home / "work.txt";
         std::ofstream(program) << kText;
+        dialog = run.home / "form.dlg";
+        std::ofstream(dialog) << kDialog;
+        opened = program;
     }
 
-    // With open_program, the program is named on the command line, as the desktop opens it.
-    void Start(const std::string &steps, bool signal_when_ready, bool open_program = true)
+    // With open_program, the file opened is named on the command line, as the desktop opens it.
+    // "{home}" in the steps stands for the run's home directory, "{dialog-work}" for the
+    // change to the dialog. The SIGTERM waits for 'also' as well, when given.
+    void Start(std::string steps, bool signal_when_ready, bool open_program = true,
+               const std::function<bool()> &also = nullptr)
     {
+        Replace(steps, "{home}", run.home.string());
+        Replace(steps, "{dialog-work}", kDialogWork);
         std::ofstream(run.report / "steps.txt") << steps;
         std::optional<std::chrono::steady_clock::time_point> signalled;
         std::vector<std::string> args;
         if (open_program)
-            args.push_back(program.string());
+            args.push_back(opened.string());
         status = run.Run(args, [&](pid_t pid) {
-            if (!signalled && signal_when_ready && fs::exists(run.report / "ready")) {
+            if (!signalled && signal_when_ready && fs::exists(run.report / "ready") &&
+                (!also || also())) {
                 signalled = std::chrono::steady_clock::now();
                 kill(pid, SIGTERM);
             }
@@ -74,12 +98,40 @@ struct SessionRun {
 
     KestideRun run;
     fs::path program;
+    fs::path dialog;
+    fs::path opened;  // the file named on the command line
     int status = -1;
 };
+
+// The copy whose text holds the part; empty when none does.
+fs::path CopyHolding(const fs::path &home, const std::string &part)
+{
+    for (const fs::path &copy : AutoSaveCopies(home))
+        if (ReadFile(copy).find(part) != std::string::npos)
+            return copy;
+    return {};
+}
+
+// What a run ended in the loop shows: status 0 in time, no sanitizer report, the program's
+// copy with the typed letters (and one more copy for each other modified document), the file
+// untouched.
+void ExpectEndedWithWorkKept(const SessionRun &session, std::size_t copies = 1)
+{
+    ASSERT_EQ(session.Failed(), "") << "the probe waited in vain";
+    EXPECT_EQ(session.status, 0) << "-3: killed (a crash, or a hang past the bound)";
+    EXPECT_FALSE(SanitizerReport(session.Errors())) << session.Errors();
+    EXPECT_EQ(AutoSaveCopies(session.run.home).size(), copies)
+        << "one copy for each modified document";
+    EXPECT_NE(CopyHolding(session.run.home, "XY10 PRINT 1\r\n"), fs::path())
+        << "no copy holds the typed letters";
+    EXPECT_EQ(ReadFile(session.program), kText) << "nothing saved without asking";
+}
 
 struct LoopCase {
     const char *name;
     const char *steps;  // from the modified program to the loop being up
+    // Text of a change to the dialog file that its copy holds; null: no dialog changed.
+    const char *dialog_change = nullptr;
 };
 
 const LoopCase kLoops[] = {
@@ -93,6 +145,12 @@ const LoopCase kLoops[] = {
     {"popup-menu", "right-click-text\nnested\n"},
     // The Save As explorer waits in a loop of its own for the name.
     {"save-as", "key alt+f\nmenu\nkey a\nnested\n"},
+    // The dialog file opened and changed (a Button placed from the Object Palette), then an
+    // Edit pressed on in the palette and held over the dialog.
+    {"palette-drag",
+     "key ctrl+o\nfile-name {home}/form.dlg\nkey return\n{dialog-work}"
+     "palette-hold Edit\ndragging\n",
+     "Button "},
 };
 
 class SessionEndInLoop : public ::testing::TestWithParam<LoopCase> {};
@@ -101,16 +159,14 @@ TEST_P(SessionEndInLoop, EndsAtOnceWithTheWorkKept)
 {
     if (kestide_gui::EnvOr("DISPLAY", "").empty())
         GTEST_SKIP() << "no display (run under xvfb-run)";
-    SessionRun session(std::string("session-end-") + GetParam().name);
-    session.Start(std::string(kWork) + GetParam().steps + "ready\n", true);
-    ASSERT_EQ(session.Failed(), "") << "the probe waited in vain";
-    EXPECT_EQ(session.status, 0) << "-3: killed (a crash, or a hang past the bound)";
-    EXPECT_FALSE(SanitizerReport(session.Errors())) << session.Errors();
-    const std::vector<fs::path> copies = AutoSaveCopies(session.run.home);
-    ASSERT_EQ(copies.size(), 1u) << "one copy for the one modified program";
-    EXPECT_EQ(ReadFile(copies.front()).rfind("XY10 PRINT 1\r\n", 0), 0u)
-        << ReadFile(copies.front());
-    EXPECT_EQ(ReadFile(session.program), kText) << "nothing saved without asking";
+    const LoopCase &loop = GetParam();
+    SessionRun session(std::string("session-end-") + loop.name);
+    session.Start(std::string(kWork) + loop.steps + "ready\n", true);
+    ExpectEndedWithWorkKept(session, loop.dialog_change ? 2 : 1);
+    if (loop.dialog_change)
+        EXPECT_NE(CopyHolding(session.run.home, loop.dialog_change), fs::path())
+            << "no copy holds the dialog's change";
+    EXPECT_EQ(ReadFile(session.dialog), kDialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLoop, SessionEndInLoop, ::testing::ValuesIn(kLoops),
@@ -119,6 +175,61 @@ INSTANTIATE_TEST_SUITE_P(EachLoop, SessionEndInLoop, ::testing::ValuesIn(kLoops)
                              std::erase(name, '-');
                              return name;
                          });
+
+// The settings of the run name the fake runtime as the server "localhost".
+void WriteServerSettings(const KestideRun &run, const std::string &port)
+{
+    setenv("XDG_CONFIG_HOME", run.ConfigDir().c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (run.home / "etc").c_str(), 1);
+    SettingsStore::ReopenHives();
+    fake_server::WriteServer(port);
+    SettingsStore::ReopenHives();
+}
+
+// A wait for the server under way when the session ends gives up: the fake runtime takes the
+// request and never answers. The save's row waits in its save: a program of the server,
+// changed and saved.
+struct ServerWaitCase {
+    const char *name;
+    const char *script;         // the request the fake holds
+    const char *steps;          // to the request sent, the program changed before or after
+    bool local_program = true;  // else the program is the server's
+};
+
+const ServerWaitCase kServerWaits[] = {
+    {"listing", "on 61\nstall\n",
+     "click-text\ntype XY\nmodified\nkey ctrl+o\nfile-name localhost://usr/prog\nkey return\n"},
+    {"open", "on 70\nstall\n",
+     "click-text\ntype XY\nmodified\nkey ctrl+o\nfile-name localhost://usr/prog/work.txt\n"
+     "key return\n"},
+    {"save", "on 71\nstall\n",
+     "point-frame\nkey ctrl+o\nfile-name localhost://usr/prog/work.txt\nkey return\nclick-text\n"
+     "type XY\nmodified\nkey ctrl+s\n",
+     false},
+};
+
+class SessionEndInServerWait : public ::testing::TestWithParam<ServerWaitCase> {};
+
+TEST_P(SessionEndInServerWait, GivesUpAndEndsWithTheWorkKept)
+{
+    if (kestide_gui::EnvOr("DISPLAY", "").empty())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    const ServerWaitCase &wait = GetParam();
+    SessionRun session(std::string("session-end-server-") + wait.name);
+    FakeRuntime fake((session.run.home / "fake").string(),
+                     fake_server::LoginScript() + wait.script);
+    const std::string served = fake.Root() + "/usr/prog/work.txt";
+    fs::create_directories(fake.Root() + "/usr/prog");
+    std::ofstream(served) << kText;
+    WriteServerSettings(session.run, fake.Port());
+    session.Start(std::string(wait.steps) + "nested\nready\n", true, wait.local_program,
+                  [&] { return fake.Log().find("stall") != std::string::npos; });
+    ExpectEndedWithWorkKept(session);
+    EXPECT_EQ(ReadFile(served), kText) << "nothing saved on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRequest, SessionEndInServerWait, ::testing::ValuesIn(kServerWaits),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The typed line is kept at the session's end; at the next start the opened program offers
 // it back, and the answer decides.
@@ -187,5 +298,42 @@ TEST_F(SessionRestore, AnUntitledProgramComesBackAtTheNextStart)
     EXPECT_EQ(KestideRun::Get(state, "first_line"), "XY");
     EXPECT_EQ(KestideRun::Get(state, "modified"), "yes");
 }
+
+// A changed dialog file comes back the same way, whose copy its plug-in reads.
+class SessionRestoreDialog : public SessionRestore, public ::testing::WithParamInterface<char> {};
+
+TEST_P(SessionRestoreDialog, TheAnswerDecidesOnTheChangedDialog)
+{
+    const bool yes = GetParam() == 'y';
+    SessionRun session(std::string("session-restore-dialog-") + GetParam());
+    session.opened = session.dialog;
+    session.Start(std::string(kDialogWork) + "ready\n", true);
+    ASSERT_EQ(session.status, 0) << session.Failed();
+    const fs::path copy = CopyHolding(session.run.home, "Button ");
+    ASSERT_NE(copy, fs::path()) << "the placed Button is not in a copy";
+
+    fs::remove(session.run.report / "ready");
+    session.Start(std::string("point-frame\nkey ctrl+o\nfile-name {home}/form.dlg\nkey return\n"
+                              "answer ") +
+                      GetParam() + "\nreport-dialog\nsigterm\n",
+                  false, false);
+    EXPECT_EQ(session.Failed(), "") << "no question came, or it was not answered";
+    EXPECT_EQ(session.status, 0);
+    const auto pairs = kestide_gui::ReadKeyValues(session.run.report / "out.txt");
+    const std::multimap<std::string, std::string> state(pairs.begin(), pairs.end());
+    EXPECT_EQ(KestideRun::Get(state, "dialog_objects"), yes ? "Button" : "");
+    EXPECT_EQ(KestideRun::Get(state, "dialog_modified"), yes ? "yes" : "no");
+    if (yes)
+        EXPECT_NE(CopyHolding(session.run.home, "Button "), fs::path())
+            << "the restored change is kept again at this session's end";
+    else
+        EXPECT_TRUE(AutoSaveCopies(session.run.home).empty()) << "the declined copy stays";
+    EXPECT_EQ(ReadFile(session.dialog), kDialog) << "the file changes only when saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(YesAndNo, SessionRestoreDialog, ::testing::Values('y', 'n'),
+                         [](const auto &info) {
+                             return std::string(info.param == 'y' ? "Yes" : "No");
+                         });
 
 }  // namespace

@@ -4,30 +4,20 @@
 
 #include <string>
 
+#include "FakeServerSettings.h"
 #include "editor/RecordLists.h"
-#include "server/PswdCipher.h"
-#include "server/ServerInfo.h"
-#include "shell/CfgRegistry.h"
 
 namespace debug_gui {
-
-constexpr const char *kKeyTable = "0123456789ABCDEF23456789ABCDEF01456789ABCDEF0123";
-constexpr const char *kLogin = "alice";
-constexpr const char *kPassword = "s3cret!";
-constexpr const char *kServer = "localhost";
 
 // The lines of the fake's script that let the IDE log in.
 inline std::string FakeLoginScript()
 {
-    return std::string("key ") + kKeyTable + "\nuser " + kLogin + " " + kPassword +
-           "\nchallenge ch4llenge\n";
+    return fake_server::LoginScript();
 }
 
 inline void WriteFakeServerSession(const std::string &port)
 {
-    Cfg_WriteString("Security", "PswdKeyTable", kKeyTable);
-    ServerList_Save(
-        {ServerINFO{"Fake server", kServer, port, kLogin, PswdEncrypt(kPassword, kServer)}});
+    fake_server::WriteServer(port);
     DebugINFO session;
     session.title = "remote";
     session.serverIndex = 1;

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <optional>
 
 #include <wx/menu.h>
 
+#include "PaletteEntry.h"
 #include "dialog/ui/CDlgPaletTree.h"
 #include "shell/ui/KsIds.h"
 
@@ -31,21 +32,8 @@ inline int FileNewEntry(wxMenu &menu, const wxString &kind)
 // The palette's entry with that text, in the tree's client coordinates.
 inline wxPoint EntryPoint(CDlgPaletTree &tree, const wxString &text)
 {
-    std::vector<wxTreeItemId> pending = {tree.GetRootItem()};
-    while (!pending.empty()) {
-        const wxTreeItemId item = pending.back();
-        pending.pop_back();
-        wxRect rect;
-        if (item != tree.GetRootItem() && tree.GetItemText(item) == text) {
-            tree.EnsureVisible(item);
-            if (tree.GetBoundingRect(item, rect, true))
-                return {rect.x + rect.width / 2, rect.y + rect.height / 2};
-        }
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
-             child = tree.GetNextChild(item, cookie))
-            pending.push_back(child);
-    }
+    if (const std::optional<wxPoint> point = PaletteEntry_Point(tree, text))
+        return *point;
     ADD_FAILURE() << "the palette has no entry " << text;
     return {};
 }
