@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
+#include "DialogFiles.h"
 #include "DlgDocHost.h"
 #include "platform/SettingsStore.h"
 #include "shell/PluginID.h"
@@ -27,43 +29,7 @@ struct Format {
     std::string (*generate)(int objects);
 };
 
-std::string AsciiFile(int objects)
-{
-    std::string text = "# generated\nDialog Main {\n .w = 80\n";
-    for (int i = 1; i < objects; ++i) {
-        text += "\n Button B" + std::to_string(i) + " {\n  .x = " + std::to_string(i % 70) +
-                "\n  .y = " + std::to_string(i % 20) + "\n  .text = \"OK\"\n }\n";
-    }
-    return text + "}\n";
-}
-
-std::string IdmFile(int objects)
-{
-    std::string text = "// generated\nwindow Main\n{\n  .w 80;\n";
-    for (int i = 1; i < objects; ++i) {
-        text += "  child pushbutton B" + std::to_string(i) + "\n  {\n    .x " +
-                std::to_string(i % 70) + ";\n    .y " + std::to_string(i % 20) +
-                ";\n    .text \"OK\";\n  }\n";
-    }
-    return text + "}\n";
-}
-
-const Format formats[] = {{"dlp-ascii", AsciiFile}, {"dlp-idm", IdmFile}};
-
-template <typename Work>
-double Seconds(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return took.count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+const Format formats[] = {{"dlp-ascii", DialogFiles_Ascii}, {"dlp-idm", DialogFiles_Idm}};
 
 struct Times {
     double load;
@@ -81,15 +47,15 @@ Times Measure(PluginID &plugin, const std::string &bytes)
         DlgDocHost host(plugin, 0);
         host.AddFile("/bench/input", bytes);
         bool opened = false;
-        loads.push_back(Seconds([&] { opened = host.Open("/bench/input"); }));
+        loads.push_back(BenchTiming_Seconds([&] { opened = host.Open("/bench/input"); }));
         if (!opened) {
             const auto messages = host.Messages();
             std::fprintf(stderr, "load failed: %s\n", messages.empty() ? "" : messages[0].c_str());
             std::exit(1);
         }
-        saves.push_back(Seconds([&] { host.Save(); }));
+        saves.push_back(BenchTiming_Seconds([&] { host.Save(); }));
     }
-    return {Median(loads), Median(saves)};
+    return {BenchTiming_Median(loads), BenchTiming_Median(saves)};
 }
 
 // One format; false when a goal is missed.

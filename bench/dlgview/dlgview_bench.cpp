@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "BenchTiming.h"
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgObject.h"
 #include "dialog/DlgRoot.h"
@@ -76,20 +77,6 @@ private:
     wxBitmap m_backing;
 };
 
-template <typename Work>
-double Seconds(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::vector<DlgObject *> BuildDialog(DlgAnchor &anchor)
 {
     auto *dialog = new DlgContainer(&anchor, nullptr, DlgObject::LINK_LAST, "Big");
@@ -118,10 +105,10 @@ double MedianStep(DlgAnchor &anchor, BenchCanvas &canvas, const DlgRect &clip)
     std::vector<double> steps;
     for (int i = 0; i < kSteps; ++i) {
         const DlgPoint delta{i < kSteps / 2 ? 1 : -1, 0};
-        steps.push_back(Seconds([&] { feedback.Step(delta); }));
+        steps.push_back(BenchTiming_Seconds([&] { feedback.Step(delta); }));
     }
     feedback.End();
-    return Median(steps);
+    return BenchTiming_Median(steps);
 }
 
 // Prints the figures; true when both steps stay within a tenth of a paint.
@@ -139,8 +126,8 @@ bool Measure(wxWindow &window)
 
     std::vector<double> paints;
     for (int i = 0; i < kPaints; ++i)
-        paints.push_back(Seconds([&] { canvas.RenderArea(clip); }));
-    const double paint = Median(paints);
+        paints.push_back(BenchTiming_Seconds([&] { canvas.RenderArea(clip); }));
+    const double paint = BenchTiming_Median(paints);
 
     buttons[kColumns * 2 + 5]->Select();
     const double one = MedianStep(*anchor, canvas, clip);

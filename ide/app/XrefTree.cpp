@@ -413,11 +413,41 @@ void XrefBrowser::DeleteAll()
         DeleteNode(item);
 }
 
+bool XrefBrowser::DocNodeHolds(XrefHandle item) const
+{
+    const XrefItem *node = m_tree.GetNode(item);
+    if (!node || node->GetImage() != node->Document()->XrefImage())
+        return false;
+    const std::string text = node->GetText();
+    // The item's sibling before it, and the one a new node would follow (as Insert finds it).
+    XrefHandle before = nullptr;
+    XrefHandle after = nullptr;
+    XrefHandle previous = nullptr;
+    bool later_found = false;
+    for (XrefHandle sibling : m_tree.ChildrenOf(nullptr)) {
+        if (sibling == item) {
+            before = previous;
+            continue;
+        }
+        previous = sibling;
+        const XrefItem *other = m_tree.GetNode(sibling);
+        later_found = later_found || (other && SortsAfter(other->GetText(), text));
+        if (!later_found)
+            after = sibling;
+    }
+    return before == after;
+}
+
 void XrefBrowser::AddDoc(XrefDocument *doc)
 {
     if (doc->XrefTitle().empty())
         return;
     const XrefHandle old = FindDoc(doc);
+    if (old && DocNodeHolds(old)) {
+        m_tree.Repaint(old);
+        m_tree.Select(old);
+        return;
+    }
     const XrefHandle item = Insert(nullptr, std::make_unique<XrefDoc>(doc));
     if (old)
         Replace(old, item);

@@ -286,6 +286,9 @@ public:
 
 private:
     XrefHandle FindDoc(const XrefDocument *doc) const;
+    // Whether a node made anew for the item's document would look the same and take the
+    // item's place: then the item stays, and its subtree with it, its text renewed.
+    bool DocNodeHolds(XrefHandle item) const;
     XrefHandle Insert(XrefHandle parent, std::unique_ptr<XrefItem> node);
     void MoveChildren(XrefHandle from, XrefHandle to);
     // The new item takes over the old one's children and expansion; the old one goes.

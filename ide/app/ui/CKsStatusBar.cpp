@@ -1,6 +1,7 @@
 #include "app/ui/CKsStatusBar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -316,9 +317,16 @@ void CKsStatusBar::StepProgress(std::int64_t position)
 {
     if (!m_panes.IsActive(Slot_ProgressBar))
         return;
-    if (const std::optional<int> percent = m_progress.Step(position)) {
-        m_gauge->SetValue(*percent);
+    const std::optional<int> percent = m_progress.Step(position);
+    if (!percent)
+        return;
+    m_gauge->SetValue(*percent);
+    // A repaint at once waits for the display: a caller that steps once per object of a
+    // large file gets one now and then, and the next paint shows the value anyway.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_gaugeShown >= kGaugeRepaintEvery) {
         m_gauge->Update();
+        m_gaugeShown = now;
     }
 }
 

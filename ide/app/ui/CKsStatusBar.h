@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include <wx/statusbr.h>
@@ -87,6 +88,8 @@ private:
     std::array<CPositionField *, Field_Count> m_fields{};
     wxString m_progressText;
     wxGauge *m_gauge = nullptr;
+    static constexpr std::chrono::milliseconds kGaugeRepaintEvery{50};
+    std::chrono::steady_clock::time_point m_gaugeShown;
     wxWindow *m_messageWnd = nullptr;
     wxWindow *m_light = nullptr;
     // The object the geometry fields show; compared only, never followed.

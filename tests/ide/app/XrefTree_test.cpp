@@ -280,6 +280,39 @@ TEST_F(XrefTreeTest, ReAddingADocumentKeepsItsChildrenAndExpansion)
     EXPECT_EQ(m_tree.ParentOf(calc->Handle()), item) << "the moved node knows its new item";
 }
 
+// Opening a large file sets the document's path more than once: a title that leaves the node
+// where it is keeps the item, and its subtree is not rebuilt.
+TEST_F(XrefTreeTest, ReAddingADocumentInItsPlaceKeepsItsItem)
+{
+    struct Case {
+        const char *title;
+        bool keeps_item;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"m.prog", true, {"a.prog", "m.prog", "z.prog"}},
+        {"B.prog", true, {"a.prog", "B.prog", "z.prog"}},
+        {"0.prog", false, {"0.prog", "a.prog", "z.prog"}},
+        {"zz.prog", false, {"a.prog", "z.prog", "zz.prog"}},
+    };
+    for (const Case &c : cases) {
+        FakeDoc first("a.prog"), doc("m.prog"), last("z.prog");
+        for (FakeDoc *each : {&first, &doc, &last})
+            m_browser.AddDoc(each);
+        m_browser.AddSegment(&doc, "main", 1, 10);
+        const XrefHandle item = DocItem(doc);
+
+        doc.title = c.title;
+        m_browser.AddDoc(&doc);
+        EXPECT_EQ(DocItem(doc) == item, c.keeps_item) << c.title;
+        EXPECT_EQ(m_tree.Texts(nullptr), c.order) << c.title;
+        EXPECT_EQ(m_tree.Texts(DocItem(doc)), (std::vector<std::string>{"main"})) << c.title;
+        EXPECT_EQ(m_tree.Selected(), DocItem(doc)) << c.title;
+        EXPECT_EQ(m_tree.ItemCount(), 4u) << c.title;
+        m_browser.DeleteAll();
+    }
+}
+
 TEST_F(XrefTreeTest, SelectingSegmentsAndDocuments)
 {
     FakeDoc doc("a.prog"), none("none.prog");
