@@ -121,13 +121,24 @@ set(KEST_PCH_LIBS_test GTest::gmock GTest::gtest)
 set(KEST_PCH_LIBS_ui kestide_toolkit)
 set(KEST_PCH_LIBS_gui ${KEST_PCH_LIBS_test} ${KEST_PCH_LIBS_ui})
 
+# g++ 12 inlines differently with precompiled headers and then gives false alarms of its own,
+# so a g++ tree precompiles only the test framework, for the test programs, and compiles the
+# product's sources with the headers as they include them.
+if(NOT KEST_PRECOMPILED_HEADERS)
+  set(KEST_PCH_KINDS)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(KEST_PCH_KINDS test)
+else()
+  set(KEST_PCH_KINDS ui test gui)
+endif()
+
 # kest_add_precompiled_headers(KIND ...): the targets that compile each kind's headers, built
 # only for the targets that use them.
 function(kest_add_precompiled_headers)
-  if(NOT KEST_PRECOMPILED_HEADERS)
-    return()
-  endif()
   foreach(kind ${ARGN})
+    if(NOT kind IN_LIST KEST_PCH_KINDS)
+      continue()
+    endif()
     set(host kest_pch_${kind})
     set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers' own object.\n")
@@ -144,10 +155,15 @@ function(kest_add_precompiled_headers)
 endfunction()
 
 function(kest_precompile target kind)
-  if(KEST_PRECOMPILED_HEADERS)
+  if(kind IN_LIST KEST_PCH_KINDS)
     target_precompile_headers(${target} REUSE_FROM kest_pch_${kind})
     # Threads on, as the toolkit's flags turn them on: a test program may take those flags
     # from what it links, and a precompiled header holds whether threads were on.
     target_compile_options(${target} PRIVATE -pthread)
+    # With the framework precompiled, g++ 12 sees std::string's own copies in "text" + str as
+    # out of bounds or overflowing; the clang tree checks these programs' bounds at run time.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
   endif()
 endfunction()
