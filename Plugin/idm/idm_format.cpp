@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -219,17 +220,73 @@ const KeywordEntry *FindKeyword(std::string_view text)
     return nullptr;
 }
 
+// The lines the editor is given: the save writes every object head, object end and value on
+// a line of its own, with the text kept after it on its line. So the second of these on one
+// source line is given a line of its own, and kept text stays before or after it as it stood.
+// Messages name the source line.
+class EditorLines {
+public:
+    int32_t Item(int32_t source)
+    {
+        m_added += source == m_last ? 1 : 0;
+        m_last = source;
+        return source + m_added;
+    }
+    int32_t Kept(int32_t source)
+    {
+        m_last = source;
+        return source + m_added;
+    }
+
+private:
+    int32_t m_added = 0;  // lines added before the current one
+    int32_t m_last = 0;   // the source line of the last item or kept line
+};
+
+void ReportAtSourceLine(pload *ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
 // One open file: scanning, the mark of text not yet accounted for, and kept text.
 class Lexer {
 public:
     explicit Lexer(pload *ctx)
         : m_ctx(ctx), m_pos(ctx->data), m_end(ctx->data + ctx->length),
-          m_constants(Dlp_Table().File().Find("Constants"))
+          m_constants(Dlp_Table().File().Find("Constants")), m_priv(ctx->priv),
+          m_report(ctx->Error == ReportAtSourceLine ? static_cast<Lexer *>(ctx->priv)->m_report
+                                                    : ctx->Error)
     {
         ctx->line = 1;
+        ctx->priv = this;
+        ctx->Error = ReportAtSourceLine;
         while (m_text_end > m_pos && std::isspace(static_cast<unsigned char>(m_text_end[-1])))
             --m_text_end;
         Mark();
+    }
+    ~Lexer()
+    {
+        m_ctx->Error = m_report;
+        m_ctx->priv = m_priv;
+    }
+    Lexer(const Lexer &) = delete;
+    Lexer &operator=(const Lexer &) = delete;
+
+    // Runs an editor call that records an object's head or end or a value of the current
+    // statement.
+    template <typename Call>
+    auto Item(Call call)
+    {
+        const int32_t source = m_ctx->line;
+        m_ctx->line = m_lines.Item(source);
+        m_call_line = source;
+        const auto result = call();
+        m_call_line = 0;
+        m_ctx->line = source;
+        return result;
+    }
+    void Report(const char *text)
+    {
+        if (m_call_line > 0)
+            m_ctx->line = m_call_line;
+        m_report(m_ctx, "%s", text);
     }
 
     int Next(Token &token);
@@ -255,6 +312,7 @@ public:
 private:
     int Fail(const std::string &message);
     int Keep(const char *from, const char *to, int32_t line);
+    int KeepLine(int32_t line, const std::string &text, bool count_only);
     int SkipSpace();
     bool AtComment() const;
     int SkipComment(bool &skipped);
@@ -290,7 +348,21 @@ private:
     std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
     bool m_closed_at_end = false;
     const char *m_last_line_comment = nullptr;  // a '//' or '!!' comment that ends the file
+    void *m_priv;
+    decltype(pload::Error) m_report;
+    EditorLines m_lines;
+    int32_t m_call_line = 0;  // the source line of the item an editor call records
 };
+
+void ReportAtSourceLine(pload *ctx, const char *format, ...)
+{
+    char text[8192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    static_cast<Lexer *>(ctx->priv)->Report(text);
+}
 
 int Lexer::Fail(const std::string &message)
 {
@@ -315,8 +387,17 @@ int Lexer::Keep(const char *from, const char *to, int32_t line)
                        closing);
         m_closed_at_end = !closing.empty();
     }
+    return KeepLine(line, trimmed, trimmed.empty());
+}
+
+int Lexer::KeepLine(int32_t line, const std::string &text, bool count_only)
+{
+    m_ctx->line = m_lines.Kept(line);
+    m_call_line = line;
+    const int result = Dlp_KeepLine(m_ctx, text, count_only);
+    m_call_line = 0;
     m_ctx->line = line;
-    return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
+    return result;
 }
 
 void Lexer::TakeLineEnd()
@@ -510,8 +591,7 @@ int Lexer::SkipSpace()
             // An empty line is kept as a line of its own: as a count before the next kept
             // line it would be lost before an object.
             if (empty_line && m_between && !m_quiet) {
-                m_ctx->line = line;
-                if (Dlp_KeepLine(m_ctx, "", false) != 0)
+                if (KeepLine(line, "", false) != 0)
                     return -1;
                 Mark();
             }
@@ -767,7 +847,14 @@ private:
     int BodyStatement(Token &token);
     int KeywordStatement(Token &token);
     int Object(Token &token, bool child, bool model);
-    int CreateObject(const std::string &path, const Token &cls, bool model, bool &created);
+    // What an object statement's class word names: a class of the table, or else an object
+    // that serves as template (none: the statement is kept as text).
+    struct Origin {
+        const CfgClass *klass;
+        hndl tmpl;
+    };
+    Origin OriginOf(const Token &cls);
+    int CreateObject(const std::string &path, const Origin &origin, bool model, bool &created);
     int OpenBody(std::string path, bool created);
     int CloseObject();
     Frame &Body();
@@ -775,6 +862,12 @@ private:
     int Attribute(const Token &attr);
     int AttrValue(Token &token, const prop_def &def, prop_val &value, int32_t &chdl);
     int Variable(const Token &type);
+    int SetAttr(hndl obj, const std::string &path, const prop_def &def, const prop_val &value,
+                int32_t chdl)
+    {
+        return m_lex.Item(
+            [&] { return Dlp_Desc().SetAttr(m_ctx, obj, path.c_str(), &def, &value, chdl); });
+    }
     int Default();
     int DialogBlock();
     int Application();
@@ -939,6 +1032,16 @@ int Reader::Object(Token &cls, bool child, bool model)
         ++m_models;
     if (m_frames.size() >= max_depth)
         return Fail(Dlp_Format("Nesting to deep, MAX_DEPTH is %d", max_depth));
+    // A class that names nothing makes the statement kept text, which ends where its own text
+    // says: a name looked for on the next line would join that line to it.
+    const Origin origin = OriginOf(cls);
+    if (!origin.klass && !origin.tmpl.data) {
+        if (model) {
+            --m_models;
+            m_lex.SetQuiet(-1);
+        }
+        return m_lex.SkipAndRetain();
+    }
     Token name;
     if (Next(name) != 0)
         return -1;
@@ -951,19 +1054,18 @@ int Reader::Object(Token &cls, bool child, bool model)
     std::string own = unnamed ? unnamed_prefix + std::to_string(m_unnamed + 1) : name.text;
     std::string path = m_frames.empty() ? std::move(own) : m_frames.back().path + "." + own;
     bool created = false;
-    const int result = CreateObject(path, cls, m_models > 0, created);
-    if (result < 0)
+    if (CreateObject(path, origin, m_models > 0, created) != 0)
         return -1;
-    // A statement kept as text takes no number: its save would number the objects after it
-    // anew.
-    m_unnamed += unnamed && result == 0 ? 1 : 0;
-    if (result > 0 && model) {
-        --m_models;
-        m_lex.SetQuiet(-1);
-    }
-    if (result > 0)
-        return m_lex.SkipAndRetain();
+    m_unnamed += unnamed ? 1 : 0;
     return OpenBody(std::move(path), created);
+}
+
+Reader::Origin Reader::OriginOf(const Token &cls)
+{
+    Origin origin{cls.kind == Tok::Class ? cls.klass : Dlp_Table().FindClass(cls.text), {}};
+    if (!origin.klass)
+        origin.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
+    return origin;
 }
 
 // Class default objects are made before the reader runs and are never temporary, so each
@@ -980,20 +1082,17 @@ void *Reader::ClassDefault(const CfgClass &klass)
     return object;
 }
 
-// 0 with created set (or clear for an existing object of an import), 1 when the class
-// names nothing (the statement is then kept as text), -1 after the message.
-int Reader::CreateObject(const std::string &path, const Token &cls, bool model, bool &created)
+// 0 with created set (or clear for an existing object of an import), -1 after the message.
+int Reader::CreateObject(const std::string &path, const Origin &origin, bool model, bool &created)
 {
     create_info info{};
-    const CfgClass *klass = cls.kind == Tok::Class ? cls.klass : Dlp_Table().FindClass(cls.text);
+    const CfgClass *klass = origin.klass;
     if (klass) {
         info.class_default.data = ClassDefault(*klass);
         if (!info.class_default.data)
             return Dlp_CreationError(m_ctx, "Unable to locate object", "~" + klass->name);
     } else {
-        info.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
-        if (!info.tmpl.data)
-            return 1;
+        info.tmpl = origin.tmpl;
         klass = Dlp_Where(m_ctx).ClassOf(info.tmpl);
         if (!klass)
             return Dlp_CreationError(
@@ -1025,7 +1124,7 @@ int Reader::CreateObject(const std::string &path, const Token &cls, bool model, 
     info.path = path.c_str();
     info.parent = place.parent;
     info.classrec = &klass->head;
-    if (!m_ctx->BeginObject(m_ctx, &info))
+    if (!m_lex.Item([&] { return m_ctx->BeginObject(m_ctx, &info); }))
         return -1;
     created = true;
     return 0;
@@ -1055,7 +1154,7 @@ int Reader::CloseObject()
         ++m_ctx->depth;
     if (m_in_default)
         ++m_ctx->depth;
-    if (Dlp_EndObject(m_ctx, frame.path.c_str()) != 0)
+    if (m_lex.Item([&] { return Dlp_EndObject(m_ctx, frame.path.c_str()); }) != 0)
         return -1;
     if (!m_frames.empty())
         return 0;
@@ -1147,7 +1246,7 @@ int Reader::Attribute(const Token &attr)
     int32_t chdl = -1;
     if (AttrValue(token, def, value, chdl) != 0)
         return -1;
-    if (Dlp_Desc().SetAttr(m_ctx, obj, object_path.c_str(), &def, &value, chdl) != 0)
+    if (SetAttr(obj, object_path, def, value, chdl) != 0)
         return -1;
     return Expect(';', "';' expected");
 }
@@ -1192,7 +1291,7 @@ int Reader::Variable(const Token &type)
     }
     if (token.kind != Tok::Char || token.ch != ';')
         return Fail("';' expected");
-    return Dlp_Desc().SetAttr(m_ctx, obj, path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
+    return SetAttr(obj, path, def, value, chdl) == 0 ? 0 : -1;
 }
 
 int Reader::Default()
