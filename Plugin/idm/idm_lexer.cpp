@@ -1,5 +1,6 @@
 #include "idm_lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -304,7 +305,9 @@ int Lexer::SkipComment(bool &skipped)
     const char *line_start = start;
     while (line_start > m_ctx->data && line_start[-1] != '\n' && line_start[-1] != '\r')
         --line_start;
-    const int result = m_kept.Keep(trailing ? m_token_end : line_start, m_pos, line);
+    // Text up to the mark is kept already: an earlier comment on this line.
+    const char *from = std::max(trailing ? m_token_end : line_start, m_mark);
+    const int result = m_kept.Keep(from, m_pos, line);
     Mark();
     return result;
 }

@@ -36,6 +36,9 @@ const RoundTripCase kCases[] = {
     {"window{window{Fa!!\n}\nFa!!\nA wA\n.x 1;\n}\n",
      {},
      "window\n{\nFa!!\nFa!!\nA wA\n  .x 1;\n  child window\n  {\n  }\n}\n"},
+    // A comment after another on its line is kept once, the one the file's end leaves open
+    // closed.
+    {"window\no\r/**//*", {}, "window\n{\n}\no\n/**//**/\n"},
     // A name of the form the save leaves out is numbered as the save's load numbers it.
     {"window _Unnamed_3\n{\n}\nwindow\n{\n}\n", {}, "window\n{\n}\nwindow\n{\n}\n"},
     // Values after a child count for the object's size as they do before it.
