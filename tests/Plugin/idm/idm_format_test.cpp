@@ -212,6 +212,11 @@ TEST_F(IdmFormat, ReaderErrorsNameTheirLine)
         {"window A\n{\n  .x 2147483648;\n}", "main.idm, line 3: Numeric constant is too large"},
         {"window A\n{\n  .x -2147483649;\n}", "main.idm, line 3: Numeric constant is too large"},
         {"window A\n{\n  .x -00000000001;\n}", "main.idm, line 3: Numeric constant is too large"},
+        // After several objects and values on one line, messages of the editor's calls too.
+        {"window A { .x 1; .y 2; }\nfoo " + std::string(1, '\0') + ";",
+         "main.idm, line 2: Unexpected token 0x00"},
+        {"window A { .x 1; .y 2; }\nwindow B\n{\n  .x \"s\";\n}",
+         "main.idm, line 4: Attribute data type mismatch:\nPath=\"B\""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ErrorsOf(c.text), std::vector<std::string>{c.error}) << c.text;

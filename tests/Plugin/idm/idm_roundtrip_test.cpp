@@ -27,7 +27,18 @@ const RoundTripCase kCases[] = {
      {},
      "window W\n{\n  .text \"a\\012b\";\nrule;\n}\n"},
     // A statement kept as text gives no object, and takes no number from the unnamed ones.
-    {"window{window{}Foo;\n}\n", {}, "window {Foo;\n  child window\n  {\n  }\n}\n"},
+    {"window{window{}Foo;\n}\n", {}, "window\n{\n  child window\n  {\n  }Foo;\n}\n"},
+    // Text after an object's end stays after it, outside, when the object's values stood on
+    // that line too.
+    {"window{.t\"\";}maroon", {}, "window\n{\n  .t \"\";\n}maroon\n"},
+    // A statement kept as text ends where its own text does, whatever line the save puts
+    // after it.
+    {"window{window{Fa!!\n}\nFa!!\nA wA\n.x 1;\n}\n",
+     {},
+     "window\n{\nFa!!\nFa!!\nA wA\n  .x 1;\n  child window\n  {\n  }\n}\n"},
+    // A comment after another on its line is kept once, the one the file's end leaves open
+    // closed.
+    {"window\no\r/**//*", {}, "window\n{\n}\no\n/**//**/\n"},
     // A name of the form the save leaves out is numbered as the save's load numbers it.
     {"window _Unnamed_3\n{\n}\nwindow\n{\n}\n", {}, "window\n{\n}\nwindow\n{\n}\n"},
     // Values after a child count for the object's size as they do before it.

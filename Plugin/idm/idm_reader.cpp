@@ -1,112 +1,24 @@
 // The IDM dialog text. The reader understands objects, attributes, variables, class
 // defaults and the definitions attribute values name; every other statement goes to the
-// editor as kept source text, which the writer puts back at its place. IDM text is not
-// converted between character sets; the writer escapes bytes from 0x80 up.
-#include "idm_format.h"
-
-#include <array>
-#include <cctype>
-#include <cstdio>
+// editor as kept source text, which the writer puts back at its place.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dlp_chars.h"
 #include "dlp_load.h"
+#include "idm_format.h"
+#include "idm_lexer.h"
+#include "idm_names.h"
 
 namespace {
 
+using namespace idm;
+
 constexpr int max_depth = 8;
 constexpr int max_imports = 8;
-constexpr std::size_t max_ident = 32;
-constexpr const char *unnamed_prefix = "_Unnamed_";
-
-// The names the writer leaves out: "_Unnamed_" and digits, which a load gives an object
-// without a name.
-bool IsUnnamed(std::string_view name)
-{
-    const std::string_view prefix = unnamed_prefix;
-    if (!name.starts_with(prefix) || name.size() == prefix.size())
-        return false;
-    for (const char c : name.substr(prefix.size())) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-enum Keyword {
-    kw_accelerator = 0,
-    kw_application = 1,
-    kw_bold = 2,
-    kw_callback = 3,
-    kw_child = 4,
-    kw_color = 5,
-    kw_constant = 6,
-    kw_cursor = 7,
-    kw_format = 8,
-    kw_formatfunc = 9,
-    kw_default = 10,
-    kw_dialog = 11,
-    kw_export = 12,
-    kw_font = 13,
-    kw_function = 14,
-    kw_import = 15,
-    kw_interface = 16,
-    kw_italic = 17,
-    kw_model = 18,
-    kw_module = 19,
-    kw_of = 20,
-    kw_tile = 21,
-    dt_integer = 1009,
-    dt_string = 1013,
-};
-
-struct KeywordEntry {
-    std::string_view text;
-    int id;
-};
-
-constexpr KeywordEntry keywords[] = {
-    {"accelerator", kw_accelerator},
-    {"application", kw_application},
-    {"bold", kw_bold},
-    {"callback", kw_callback},
-    {"child", kw_child},
-    {"color", kw_color},
-    {"cursor", kw_cursor},
-    {"format", kw_format},
-    {"formatfunc", kw_formatfunc},
-    {"default", kw_default},
-    {"dialog", kw_dialog},
-    {"export", kw_export},
-    {"font", kw_font},
-    {"function", kw_function},
-    {"import", kw_import},
-    {"interface", kw_interface},
-    {"italic", kw_italic},
-    {"model", kw_model},
-    {"module", kw_module},
-    {"of", kw_of},
-    {"tile", kw_tile},
-    {"anyvalue", 1001},
-    {"attribute", 1002},
-    {"boolean", 1003},
-    {"datatype", 1004},
-    {"class", 1005},
-    {"enum", 1006},
-    {"event", 1007},
-    {"index", 1008},
-    {"integer", dt_integer},
-    {"method", 1010},
-    {"object", 1011},
-    {"pointer", 1012},
-    {"string", dt_string},
-    {"void", 1014},
-};
 
 // The resource statements: keyword, symbol group, what the name message calls it.
 struct ResourceKind {
@@ -126,609 +38,6 @@ constexpr int32_t group_format = 6;
 constexpr int32_t group_callback = 7;
 constexpr int32_t group_formatfunc = 8;
 constexpr int32_t group_font = 5;
-
-enum class Tok {
-    End,
-    Ident,
-    Path,
-    Keyword,
-    DataType,
-    Class,
-    Word,
-    Int,
-    String,
-    Attr,
-    Char,
-    Assign
-};
-
-struct Token {
-    Tok kind = Tok::End;
-    std::string text;
-    int id = -1;         // keyword or data type id
-    int32_t index = -1;  // array index of an identifier or attribute
-    int32_t number = 0;
-    char ch = 0;
-    const CfgClass *klass = nullptr;  // the class a Class token names
-    const char *start = nullptr;
-    int32_t line = 0;
-    // Where the white space and comments before the token began.
-    const char *space = nullptr;
-    int32_t space_line = 0;
-
-    // An End token at the position; the text keeps its storage for the next token.
-    void Reset(const char *at, int32_t at_line)
-    {
-        kind = Tok::End;
-        text.clear();
-        id = -1;
-        index = -1;
-        number = 0;
-        ch = 0;
-        klass = nullptr;
-        start = at;
-        line = at_line;
-    }
-};
-
-using CharSet = std::array<bool, 256>;
-
-// The characters of the set and NUL: a NUL byte ends a word and scans as a character.
-constexpr CharSet MakeCharSet(std::string_view chars)
-{
-    CharSet set{};
-    set[0] = true;
-    for (const char c : chars)
-        set[static_cast<unsigned char>(c)] = true;
-    return set;
-}
-
-constexpr CharSet delimiters = MakeCharSet(";,:=\"(){}[] \t\r\n");
-constexpr CharSet punctuation = MakeCharSet("%*+,-/:;{}");
-
-bool IsDelimiter(char c)
-{
-    return delimiters[static_cast<unsigned char>(c)];
-}
-
-bool IsWordChar(char c)
-{
-    return Dlp_CharIs(c, dlp_word);
-}
-
-// For each keyword length, the first letters of the keywords of that length (bit 0 'a').
-constexpr std::size_t longest_keyword = 11;
-constexpr std::array<uint32_t, longest_keyword + 1> keyword_starts = [] {
-    std::array<uint32_t, longest_keyword + 1> starts{};
-    for (const KeywordEntry &entry : keywords)
-        starts[entry.text.size()] |= 1U << (entry.text[0] - 'a');
-    return starts;
-}();
-
-const KeywordEntry *FindKeyword(std::string_view text)
-{
-    const bool possible = !text.empty() && text.size() <= longest_keyword &&
-                          Dlp_CharIs(text[0], dlp_lower) &&
-                          (keyword_starts[text.size()] >> (text[0] - 'a') & 1U) != 0;
-    if (!possible)
-        return nullptr;
-    for (const KeywordEntry &entry : keywords) {
-        if (entry.text == text)
-            return &entry;
-    }
-    return nullptr;
-}
-
-// One open file: scanning, the mark of text not yet accounted for, and kept text.
-class Lexer {
-public:
-    explicit Lexer(pload *ctx)
-        : m_ctx(ctx), m_pos(ctx->data), m_end(ctx->data + ctx->length),
-          m_constants(Dlp_Table().File().Find("Constants"))
-    {
-        ctx->line = 1;
-        while (m_text_end > m_pos && std::isspace(static_cast<unsigned char>(m_text_end[-1])))
-            --m_text_end;
-        Mark();
-    }
-
-    int Next(Token &token);
-    void Push(const Token &token)
-    {
-        m_pushed = token;
-        m_has_pushed = true;
-    }
-    // Kept comments and blank lines are handed over only between statements at level 0.
-    void SetBetween(bool between) { m_between = between; }
-    void SetQuiet(int delta) { m_quiet += delta; }
-
-    void Mark();
-    void MarkAt(const Token &token);
-    // Hands the text from the mark to the scan position (and a directly following line end)
-    // to the editor; 0, or -1 after the message.
-    int RetainToHere();
-    // Skips the rest of a statement, then keeps its text.
-    int SkipAndRetain();
-    int32_t Line() const { return m_line; }
-    pload *Ctx() const { return m_ctx; }
-
-private:
-    int Fail(const std::string &message);
-    int Keep(const char *from, const char *to, int32_t line);
-    int SkipSpace();
-    bool AtComment() const;
-    int SkipComment(bool &skipped);
-    void TakeLineEnd();
-    int Scan(Token &token);
-    int ScanNumber(Token &token);
-    int ScanWord(Token &token);
-    int ScanLower(Token &token);
-    int ScanIndex(Token &token);
-    int ScanString(Token &token);
-    // From after a string's opening quote past its closing one; the value decoded into
-    // 'value' when given.
-    int PassString(std::string *value);
-    int ScanAttr(Token &token);
-    int SkipOver();
-
-    pload *m_ctx;
-    const char *m_pos;
-    const char *m_end;
-    const char *m_text_end = m_end;  // before the white space that ends the file
-    const CfgSection *m_constants;   // looked up once per file, not per word
-    int32_t m_line = 1;
-    bool m_line_start = true;
-    const char *m_mark = nullptr;
-    int32_t m_mark_line = 1;
-    const char *m_token_end = nullptr;
-    int32_t m_token_end_line = 0;
-    bool m_between = false;
-    int m_quiet = 0;
-    Token m_pushed;
-    bool m_has_pushed = false;
-    bool m_comment_open = false;  // a block comment runs to the end of the file
-    std::string m_statement_end;  // what ends a skipped statement cut off by the file's end
-    bool m_closed_at_end = false;
-    const char *m_last_line_comment = nullptr;  // a '//' or '!!' comment that ends the file
-};
-
-int Lexer::Fail(const std::string &message)
-{
-    m_ctx->line = m_line;
-    Dlp_Report(m_ctx, message);
-    return -1;
-}
-
-int Lexer::Keep(const char *from, const char *to, int32_t line)
-{
-    std::string trimmed(from, to);
-    while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
-        trimmed.pop_back();
-    // Closed in the kept text, so that what the save writes after it is neither comment nor
-    // part of the skipped statement.
-    // Before a comment that ends the line, which would hide it.
-    if (to >= m_text_end && !m_closed_at_end) {
-        const std::string closing = (m_comment_open ? "*/" : "") + m_statement_end;
-        const bool before_comment = m_last_line_comment && m_last_line_comment >= from;
-        trimmed.insert(before_comment ? static_cast<std::size_t>(m_last_line_comment - from)
-                                      : trimmed.size(),
-                       closing);
-        m_closed_at_end = !closing.empty();
-    }
-    m_ctx->line = line;
-    return Dlp_KeepLine(m_ctx, trimmed, trimmed.empty());
-}
-
-void Lexer::TakeLineEnd()
-{
-    const bool cr = *m_pos == '\r';
-    ++m_pos;
-    if (cr && m_pos < m_end && *m_pos == '\n')
-        ++m_pos;
-    ++m_line;
-    m_line_start = true;
-}
-
-void Lexer::Mark()
-{
-    m_mark = m_pos;
-    m_mark_line = m_line;
-}
-
-// A statement that begins its line is kept with the blanks that indent it.
-void Lexer::MarkAt(const Token &token)
-{
-    const char *from = token.start;
-    while (from > m_ctx->data && (from[-1] == ' ' || from[-1] == '\t'))
-        --from;
-    const bool line_begins = from == m_ctx->data || from[-1] == '\n' || from[-1] == '\r';
-    m_mark = line_begins ? from : token.start;
-    m_mark_line = token.line;
-}
-
-int Lexer::RetainToHere()
-{
-    if (m_quiet)
-        return 0;
-    const char *end = m_has_pushed ? m_pushed.start : m_pos;
-    if (!m_has_pushed) {
-        const char *after = m_pos;
-        while (after < m_end && (*after == ' ' || *after == '\t'))
-            ++after;
-        if (after < m_end && (*after == '\n' || *after == '\r')) {
-            m_pos = after;
-            TakeLineEnd();
-            end = m_pos;
-        }
-    }
-    int32_t line = m_mark_line;
-    const char *from = m_mark;
-    while (from < end) {
-        const char *stop = from;
-        while (stop < end && *stop != '\n' && *stop != '\r')
-            ++stop;
-        if (Keep(from, stop, line) != 0)
-            return -1;
-        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
-            ++stop;
-        from = stop + 1;
-        ++line;
-    }
-    m_mark = end;
-    m_mark_line = m_line;
-    m_token_end = end;
-    // A comment after the kept text on its line is the rest of that line (the statement may
-    // have run over several lines, so whether a line just began is told by the text itself).
-    const bool line_begins = end == m_ctx->data || end[-1] == '\n' || end[-1] == '\r';
-    m_token_end_line = line_begins ? 0 : m_line;
-    return 0;
-}
-
-// A line end after this character ends a skipped statement.
-bool EndsStatementLine(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-bool BraceFollows(const char *at, const char *end)
-{
-    while (at < end && std::isspace(static_cast<unsigned char>(*at)))
-        ++at;
-    return at < end && *at == '{';
-}
-
-// Skips characters up to the statement's end: a ';' outside braces, the '}' closing the
-// first '{', or a line end after a word character not followed by '{'. A string must end on
-// its line: one that does not would swallow the rest of the file unseen. 0, or -1 after the
-// message.
-int Lexer::SkipOver()
-{
-    // From the end of the token before a pushed one: a line end between them ends the
-    // statement (the pushed token may be a '}' on the next line).
-    if (m_has_pushed) {
-        m_pos = m_pushed.space;
-        m_line = m_pushed.space_line;
-        m_has_pushed = false;
-    }
-    int braces = 0;
-    bool seen_line_end = false;
-    char last = m_pos > m_ctx->data ? m_pos[-1] : 0;
-    while (m_pos < m_end) {
-        const char c = *m_pos;
-        if (c == '\n' || c == '\r') {
-            if (!seen_line_end && braces == 0 && EndsStatementLine(last) &&
-                !BraceFollows(m_pos, m_end))
-                return 0;
-            seen_line_end = true;
-            TakeLineEnd();
-            continue;
-        }
-        bool skipped = false;
-        if (SkipComment(skipped) != 0)
-            return -1;
-        if (skipped)
-            continue;
-        ++m_pos;
-        if (c == '"') {
-            if (PassString(nullptr) != 0)
-                return -1;
-        } else if (c == '{') {
-            ++braces;
-        } else if (c == '}' && --braces <= 0) {
-            return 0;
-        } else if (c == ';' && braces == 0) {
-            return 0;
-        }
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            last = c;
-    }
-    // Cut off by the file's end: closed as it would be read back with more text after it.
-    m_statement_end = braces > 0 ? std::string(static_cast<std::size_t>(braces), '}')
-                      : seen_line_end || !EndsStatementLine(last) ? ";"
-                                                                  : "";
-    return 0;
-}
-
-int Lexer::SkipAndRetain()
-{
-    return SkipOver() != 0 ? -1 : RetainToHere();
-}
-
-bool Lexer::AtComment() const
-{
-    if (m_end - m_pos < 2 || (*m_pos != '/' && *m_pos != '!'))
-        return false;
-    const std::string_view two(m_pos, 2);
-    return two == "//" || two == "!!" || two == "/*";
-}
-
-// A comment at the scan position is stepped over; one on a line of its own or after a
-// statement is kept when the lexer is between statements.
-int Lexer::SkipComment(bool &skipped)
-{
-    skipped = AtComment();
-    if (!skipped)
-        return 0;
-    const std::string_view two(m_pos, 2);
-    const char *start = m_pos;
-    const int32_t line = m_line;
-    if (two == "/*") {
-        const char *close = static_cast<const char *>(
-            memmem(m_pos + 2, static_cast<std::size_t>(m_end - m_pos - 2), "*/", 2));
-        const char *stop = close ? close + 2 : m_end;
-        m_comment_open = !close;
-        for (; m_pos < stop; ++m_pos) {
-            const bool lone_cr = *m_pos == '\r' && (m_pos + 1 == m_end || m_pos[1] != '\n');
-            m_line += *m_pos == '\n' || lone_cr ? 1 : 0;
-        }
-    } else {
-        while (m_pos < m_end && *m_pos != '\n' && *m_pos != '\r')
-            ++m_pos;
-        m_last_line_comment = m_pos >= m_text_end ? start : nullptr;
-    }
-    if (!m_between || m_quiet)
-        return 0;
-    const bool trailing = m_token_end && m_token_end_line == line;
-    const char *line_start = start;
-    while (line_start > m_ctx->data && line_start[-1] != '\n' && line_start[-1] != '\r')
-        --line_start;
-    const int result = Keep(trailing ? m_token_end : line_start, m_pos, line);
-    Mark();
-    return result;
-}
-
-int Lexer::SkipSpace()
-{
-    for (;;) {
-        if (m_pos >= m_end)
-            return 0;
-        const char c = *m_pos;
-        if (c == '\n' || c == '\r') {
-            const bool empty_line = m_line_start;
-            const int32_t line = m_line;
-            TakeLineEnd();
-            // An empty line is kept as a line of its own: as a count before the next kept
-            // line it would be lost before an object.
-            if (empty_line && m_between && !m_quiet) {
-                m_ctx->line = line;
-                if (Dlp_KeepLine(m_ctx, "", false) != 0)
-                    return -1;
-                Mark();
-            }
-            continue;
-        }
-        if (c == ' ' || c == '\t') {
-            ++m_pos;
-            continue;
-        }
-        if (!AtComment())
-            return 0;
-        bool skipped = false;
-        if (SkipComment(skipped) != 0)
-            return -1;
-        m_line_start = false;
-    }
-}
-
-int Lexer::Next(Token &token)
-{
-    if (m_has_pushed) {
-        token = std::move(m_pushed);
-        m_has_pushed = false;
-        return 0;
-    }
-    const char *space = m_pos;
-    const int32_t space_line = m_line;
-    if (SkipSpace() != 0)
-        return -1;
-    token.Reset(m_pos, m_line);
-    token.space = space;
-    token.space_line = space_line;
-    m_line_start = false;
-    if (m_between && !m_quiet)
-        Mark();
-    const int result = m_pos >= m_end ? 0 : Scan(token);
-    m_token_end = m_pos;
-    m_token_end_line = m_line;
-    return result;
-}
-
-int Lexer::Scan(Token &token)
-{
-    const char c = *m_pos;
-    const bool digit_next = m_pos + 1 < m_end && Dlp_CharIs(m_pos[1], dlp_digit);
-    if (Dlp_CharIs(c, dlp_upper) || c == '_')
-        return ScanWord(token);
-    if (Dlp_CharIs(c, dlp_lower))
-        return ScanLower(token);
-    if (Dlp_CharIs(c, dlp_digit) || (c == '-' && digit_next))
-        return ScanNumber(token);
-    if (c == '"')
-        return ScanString(token);
-    if (c == '.')
-        return ScanAttr(token);
-    if (c == ':' && m_pos + 1 < m_end && m_pos[1] == '=') {
-        m_pos += 2;
-        token.kind = Tok::Assign;
-        return 0;
-    }
-    if (!punctuation[static_cast<unsigned char>(c)])
-        return Fail(Dlp_Format("Unexpected token 0x%02x", static_cast<unsigned char>(c)));
-    ++m_pos;
-    token.kind = Tok::Char;
-    token.ch = c;
-    return 0;
-}
-
-// Digits with an optional '-', at most 11 characters, in the range of int32_t.
-int Lexer::ScanNumber(Token &token)
-{
-    const char *start = m_pos++;
-    while (m_pos < m_end && Dlp_CharIs(*m_pos, dlp_digit))
-        ++m_pos;
-    if (m_pos - start > 11)
-        return Fail("Numeric constant is too large");
-    const bool negative = *start == '-';
-    long long value = 0;
-    for (const char *digit = negative ? start + 1 : start; digit < m_pos; ++digit)
-        value = value * 10 + (*digit - '0');
-    value = negative ? -value : value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return Fail("Numeric constant is too large");
-    token.kind = Tok::Int;
-    token.number = static_cast<int32_t>(value);
-    return 0;
-}
-
-int Lexer::ScanWord(Token &token)
-{
-    const char *start = m_pos;
-    while (m_pos < m_end && !IsDelimiter(*m_pos) && !AtComment()) {
-        if (!IsWordChar(*m_pos))
-            return Fail(Dlp_Format("Identifier contains invalid character '%c'", *m_pos));
-        ++m_pos;
-    }
-    token.text.assign(start, m_pos);
-    if (token.text.find('.') != std::string::npos) {
-        token.kind = Tok::Path;
-        return token.text.size() > dlp_max_path ? Fail("Identifier is too long") : 0;
-    }
-    token.kind = Tok::Ident;
-    if (token.text.size() > max_ident)
-        return Fail("Identifier is too long");
-    return ScanIndex(token);
-}
-
-int Lexer::ScanIndex(Token &token)
-{
-    if (m_pos >= m_end || *m_pos != '[')
-        return 0;
-    const char *start = ++m_pos;
-    while (m_pos < m_end && *m_pos != ']') {
-        if (!Dlp_CharIs(*m_pos, dlp_digit) || m_pos - start > 9)
-            return Fail(Dlp_Format("Unexpected character 0x%02x in array index",
-                                   static_cast<unsigned char>(*m_pos)));
-        ++m_pos;
-    }
-    if (m_pos >= m_end || m_pos == start)
-        return Fail("Unexpected character 0x5d in array index");
-    token.index = std::atoi(std::string(start, m_pos).c_str());
-    ++m_pos;
-    return 0;
-}
-
-int Lexer::ScanLower(Token &token)
-{
-    const char *start = m_pos;
-    while (m_pos < m_end && (Dlp_CharIs(*m_pos, dlp_alnum) || *m_pos == '_'))
-        ++m_pos;
-    token.text.assign(start, m_pos);
-    if (const KeywordEntry *entry = FindKeyword(token.text)) {
-        token.kind = entry->id >= 1000 ? Tok::DataType : Tok::Keyword;
-        token.id = entry->id;
-        return 0;
-    }
-    for (const char *at = start; at <= m_pos && at < m_end; ++at) {
-        const bool fits = Dlp_CharIs(*at, dlp_lower) || *at == '_';
-        if (!fits && (at < m_pos || *at == '.'))
-            return Fail(Dlp_Format("Keyword contains invalid character '%c'", *at));
-    }
-    if (token.text.size() > dlp_max_path)
-        return Fail("Identifier is too long");
-    token.klass = Dlp_Table().FindClass(token.text);
-    if (token.klass)
-        token.kind = Tok::Class;
-    else if (m_constants && m_constants->Find(token.text)) {
-        token.kind = Tok::Keyword;
-        token.id = kw_constant;
-    } else
-        token.kind = Tok::Word;
-    return 0;
-}
-
-int Lexer::ScanString(Token &token)
-{
-    token.kind = Tok::String;
-    ++m_pos;
-    return PassString(&token.text);
-}
-
-// A string may go on over line ends, which belong to its value. One left open names the
-// line it began on.
-int Lexer::PassString(std::string *value)
-{
-    const int32_t first_line = m_line;
-    while (m_pos < m_end && *m_pos != '"') {
-        const char *from = m_pos;
-        std::string_view part(from, 1);
-        char decoded = 0;
-        if (*m_pos == '\n' || *m_pos == '\r') {
-            TakeLineEnd();
-            m_line_start = false;
-            part = std::string_view(from, static_cast<std::size_t>(m_pos - from));
-        } else if (const std::string_view rest(from, static_cast<std::size_t>(m_end - from));
-                   rest.size() >= 4 && rest[0] == '\\' && rest[1] >= '0' && rest[1] <= '3' &&
-                   rest[2] >= '0' && rest[2] <= '7' && rest[3] >= '0' && rest[3] <= '7') {
-            decoded =
-                static_cast<char>((rest[1] - '0') * 64 + (rest[2] - '0') * 8 + (rest[3] - '0'));
-            part = std::string_view(&decoded, 1);
-            m_pos += 4;
-        } else if (rest.size() >= 2 && rest[0] == '\\' && rest[1] == '"') {
-            part = rest.substr(1, 1);
-            m_pos += 2;
-        } else {
-            ++m_pos;
-        }
-        if (!value)
-            continue;
-        value->append(part);
-        if (value->size() > dlp_max_string)
-            return Fail("String is too long");
-    }
-    if (m_pos >= m_end) {
-        m_line = first_line;
-        return Fail("Missing quote");
-    }
-    ++m_pos;
-    return 0;
-}
-
-int Lexer::ScanAttr(Token &token)
-{
-    const char *start = ++m_pos;
-    while (m_pos < m_end && !IsDelimiter(*m_pos) && *m_pos != '/' && *m_pos != '!') {
-        if (!IsWordChar(*m_pos))
-            return Fail(Dlp_Format("Attribute identifier contains invalid character '%c'", *m_pos));
-        ++m_pos;
-    }
-    token.text.assign(start, m_pos);
-    if (token.text.empty() || token.text.size() > max_ident)
-        return Fail(token.text.empty() ? "Attribute expected" : "Identifier is too long");
-    token.kind = token.text == "options" ? Tok::Word : Tok::Attr;
-    return ScanIndex(token);
-}
-
-// ---- Reader ----
 
 struct Frame {
     std::string path;
@@ -767,7 +76,14 @@ private:
     int BodyStatement(Token &token);
     int KeywordStatement(Token &token);
     int Object(Token &token, bool child, bool model);
-    int CreateObject(const std::string &path, const Token &cls, bool model, bool &created);
+    // What an object statement's class word names: a class of the table, or else an object
+    // that serves as template (none: the statement is kept as text).
+    struct Origin {
+        const CfgClass *klass;
+        hndl tmpl;
+    };
+    Origin OriginOf(const Token &cls);
+    int CreateObject(const std::string &path, const Origin &origin, bool model, bool &created);
     int OpenBody(std::string path, bool created);
     int CloseObject();
     Frame &Body();
@@ -775,6 +91,12 @@ private:
     int Attribute(const Token &attr);
     int AttrValue(Token &token, const prop_def &def, prop_val &value, int32_t &chdl);
     int Variable(const Token &type);
+    int SetAttr(hndl obj, const std::string &path, const prop_def &def, const prop_val &value,
+                int32_t chdl)
+    {
+        return m_lex.Kept().Item(
+            [&] { return Dlp_Desc().SetAttr(m_ctx, obj, path.c_str(), &def, &value, chdl); });
+    }
     int Default();
     int DialogBlock();
     int Application();
@@ -787,6 +109,7 @@ private:
     int Import();
     int ReadImport(pload *ctx);
     int Define(int32_t group, const std::string &name, const prop_val &value);
+    int DefineNamed(int32_t group, Token &name);
     int EndBlock();
 
     Lexer m_lex;
@@ -939,6 +262,16 @@ int Reader::Object(Token &cls, bool child, bool model)
         ++m_models;
     if (m_frames.size() >= max_depth)
         return Fail(Dlp_Format("Nesting to deep, MAX_DEPTH is %d", max_depth));
+    // A class that names nothing makes the statement kept text, which ends where its own text
+    // says: a name looked for on the next line would join that line to it.
+    const Origin origin = OriginOf(cls);
+    if (!origin.klass && !origin.tmpl.data) {
+        if (model) {
+            --m_models;
+            m_lex.SetQuiet(-1);
+        }
+        return m_lex.SkipAndRetain();
+    }
     Token name;
     if (Next(name) != 0)
         return -1;
@@ -948,22 +281,22 @@ int Reader::Object(Token &cls, bool child, bool model)
     // A name of the form that the save leaves out is numbered anew, as the save's next load
     // numbers it.
     const bool unnamed = !named || IsUnnamed(name.text);
-    std::string own = unnamed ? unnamed_prefix + std::to_string(m_unnamed + 1) : name.text;
+    std::string own =
+        unnamed ? std::string(unnamed_prefix) + std::to_string(m_unnamed + 1) : name.text;
     std::string path = m_frames.empty() ? std::move(own) : m_frames.back().path + "." + own;
     bool created = false;
-    const int result = CreateObject(path, cls, m_models > 0, created);
-    if (result < 0)
+    if (CreateObject(path, origin, m_models > 0, created) != 0)
         return -1;
-    // A statement kept as text takes no number: its save would number the objects after it
-    // anew.
-    m_unnamed += unnamed && result == 0 ? 1 : 0;
-    if (result > 0 && model) {
-        --m_models;
-        m_lex.SetQuiet(-1);
-    }
-    if (result > 0)
-        return m_lex.SkipAndRetain();
+    m_unnamed += unnamed ? 1 : 0;
     return OpenBody(std::move(path), created);
+}
+
+Reader::Origin Reader::OriginOf(const Token &cls)
+{
+    Origin origin{cls.kind == Tok::Class ? cls.klass : Dlp_Table().FindClass(cls.text), {}};
+    if (!origin.klass)
+        origin.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
+    return origin;
 }
 
 // Class default objects are made before the reader runs and are never temporary, so each
@@ -980,20 +313,17 @@ void *Reader::ClassDefault(const CfgClass &klass)
     return object;
 }
 
-// 0 with created set (or clear for an existing object of an import), 1 when the class
-// names nothing (the statement is then kept as text), -1 after the message.
-int Reader::CreateObject(const std::string &path, const Token &cls, bool model, bool &created)
+// 0 with created set (or clear for an existing object of an import), -1 after the message.
+int Reader::CreateObject(const std::string &path, const Origin &origin, bool model, bool &created)
 {
     create_info info{};
-    const CfgClass *klass = cls.kind == Tok::Class ? cls.klass : Dlp_Table().FindClass(cls.text);
+    const CfgClass *klass = origin.klass;
     if (klass) {
         info.class_default.data = ClassDefault(*klass);
         if (!info.class_default.data)
             return Dlp_CreationError(m_ctx, "Unable to locate object", "~" + klass->name);
     } else {
-        info.tmpl.data = m_ctx->FindObject(m_ctx, cls.text.c_str(), nullptr);
-        if (!info.tmpl.data)
-            return 1;
+        info.tmpl = origin.tmpl;
         klass = Dlp_Where(m_ctx).ClassOf(info.tmpl);
         if (!klass)
             return Dlp_CreationError(
@@ -1025,7 +355,7 @@ int Reader::CreateObject(const std::string &path, const Token &cls, bool model, 
     info.path = path.c_str();
     info.parent = place.parent;
     info.classrec = &klass->head;
-    if (!m_ctx->BeginObject(m_ctx, &info))
+    if (!m_lex.Kept().Item([&] { return m_ctx->BeginObject(m_ctx, &info); }))
         return -1;
     created = true;
     return 0;
@@ -1055,7 +385,7 @@ int Reader::CloseObject()
         ++m_ctx->depth;
     if (m_in_default)
         ++m_ctx->depth;
-    if (Dlp_EndObject(m_ctx, frame.path.c_str()) != 0)
+    if (m_lex.Kept().Item([&] { return Dlp_EndObject(m_ctx, frame.path.c_str()); }) != 0)
         return -1;
     if (!m_frames.empty())
         return 0;
@@ -1147,7 +477,7 @@ int Reader::Attribute(const Token &attr)
     int32_t chdl = -1;
     if (AttrValue(token, def, value, chdl) != 0)
         return -1;
-    if (Dlp_Desc().SetAttr(m_ctx, obj, object_path.c_str(), &def, &value, chdl) != 0)
+    if (SetAttr(obj, object_path, def, value, chdl) != 0)
         return -1;
     return Expect(';', "';' expected");
 }
@@ -1192,7 +522,7 @@ int Reader::Variable(const Token &type)
     }
     if (token.kind != Tok::Char || token.ch != ';')
         return Fail("';' expected");
-    return Dlp_Desc().SetAttr(m_ctx, obj, path.c_str(), &def, &value, chdl) == 0 ? 0 : -1;
+    return SetAttr(obj, path, def, value, chdl) == 0 ? 0 : -1;
 }
 
 int Reader::Default()
@@ -1291,6 +621,14 @@ int Reader::Define(int32_t group, const std::string &name, const prop_val &value
     return 0;
 }
 
+// A symbol whose value is the text of its name.
+int Reader::DefineNamed(int32_t group, Token &name)
+{
+    prop_val value{VAL_STRING, {}};
+    value.value.str = name.text.data();
+    return Define(group, name.text, value);
+}
+
 int Reader::Resource(const ResourceKind &kind)
 {
     Token name;
@@ -1298,9 +636,7 @@ int Reader::Resource(const ResourceKind &kind)
         return -1;
     if (name.kind != Tok::Ident)
         return Fail(Dlp_Format("Identifier expected: %s name", kind.what));
-    prop_val value{VAL_STRING, {}};
-    value.value.str = name.text.data();
-    if (Define(kind.group, name.text, value) != 0)
+    if (DefineNamed(kind.group, name) != 0)
         return -1;
     return m_lex.SkipAndRetain();
 }
@@ -1312,9 +648,7 @@ int Reader::Format()
         return -1;
     if (name.kind != Tok::Ident && name.kind != Tok::String)
         return Fail("Identifier or string constant expected: format name or format string");
-    prop_val value{VAL_STRING, {}};
-    value.value.str = name.text.data();
-    if (Define(group_format, name.text, value) != 0)
+    if (DefineNamed(group_format, name) != 0)
         return -1;
     return m_lex.SkipAndRetain();
 }
@@ -1332,10 +666,7 @@ int Reader::Function()
             return -1;
         if (name.kind != Tok::Ident)
             return Fail("Identifier expected: function name");
-        prop_val value{VAL_STRING, {}};
-        value.value.str = name.text.data();
-        if (Define(kind.id == kw_callback ? group_callback : group_formatfunc, name.text, value) !=
-            0)
+        if (DefineNamed(kind.id == kw_callback ? group_callback : group_formatfunc, name) != 0)
             return -1;
     } else {
         m_lex.Push(kind);
@@ -1571,80 +902,4 @@ int Idm_Load(pload *ctx, const char *file)
     }
     ctx->CloseFile(ctx);
     return result;
-}
-
-// ---- Writer ----
-
-namespace {
-
-std::string Indentation(const psave *ctx)
-{
-    return std::string(static_cast<std::size_t>(ctx->level > 0 ? 2 * ctx->level : 0), ' ');
-}
-
-int Write(psave *ctx, const std::string &line)
-{
-    return ctx->WriteLine(ctx, line.c_str());
-}
-
-// A string's value text with bytes from 0x80 up, and an inner '"', '\' or line end, as octal
-// escapes: the value stays on the line of its attribute, with the text kept after it.
-std::string Escaped(const std::string &text)
-{
-    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        const bool inner = quoted && at > 0 && at + 1 < text.size();
-        if (c >= 0x80 || (inner && (c == '"' || c == '\\' || c == '\n' || c == '\r')))
-            out += Dlp_Format("\\%03o", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
-}  // namespace
-
-int Idm_BeginObj(psave *ctx, const char *path, const char *name, const char *class_name,
-                 const char *tmpl_path, const char *header)
-{
-    std::string line = Indentation(ctx) + (std::strchr(path, '.') ? "child " : "") +
-                       (tmpl_path ? tmpl_path : class_name);
-    if (!IsUnnamed(name))
-        line += std::string(" ") + name;
-    // The header is what followed the '{' on the object's first line: it is read back as the
-    // header only there (after the name it would join the name, or be lost as a comment).
-    if (header)
-        return Write(ctx, line + " {" + header + "\n");
-    if (const int result = Write(ctx, line + "\n"))
-        return result;
-    return Write(ctx, Indentation(ctx) + "{\n");
-}
-
-int Idm_EndObj(psave *ctx, const char *, const char *closing)
-{
-    return Write(ctx, Indentation(ctx) + "}" + (closing ? closing : "") + "\n");
-}
-
-int Idm_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const prop_val *value,
-                const char *value_text, const char *header)
-{
-    if (def->kind == PKIND_NATIVE && def->native == NATIVE_NAME)
-        return 0;
-    const bool variable = (def->flags & PDEF_LOOKUP) && !(def->flags & PDEF_CLASSCOORD) &&
-                          (def->type == PTYPE_STRING || def->type == PTYPE_INT);
-    const char *prefix = !variable ? "." : def->type == PTYPE_STRING ? "string " : "integer ";
-    std::string line = Indentation(ctx) + prefix + Dlp_ArrayName(prop_name, *def);
-    if (value && value->type != VAL_NONE) {
-        const std::string text = value_text ? value_text : "";
-        line += (def->flags & PDEF_ASSIGN ? " := " : " ") +
-                (value->type == VAL_STRING ? Escaped(text) : text);
-    }
-    return Write(ctx, line + ";" + (header ? header : "") + "\n");
-}
-
-int Idm_PutText(psave *ctx, const char *text)
-{
-    return Write(ctx, std::string(text) + "\n");
 }
