@@ -21,6 +21,8 @@ const RoundTripCase kCases[] = {
     {"Dialog n {\n Button b {\n }\n .text = \"wide text\"\n}\n",
      {},
      "\nDialog n {\n .text = \"wide text\"\n\n Button b {\n }\n}\n"},
+    // A statement kept after a value on its line, on a line of its own when saved.
+    {"Dialog n{\nl=1.y=2 e=\"\"}", {}, "\nDialog n {\nl = 1\ne = \"\"\n .y = 2\n}\n"},
 };
 
 TEST(AsciiRoundTrip, OpenChangeSaveOpenGivesTheSameObjectsAndBytes)
