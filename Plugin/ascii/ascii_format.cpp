@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -636,7 +637,14 @@ int Ascii_PutAttr(psave *ctx, const char *prop_name, const prop_def *def, const 
                           text + Trailing(header) + "\n");
 }
 
+// A statement kept after another one of its line begins with the blank that sets it apart
+// there. On a line of its own the blank would not read back: the reader skips blanks before a
+// statement. Blanks before a comment are the comment's and stay.
 int Ascii_PutText(psave *ctx, const char *text)
 {
-    return Write(ctx, std::string(text) + "\n");
+    std::string_view line = text;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] != '#')
+        line.remove_prefix(first);
+    return Write(ctx, std::string(line) + "\n");
 }

@@ -107,10 +107,14 @@ private:
         header = nullptr;
         if (n <= 0)
             return true;
+        // Text after the unwritten text before another object's head on that line follows
+        // that object's head, not this one's.
         for (DlgTextLine *line = m_root.text_lines.head; line && !header; line = line->next) {
-            if (!(line->flags & (DlgTextLine_WRITTEN | DlgTextLine_BEFORE_OBJECT)) &&
-                line->line == n)
-                header = line;
+            if (line->line != n || (line->flags & DlgTextLine_WRITTEN))
+                continue;
+            if (line->flags & DlgTextLine_BEFORE_OBJECT)
+                return true;
+            header = line;
         }
         if (!header)
             return true;

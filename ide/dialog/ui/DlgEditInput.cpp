@@ -245,7 +245,7 @@ void CDlgEditView::StopTracking()
         ShowSelected();
     }
     if (track == Track::Resize || track == Track::Band)
-        DrawRubber({});
+        EraseRubber();
     if (m_canvas && m_canvas->HasCapture())
         m_canvas->ReleaseMouse();
     m_pressed = nullptr;
@@ -347,7 +347,7 @@ void CDlgEditView::ResizeStep(DlgPoint point)
 
 void CDlgEditView::EndResize(bool apply)
 {
-    DrawRubber({});
+    EraseRubber();
     DlgObject &obj = *m_pressed;
     m_anchor->clip = {};
     if (!apply || m_rubber == m_resize_old || !obj.sel)
@@ -385,6 +385,14 @@ void CDlgEditView::DrawRubber(const DlgRect &rect)
     dc.DrawRectangle(ToWx(rect));
 }
 
+// The overlay keeps the canvas as it was under the band and would put that back at the next
+// band's first step, over whatever was painted since: it forgets it as the band goes.
+void CDlgEditView::EraseRubber()
+{
+    DrawRubber({});
+    m_overlay.Reset();
+}
+
 void CDlgEditView::BandStep(DlgPoint point)
 {
     m_last = point;
@@ -394,8 +402,7 @@ void CDlgEditView::BandStep(DlgPoint point)
 
 void CDlgEditView::EndBand(DlgPoint point, const wxMouseEvent &event)
 {
-    DrawRubber({});
-    m_overlay.Reset();
+    EraseRubber();
     m_canvas->SetCursor(wxNullCursor);
     const DlgRect band = Normalised(m_start, point);
     if (band.Width() > 1 && band.Height() > 1) {

@@ -168,6 +168,7 @@ private:
     void ClickSelect(DlgObject *obj, int click_mode, bool shift, bool ctrl);
     void StopTracking();
     void DrawRubber(const DlgRect &rect);
+    void EraseRubber();
     void SetTrackerOrigin();
 
     DlgAnchor *m_anchor = nullptr;

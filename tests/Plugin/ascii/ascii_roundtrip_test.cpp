@@ -21,6 +21,11 @@ const RoundTripCase kCases[] = {
     {"Dialog n {\n Button b {\n }\n .text = \"wide text\"\n}\n",
      {},
      "\nDialog n {\n .text = \"wide text\"\n\n Button b {\n }\n}\n"},
+    // A statement kept after a value on its line, on a line of its own when saved.
+    {"Dialog n{\nl=1.y=2 e=\"\"}", {}, "\nDialog n {\nl = 1\ne = \"\"\n .y = 2\n}\n"},
+    // A statement kept after a child's head on the parent's head line stays after the child's
+    // head, after the statement it names.
+    {"Dialog n{l=4 text n{y=l\r}}", {}, "\nDialog n {\nl = 4\n\n Text n { y = l\n }\n}\n"},
 };
 
 TEST(AsciiRoundTrip, OpenChangeSaveOpenGivesTheSameObjectsAndBytes)

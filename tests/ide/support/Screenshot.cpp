@@ -68,11 +68,16 @@ void Screenshot_Write(wxWindow *window, const wxString &path)
     SavePng(shot, path);
 }
 
-void Screenshot_WriteClient(wxWindow *window, const wxString &path)
+wxBitmap Screenshot_Client(wxWindow *window)
 {
     const wxSize size = window->GetClientSize();
     wxBitmap shot(size);
     wxClientDC source(window);
     CopyFrom(source, wxRect(size), shot);
-    SavePng(shot, path);
+    return shot;
+}
+
+void Screenshot_WriteClient(wxWindow *window, const wxString &path)
+{
+    SavePng(Screenshot_Client(window), path);
 }

@@ -10,6 +10,8 @@ class wxWindow;
 void Screenshot_Save(wxWindow *window, const wxString &path);
 // Saves what the screen shows of the window now, in the display's pixels.
 void Screenshot_Write(wxWindow *window, const wxString &path);
+// The window's client area as the screen shows it now, read from the window itself.
+wxBitmap Screenshot_Client(wxWindow *window);
 // Saves the window's client area, read from the window itself.
 void Screenshot_WriteClient(wxWindow *window, const wxString &path);
 // Saves a bitmap drawn off the screen (a window's backing store).

@@ -17,6 +17,7 @@
 #include "DialogGuiFind.h"
 #include "IdeInProcess.h"
 #include "MsgBoxCapture.h"
+#include "WaitUntil.h"
 #include "app/ui/CKsStatusBar.h"
 #include "app/ui/CMainFrame.h"
 #include "dialog/DlgAnchor.h"
@@ -638,6 +639,39 @@ TEST_F(DialogEditorGui, AClickBesideTheDialogPlacesNothingAndSaysWhy)
     EXPECT_TRUE(RunUntil([&] {
         return Named(*view, "Untitled1")->IsSelected() && Named(*view, "Untitled2")->IsSelected();
     })) << "Ctrl+A did not act on the canvas";
+}
+
+// Opened by a double click on an object while the palette is open, the property list shows the
+// object's values whole in the part of the Value column it shows beside the titles.
+TEST_F(DialogEditorGui, ThePropertyListShowsTypicalValuesWhole)
+{
+    const std::string path = (ide_gui::Home() / "customer.dlg").string();
+    std::ofstream(path) << "Dialog Main {\n .w = 60\n .h = 20\n Button CustomerNumber {\n"
+                           "  .x = 4\n  .y = 4\n  .w = 20\n  .text = \"Customer number\"\n }\n}\n";
+    CDlgEditView *view = OpenRecent(path);
+    ASSERT_NE(view, nullptr);
+    DlgObject *button = Named(*view, "CustomerNumber");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(PaletteBeside(*view), nullptr);
+    wxWindow &canvas = *view->Canvas();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(canvas.ClientToScreen(ObjectMiddle(*view, *button)));
+    ASSERT_TRUE(WaitUntilQuiet());
+    mouse.MouseDblClick();
+    CDlgPropList *list = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        return (list = PropertyList(Frame())) && list->Object() == button;
+    })) << "a double click on the button showed no property list of it";
+    ASSERT_TRUE(WaitUntilQuiet());
+
+    const wxRect top_value = list->GetItemRect(list->ItemOf(*list->Rows().Top().front()),
+                                               list->GetColumn(CDlgPropList::COL_VALUE));
+    const int shown = top_value.Intersect(wxRect(list->GetClientSize())).width;
+    for (const char *row : {"name", "text"}) {
+        const std::string value = ValueOf(*list, row);
+        EXPECT_GE(shown, list->GetTextExtent(wxString::FromUTF8(value)).x)
+            << "the " << row << " \"" << value << "\" does not fit into " << shown << " pixels";
+    }
 }
 
 }  // namespace

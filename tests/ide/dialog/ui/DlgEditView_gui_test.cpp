@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,10 +18,12 @@
 #include "MsgBoxCapture.h"
 #include "Screenshot.h"
 #include "TestPluginDialogs.h"
+#include "WaitUntil.h"
 #include "app/ui/CIndicatorPos.h"
 #include "app/ui/CKsStatusBar.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgSelItem.h"
+#include "dialog/DlgTracker.h"
 #include "dialog/ui/CDlgPaletDoc.h"
 #include "dialog/ui/CDlgPaletTree.h"
 #include "dialog/ui/CDlgPropDoc.h"
@@ -45,6 +49,43 @@ std::string RectText(const DlgRect &r)
     std::ostringstream text;
     text << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
     return text.str();
+}
+
+// The smallest rectangle holding every pixel of the area in which the two pictures differ;
+// empty when they are the same there.
+wxRect Differing(const wxImage &a, const wxImage &b, const wxRect &area)
+{
+    if (a.GetSize() != b.GetSize())
+        return wxRect(a.GetSize());
+    const wxRect within = area.Intersect(wxRect(a.GetSize()));
+    wxRect differ;
+    for (int y = within.GetTop(); y <= within.GetBottom(); ++y) {
+        for (int x = within.GetLeft(); x <= within.GetRight(); ++x) {
+            const long at = 3L * (static_cast<long>(y) * a.GetWidth() + x);
+            if (std::memcmp(a.GetData() + at, b.GetData() + at, 3) != 0)
+                differ.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    return differ;
+}
+
+// Expects the canvas pictures to be the same in the area; where they are not, both are left as
+// <name>-<what>.png to be looked at.
+void ExpectSamePictures(const wxImage &seen, const wxImage &fresh, const wxRect &area,
+                        const std::string &name, const char *seen_what)
+{
+    const wxRect differ = Differing(seen, fresh, area);
+    const std::string seen_file = name + "-" + seen_what + ".png";
+    EXPECT_TRUE(differ.IsEmpty()) << "the canvas " << seen_what
+                                  << " differs from a fresh painting in " << differ.x << ","
+                                  << differ.y << " " << differ.width << "x" << differ.height
+                                  << "; see " << seen_file;
+    if (differ.IsEmpty())
+        return;
+    Screenshot_WriteBitmap(wxBitmap(seen),
+                           wxString::FromUTF8(ide_gui::OutputFile(seen_file).string()));
+    Screenshot_WriteBitmap(wxBitmap(fresh),
+                           wxString::FromUTF8(ide_gui::OutputFile(name + "-fresh.png").string()));
 }
 
 void Settle()
@@ -149,6 +190,15 @@ protected:
     {
         DlgContextScope scope(*m_anchor, m_view->Origin());
         return obj.CanvasRect();
+    }
+    // The canvas from its top-left corner to two handles' widths past the dialog: what the
+    // dialog, its objects and their trackers paint. The toolkit shades the canvas's outermost
+    // pixels.
+    wxRect Surroundings() const
+    {
+        const DlgRect dialog = Canvas(*m_root);
+        const int margin = 2 * kDlgHandleSize;
+        return wxRect(wxPoint(1, 1), wxPoint(dialog.right + margin, dialog.bottom + margin));
     }
     wxPoint Centre(const DlgObject &obj) const
     {
@@ -485,18 +535,54 @@ TEST_F(DialogViewGui, TwoObjectsDraggedAcrossEachOtherStayIntact)
     EXPECT_EQ(RectText(m_b->rect), "120,32,180,56");
     m_view->RenderAll();
     const wxImage after = m_view->Backing().ConvertToImage();
-    ASSERT_EQ(during.GetSize(), after.GetSize());
-    int differ = 0;
-    for (int i = 0; i < during.GetWidth() * during.GetHeight() * 3; ++i)
-        differ += during.GetData()[i] != after.GetData()[i];
-    EXPECT_EQ(differ, 0) << "see dialog-drag-during.png and dialog-drag-after.png";
-    if (differ) {
-        Screenshot_WriteBitmap(
-            wxBitmap(during),
-            wxString::FromUTF8(ide_gui::OutputFile("dialog-drag-during.png").string()));
-        Screenshot_WriteBitmap(
-            m_view->Backing(),
-            wxString::FromUTF8(ide_gui::OutputFile("dialog-drag-after.png").string()));
+    ExpectSamePictures(during, after, wxRect(during.GetSize()), "dialog-drag", "during");
+}
+
+// The selection moved or changed in each way a user moves or changes it: the canvas as the
+// screen shows it afterwards equals a fresh painting of the dialog and its surroundings, with no
+// handle left where the selection was.
+TEST_F(DialogViewGui, NoHandleIsLeftWhereTheSelectionWas)
+{
+    const auto drag_a = [&] { Drag(Centre(*m_a), {{4, 10}, {8, 24}}); };
+    const auto resize_a = [&] {
+        const DlgRect a = Canvas(*m_a);
+        Drag({a.right + 2, a.bottom + 2}, {{6, 4}, {13, 9}});
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        const char *a_rect;
+    } ways[] = {
+        {"dragged, another clicked", [&] { drag_a(), Select(*m_b); }, "28,44,88,68"},
+        {"dragged, undone", [&] { drag_a(), Command(ID_EDIT_UNDO); }, "20,20,80,44"},
+        {"dragged, deselected with Escape", [&] { drag_a(), Key(WXK_ESCAPE); }, "28,44,88,68"},
+        {"arrow keys, another clicked",
+         [&] { Key(WXK_RIGHT), Key(WXK_DOWN), Key(WXK_LEFT), Key(WXK_UP), Select(*m_b); },
+         "20,20,80,44"},
+        {"X typed, another clicked", [&] { TypeField(Field_X, "40"), Select(*m_b); },
+         "40,20,100,44"},
+        {"resized, another clicked", [&] { resize_a(), Select(*m_b); }, "20,20,93,53"},
+        {"resized, undone", [&] { resize_a(), Command(ID_EDIT_UNDO); }, "20,20,80,44"},
+        {"another added with Shift", [&] { Select(*m_b, WXK_SHIFT); }, "20,20,80,44"},
+        {"both dragged, one clicked",
+         [&] {
+             Select(*m_b, WXK_SHIFT), Drag(Centre(*m_b), {{4, 10}, {9, 20}}), Select(*m_a);
+         },
+         "29,40,89,64"},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        Place();
+        ASSERT_TRUE(WaitUntilQuiet());
+        Select(*m_a);
+        ASSERT_TRUE(m_a->IsSelected());
+        way.change();
+        EXPECT_EQ(RectText(m_a->rect), way.a_rect);
+        ASSERT_TRUE(WaitUntilQuiet());
+        const wxImage shown = Screenshot_Client(m_canvas).ConvertToImage();
+        m_view->RenderAll();
+        const wxImage fresh = m_view->Backing().ConvertToImage();
+        ExpectSamePictures(shown, fresh, Surroundings(), "dialog-selection", "shown");
     }
 }
 
