@@ -7,12 +7,13 @@ function(kest_library_sources out dir)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# kest_add_test(NAME LABEL <unit|cli|gui> SOURCES ... [LIBS ...] [ENV ...])
+# kest_add_test(NAME LABEL <unit|cli|gui> SOURCES ... [LIBS ...] [ENV ...] [SHARDS n])
 # A GoogleTest executable registered with CTest under one label. Test data paths reach
 # the test through the environment: KEST_SOURCE_DIR and KEST_BINARY_DIR. A gui test runs on
-# a display of its own, so that gui tests can run at once.
+# a display of its own, so that gui tests can run at once. A long program runs as n tests
+# (NAME.0 ...), each with every n-th of its cases, so that it does not hold up the rest.
 function(kest_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;SHARDS" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -21,22 +22,32 @@ function(kest_add_test name)
     # Every gui program may use the toolkit, so they all share the toolkit's precompiled headers.
     target_link_libraries(${name} PRIVATE kestide_toolkit)
     kest_precompile(${name} gui)
+    set(command ${CMAKE_SOURCE_DIR}/tools/own-display $<TARGET_FILE:${name}>)
   else()
     kest_precompile(${name} test)
+    set(command ${name})
   endif()
   kest_build_with_label(${name} ${T_LABEL})
-  if(T_LABEL STREQUAL "gui")
-    # The longest gui program takes about 200 s in the sanitizer build with four at once on
-    # a busy machine.
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tools/own-display $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
   endif()
-  kest_disable_unbuilt_test(${name} ${T_LABEL})
-  set_tests_properties(${name} PROPERTIES
-    LABELS ${T_LABEL}
-    ENVIRONMENT "KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};KEST_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  math(EXPR last_shard "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(test ${name})
+    set(env KEST_SOURCE_DIR=${CMAKE_SOURCE_DIR} KEST_BINARY_DIR=${CMAKE_BINARY_DIR} ${T_ENV})
+    if(T_SHARDS GREATER 1)
+      set(test ${name}.${shard})
+      list(APPEND env GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${command})
+    if(T_LABEL STREQUAL "gui")
+      # The longest gui program takes about 200 s in the sanitizer build with four at once on
+      # a busy machine.
+      set_tests_properties(${test} PROPERTIES TIMEOUT 600)
+    endif()
+    kest_disable_unbuilt_test(${test} ${T_LABEL})
+    set_tests_properties(${test} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}")
+  endforeach()
 endfunction()
 
 # kest_add_area_tests(NAME LABEL <unit|cli|gui> [LIBS ...] [ENV ...])

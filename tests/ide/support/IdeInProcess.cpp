@@ -360,6 +360,8 @@ void IdeTest::SetUp()
 {
     if (!Frame())
         GTEST_SKIP() << "no display (run under xvfb-run)";
+    // A test of another fixture may have left documents open.
+    CloseAllDocuments();
 }
 
 void IdeTest::TearDown()

@@ -86,8 +86,8 @@ private:
     bool m_opened = false;
 };
 
-// A test that drives the IDE: skipped without a display; the documents it opened are closed
-// after it, so that the next test starts with none.
+// A test that drives the IDE: skipped without a display; it starts with no document open and
+// the documents it opened are closed after it.
 class IdeTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -318,6 +318,8 @@ protected:
         ASSERT_EQ(stored.exit_code, 0) << stored.err;
         ASSERT_TRUE(CProgDoc::OpenByPath((m_dir / "pw.PROG").c_str(), false));
         ASSERT_TRUE(RunUntil([&] { return ActiveEditor() != nullptr; }));
+        // The sheet opens on the page it last showed: the user was last on the File page.
+        PropSheetMemory::lastActivePage = AppPropPage_File;
         m_view = ActiveEditor();
         m_doc = dynamic_cast<CProgDoc *>(m_view->GetDocument());
         ASSERT_NE(m_doc, nullptr);
