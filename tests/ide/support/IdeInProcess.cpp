@@ -182,7 +182,10 @@ void WhileRunning(const std::function<void()> &start, const std::function<void()
 fs::path OutputFile(const std::string &name)
 {
     const char *build = getenv("KEST_BINARY_DIR");
-    const fs::path file = fs::path(build ? build : ".") / "test-output" / "ide_gui" / name;
+    // Shards of one program run at once: each writes into a folder of its own.
+    const char *shard = getenv("GTEST_SHARD_INDEX");
+    const std::string folder = std::string("ide_gui") + (shard ? std::string(".") + shard : "");
+    const fs::path file = fs::path(build ? build : ".") / "test-output" / folder / name;
     fs::create_directories(file.parent_path());
     return file;
 }

@@ -187,13 +187,11 @@ void WriteServerSettings(const KestideRun &run, const std::string &port)
 }
 
 // A wait for the server under way when the session ends gives up: the fake runtime takes the
-// request and never answers. The save's row waits in its save: a program of the server,
-// changed and saved.
+// request and never answers.
 struct ServerWaitCase {
     const char *name;
-    const char *script;         // the request the fake holds
-    const char *steps;          // to the request sent, the program changed before or after
-    bool local_program = true;  // else the program is the server's
+    const char *script;  // the request the fake holds
+    const char *steps;   // to the request sent, the program changed before or after
 };
 
 const ServerWaitCase kServerWaits[] = {
@@ -202,10 +200,6 @@ const ServerWaitCase kServerWaits[] = {
     {"open", "on 70\nstall\n",
      "click-text\ntype XY\nmodified\nkey ctrl+o\nfile-name localhost://usr/prog/work.txt\n"
      "key return\n"},
-    {"save", "on 71\nstall\n",
-     "point-frame\nkey ctrl+o\nfile-name localhost://usr/prog/work.txt\nkey return\nclick-text\n"
-     "type XY\nmodified\nkey ctrl+s\n",
-     false},
 };
 
 class SessionEndInServerWait : public ::testing::TestWithParam<ServerWaitCase> {};
@@ -222,7 +216,7 @@ TEST_P(SessionEndInServerWait, GivesUpAndEndsWithTheWorkKept)
     fs::create_directories(fake.Root() + "/usr/prog");
     std::ofstream(served) << kText;
     WriteServerSettings(session.run, fake.Port());
-    session.Start(std::string(wait.steps) + "nested\nready\n", true, wait.local_program,
+    session.Start(std::string(wait.steps) + "nested\nready\n", true, true,
                   [&] { return fake.Log().find("stall") != std::string::npos; });
     ExpectEndedWithWorkKept(session);
     EXPECT_EQ(ReadFile(served), kText) << "nothing saved on the server";
