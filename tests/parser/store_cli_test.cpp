@@ -498,14 +498,14 @@ TEST_F(StoreCli, PasswordNeverInTraces)
 
 // ---- Program files ------------------------------------------------------------------------
 
-struct GoldenCase {
+struct StoreGoldenCase {
     std::vector<std::string> args;
     const char *input;
     const char *output;
     const char *golden;
 };
 
-const GoldenCase golden_cases[] = {
+const StoreGoldenCase store_golden_cases[] = {
     {{"f.src"}, "", "f.PROG", "classic revision 0"},
     {{"-r", "1", "f.src"}, "", "f.PROG", "classic revision 1"},
     {{"-r", "2", "f.src"}, "", "f.PROG", "tagged, revision A.06.00"},
@@ -524,7 +524,7 @@ const GoldenCase golden_cases[] = {
 
 TEST_F(StoreCli, ProgramFiles)
 {
-    for (const GoldenCase &c : golden_cases) {
+    for (const StoreGoldenCase &c : store_golden_cases) {
         SCOPED_TRACE(c.args.front() + " " + c.output);
         for (const std::string &old : programs())
             fs::remove(m_dir / old);
