@@ -727,11 +727,7 @@ TEST_F(StoreCli, PasswordArgumentIsWiped)
     EXPECT_EQ(read_bytes(m_dir / "marker-out.PROG").size(), golden("tagged, secured").size());
 }
 
-}  // namespace
-
 // ---- Typed input -----------------------------------------------------------------------------
-
-namespace {
 
 // What the terminal's other end reads within the time, or until the text is seen.
 std::string read_terminal(int master, const std::string &until, int timeout_ms)
@@ -750,8 +746,6 @@ std::string read_terminal(int master, const std::string &until, int timeout_ms)
     }
     return seen;
 }
-
-}  // namespace
 
 // Source typed at a terminal is echoed line by line as it is typed, not once a block is full.
 TEST_F(StoreCli, TypedSourceIsEchoedLineByLine)
@@ -791,3 +785,5 @@ TEST_F(StoreCli, TypedSourceIsEchoedLineByLine)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     close(master);
 }
+
+}  // namespace
