@@ -26,15 +26,17 @@ build-test: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 
-# The tree as users and packagers build it: g++, optimised, with the unit and cli tests that
-# 'make test' runs in it. Optimisation brings out undefined behaviour and unspecified order
-# that the Debug build hides; -O2, as distributions build, compiles faster than -O3.
+# The product as users and packagers build it: g++, optimised, for the unit and cli tests that
+# 'make test' runs in it, so it builds only those programs and what they need ('make run'
+# builds the whole product with g++). Optimisation brings out undefined behaviour and
+# unspecified order that the Debug build hides; -O2, as distributions build, compiles faster
+# than -O3.
 build-gcc: deps
 	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKEST_TEST_LABELS="unit;cli" \
 	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
-	@cmake --build $(GCC_BUILD) -j $(JOBS)
+	@cmake --build $(GCC_BUILD) -j $(JOBS) --target kest_labelled_tests
 
 # Each gui test starts a display of its own (tools/own-display), so they too run at once.
 test: build-test build-gcc

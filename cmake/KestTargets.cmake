@@ -17,7 +17,11 @@ function(kest_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A test program's sources compile as one: the framework's and the libraries' inline code is
+  # then emitted once per program instead of once per file, which more than halves the test
+  # programs' build. One batch keeps the order in which the sources register their tests.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                           UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   if(T_LABEL STREQUAL "gui")
     # Every gui program may use the toolkit, so they all share the toolkit's precompiled headers.
     target_link_libraries(${name} PRIVATE kestide_toolkit)

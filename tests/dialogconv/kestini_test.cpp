@@ -6,21 +6,21 @@
 
 namespace {
 
-const char kIni[] = "; a comment\n"
-                    "# another\n"
-                    "[ Prod ]\n"
-                    "dlg = \"kestdlg://srv:8100\" ; the test server\n"
-                    "[other]\n"
-                    "a line without an equals sign\n"
-                    ";hidden=1\n"
-                    "#hidden2=1\n"
-                    "key=value # trailing comment\n"
-                    " spaced key  =   spaced value   \n"
-                    "quoted=\"a;b\"\n"
-                    "tail = \"x\"  \n"
-                    "empty=\n"
-                    "[kestdlg]\r\n"
-                    "Service=9100\r\n";
+const char kSectionsIni[] = "; a comment\n"
+                            "# another\n"
+                            "[ Prod ]\n"
+                            "dlg = \"kestdlg://srv:8100\" ; the test server\n"
+                            "[other]\n"
+                            "a line without an equals sign\n"
+                            ";hidden=1\n"
+                            "#hidden2=1\n"
+                            "key=value # trailing comment\n"
+                            " spaced key  =   spaced value   \n"
+                            "quoted=\"a;b\"\n"
+                            "tail = \"x\"  \n"
+                            "empty=\n"
+                            "[kestdlg]\r\n"
+                            "Service=9100\r\n";
 
 struct IniCase {
     const char *section;
@@ -47,7 +47,7 @@ const IniCase kIniCases[] = {
 TEST(IniGetValue, ReadsSectionsKeysAndValues)
 {
     DlgTestEnv env;
-    env.write_file("test.ini", kIni);
+    env.write_file("test.ini", kSectionsIni);
     const std::string file = env.path("test.ini");
     for (const IniCase &c : kIniCases) {
         char buffer[64] = "junk";
@@ -61,7 +61,7 @@ TEST(IniGetValue, ReadsSectionsKeysAndValues)
 TEST(IniGetValue, CutsTheValueToTheBuffer)
 {
     DlgTestEnv env;
-    env.write_file("test.ini", kIni);
+    env.write_file("test.ini", kSectionsIni);
     char buffer[5];
     EXPECT_TRUE(
         ini_get_value(env.path("test.ini").c_str(), "prod", "dlg", "", buffer, sizeof buffer));

@@ -64,12 +64,12 @@ TEST_F(ListCliTest, PlainListingGivesTheSourceBack)
     EXPECT_EQ(list({"-l", "sample"}).out, golden("sample.src"));
 }
 
-struct GoldenCase {
+struct ListGoldenCase {
     std::vector<std::string> options;
     const char *golden;
 };
 
-class ListGoldenTest : public ListCliTest, public ::testing::WithParamInterface<GoldenCase> {};
+class ListGoldenTest : public ListCliTest, public ::testing::WithParamInterface<ListGoldenCase> {};
 
 TEST_P(ListGoldenTest, OutputMatchesGolden)
 {
@@ -82,13 +82,13 @@ TEST_P(ListGoldenTest, OutputMatchesGolden)
     EXPECT_EQ(run.err, BANNER);
 }
 
-const GoldenCase golden_cases[] = {
+const ListGoldenCase list_golden_cases[] = {
     {{"-C"}, "sample-C.txt"},   {{"--format"}, "sample-C.txt"}, {{"-n"}, "sample-n.txt"},
     {{"-x"}, "sample-x.txt"},   {{"-xlcvs"}, "sample-x.txt"},   {{"--xref"}, "sample-x.txt"},
     {{"-xo"}, "sample-xo.txt"}, {{"-xl"}, "sample-xl.txt"},     {{"-xc"}, "sample-xc.txt"},
     {{"-xv"}, "sample-xv.txt"}, {{"-xs"}, "sample-xs.txt"},     {{"--xref=s"}, "sample-xs.txt"},
 };
-INSTANTIATE_TEST_SUITE_P(Sample, ListGoldenTest, ::testing::ValuesIn(golden_cases));
+INSTANTIATE_TEST_SUITE_P(Sample, ListGoldenTest, ::testing::ValuesIn(list_golden_cases));
 
 TEST_F(ListCliTest, ListingAndCrossReferenceTogether)
 {

@@ -104,7 +104,7 @@ TEST_F(ProgWrite, ConstantsAreWrittenInTheirFileForm)
 
 constexpr const char *not_compatible = "Program is not compatible with file format";
 
-struct ErrorCase {
+struct WriteErrorCase {
     const char *name;
     std::function<void()> program;
     ProgInfo info;
@@ -123,7 +123,7 @@ ProgInfo with_charset(ProgInfo info, int charset)
     return info;
 }
 
-const ErrorCase error_cases[] = {
+const WriteErrorCase write_error_cases[] = {
     {"format 3", one_line, make_info(3), 999, "Illegal program format"},
     {"format -1", one_line, make_info(-1), 999, "Illegal program format"},
     {"classic, little-endian", one_line, make_info(0, PROG_LITTLE_ENDIAN), 999,
@@ -167,7 +167,7 @@ const ErrorCase error_cases[] = {
 
 TEST_F(ProgWrite, RefusesWhatTheFormatCannotHold)
 {
-    for (const ErrorCase &c : error_cases) {
+    for (const WriteErrorCase &c : write_error_cases) {
         SCOPED_TRACE(c.name);
         seg_free_all();
         c.program();

@@ -66,10 +66,16 @@ struct Line {
     int context = SCAN_NO_CONTEXT;
 };
 
+// Space-dependent scanning is a setting of the whole scanner: it is put back for the next test.
+struct SpaceDependence {
+    explicit SpaceDependence(bool on) { scan_set_space_dependent(on); }
+    ~SpaceDependence() { scan_set_space_dependent(false); }
+};
+
 std::string scan(const std::string &text, Line how = {})
 {
     cg_reset_line();
-    scan_set_space_dependent(how.space_dependent);
+    const SpaceDependence space_dependence(how.space_dependent);
     std::string out;
     try {
         out = std::to_string(scan_statement(how.mode, text.data(), int(text.size())));

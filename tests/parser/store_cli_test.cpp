@@ -498,14 +498,14 @@ TEST_F(StoreCli, PasswordNeverInTraces)
 
 // ---- Program files ------------------------------------------------------------------------
 
-struct GoldenCase {
+struct StoreGoldenCase {
     std::vector<std::string> args;
     const char *input;
     const char *output;
     const char *golden;
 };
 
-const GoldenCase golden_cases[] = {
+const StoreGoldenCase store_golden_cases[] = {
     {{"f.src"}, "", "f.PROG", "classic revision 0"},
     {{"-r", "1", "f.src"}, "", "f.PROG", "classic revision 1"},
     {{"-r", "2", "f.src"}, "", "f.PROG", "tagged, revision A.06.00"},
@@ -524,7 +524,7 @@ const GoldenCase golden_cases[] = {
 
 TEST_F(StoreCli, ProgramFiles)
 {
-    for (const GoldenCase &c : golden_cases) {
+    for (const StoreGoldenCase &c : store_golden_cases) {
         SCOPED_TRACE(c.args.front() + " " + c.output);
         for (const std::string &old : programs())
             fs::remove(m_dir / old);
@@ -727,11 +727,7 @@ TEST_F(StoreCli, PasswordArgumentIsWiped)
     EXPECT_EQ(read_bytes(m_dir / "marker-out.PROG").size(), golden("tagged, secured").size());
 }
 
-}  // namespace
-
 // ---- Typed input -----------------------------------------------------------------------------
-
-namespace {
 
 // What the terminal's other end reads within the time, or until the text is seen.
 std::string read_terminal(int master, const std::string &until, int timeout_ms)
@@ -750,8 +746,6 @@ std::string read_terminal(int master, const std::string &until, int timeout_ms)
     }
     return seen;
 }
-
-}  // namespace
 
 // Source typed at a terminal is echoed line by line as it is typed, not once a block is full.
 TEST_F(StoreCli, TypedSourceIsEchoedLineByLine)
@@ -791,3 +785,5 @@ TEST_F(StoreCli, TypedSourceIsEchoedLineByLine)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     close(master);
 }
+
+}  // namespace

@@ -106,7 +106,7 @@ TEST(VarEvaluate, HoldsAHundredPostfixItems)
 }
 
 // Names "a" and "b" with values of the test; every name asked is written down.
-struct Names {
+struct NameValues {
     double a;
     double b;
     std::vector<std::string> asked;
@@ -114,7 +114,7 @@ struct Names {
 
 int ResolveNames(const char *name, double *value, void *user)
 {
-    Names &names = *static_cast<Names *>(user);
+    NameValues &names = *static_cast<NameValues *>(user);
     names.asked.emplace_back(name);
     if (std::strcmp(name, "a") != 0 && std::strcmp(name, "b") != 0)
         return 1;
@@ -130,7 +130,7 @@ struct Outcome {
 
 Outcome EvaluateWith(const VarProgram *program, const std::string &text, double a, double b)
 {
-    Names names{a, b, {}};
+    NameValues names{a, b, {}};
     double result = -99;
     const char *error = program ? program->Evaluate(&result, ResolveNames, &names)
                                 : var_evaluate(text.c_str(), &result, ResolveNames, &names);

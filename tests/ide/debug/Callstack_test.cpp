@@ -5,13 +5,6 @@
 
 namespace {
 
-const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
-
-std::string Stop(int line)
-{
-    return "on 2\nreply i16 0 " + LocationItems("r.prog", 0, line) + "\n";
-}
-
 // Two calls: the subroutine in segment 1 called from line 7 of segment 0.
 const std::string kStack = "on 5\nreply i16 0 i16 2 " +
                            LocationItems("r.prog", 1, 3, "SUB1", "a, b", "CALC") + " " +
@@ -27,7 +20,7 @@ protected:
 
     void Start(const std::string &script)
     {
-        RemoteSession(kStart + "on 11\nreply i16 0\n" + Stop(2) +
+        RemoteSession(kStartInRProg + "on 11\nreply i16 0\n" + StopInRProg(2) +
                       "on 63\nreply i16 0 str usr/r.prog\n" + script);
         ASSERT_NE(Debug_StartSession(this, false), nullptr) << Captions(m_boxes);
     }

@@ -9,8 +9,7 @@
 
 namespace {
 
-// Start request answered with a first stop in r.prog, breakpoint list accepted.
-const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
+// The breakpoint list accepted.
 const std::string kBreakpointsOk = "on 11\nreply i16 0\n";
 
 // A stop at that place, the lookup of its file, and the top level of the variables: I, and
@@ -48,7 +47,8 @@ TEST_F(DebugCommandsTest, BreakpointsOfTwoFilesCostOneLookupEach)
     for (int line : {3, 4, 9})
         m_host->breakpoints.Add(Remote("usr/a.prog"), 0, static_cast<std::uint16_t>(line));
     m_host->breakpoints.Add(Remote("usr/b.prog"), 1, 2);
-    Start(kStart + "on 64\nreply i16 0 str ra\non 64\nreply i16 0 str rb\n" + kBreakpointsOk);
+    Start(kStartInRProg + "on 64\nreply i16 0 str ra\non 64\nreply i16 0 str rb\n" +
+          kBreakpointsOk);
     const std::string log = Log();
     EXPECT_EQ(Count(log, "op 64 path="), 2) << log;
     EXPECT_NE(log.find("op 64 path=usr/a.prog\n"), std::string::npos);
@@ -59,8 +59,8 @@ TEST_F(DebugCommandsTest, UnknownFileIsLeftOutAndRetriedAtTheNextSend)
 {
     m_host->breakpoints.Add(Remote("usr/a.prog"), 0, 3);
     m_host->breakpoints.Add(Remote("usr/gone.prog"), 0, 4);
-    Start(kStart + "on 64\nreply i16 0 str ra\non 64\nreply i16 1 str unknown\n" + kBreakpointsOk +
-          "on 64\nreply i16 0 str rg\n" + kBreakpointsOk);
+    Start(kStartInRProg + "on 64\nreply i16 0 str ra\non 64\nreply i16 1 str unknown\n" +
+          kBreakpointsOk + "on 64\nreply i16 0 str rg\n" + kBreakpointsOk);
     EXPECT_NE(Log().find("op 11 n=1 ra:0:3\n"), std::string::npos) << Log();
 
     m_host->breakpoints.SetModified(true);
@@ -72,8 +72,8 @@ TEST_F(DebugCommandsTest, UnknownFileIsLeftOutAndRetriedAtTheNextSend)
 TEST_F(DebugCommandsTest, HaltDuringARunCompletesTheRun)
 {
     m_host->openable = {Remote("usr/r.prog")};
-    Start(kStart + kBreakpointsOk + "on 2\non 7\nreply i16 0 " + LocationItems("r.prog", 0, 8) +
-          "\non 63\nreply i16 0 str usr/r.prog\n");
+    Start(kStartInRProg + kBreakpointsOk + "on 2\non 7\nreply i16 0 " +
+          LocationItems("r.prog", 0, 8) + "\non 63\nreply i16 0 str usr/r.prog\n");
     bool halted = false;
     SrvConn::Events().StartTimer(100, false, [&] { halted = Debug_Cmd_BREAK(); });
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_Run)) << Captions(m_boxes);
@@ -89,7 +89,8 @@ TEST_F(DebugCommandsTest, HaltDuringARunCompletesTheRun)
 // The runtime's file name goes back as the stop report gave it, whatever its bytes.
 TEST_F(DebugCommandsTest, StopInAFileFoundNowhereOpensTheRuntimeCopy)
 {
-    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x\xC5.prog", 0, 3) +
+    Start(kStartInRProg + kBreakpointsOk + "on 2\nreply i16 0 " +
+          LocationItems("x\xC5.prog", 0, 3) +
           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 0 obj \"10 PRINT 1\"\n");
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
     ASSERT_EQ(m_host->docs.size(), 1u);
@@ -103,7 +104,7 @@ TEST_F(DebugCommandsTest, WhenEvenTheCopyFailsTheCallStackShowsTheStopAndNoLooku
 {
     const std::string stack =
         "on 5\nreply i16 0 i16 1 " + LocationItems("x.prog", 0, 3, "SUB", "", "x") + "\n";
-    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 3) +
+    Start(kStartInRProg + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 3) +
           "\non 63\nreply i16 1 str unknown\non 6\nreply i16 1 str gone\n" + stack +
           "on 2\nreply i16 0 " + LocationItems("x.prog", 0, 4) + "\n" + stack);
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
@@ -122,7 +123,7 @@ TEST_F(DebugCommandsTest, ElementOfAnUnknownTypeFailsTheRefreshAndTheSessionGoes
 {
     m_host->openable = {Remote("usr/r.prog")};
     Variables_SetVisible(true);
-    Start(kStart + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) +
+    Start(kStartInRProg + kBreakpointsOk + "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) +
           "\non 63\nreply i16 0 str usr/r.prog\n" +
           "on 8\nreply i16 0 i32 7 i16 2 i16 0 str A i8 0x49 str 1 i16 1 str B i8 0x51 str 2\n");
     EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_StepInto));
@@ -139,7 +140,7 @@ TEST_F(DebugCommandsTest, VariablesAreReadAndAnExpandedContainerIsRefreshed)
     const std::string stop = "on 2\nreply i16 0 " + LocationItems("r.prog", 0, 2) + "\n";
     const std::string top = "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 0x49 str 1 i16 1 str "
                             "R i8 0x54 str \"\"\n";
-    Start(kStart + kBreakpointsOk + stop + "on 63\nreply i16 0 str usr/r.prog\n" + top +
+    Start(kStartInRProg + kBreakpointsOk + stop + "on 63\nreply i16 0 str usr/r.prog\n" + top +
           "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str x\n" + stop + top +
           "on 8\nreply i16 0 i32 7 i16 1 i16 0 str F i8 0x58 str y\n");
     ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
@@ -160,7 +161,7 @@ TEST_F(DebugCommandsTest, VariablesAreReadAndAnExpandedContainerIsRefreshed)
 
 TEST_F(DebugCommandsTest, DamagedReplyGivesTheDecodeMessageAndACleanEnd)
 {
-    Start(kStart + kBreakpointsOk + "on 2\nreply i16 9\n");
+    Start(kStartInRProg + kBreakpointsOk + "on 2\nreply i16 9\n");
     EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_Run));
     ASSERT_FALSE(m_boxes.shown.empty());
     EXPECT_NE(m_boxes.shown.back().text.find("Expected: Reply Code at offset 0"),
@@ -172,7 +173,7 @@ TEST_F(DebugCommandsTest, DamagedReplyGivesTheDecodeMessageAndACleanEnd)
 
 TEST_F(DebugCommandsTest, CheckSessionEndsASessionWhoseServerWentAway)
 {
-    Start(kStart + kBreakpointsOk + "on 2\nclose\n");
+    Start(kStartInRProg + kBreakpointsOk + "on 2\nclose\n");
     EXPECT_FALSE(Debug_Cmd_CONT(DebugCont_Run));
     EXPECT_FALSE(Debug_CheckSession());
     EXPECT_EQ(DebugQueue, nullptr);
@@ -199,8 +200,8 @@ TEST_F(DebugCommandsTest, StopInAnotherSegmentOrFileEmptiesTheVariablesBeforeThe
         m_host->docs.clear();
         m_host->openable = {Remote("usr/r.prog"), Remote("usr/s.prog")};
         Variables_SetVisible(true);
-        Start(kStart + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + TopLevel(1) + ChildOfR("x") +
-              c.next_stop);
+        Start(kStartInRProg + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + TopLevel(1) +
+              ChildOfR("x") + c.next_stop);
         ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << Captions(m_boxes);
         m_windowHost.idle = true;
         ASSERT_TRUE(Variables_Toggle(Variables_Tree().Rows()[1])) << c.what;
@@ -241,7 +242,7 @@ TEST_F(DebugCommandsTest, EndedSessionTakesTheVariablesAndTheCallStackAlong)
         m_host->openable = {Remote("usr/r.prog")};
         Variables_SetVisible(true);
         Callstack_Activate();
-        Start(kStart + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + stack + TopLevel(1) +
+        Start(kStartInRProg + kBreakpointsOk + StopAt("r.prog", 0, 2, true) + stack + TopLevel(1) +
               c.after_stop);
         ASSERT_TRUE(Debug_Cmd_CONT(DebugCont_StepInto)) << c.what << Captions(m_boxes);
         ASSERT_EQ(Variables_Tree().Rows().size(), 2u) << c.what;
@@ -281,7 +282,7 @@ TEST_F(DebugCommandsTest, StopThatCannotBeShownIsExplainedInTheTrace)
             doc->has_segments = c.has_segments;
             m_host->docs.push_back(std::move(doc));
         }
-        Start(kStart + kBreakpointsOk + StopAt("r.prog", 4, 2, false) + c.lookup);
+        Start(kStartInRProg + kBreakpointsOk + StopAt("r.prog", 4, 2, false) + c.lookup);
         m_boxes.shown.clear();
         std::FILE *trace = std::fopen(path.c_str(), "w");
         Diag_Init("Q1", trace);
@@ -307,7 +308,7 @@ TEST_F(DebugCommandsTest, EachTextTravelsInTheSetOfItsKind)
     Variables_SetVisible(true);
     DebugINFO session;
     session.startDirectory = "/home/caf\u00e9";
-    RemoteSession(kStart + "on 64\nreply i16 0 str \"rc\xE9\"\n" + kBreakpointsOk +
+    RemoteSession(kStartInRProg + "on 64\nreply i16 0 str \"rc\xE9\"\n" + kBreakpointsOk +
                       "on 2\nreply i16 1 str \"out \xC5\" i8 0\nreply i16 0 " +
                       LocationItems("rc\xE9", 0, 2) +
                       "\non 63\nreply i16 0 str \"usr/caf\xE9.prog\"\n"

@@ -332,3 +332,13 @@ inline std::string LocationItems(const std::string &file, int segment, int line,
     return "str \"" + file + "\" i16 " + std::to_string(segment) + " i16 " + std::to_string(line) +
            " str \"" + text1 + "\" str \"" + text2 + "\" str \"" + text3 + "\"";
 }
+
+// The start request answered with a first stop at line 1 of r.prog.
+inline const std::string kStartInRProg =
+    "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
+
+// The next request answered with a stop at `line` of r.prog.
+inline std::string StopInRProg(int line)
+{
+    return "on 2\nreply i16 0 " + LocationItems("r.prog", 0, line) + "\n";
+}

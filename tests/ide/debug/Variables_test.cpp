@@ -7,13 +7,6 @@
 
 namespace {
 
-const std::string kStart = "on 51\nreply i16 0 " + LocationItems("r.prog", 0, 1) + "\n";
-
-std::string Stop(int line)
-{
-    return "on 2\nreply i16 0 " + LocationItems("r.prog", 0, line) + "\n";
-}
-
 struct Elem {
     int index;
     const char *name;
@@ -50,7 +43,7 @@ protected:
     // which finds the program through one lookup.
     void Start(const std::string &script)
     {
-        RemoteSession(kStart + "on 11\nreply i16 0\n" + Stop(2) +
+        RemoteSession(kStartInRProg + "on 11\nreply i16 0\n" + StopInRProg(2) +
                       "on 63\nreply i16 0 str usr/r.prog\n" + script);
         ASSERT_NE(Debug_StartSession(this, false), nullptr) << Captions(m_boxes);
     }
@@ -78,8 +71,8 @@ protected:
 
 TEST_F(VariablesTest, OnlyTheValuesChangedAtTheLatestStopAreMarked)
 {
-    Start(Elements({{0, "I", kInteger, "1"}, {1, "X$", kString, "a"}}) + Stop(3) +
-          Elements({{0, "I", kInteger, "1"}, {1, "X$", kString, "b"}}) + Stop(4) +
+    Start(Elements({{0, "I", kInteger, "1"}, {1, "X$", kString, "a"}}) + StopInRProg(3) +
+          Elements({{0, "I", kInteger, "1"}, {1, "X$", kString, "b"}}) + StopInRProg(4) +
           Elements({{0, "I", kInteger, "1"}, {1, "X$", kString, "b"}}));
     Step();
     EXPECT_EQ(Shown(), "I=1, X$=a");
@@ -92,7 +85,7 @@ TEST_F(VariablesTest, OnlyTheValuesChangedAtTheLatestStopAreMarked)
 TEST_F(VariablesTest, AVanishedVariableGoesWithItsMembersAndANewOneIsMarked)
 {
     Start(Elements({{0, "I", kInteger, "1"}, {1, "R", kRecord, ""}}) +
-          Elements({{0, "F", kString, "x"}}) + Stop(3) +
+          Elements({{0, "F", kString, "x"}}) + StopInRProg(3) +
           Elements({{0, "I", kInteger, "1"}, {2, "J", kReal, "2.5"}}));
     Step();
     m_windowHost.idle = true;
@@ -108,7 +101,7 @@ TEST_F(VariablesTest, AnExpandedArrayIsRefreshedAndACollapsedOneKeepsItsMembers)
 {
     const std::string top = Elements({{0, "A", kIntegerArray, ""}, {1, "B", kIntegerArray, ""}});
     Start(top + Elements({{0, "A(1)", kInteger, "1"}, {1, "A(2)", kInteger, "2"}}) +
-          Elements({{0, "B(1)", kInteger, "5"}}) + Stop(3) + top +
+          Elements({{0, "B(1)", kInteger, "5"}}) + StopInRProg(3) + top +
           Elements({{0, "A(1)", kInteger, "1"}, {1, "A(2)", kInteger, "9"}}));
     Step();
     m_windowHost.idle = true;
@@ -175,14 +168,15 @@ TEST_P(VariablesNoteTest, TheWindowSaysWhyItShowsNoVariablesOfTheStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, VariablesNoteTest,
-    ::testing::Values(
-        NoteCase{"read", Stop(3) + Elements({{0, "I", kInteger, "2"}}), true, "", "", "I=2*"},
-        NoteCase{"none", Stop(3) + Elements({}), true, "No variables at this stop", "", ""},
-        NoteCase{"refused", Stop(3) + "on 8\nreply i16 2 str \"no access\"\n", false,
-                 "The variables could not be read", "error: The variables could not be read",
-                 "I=1"},
-        NoteCase{"stop_not_shown", "on 2\nreply i16 0 i16 5\n", false,
-                 "The variables were not read at this stop", "", "I=1"}),
+    ::testing::Values(NoteCase{"read", StopInRProg(3) + Elements({{0, "I", kInteger, "2"}}), true,
+                               "", "", "I=2*"},
+                      NoteCase{"none", StopInRProg(3) + Elements({}), true,
+                               "No variables at this stop", "", ""},
+                      NoteCase{"refused", StopInRProg(3) + "on 8\nreply i16 2 str \"no access\"\n",
+                               false, "The variables could not be read",
+                               "error: The variables could not be read", "I=1"},
+                      NoteCase{"stop_not_shown", "on 2\nreply i16 0 i16 5\n", false,
+                               "The variables were not read at this stop", "", "I=1"}),
     [](const ::testing::TestParamInfo<NoteCase> &info) { return std::string(info.param.what); });
 
 TEST_F(VariablesTest, ExpandingAndEditingFromTheWindowWaitUntilItsEventIsHandled)
@@ -230,8 +224,9 @@ TEST_F(VariablesTest, EditingWhileTheProgramRunsBeepsAndOpensNoEditor)
 
 TEST_F(VariablesTest, ReopeningShowsTheParkedTreeAndReadsOnlyAfterAStop)
 {
-    Start(Elements({{0, "X$", kString, "a"}}) + Stop(3) + Elements({{0, "X$", kString, "b"}}) +
-          Stop(4) + Elements({{0, "X$", kString, "c"}}));
+    Start(Elements({{0, "X$", kString, "a"}}) + StopInRProg(3) +
+          Elements({{0, "X$", kString, "b"}}) + StopInRProg(4) +
+          Elements({{0, "X$", kString, "c"}}));
     Step();
     Step();
     m_windowHost.idle = true;

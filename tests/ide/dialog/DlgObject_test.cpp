@@ -11,7 +11,7 @@ namespace {
 using dlgfake::Model;
 using ::testing::ElementsAre;
 
-constexpr DlgPoint kOrigin{10, 20};
+constexpr DlgPoint kObjectOrigin{10, 20};
 
 std::vector<std::string> ChildNames(const DlgObject &parent)
 {
@@ -92,7 +92,7 @@ TEST_F(ObjectTest, NamesCollideInTheirScope)
 
 TEST_F(ObjectTest, HitTestTakesTheLastOfOverlappingSiblings)
 {
-    DlgContextScope scope(m_anchor, &kOrigin);
+    DlgContextScope scope(m_anchor, &kObjectOrigin);
     DlgObject &under = m_model.NewChild(m_dlg, "Under", {10, 10, 60, 60});
     DlgObject &over = m_model.NewChild(m_dlg, "Over", {30, 30, 80, 80});
     DlgObject &hidden = m_model.NewChild(m_dlg, "Hidden", {0, 0, 200, 100});
@@ -102,9 +102,11 @@ TEST_F(ObjectTest, HitTestTakesTheLastOfOverlappingSiblings)
         DlgObject *hit;
     };
     const Case cases[] = {
-        {{kOrigin.x + 40, kOrigin.y + 40}, &over},   {{kOrigin.x + 15, kOrigin.y + 15}, &under},
-        {{kOrigin.x + 100, kOrigin.y + 90}, &m_dlg}, {{kOrigin.x + 200, kOrigin.y + 5}, nullptr},
-        {{kOrigin.x - 1, kOrigin.y}, nullptr},
+        {{kObjectOrigin.x + 40, kObjectOrigin.y + 40}, &over},
+        {{kObjectOrigin.x + 15, kObjectOrigin.y + 15}, &under},
+        {{kObjectOrigin.x + 100, kObjectOrigin.y + 90}, &m_dlg},
+        {{kObjectOrigin.x + 200, kObjectOrigin.y + 5}, nullptr},
+        {{kObjectOrigin.x - 1, kObjectOrigin.y}, nullptr},
     };
     for (const Case &c : cases)
         EXPECT_EQ(m_anchor.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
@@ -112,7 +114,7 @@ TEST_F(ObjectTest, HitTestTakesTheLastOfOverlappingSiblings)
 
 TEST_F(ObjectTest, SelectInRectSkipsWhatSticksOutOrIsHidden)
 {
-    DlgContextScope scope(m_anchor, &kOrigin);
+    DlgContextScope scope(m_anchor, &kObjectOrigin);
     DlgObject &inside = m_model.NewChild(m_dlg, "Inside", {10, 10, 20, 20});
     DlgObject &sticks = m_model.NewChild(m_dlg, "Sticks", {40, 10, 120, 20});
     DlgObject &hidden = m_model.NewChild(m_dlg, "Hidden", {10, 30, 20, 40});
@@ -122,7 +124,7 @@ TEST_F(ObjectTest, SelectInRectSkipsWhatSticksOutOrIsHidden)
     DlgObject &in_box = m_model.NewChild(box, "InBox", {1, 1, 5, 5});
     DlgObject &unreal = m_model.NewChild(m_dlg, "Unreal", {12, 12, 14, 14});
     unreal.flags &= ~DlgObject::F_REAL;
-    DlgRect area = DlgRect{0, 0, 100, 100}.Offset(kOrigin);
+    DlgRect area = DlgRect{0, 0, 100, 100}.Offset(kObjectOrigin);
     m_anchor.SelectInRect(&area);
     EXPECT_TRUE(inside.IsSelected());
     EXPECT_FALSE(sticks.IsSelected());
@@ -300,7 +302,7 @@ private:
 
 TEST_F(ObjectTest, DrawPaintsEdgesGreyBoxesAndControls)
 {
-    DlgContextScope scope(m_anchor, &kOrigin);
+    DlgContextScope scope(m_anchor, &kObjectOrigin);
     font_info info{};
     info.spec = const_cast<char *>("10.Mono");
     info.size = -1;
@@ -318,14 +320,14 @@ TEST_F(ObjectTest, DrawPaintsEdgesGreyBoxesAndControls)
     m_model.NewChild(m_dlg, "Away", {150, 80, 160, 90});
     RecordingCanvas canvas;
     DlgDrawContext context{&canvas, true};
-    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kObjectOrigin));
     EXPECT_THAT(canvas.calls,
                 ElementsAre("edge 10,20,210,120 sides=13", "edge 10,20,20,30 sides=15",
                             "grey 30,20,40,30", "control button \"On\" check=2 50,37,100,62"));
     grey.SetText("now");
     canvas.calls.clear();
     context.paint = false;
-    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kObjectOrigin));
     EXPECT_THAT(canvas.calls,
                 ElementsAre("white 10,20,210,120", "edge 10,20,210,120 sides=13",
                             "edge 10,20,20,30 sides=15", "control edit \"now\" check=0 30,20,40,30",
@@ -334,7 +336,7 @@ TEST_F(ObjectTest, DrawPaintsEdgesGreyBoxesAndControls)
     m_anchor.flags |= DlgAnchor::F_CAPTURE;
     check.Select();
     canvas.calls.clear();
-    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kOrigin));
+    m_anchor.Draw(context, DlgRect{0, 0, 100, 70}.Offset(kObjectOrigin));
     EXPECT_THAT(canvas.calls, ElementsAre("white 10,20,210,120", "edge 10,20,210,120 sides=13",
                                           "control button \"On\" check=2 50,37,100,62"));
 }

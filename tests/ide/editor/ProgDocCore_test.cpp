@@ -10,7 +10,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 class ProgDocCoreTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ TEST_F(ProgDocCoreTest, LfTextOpensAsModeFiveAndSavesWithLf)
     ProgDocCore doc(m_host);
     ASSERT_TRUE(doc.Open(m_dir / "a.txt", CfgFileMode_Auto, 8));
     EXPECT_EQ(doc.FileMode(), CfgFileMode_Text_LF);
-    EXPECT_EQ(PlainLines(doc.Text()), (Lines{"one", "two", ""})) << "one empty line at the end";
+    EXPECT_EQ(PlainLines(doc.Text()), (LineList{"one", "two", ""})) << "one empty line at the end";
     ASSERT_TRUE(doc.Save(m_dir / "b.txt"));
     EXPECT_EQ(read_bytes(m_dir / "b.txt"), "one\ntwo\n");
 }
@@ -288,7 +288,7 @@ TEST_F(ProgDocCoreTest, BreakpointBecomesARecordAndReturnsOnReopening)
         if (line->TestFlag(TextLine_BREAKPOINT))
             marked.push_back(PlainLineText(*line));
     }
-    EXPECT_EQ(marked, (Lines{"C=2"}));
+    EXPECT_EQ(marked, (LineList{"C=2"}));
 }
 
 // A program with segments, saved, its lines marked: the records the marks give.
@@ -321,13 +321,13 @@ TEST_F(BreakpointStoreTest, UnchangedMarksNeedNoResendAndKeepTheRuntimeName)
     m_list.Items().front().SetResolvedPath("/srv/s.prog");
     m_doc.StoreBreakpoints(m_list, false);
     EXPECT_FALSE(m_list.NeedsResend()) << "the same records are not sent again";
-    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
+    EXPECT_EQ(Records(), (LineList{m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
 
     m_doc.Text().Line(4)->SetFlag(TextLine_BREAKPOINT);
     m_doc.StoreBreakpoints(m_list, false);
     EXPECT_TRUE(m_list.NeedsResend());
-    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x1 /srv/s.prog",
-                                m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
+    EXPECT_EQ(Records(), (LineList{m_path + ";SUB Calc;0x2,0x1 /srv/s.prog",
+                                   m_path + ";SUB Calc;0x2,0x2 /srv/s.prog"}));
 }
 
 TEST_F(BreakpointStoreTest, TemporaryStopIsSentOnceThenLeavesTheList)
@@ -336,12 +336,12 @@ TEST_F(BreakpointStoreTest, TemporaryStopIsSentOnceThenLeavesTheList)
     m_doc.Text().Line(1)->SetFlag(TextLine_TEMPSTOP);  // CALL Calc
     EXPECT_TRUE(m_doc.StoreBreakpoints(m_list, true));
     EXPECT_FALSE(m_doc.Text().Line(1)->TestFlag(TextLine_TEMPSTOP));
-    EXPECT_EQ(Records(), (Lines{m_path + ";main;0x1,0x1 -", m_path + ";SUB Calc;0x2,0x2 -",
-                                "other.prog;0x1,0x0 -"}));
+    EXPECT_EQ(Records(), (LineList{m_path + ";main;0x1,0x1 -", m_path + ";SUB Calc;0x2,0x2 -",
+                                   "other.prog;0x1,0x0 -"}));
 
     m_list.ClearResend();
     m_doc.StoreBreakpoints(m_list, false);
-    EXPECT_EQ(Records(), (Lines{m_path + ";SUB Calc;0x2,0x2 -", "other.prog;0x1,0x0 -"}));
+    EXPECT_EQ(Records(), (LineList{m_path + ";SUB Calc;0x2,0x2 -", "other.prog;0x1,0x0 -"}));
     EXPECT_TRUE(m_list.NeedsResend()) << "the runtime still holds the temporary stop";
 }
 
@@ -364,7 +364,7 @@ TEST_F(ProgDocCoreTest, DebugCopyOpensReadOnlyWithoutAPath)
     BytesReader reader(read_bytes(m_dir / "d.prog") + '\0');
     ProgDocCore copy(m_host);
     ASSERT_TRUE(copy.OpenDebugCopy(reader));
-    EXPECT_EQ(PlainLines(copy.Text()), (Lines{"A=1", "PRINT A", ""}));
+    EXPECT_EQ(PlainLines(copy.Text()), (LineList{"A=1", "PRINT A", ""}));
     EXPECT_TRUE(copy.Text().TestFlag(TextObj_READONLY));
     EXPECT_TRUE(copy.Path().empty());
     EXPECT_EQ(copy.FileMode(), CfgFileMode_BinaryPROGv6);
@@ -416,7 +416,7 @@ TEST_F(PasswordTest, SavedDigestOpensSilently)
     ProgDocCore doc(m_host);
     ASSERT_TRUE(doc.Open(m_path, CfgFileMode_Auto, 8));
     EXPECT_EQ(m_host.asked, 0);
-    EXPECT_EQ(PlainLines(doc.Text()), (Lines{"A=1", ""}));
+    EXPECT_EQ(PlainLines(doc.Text()), (LineList{"A=1", ""}));
     EXPECT_EQ(doc.FileMode(), CfgFileMode_BinaryPROGv6);
     EXPECT_EQ(doc.Digest(), GetPswdMD5("secret"));
 }

@@ -223,6 +223,14 @@ void ClickAt(wxWindow *window, int x, int y)
     last_time = std::chrono::steady_clock::now();
 }
 
+void ClickInto(wxWindow *window)
+{
+    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
+    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
+    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
+        << "the click gave no focus";
+}
+
 void TypeInto(wxTextCtrl *field, const std::string &text)
 {
     ClickAt(field, 4, field->GetClientSize().y / 2);

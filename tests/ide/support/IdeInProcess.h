@@ -47,6 +47,8 @@ bool RunUntil(const std::function<bool()> &done,
               std::chrono::milliseconds bound = std::chrono::seconds(30));
 // Clicks the window's point (client coordinates) with the display's own mouse.
 void ClickAt(wxWindow *window, int x, int y);
+// Clicks the middle of the window, as a user does to type there, and waits for its focus.
+void ClickInto(wxWindow *window);
 // The view of the document manager's active document, when it is an editor view.
 CEditorView *ActiveEditor();
 // File > New, the new program shown with the keyboard in it, as a user starts to type there;

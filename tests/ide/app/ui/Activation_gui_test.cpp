@@ -30,7 +30,7 @@ using ide_gui::RunUntil;
 using ide_gui::WorkWindow;
 
 // The state the frame gives the command's menu row and tool-bar button.
-bool Enabled(int id)
+bool FrameEnables(int id)
 {
     wxUpdateUIEvent update(id);
     update.SetEventObject(Frame());
@@ -90,7 +90,7 @@ TEST_F(ActivationGui, EachNewProgramIsActiveAndTracksItsEdits)
         auto *tab = static_cast<wxAuiMDIChildFrame *>(view->GetFrame());
         EXPECT_TRUE(RunUntil([&] { return tab->GetTitle().EndsWith(" *"); }))
             << "tab: " << tab->GetTitle();
-        EXPECT_TRUE(RunUntil([] { return Enabled(ID_EDIT_UNDO); })) << "Undo stays off";
+        EXPECT_TRUE(RunUntil([] { return FrameEnables(ID_EDIT_UNDO); })) << "Undo stays off";
 
         CancelQuestions questions;
         CloseTab(view->GetFrame());

@@ -64,7 +64,7 @@ fs::path DialogFile()
     return ide_gui::Home() / "browse.tdlg";
 }
 
-[[maybe_unused]] const bool g_prepared = ide_gui::BeforeStart([](const fs::path &home) {
+[[maybe_unused]] const bool g_browse_file_written = ide_gui::BeforeStart([](const fs::path &home) {
     ide_gui::UseTestPlugin(home);
     std::ofstream(home / "browse.tdlg") << kFile;
 });
@@ -96,7 +96,7 @@ std::vector<std::string> FileNodes()
     return lines;
 }
 
-CDlgEditDoc *DialogDoc()
+CDlgEditDoc *BrowseDialogDoc()
 {
     for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
         if (auto *dialog = dynamic_cast<CDlgEditDoc *>(doc);
@@ -142,8 +142,8 @@ class BrowseTreeGui : public ide_gui::IdeTest {};
 TEST_F(BrowseTreeGui, DialogNodesActivateMoveAndComeBackWithUndo)
 {
     ASSERT_TRUE(ide_gui::OpenFile(DialogFile()));
-    ASSERT_TRUE(RunUntil([] { return DialogDoc() != nullptr; })) << "no dialog document";
-    CDlgEditDoc *doc = DialogDoc();
+    ASSERT_TRUE(RunUntil([] { return BrowseDialogDoc() != nullptr; })) << "no dialog document";
+    CDlgEditDoc *doc = BrowseDialogDoc();
     CXrefTree *tree = CXrefWnd::Get()->Tree();
     ASSERT_TRUE(RunUntil([&] { return tree->IsShownOnScreen(); })) << "the Browse bar is hidden";
     EXPECT_TRUE(RunUntil([] { return FileNodes() == kOpened; }))

@@ -233,12 +233,12 @@ TEST_F(CommandsGui, EveryCarriedCommandIsAnswered)
 
 // --- what each window kind enables, and what its commands do --------------------------
 
-CEditorView *ActiveEditor()
+CEditorView *FrontEditor()
 {
     return dynamic_cast<CEditorView *>(ActiveView());
 }
 
-std::string AllText(CEditorView &view)
+std::string ViewText(CEditorView &view)
 {
     std::string text;
     for (TextLine *line = view.GetTextObj().FirstLine(); line; line = line->Next())
@@ -248,8 +248,8 @@ std::string AllText(CEditorView &view)
 
 bool ActiveTextHas(const char *word)
 {
-    CEditorView *view = ActiveEditor();
-    return view && AllText(*view).find(word) != std::string::npos;
+    CEditorView *view = FrontEditor();
+    return view && ViewText(*view).find(word) != std::string::npos;
 }
 
 // A modal window the command opened is answered with Cancel and its title kept.
@@ -310,7 +310,7 @@ void Type(const char *text)
 
 bool SelectionActive()
 {
-    return ActiveEditor() && ActiveEditor()->Model().SelectionActive();
+    return FrontEditor() && FrontEditor()->Model().SelectionActive();
 }
 
 template <long Style>
@@ -367,10 +367,10 @@ bool DialogFileHasButton()
 TEST_F(CommandsGui, EachWindowKindEnablesItsCommandsAndTheyAct)
 {
     const auto has_program = [] {
-        return ActiveEditor() && ActiveEditor()->GetDocConfig().file.IsProgramMode();
+        return FrontEditor() && FrontEditor()->GetDocConfig().file.IsProgramMode();
     };
     const auto has_text = [] {
-        return ActiveEditor() && !ActiveEditor()->GetDocConfig().file.IsProgramMode();
+        return FrontEditor() && !FrontEditor()->GetDocConfig().file.IsProgramMode();
     };
     const KindCase cases[] = {
         {"an untitled program with two typed lines",
@@ -558,11 +558,11 @@ namespace {
 CEditorView *NewProgram(const char *text, const char *last)
 {
     Open(ID_NEW_FIRST);
-    if (!RunUntil([] { return ActiveEditor() != nullptr; }))
+    if (!RunUntil([] { return FrontEditor() != nullptr; }))
         return nullptr;
     Type(text);
     EXPECT_TRUE(RunUntil([&] { return ActiveTextHas(last); }));
-    return ActiveEditor();
+    return FrontEditor();
 }
 
 // On a numbered line of a program never saved, a breakpoint can be set, but Run to cursor

@@ -42,6 +42,7 @@ namespace {
 
 using ide_gui::ClickAndEnd;
 using ide_gui::ClickAt;
+using ide_gui::ClickInto;
 using ide_gui::Command;
 using ide_gui::DialogActor;
 using ide_gui::Frame;
@@ -52,14 +53,6 @@ using ide_gui::TypeInto;
 CEditorView *ActiveEditor()
 {
     return dynamic_cast<CEditorView *>(wxDocManager::GetDocumentManager()->GetCurrentView());
-}
-
-void ClickInto(wxWindow *window)
-{
-    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
-    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
-        << "the click gave no focus";
 }
 
 // Clicks the tab of the document window in the main window's notebook, as a user brings a

@@ -23,17 +23,10 @@ namespace {
 using ide_gui::ActiveEditor;
 using ide_gui::AllText;
 using ide_gui::ClickAt;
+using ide_gui::ClickInto;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
-
-void ClickInto(wxWindow *window)
-{
-    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
-    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
-        << "the click gave no focus";
-}
 
 // A new program with the lines typed into it, the caret back on its first line.
 CEditorView *NewProgramWithLines(const std::vector<std::string> &lines)

@@ -28,7 +28,7 @@ using kestide_gui::AutoSaveCopies;
 using kestide_gui::KestideRun;
 using kestide_gui::ReadFile;
 
-const char *const kText = "10 PRINT 1\n20 END\n";
+const char *const kProgramText = "10 PRINT 1\n20 END\n";
 // A dialog file of the ASCII plug-in.
 const char *const kDialog = "Dialog Form {\n .w = 40\n .h = 12\n .text = \"Form\"\n}\n";
 // The user clicks into the text and types at its start.
@@ -61,7 +61,7 @@ struct SessionRun {
         run.stderr_file = run.report / "stderr.txt";
         run.extra_env.push_back("KESTIDE_SESSION_PROBE=" + run.report.string());
         program = run.home / "work.txt";
-        std::ofstream(program) << kText;
+        std::ofstream(program) << kProgramText;
         dialog = run.home / "form.dlg";
         std::ofstream(dialog) << kDialog;
         opened = program;
@@ -124,7 +124,7 @@ void ExpectEndedWithWorkKept(const SessionRun &session, std::size_t copies = 1)
         << "one copy for each modified document";
     EXPECT_NE(CopyHolding(session.run.home, "XY10 PRINT 1\r\n"), fs::path())
         << "no copy holds the typed letters";
-    EXPECT_EQ(ReadFile(session.program), kText) << "nothing saved without asking";
+    EXPECT_EQ(ReadFile(session.program), kProgramText) << "nothing saved without asking";
 }
 
 struct LoopCase {
@@ -214,12 +214,12 @@ TEST_P(SessionEndInServerWait, GivesUpAndEndsWithTheWorkKept)
                      fake_server::LoginScript() + wait.script);
     const std::string served = fake.Root() + "/usr/prog/work.txt";
     fs::create_directories(fake.Root() + "/usr/prog");
-    std::ofstream(served) << kText;
+    std::ofstream(served) << kProgramText;
     WriteServerSettings(session.run, fake.Port());
     session.Start(std::string(wait.steps) + "nested\nready\n", true, true,
                   [&] { return fake.Log().find("stall") != std::string::npos; });
     ExpectEndedWithWorkKept(session);
-    EXPECT_EQ(ReadFile(served), kText) << "nothing saved on the server";
+    EXPECT_EQ(ReadFile(served), kProgramText) << "nothing saved on the server";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRequest, SessionEndInServerWait, ::testing::ValuesIn(kServerWaits),
@@ -268,7 +268,7 @@ TEST_F(SessionRestore, YesShowsTheTypedLineAsAModifiedDocument)
     const auto state = Reopen(session, 'y');
     EXPECT_EQ(KestideRun::Get(state, "first_line"), "XY10 PRINT 1");
     EXPECT_EQ(KestideRun::Get(state, "modified"), "yes");
-    EXPECT_EQ(ReadFile(session.program), kText) << "the file changes only when saved";
+    EXPECT_EQ(ReadFile(session.program), kProgramText) << "the file changes only when saved";
 }
 
 TEST_F(SessionRestore, NoKeepsTheFileAndRemovesTheCopy)

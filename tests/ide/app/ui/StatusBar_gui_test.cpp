@@ -27,19 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using ide_gui::ClickAt;
+using ide_gui::ClickInto;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
 
-constexpr const char *kDialogFile = "dialog Main Dialog\n"
-                                    "  width = 200\n"
-                                    "  height = 120\n"
-                                    "  child Ok Button\n"
-                                    "  end\n"
-                                    "end\n";
+constexpr const char *kStatusDialogFile = "dialog Main Dialog\n"
+                                          "  width = 200\n"
+                                          "  height = 120\n"
+                                          "  child Ok Button\n"
+                                          "  end\n"
+                                          "end\n";
 
-[[maybe_unused]] const bool g_prepared = ide_gui::BeforeStart([](const fs::path &home) {
+[[maybe_unused]] const bool g_status_file_written = ide_gui::BeforeStart([](const fs::path &home) {
     ide_gui::UseTestPlugin(home);
-    std::ofstream(home / "status.tdlg") << kDialogFile;
+    std::ofstream(home / "status.tdlg") << kStatusDialogFile;
 });
 
 CKsStatusBar &Bar()
@@ -55,14 +56,6 @@ std::string Message()
 bool HasFocus(wxWindow *window)
 {
     return wxWindow::FindFocus() == window;
-}
-
-void ClickInto(wxWindow *window)
-{
-    ASSERT_TRUE(RunUntil([&] { return window->IsShownOnScreen(); }));
-    ClickAt(window, window->GetClientSize().x / 2, window->GetClientSize().y / 2);
-    ASSERT_TRUE(RunUntil([&] { return window->IsDescendant(wxWindow::FindFocus()); }))
-        << "the click gave no focus";
 }
 
 // A new program of the lines typed, the caret at the end of the last.

@@ -27,7 +27,7 @@ using ide_gui::Enabled;
 using ide_gui::RunUntil;
 
 // The first stop with I, the record R and S$.
-std::string Script()
+std::string IRAndSScript()
 {
     return debug_gui::FirstStop() +
            "on 8\nreply i16 0 i32 7 i16 3 i16 0 str I i8 73 str 1 i16 1 str R i8 84 str \"\" "
@@ -72,7 +72,7 @@ protected:
         m_boxes.Unregister();
     }
 
-    FakeRuntime m_fake{(ide_gui::Home() / "fake-commands").string(), Script()};
+    FakeRuntime m_fake{(ide_gui::Home() / "fake-commands").string(), IRAndSScript()};
     debug_gui::AnswerBoxes m_boxes;
 };
 

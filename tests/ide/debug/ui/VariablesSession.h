@@ -11,6 +11,7 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
+#include "DebugWindowsGui.h"
 #include "FakeRuntime.h"
 #include "FakeServerSession.h"
 #include "IdeInProcess.h"
@@ -36,13 +37,6 @@ inline std::string FirstStop()
            "\non 63\nreply i16 1 str unknown\non 6\nreply i16 2 str gone\non 5\nreply i16 0 "
            "i16 1 " +
            Location(3) + "\non 11\nreply i16 0\n";
-}
-
-inline void UseFakeServer(const FakeRuntime &fake)
-{
-    WriteFakeServerSession(fake.Port());
-    // The running IDE took its settings at the start.
-    Workbench::Get().MasterConfig().debug.currentSession = 0;
 }
 
 inline Variable *Row(const std::string &name)
@@ -80,11 +74,6 @@ inline void GoToRow(int row)
     ASSERT_TRUE(ide_gui::RunUntil([&] {
         return control->GetSelection() == wxDataViewItem(Variables_Tree().Rows().at(row));
     }));
-}
-
-inline bool DebuggerIdle()
-{
-    return DebugWindow_Host().DebuggerIdle();
 }
 
 // The boxes that open on the way, answered at once instead of waiting for a user.

@@ -38,7 +38,7 @@ constexpr const char *kSlowAnswer = "delay 1500\n";
 
 // The first stop with the variables I and R; the members of R and the edit of I are
 // answered slowly.
-std::string Script()
+std::string SlowMembersScript()
 {
     return FirstStop() +
            "on 8\nreply i16 0 i32 7 i16 2 i16 0 str I i8 73 str 1 i16 1 str R i8 84 str \"\"\n"
@@ -80,7 +80,7 @@ TEST(VariablesWait, ClosingTheWindowWhileTheServerIsSlowKeepsTheAnswer)
 {
     AnswerBoxes boxes;
     boxes.Register();
-    FakeRuntime fake((ide_gui::Home() / "fake").string(), Script());
+    FakeRuntime fake((ide_gui::Home() / "fake").string(), SlowMembersScript());
     UseFakeServer(fake);
     Command(ID_DEBUG_STEP_INTO);
     ASSERT_TRUE(RunUntil(DebuggerIdle)) << fake.Log();

@@ -26,11 +26,12 @@ using editor_gui::Type;
 using ide_gui::RunUntil;
 
 // Four short lines and one far wider than the window.
-const std::string kSource = "PRINT 1\nLOOP\nA = 1\nEND LOOP\nREM " + std::string(250, 'W') + "\n";
+const std::string kLongRowSource =
+    "PRINT 1\nLOOP\nA = 1\nEND LOOP\nREM " + std::string(250, 'W') + "\n";
 
 class EditorRowCacheGui : public editor_gui::StoredProgramTest {
 protected:
-    EditorRowCacheGui() : StoredProgramTest("rows", kSource) {}
+    EditorRowCacheGui() : StoredProgramTest("rows", kLongRowSource) {}
     std::string Text() const { return ide_gui::AllText(*view); }
 };
 

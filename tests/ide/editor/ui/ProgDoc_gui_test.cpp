@@ -33,15 +33,15 @@ using editor_gui::Type;
 using ide_gui::Command;
 using ide_gui::RunUntil;
 
-const char *const kSource = "PRINT \"START\"\n"
-                            "LOOP\n"
-                            "A=A+1\n"
-                            "IF A>3 THEN GOTO Done\n"
-                            "END LOOP\n"
-                            "Done: CALL Show(A)\n"
-                            "SUB Show(X)\n"
-                            "PRINT X\n"
-                            "SUBEND\n";
+const char *const kLoopAndSubSource = "PRINT \"START\"\n"
+                                      "LOOP\n"
+                                      "A=A+1\n"
+                                      "IF A>3 THEN GOTO Done\n"
+                                      "END LOOP\n"
+                                      "Done: CALL Show(A)\n"
+                                      "SUB Show(X)\n"
+                                      "PRINT X\n"
+                                      "SUBEND\n";
 constexpr int kBuildTab = 0;
 
 std::string BuildText()
@@ -99,7 +99,7 @@ class ProgDocGui : public ide_gui::IdeTest {
 protected:
     CEditorView *Open(const std::string &name)
     {
-        const auto file = editor_gui::StoredProgram(name, kSource);
+        const auto file = editor_gui::StoredProgram(name, kLoopAndSubSource);
         return file.empty() ? nullptr : editor_gui::OpenProgram(file);
     }
 };
