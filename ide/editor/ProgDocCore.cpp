@@ -116,7 +116,12 @@ std::string PlainLineText(const TextLine &line)
     return WithoutColorCodes(line.Data(), line.DataSize());
 }
 
-ProgDocCore::ProgDocCore(ProgDocHost &host) : m_host(host) {}
+// A window shows the document from its creation on, before a file is in: its text always
+// holds a line.
+ProgDocCore::ProgDocCore(ProgDocHost &host) : m_host(host)
+{
+    StartEmpty();
+}
 
 std::string ProgDocCore::NewTitle(int mode)
 {
@@ -185,13 +190,18 @@ void ProgDocCore::AppendLine(const std::string &bytes, std::uint16_t prog_line,
     line->stmt_flags = stmt_flags;
 }
 
-void ProgDocCore::New(int mode)
+void ProgDocCore::StartEmpty()
 {
-    SetFileMode(mode);
     m_text.Clear();
     m_text.SetFlag(TextObj_NO_UNDO);
     AppendLine("");
     m_text.ClearFlag(TextObj_NO_UNDO | TextObj_MODIFIED);
+}
+
+void ProgDocCore::New(int mode)
+{
+    SetFileMode(mode);
+    StartEmpty();
 }
 
 std::int64_t ProgDocCore::OpenProgressPosition(std::uint64_t line)
@@ -206,7 +216,11 @@ std::int64_t ProgDocCore::OpenProgressPosition(std::uint64_t line)
 bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
 {
     SetFileMode(mode == CfgFileMode_Auto ? ModeForName(path) : mode);
+    // A server's file comes while the toolkit runs on, its window taking input: what is typed
+    // there before the file is in would be lost under it, so the text refuses it.
+    m_text.SetFlag(TextObj_READONLY);
     std::unique_ptr<FileReader> reader = FileReader::Open(path, this);
+    m_text.ClearFlag(TextObj_READONLY);
     if (!reader)
         return false;
     m_host.BeginProgress("Opening " + path, kOpenProgressRange);

@@ -163,6 +163,8 @@ private:
     void CollectSegments();
     const ProgSegment *SegmentOf(unsigned prog_line) const;
     TextLine *BreakpointLine(const CfgBreakpoint &record);
+    // One empty line, unmodified, no undo.
+    void StartEmpty();
     void AppendLine(const std::string &bytes, std::uint16_t prog_line = 0,
                     std::int16_t stmt_flags = 0);
     std::uint32_t CompileLines(std::uint32_t &count);

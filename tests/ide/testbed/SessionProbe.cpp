@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -160,6 +161,14 @@ wxTextCtrl *ExplorerNameField()
     return last ? last->BottomBar()->GetWndFileName() : nullptr;
 }
 
+// Whether the editor's text has come: its first line begins with the part.
+bool FirstLineBegins(CEditorView *view, const std::string &part)
+{
+    const TextLine *first = view ? view->GetTextObj().Line(0) : nullptr;
+    return first && first->DataSize() >= part.size() &&
+           std::equal(part.begin(), part.end(), first->Data());
+}
+
 bool OtherWindowShown()
 {
     for (wxWindow *window : wxTopLevelWindows)
@@ -243,6 +252,8 @@ private:
                 return false;
             Key("ctrl+home");
             wxUIActionSimulator().Text(step.arg.c_str());
+        } else if (verb == "first-line") {
+            return FirstLineBegins(view, step.arg);
         } else if (verb == "modified") {
             return view && view->GetDocument()->IsModified();
         } else if (verb == "key") {

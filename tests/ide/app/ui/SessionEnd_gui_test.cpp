@@ -36,6 +36,8 @@ const char *const kWork = "click-text\ntype XY\nmodified\n";
 // The user clicks into the dialog, opens the Object Palette and places a Button from it.
 const char *const kDialogWork = "click-dialog\nkey alt+e\nmenu\nkey l\npalette\n"
                                 "palette-place Button\ndialog-modified\n";
+// The user opens the program of the server "localhost" from the explorer.
+const char *const kOpenServed = "key ctrl+o\nfile-name localhost://usr/prog/work.txt\nkey return\n";
 // More than the IDE needs to end on a loaded machine, far less than a loop that never ends.
 constexpr auto kEndBound = std::chrono::seconds(30);
 
@@ -69,12 +71,14 @@ struct SessionRun {
 
     // With open_program, the file opened is named on the command line, as the desktop opens it.
     // "{home}" in the steps stands for the run's home directory, "{dialog-work}" for the
-    // change to the dialog. The SIGTERM waits for 'also' as well, when given.
+    // change to the dialog, "{open-served}" for opening the server's program. The SIGTERM
+    // waits for 'also' as well, when given.
     void Start(std::string steps, bool signal_when_ready, bool open_program = true,
                const std::function<bool()> &also = nullptr)
     {
         Replace(steps, "{home}", run.home.string());
         Replace(steps, "{dialog-work}", kDialogWork);
+        Replace(steps, "{open-served}", kOpenServed);
         std::ofstream(run.report / "steps.txt") << steps;
         std::optional<std::chrono::steady_clock::time_point> signalled;
         std::vector<std::string> args;
@@ -112,14 +116,22 @@ fs::path CopyHolding(const fs::path &home, const std::string &part)
     return {};
 }
 
-// What a run ended in the loop shows: status 0 in time, no sanitizer report, the program's
-// copy with the typed letters (and one more copy for each other modified document), the file
-// untouched.
-void ExpectEndedWithWorkKept(const SessionRun &session, std::size_t copies = 1)
+// Every run ended by the session: the probe's steps done, status 0 in time, no sanitizer
+// report.
+void ExpectEnded(const SessionRun &session)
 {
     ASSERT_EQ(session.Failed(), "") << "the probe waited in vain";
     EXPECT_EQ(session.status, 0) << "-3: killed (a crash, or a hang past the bound)";
     EXPECT_FALSE(SanitizerReport(session.Errors())) << session.Errors();
+}
+
+// What a run ended in the loop shows besides: the program's copy with the typed letters (and
+// one more copy for each other modified document), the file untouched.
+void ExpectEndedWithWorkKept(const SessionRun &session, std::size_t copies = 1)
+{
+    ExpectEnded(session);
+    if (::testing::Test::HasFatalFailure())
+        return;
     EXPECT_EQ(AutoSaveCopies(session.run.home).size(), copies)
         << "one copy for each modified document";
     EXPECT_NE(CopyHolding(session.run.home, "XY10 PRINT 1\r\n"), fs::path())
@@ -187,19 +199,47 @@ void WriteServerSettings(const KestideRun &run, const std::string &port)
 }
 
 // A wait for the server under way when the session ends gives up: the fake runtime takes the
-// request and never answers.
+// request and never answers. The save's row waits in its save: a program of the server,
+// changed and saved.
 struct ServerWaitCase {
     const char *name;
-    const char *script;  // the request the fake holds
-    const char *steps;   // to the request sent, the program changed before or after
+    const char *script;         // the request the fake holds
+    const char *steps;          // to the request sent, the program changed before or after
+    bool local_program = true;  // else the program is the server's
 };
 
 const ServerWaitCase kServerWaits[] = {
     {"listing", "on 61\nstall\n",
      "click-text\ntype XY\nmodified\nkey ctrl+o\nfile-name localhost://usr/prog\nkey return\n"},
-    {"open", "on 70\nstall\n",
-     "click-text\ntype XY\nmodified\nkey ctrl+o\nfile-name localhost://usr/prog/work.txt\n"
-     "key return\n"},
+    {"open", "on 70\nstall\n", "click-text\ntype XY\nmodified\n{open-served}"},
+    // The text typed once the program's text has come.
+    {"save", "on 71\nstall\n",
+     "point-frame\n{open-served}first-line 10\nclick-text\ntype XY\nmodified\nkey ctrl+s\n", false},
+};
+
+// A run whose server "localhost" is the fake runtime, serving the program under
+// /usr/prog/work.txt and holding the script's request; the SIGTERM waits for it held.
+class ServerWaitRun {
+public:
+    ServerWaitRun(const std::string &name, const std::string &script)
+        : session(name),
+          fake((session.run.home / "fake").string(), fake_server::LoginScript() + script),
+          served(fake.Root() + "/usr/prog/work.txt")
+    {
+        fs::create_directories(fake.Root() + "/usr/prog");
+        std::ofstream(served) << kProgramText;
+        WriteServerSettings(session.run, fake.Port());
+    }
+
+    void Start(const std::string &steps, bool open_program)
+    {
+        session.Start(steps + "nested\nready\n", true, open_program,
+                      [&] { return fake.Log().find("stall") != std::string::npos; });
+    }
+
+    SessionRun session;
+    FakeRuntime fake;
+    const std::string served;
 };
 
 class SessionEndInServerWait : public ::testing::TestWithParam<ServerWaitCase> {};
@@ -209,21 +249,49 @@ TEST_P(SessionEndInServerWait, GivesUpAndEndsWithTheWorkKept)
     if (kestide_gui::EnvOr("DISPLAY", "").empty())
         GTEST_SKIP() << "no display (run under xvfb-run)";
     const ServerWaitCase &wait = GetParam();
-    SessionRun session(std::string("session-end-server-") + wait.name);
-    FakeRuntime fake((session.run.home / "fake").string(),
-                     fake_server::LoginScript() + wait.script);
-    const std::string served = fake.Root() + "/usr/prog/work.txt";
-    fs::create_directories(fake.Root() + "/usr/prog");
-    std::ofstream(served) << kProgramText;
-    WriteServerSettings(session.run, fake.Port());
-    session.Start(std::string(wait.steps) + "nested\nready\n", true, true,
-                  [&] { return fake.Log().find("stall") != std::string::npos; });
-    ExpectEndedWithWorkKept(session);
-    EXPECT_EQ(ReadFile(served), kProgramText) << "nothing saved on the server";
+    ServerWaitRun server(std::string("session-end-server-") + wait.name, wait.script);
+    server.Start(wait.steps, wait.local_program);
+    ExpectEndedWithWorkKept(server.session);
+    EXPECT_EQ(ReadFile(server.served), kProgramText) << "nothing saved on the server";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRequest, SessionEndInServerWait, ::testing::ValuesIn(kServerWaits),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The user works in the window of a program of the server whose text has not come yet: the
+// window takes the clicks and keys without harm and changes nothing; the session ends there
+// with nothing to keep.
+struct OpeningInputCase {
+    const char *name;
+    const char *steps;  // into the waiting window
+};
+
+const OpeningInputCase kOpeningInputs[] = {
+    {"click-and-type", "click-text\ntype XY\n"},
+    {"popup-menu", "click-text\nright-click-text\n"},
+};
+
+class SessionEndInServerOpen : public ::testing::TestWithParam<OpeningInputCase> {};
+
+TEST_P(SessionEndInServerOpen, TheWaitingWindowTakesInputWithoutHarm)
+{
+    if (kestide_gui::EnvOr("DISPLAY", "").empty())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    const OpeningInputCase &input = GetParam();
+    ServerWaitRun server(std::string("session-end-opening-") + input.name, "on 70\nstall\n");
+    server.Start(std::string("point-frame\n{open-served}") + input.steps, false);
+    ASSERT_NO_FATAL_FAILURE(ExpectEnded(server.session));
+    EXPECT_TRUE(AutoSaveCopies(server.session.run.home).empty())
+        << "the waiting window took a change";
+    EXPECT_EQ(ReadFile(server.served), kProgramText) << "nothing saved on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInput, SessionEndInServerOpen, ::testing::ValuesIn(kOpeningInputs),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 // The typed line is kept at the session's end; at the next start the opened program offers
 // it back, and the answer decides.
