@@ -115,6 +115,12 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         OnSize();
         event.Skip();
     });
+    // The controls' faces were drawn in the old theme.
+    BindCanvas(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
+        m_looks.Clear();
+        RepaintAll();
+        event.Skip();
+    });
     BindCanvas(wxEVT_IDLE, [this](wxIdleEvent &event) {
         ShowStatusObject();
         event.Skip();
@@ -452,7 +458,7 @@ void CDlgEditView::PaintCanvas(wxDC &dc, const DlgRect &clip)
     dc.DrawRectangle(raised.right, area.top, area.right - raised.right, area.Height());
     dc.DrawRectangle(raised.left, raised.bottom, raised.Width(), area.bottom - raised.bottom);
     PaintCaption(dc);
-    CtrlRenderer renderer(*m_canvas, dc);
+    CtrlRenderer renderer(*m_canvas, dc, &m_looks);
     m_anchor->Draw(DlgDrawContext{&renderer, true}, clip);
     // Only the acting view shows the trackers.
     if (m_anchor->view == this)
