@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <strings.h>
 #include <tuple>
 
@@ -46,9 +47,28 @@ wxString TextOf(const char *text)
     return utf8.empty() && text && *text ? wxString::From8BitData(text) : utf8;
 }
 
+// Clips the drawing to the control's visible part from the first drawing on that could reach
+// beyond it: clipping is slow, and the copy of a look of a wholly visible control needs none.
+class ControlClip {
+public:
+    ControlClip(wxDC &dc, const wxRect &area) : m_dc(dc), m_area(area) {}
+    void Need()
+    {
+        if (!m_clipper)
+            m_clipper.emplace(m_dc, m_area);
+    }
+    const wxRect &Area() const { return m_area; }
+
+private:
+    wxDC &m_dc;
+    wxRect m_area;
+    std::optional<wxDCClipper> m_clipper;
+};
+
 struct DrawArgs {
     wxWindow &window;
     wxDC &dc;
+    ControlClip &clip;
     CtrlLookCache *looks;
     const wxFont &font;
     const DlgControlRecipe &recipe;
@@ -74,6 +94,7 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
 {
     wxBitmap *copy = a.looks && !a.rect.IsEmpty() ? a.looks->Sighted(look) : nullptr;
     if (!copy) {
+        a.clip.Need();
         draw(a.dc, wxPoint());
         return;
     }
@@ -85,6 +106,8 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         wxMemoryDC dc(*copy);
         draw(dc, -a.rect.GetPosition());
     }
+    if (a.clip.Area() != a.rect)
+        a.clip.Need();
     a.dc.DrawBitmap(*copy, a.rect.GetPosition(), true);
 }
 
@@ -129,8 +152,8 @@ void PushButton(const DrawArgs &a)
 
 void DefaultButton(const DrawArgs &a)
 {
-    PushButton(
-        {a.window, a.dc, a.looks, a.font, a.recipe, a.rect, a.flags | int(wxCONTROL_ISDEFAULT)});
+    PushButton({a.window, a.dc, a.clip, a.looks, a.font, a.recipe, a.rect,
+                a.flags | int(wxCONTROL_ISDEFAULT)});
 }
 
 // A check box or radio button: the mark in a square of the text's height, the text after.
@@ -153,6 +176,7 @@ void Marked(const DrawArgs &a)
 
 void GroupBox(const DrawArgs &a)
 {
+    a.clip.Need();
     const int half = a.dc.GetCharHeight() / 2;
     a.dc.SetPen(wxPen(kGreyFrame));
     a.dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -199,6 +223,7 @@ void ComboBox(const DrawArgs &a)
 
 void DialogFace(const DrawArgs &a)
 {
+    a.clip.Need();
     a.dc.SetPen(*wxTRANSPARENT_PEN);
     a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     a.dc.DrawRectangle(a.rect);
@@ -313,10 +338,12 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
         GreyBox(recipe.rect);
         return;
     }
-    wxDCClipper clipper(m_dc, ToWx(area));
+    ControlClip clipping(m_dc, ToWx(area));
     const wxFont *model = recipe.font ? static_cast<const wxFont *>(recipe.font->font) : nullptr;
     const wxFont font = model && model->IsOk() ? *model : m_window.GetFont();
-    m_dc.SetFont(font);
+    // Setting a font makes the device's own of it: most controls keep the one before.
+    if (m_dc.GetFont() != font)
+        m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
-    draw({m_window, m_dc, m_looks, font, recipe, ToWx(recipe.rect), flags});
+    draw({m_window, m_dc, clipping, m_looks, font, recipe, ToWx(recipe.rect), flags});
 }
