@@ -29,8 +29,8 @@ constexpr std::uint32_t kDisabled = 0x08000000;
 constexpr int kEdge = 2;
 constexpr int kTextInset = 3;
 
-// Looks beyond this many are a dialog of unlike controls: the cache starts afresh.
-constexpr std::size_t kMostLooks = 1024;
+// The pixels of the looks kept; beyond them the cache starts afresh.
+constexpr long kMostLookPixels = 4 << 20;
 
 const wxColour kGreyFrame(0x80, 0x80, 0x80);
 const wxColour kGreyFill(0xC0, 0xC0, 0xC0);
@@ -87,17 +87,17 @@ constexpr NativeFn kNativeFaces[] = {
 };
 
 // Draws a layer of the control, given as draw(dc, offset) with its coordinates moved by the
-// offset: directly at a look's first sight, else copied from the look's bitmap, which is
-// drawn on a transparent bitmap of the control's size when it is first needed.
+// offset: without a cache directly, else copied from the look's bitmap, which is drawn on a
+// transparent bitmap of the control's size when it is first needed.
 template <typename Draw>
 void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
 {
-    wxBitmap *copy = a.looks && !a.rect.IsEmpty() ? a.looks->Sighted(look) : nullptr;
-    if (!copy) {
+    if (!a.looks || a.rect.IsEmpty()) {
         a.clip.Need();
         draw(a.dc, wxPoint());
         return;
     }
+    wxBitmap *const copy = &a.looks->Copy(look);
     if (!copy->IsOk()) {
         wxImage image(a.rect.GetSize());
         image.InitAlpha();
@@ -281,12 +281,15 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
-wxBitmap *CtrlLookCache::Sighted(const Look &look)
+wxBitmap &CtrlLookCache::Copy(const Look &look)
 {
-    if (m_layers.size() >= kMostLooks && !m_layers.count(look))
-        m_layers.clear();
-    const auto [entry, first] = m_layers.try_emplace(look);
-    return first ? nullptr : &entry->second;
+    const long pixels = long(look.drawing[2]) * look.drawing[3];
+    if (m_pixels + pixels > kMostLookPixels && !m_layers.count(look))
+        Clear();
+    const auto [entry, added] = m_layers.try_emplace(look);
+    if (added)
+        m_pixels += pixels;
+    return entry->second;
 }
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)

@@ -18,10 +18,11 @@ class wxWindow;
 
 // The looks of controls: the native renderer and the text layout are slow, and a dialog often
 // holds many controls that look alike. A control is drawn in layers (its native face, its
-// text); a layer's look is all it is drawn from (kind, state, sizes, text, font, colour). A
-// look seen a second time is drawn once into a transparent bitmap of the control's size, which
-// is copied for every further control of that look. The looks follow the theme of the window
-// they were drawn for: empty the cache when the theme changes.
+// text); a layer's look is all it is drawn from (kind, state, sizes, text, font, colour). Each
+// look is drawn once into a transparent bitmap of the control's size, which is copied for
+// every control of that look; every drawing with the cache is a copy, so that a control looks
+// the same in a full paint and in a partial one. The looks follow the theme of the window they
+// were drawn for: empty the cache when the theme changes.
 class CtrlLookCache {
 public:
     struct Look {
@@ -34,13 +35,17 @@ public:
         bool operator<(const Look &other) const;
     };
 
-    // Null at the look's first sight (draw it directly); after that its bitmap, empty until
-    // the caller draws the layer into it.
-    wxBitmap *Sighted(const Look &look);
-    void Clear() { m_layers.clear(); }
+    // The look's bitmap, empty until the caller draws the layer into it.
+    wxBitmap &Copy(const Look &look);
+    void Clear()
+    {
+        m_layers.clear();
+        m_pixels = 0;
+    }
 
 private:
     std::map<Look, wxBitmap> m_layers;
+    long m_pixels = 0;
 };
 
 class CtrlRenderer final : public DlgCanvas {

@@ -490,7 +490,7 @@ void CDlgEditView::DrawLive(const std::vector<DlgSelItem *> &items, const DlgRec
     wxMemoryDC dc(m_backing);
     dc.SetClippingRegion(ToWx(clip));
     DlgContextScope scope(*m_anchor, &m_origin);
-    DlgSelItem_DrawLive(*m_canvas, dc, items, clip);
+    DlgSelItem_DrawLive(*m_canvas, dc, m_looks, items, clip);
 }
 
 // ---- Updates from the model and the other views ----

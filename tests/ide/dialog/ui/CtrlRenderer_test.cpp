@@ -91,16 +91,16 @@ bool Same(const wxImage &a, const wxImage &b)
                       [](int x, int y) { return std::abs(x - y) <= 2; });
 }
 
-// The first sight of a look is drawn directly, the second draws its face into the cache,
-// later ones copy it: all three must look as the direct drawing.
+// The first drawing of a look draws it into the cache, later ones copy it: each must look as
+// the direct drawing.
 TEST_F(CtrlRendererTest, CachedFacesLookAsDrawnDirectly)
 {
     for (const Look &look : kLooks) {
         SCOPED_TRACE(look.name);
         const wxImage direct = Picture(RecipeOf(look), nullptr);
         CtrlLookCache looks;
-        for (int sight = 1; sight <= 3; ++sight)
-            EXPECT_TRUE(Same(Picture(RecipeOf(look), &looks), direct)) << "sight " << sight;
+        for (int drawing = 1; drawing <= 3; ++drawing)
+            EXPECT_TRUE(Same(Picture(RecipeOf(look), &looks), direct)) << "drawing " << drawing;
     }
 }
 
@@ -134,14 +134,14 @@ TEST_F(CtrlRendererTest, AChangedControlIsNotDrawnFromTheOldLook)
     for (const auto &change : kChanges) {
         SCOPED_TRACE(change.to.name);
         CtrlLookCache looks;
-        for (int sight = 1; sight <= 3; ++sight)
+        for (int drawing = 1; drawing <= 3; ++drawing)
             Picture(RecipeOf(change.from), &looks);
         const DlgControlRecipe changed = RecipeOf(change.to.look, change.to.rect);
         const wxImage direct = Picture(changed, nullptr);
         EXPECT_FALSE(Same(direct, Picture(RecipeOf(change.from), nullptr)))
             << "the change does not show";
-        for (int sight = 1; sight <= 3; ++sight)
-            EXPECT_TRUE(Same(Picture(changed, &looks), direct)) << "sight " << sight;
+        for (int drawing = 1; drawing <= 3; ++drawing)
+            EXPECT_TRUE(Same(Picture(changed, &looks), direct)) << "drawing " << drawing;
     }
 }
 
