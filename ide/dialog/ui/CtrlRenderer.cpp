@@ -97,18 +97,18 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         draw(a.dc, wxPoint());
         return;
     }
-    wxBitmap *const copy = &a.looks->Copy(look);
-    if (!copy->IsOk()) {
+    wxBitmap &copy = a.looks->Copy(look);
+    if (!copy.IsOk()) {
         wxImage image(a.rect.GetSize());
         image.InitAlpha();
         std::fill_n(image.GetAlpha(), a.rect.width * a.rect.height, 0);
-        *copy = wxBitmap(image);
-        wxMemoryDC dc(*copy);
+        copy = wxBitmap(image);
+        wxMemoryDC dc(copy);
         draw(dc, -a.rect.GetPosition());
     }
     if (a.clip.Area() != a.rect)
         a.clip.Need();
-    a.dc.DrawBitmap(*copy, a.rect.GetPosition(), true);
+    a.dc.DrawBitmap(copy, a.rect.GetPosition(), true);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
