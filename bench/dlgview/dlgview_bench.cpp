@@ -59,7 +59,7 @@ public:
         dc.SetClippingRegion(area.left, area.top, area.Width(), area.Height());
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        CtrlRenderer renderer(m_window, dc);
+        CtrlRenderer renderer(m_window, dc, &m_looks);
         m_anchor.Draw(DlgDrawContext{&renderer, true}, area);
         DlgSelItem_DrawAll(dc, m_anchor, area);
     }
@@ -67,7 +67,7 @@ public:
     {
         wxMemoryDC dc(m_backing);
         dc.SetClippingRegion(clip.left, clip.top, clip.Width(), clip.Height());
-        DlgSelItem_DrawLive(m_window, dc, items, clip);
+        DlgSelItem_DrawLive(m_window, dc, m_looks, items, clip);
     }
     void Changed(const DlgRect &) override {}
 
@@ -75,6 +75,7 @@ private:
     wxWindow &m_window;
     DlgAnchor &m_anchor;
     wxBitmap m_backing;
+    CtrlLookCache m_looks;
 };
 
 std::vector<DlgObject *> BuildDialog(DlgAnchor &anchor)

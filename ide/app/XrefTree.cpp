@@ -612,6 +612,14 @@ void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
         Replace(old, item);
 }
 
+void XrefBrowser::ShowDlgObject(XrefDocument *doc, DlgObject &obj)
+{
+    if (const XrefHandle item = DlgItem(doc, obj))
+        m_tree.Repaint(item);
+    else
+        AddDlgObject(doc, obj);
+}
+
 void XrefBrowser::RemoveDlgObject(XrefDocument *doc, DlgObject &obj)
 {
     if (const XrefHandle item = DlgItem(doc, obj))

@@ -264,6 +264,8 @@ public:
     // move along): a root object its dialog's under the document, another object one under
     // its parent's. Objects without a node under the document's are left alone.
     void AddDlgObject(XrefDocument *doc, DlgObject &obj);
+    // A node as AddDlgObject makes it, but an object that has one keeps it, repainted.
+    void ShowDlgObject(XrefDocument *doc, DlgObject &obj);
     void RemoveDlgObject(XrefDocument *doc, DlgObject &obj);
     // Ancestors expanded, the node repainted.
     void RedrawDlgObject(XrefDocument *doc, DlgObject &obj);

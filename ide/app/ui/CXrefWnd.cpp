@@ -126,8 +126,12 @@ XrefHandle CXrefTree::InsertNode(XrefHandle parent, XrefHandle after,
     const wxString text = wxString::FromUTF8(node->GetText());
     const int image = node->GetImage();
     auto *data = new XrefItemData(std::move(node));
-    const wxTreeItemId item = after ? InsertItem(under, Id(after), text, image, image, data)
-                                    : InsertItem(under, size_t{0}, text, image, image, data);
+    // Inserting after a node looks it up among its siblings: a node after the last is
+    // appended, so that a load's nodes cost no more each than the first.
+    const wxTreeItemId item = !after ? InsertItem(under, size_t{0}, text, image, image, data)
+                              : Id(after) == GetLastChild(under)
+                                  ? AppendItem(under, text, image, image, data)
+                                  : InsertItem(under, Id(after), text, image, image, data);
     return item.GetID();
 }
 
@@ -196,10 +200,14 @@ void CXrefTree::Repaint(XrefHandle item)
     const XrefItem *node = GetNode(item);
     if (!node)
         return;
-    SetItemText(Id(item), wxString::FromUTF8(node->GetText()));
+    // Each change measures the line again: only what differs is set.
+    const wxString text = wxString::FromUTF8(node->GetText());
+    if (GetItemText(Id(item)) != text)
+        SetItemText(Id(item), text);
     const int image = IsOpen(item) ? node->GetExpandedImage() : node->GetImage();
-    SetItemImage(Id(item), image, wxTreeItemIcon_Normal);
-    SetItemImage(Id(item), image, wxTreeItemIcon_Selected);
+    for (const wxTreeItemIcon which : {wxTreeItemIcon_Normal, wxTreeItemIcon_Selected})
+        if (GetItemImage(Id(item), which) != image)
+            SetItemImage(Id(item), image, which);
 }
 
 void CXrefTree::OnActivated(wxTreeEvent &event)

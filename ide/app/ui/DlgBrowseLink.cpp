@@ -9,6 +9,19 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 
+namespace {
+
+// Nodes made while the object was being loaded are kept (a new node for each would move and
+// delete among all its siblings); their texts and images are brought up to date.
+void ShowObjects(CEditorDoc &doc, DlgObject &obj)
+{
+    Xref_ShowDlgObject(&doc, obj);
+    for (DlgObject *child = obj.GetHead(); child; child = child->next)
+        ShowObjects(doc, *child);
+}
+
+}  // namespace
+
 void DlgBrowseLink::ShowDialogs(DlgRoot &root)
 {
     // A new document gets its title after it registered, and the objects of a load came
@@ -16,7 +29,7 @@ void DlgBrowseLink::ShowDialogs(DlgRoot &root)
     Xref_AddDoc(&m_doc);
     for (DlgAnchor *dialog = root.head; dialog; dialog = dialog->next)
         if (dialog->root_obj)
-            dialog->root_obj->NotifyXref();
+            ShowObjects(m_doc, *dialog->root_obj);
     if (DlgAnchor *first = root.FirstUserDialog())
         Xref_SelectAnchor(&m_doc, *first);
     CBrowseBar::ActivateTab(0);

@@ -207,6 +207,11 @@ void Xref_AddDlgObject(CEditorDoc *doc, DlgObject &obj)
     Apply(doc, [&](XrefBrowser &browser, XrefDocument *link) { browser.AddDlgObject(link, obj); });
 }
 
+void Xref_ShowDlgObject(CEditorDoc *doc, DlgObject &obj)
+{
+    Apply(doc, [&](XrefBrowser &browser, XrefDocument *link) { browser.ShowDlgObject(link, obj); });
+}
+
 void Xref_RedrawDlgObject(CEditorDoc *doc, DlgObject &obj)
 {
     Apply(doc,

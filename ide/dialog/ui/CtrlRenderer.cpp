@@ -1,12 +1,18 @@
 #include "dialog/ui/CtrlRenderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <strings.h>
+#include <tuple>
 
 #include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -23,6 +29,9 @@ constexpr std::uint32_t kDisabled = 0x08000000;
 constexpr int kEdge = 2;
 constexpr int kTextInset = 3;
 
+// The pixels of the looks kept; beyond them the cache starts afresh.
+constexpr long kMostLookPixels = 4 << 20;
+
 const wxColour kGreyFrame(0x80, 0x80, 0x80);
 const wxColour kGreyFill(0xC0, 0xC0, 0xC0);
 
@@ -38,31 +47,113 @@ wxString TextOf(const char *text)
     return utf8.empty() && text && *text ? wxString::From8BitData(text) : utf8;
 }
 
+// Clips the drawing to the control's visible part from the first drawing on that could reach
+// beyond it: clipping is slow, and the copy of a look of a wholly visible control needs none.
+class ControlClip {
+public:
+    ControlClip(wxDC &dc, const wxRect &area) : m_dc(dc), m_area(area) {}
+    void Need()
+    {
+        if (!m_clipper)
+            m_clipper.emplace(m_dc, m_area);
+    }
+    const wxRect &Area() const { return m_area; }
+
+private:
+    wxDC &m_dc;
+    wxRect m_area;
+    std::optional<wxDCClipper> m_clipper;
+};
+
 struct DrawArgs {
     wxWindow &window;
     wxDC &dc;
+    ControlClip &clip;
+    CtrlLookCache *looks;
+    const wxFont &font;
     const DlgControlRecipe &recipe;
     wxRect rect;
     int flags;  // wxCONTROL_* state bits
 };
 
+// The layers a control is drawn in, by the index a look names them with: the native
+// renderer's faces, and the text.
+using NativeFn = void (wxRendererNative::*)(wxWindow *, wxDC &, const wxRect &, int);
+enum Layer { kPushButtonFace, kCheckBoxFace, kRadioFace, kTextCtrlFace, kComboBoxFace, kLabel };
+constexpr NativeFn kNativeFaces[] = {
+    &wxRendererNative::DrawPushButton,  &wxRendererNative::DrawCheckBox,
+    &wxRendererNative::DrawRadioBitmap, &wxRendererNative::DrawTextCtrl,
+    &wxRendererNative::DrawComboBox,
+};
+
+// Draws a layer of the control, given as draw(dc, offset) with its coordinates moved by the
+// offset: without a cache directly, else copied from the look's bitmap, which is drawn on a
+// transparent bitmap of the control's size when it is first needed.
+template <typename Draw>
+void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
+{
+    if (!a.looks || a.rect.IsEmpty()) {
+        a.clip.Need();
+        draw(a.dc, wxPoint());
+        return;
+    }
+    wxBitmap &copy = a.looks->Copy(look);
+    if (!copy.IsOk()) {
+        wxImage image(a.rect.GetSize());
+        image.InitAlpha();
+        std::fill_n(image.GetAlpha(), a.rect.width * a.rect.height, 0);
+        copy = wxBitmap(image);
+        wxMemoryDC dc(copy);
+        draw(dc, -a.rect.GetPosition());
+    }
+    if (a.clip.Area() != a.rect)
+        a.clip.Need();
+    a.dc.DrawBitmap(copy, a.rect.GetPosition(), true);
+}
+
+// The look of a layer in the rectangle: the control's size, where in it, the state or colour.
+CtrlLookCache::Look LookOf(const DrawArgs &a, Layer layer, const wxRect &rect, int state)
+{
+    return {{layer, state, a.rect.width, a.rect.height, rect.x - a.rect.x, rect.y - a.rect.y,
+             rect.width, rect.height},
+            {},
+            wxNullFont};
+}
+
+void Native(const DrawArgs &a, Layer face, const wxRect &rect, int flags)
+{
+    DrawLayer(a, LookOf(a, face, rect, flags), [&](wxDC &dc, wxPoint offset) {
+        (wxRendererNative::Get().*kNativeFaces[face])(
+            &a.window, dc, wxRect(rect.GetPosition() + offset, rect.GetSize()), flags);
+    });
+}
+
 void Label(const DrawArgs &a, const wxRect &rect, int align)
 {
-    a.dc.SetTextForeground(wxSystemSettings::GetColour(
-        a.flags & wxCONTROL_DISABLED ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_BTNTEXT));
-    a.dc.DrawLabel(wxControl::RemoveMnemonics(TextOf(a.recipe.text)), rect,
-                   align | wxALIGN_CENTER_VERTICAL);
+    const wxColour colour = wxSystemSettings::GetColour(
+        a.flags & wxCONTROL_DISABLED ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_BTNTEXT);
+    CtrlLookCache::Look look = LookOf(a, kLabel, rect, int(colour.GetRGBA()));
+    look.text = a.recipe.text ? a.recipe.text : "";
+    look.font = a.font;
+    DrawLayer(a, look, [&](wxDC &dc, wxPoint offset) {
+        dc.SetFont(a.font);
+        dc.SetTextForeground(colour);
+        dc.DrawLabel(wxControl::RemoveMnemonics(TextOf(a.recipe.text)),
+                     wxRect(rect.GetPosition() + offset, rect.GetSize()),
+                     align | wxALIGN_CENTER_VERTICAL);
+    });
 }
 
 void PushButton(const DrawArgs &a)
 {
-    wxRendererNative::Get().DrawPushButton(&a.window, a.dc, a.rect, a.flags);
+    Native(a, kPushButtonFace, a.rect, a.flags);
     Label(a, a.rect, wxALIGN_CENTER_HORIZONTAL);
 }
 
 void DefaultButton(const DrawArgs &a)
 {
-    PushButton({a.window, a.dc, a.recipe, a.rect, a.flags | int(wxCONTROL_ISDEFAULT)});
+    PushButton({a.window, a.dc, a.clip, a.looks, a.font, a.recipe, a.rect,
+                a.flags | int(wxCONTROL_ISDEFAULT)});
 }
 
 // A check box or radio button: the mark in a square of the text's height, the text after.
@@ -76,10 +167,7 @@ void Marked(const DrawArgs &a)
         state |= wxCONTROL_CHECKED;
     if (a.recipe.check == 2)
         state |= Radio ? 0 : int(wxCONTROL_UNDETERMINED);
-    if (Radio)
-        wxRendererNative::Get().DrawRadioBitmap(&a.window, a.dc, mark, state);
-    else
-        wxRendererNative::Get().DrawCheckBox(&a.window, a.dc, mark, state);
+    Native(a, Radio ? kRadioFace : kCheckBoxFace, mark, state);
     wxRect text = a.rect;
     text.x += size + kTextInset;
     text.width -= size + kTextInset;
@@ -88,6 +176,7 @@ void Marked(const DrawArgs &a)
 
 void GroupBox(const DrawArgs &a)
 {
+    a.clip.Need();
     const int half = a.dc.GetCharHeight() / 2;
     a.dc.SetPen(wxPen(kGreyFrame));
     a.dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -113,7 +202,7 @@ void StaticText(const DrawArgs &a)
 
 void TextBox(const DrawArgs &a)
 {
-    wxRendererNative::Get().DrawTextCtrl(&a.window, a.dc, a.rect, a.flags);
+    Native(a, kTextCtrlFace, a.rect, a.flags);
     wxRect inner = a.rect.Deflate(kTextInset, 0);
     const std::uint32_t align = a.recipe.style & kEditAlignMask;
     Label(a, inner, kStaticAligns[align < 3 ? align : 0]);
@@ -128,12 +217,13 @@ void ComboBox(const DrawArgs &a)
     }
     wxRect face = a.rect;
     face.height = std::min(face.height, a.dc.GetCharHeight() + 2 * kTextInset + 2);
-    wxRendererNative::Get().DrawComboBox(&a.window, a.dc, face, a.flags);
+    Native(a, kComboBoxFace, face, a.flags);
     Label(a, face.Deflate(kTextInset, 0), wxALIGN_LEFT);
 }
 
 void DialogFace(const DrawArgs &a)
 {
+    a.clip.Need();
     a.dc.SetPen(*wxTRANSPARENT_PEN);
     a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     a.dc.DrawRectangle(a.rect);
@@ -181,6 +271,26 @@ DrawFn DrawFor(const DlgControlRecipe &recipe)
 }
 
 }  // namespace
+
+// The font is named by its shared data: the look keeps the font, so that no other font can
+// take that data's place while the look is kept.
+bool CtrlLookCache::Look::operator<(const Look &other) const
+{
+    if (std::tie(drawing, text) != std::tie(other.drawing, other.text))
+        return std::tie(drawing, text) < std::tie(other.drawing, other.text);
+    return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
+}
+
+wxBitmap &CtrlLookCache::Copy(const Look &look)
+{
+    const long pixels = long(look.drawing[2]) * look.drawing[3];
+    if (m_pixels + pixels > kMostLookPixels && !m_layers.count(look))
+        Clear();
+    const auto [entry, added] = m_layers.try_emplace(look);
+    if (added)
+        m_pixels += pixels;
+    return entry->second;
+}
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
 {
@@ -231,9 +341,12 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
         GreyBox(recipe.rect);
         return;
     }
-    wxDCClipper clipper(m_dc, ToWx(area));
-    const wxFont *font = recipe.font ? static_cast<const wxFont *>(recipe.font->font) : nullptr;
-    m_dc.SetFont(font && font->IsOk() ? *font : m_window.GetFont());
+    ControlClip clipping(m_dc, ToWx(area));
+    const wxFont *model = recipe.font ? static_cast<const wxFont *>(recipe.font->font) : nullptr;
+    const wxFont font = model && model->IsOk() ? *model : m_window.GetFont();
+    // Setting a font makes the device's own of it: most controls keep the one before.
+    if (m_dc.GetFont() != font)
+        m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
-    draw({m_window, m_dc, recipe, ToWx(recipe.rect), flags});
+    draw({m_window, m_dc, clipping, m_looks, font, recipe, ToWx(recipe.rect), flags});
 }

@@ -4,15 +4,58 @@
 // it does not know is drawn as a grey box.
 #pragma once
 
+#include <array>
+#include <map>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+
 #include "dialog/DlgCanvas.h"
 
 class wxDC;
 class wxWindow;
 
+// The looks of controls: the native renderer and the text layout are slow, and a dialog often
+// holds many controls that look alike. A control is drawn in layers (its native face, its
+// text); a layer's look is all it is drawn from (kind, state, sizes, text, font, colour). Each
+// look is drawn once into a transparent bitmap of the control's size, which is copied for
+// every control of that look; every drawing with the cache is a copy, so that a control looks
+// the same in a full paint and in a partial one. The looks follow the theme of the window they
+// were drawn for: empty the cache when the theme changes.
+class CtrlLookCache {
+public:
+    struct Look {
+        // The layer's drawing and its state bits or colour, the control's size and the
+        // layer's rectangle within it.
+        std::array<int, 8> drawing;
+        std::string text;
+        wxFont font;
+
+        bool operator<(const Look &other) const;
+    };
+
+    // The look's bitmap, empty until the caller draws the layer into it.
+    wxBitmap &Copy(const Look &look);
+    void Clear()
+    {
+        m_layers.clear();
+        m_pixels = 0;
+    }
+
+private:
+    std::map<Look, wxBitmap> m_layers;
+    long m_pixels = 0;
+};
+
 class CtrlRenderer final : public DlgCanvas {
 public:
-    // The window lends the native renderer its theme; the drawing goes to the dc.
-    CtrlRenderer(wxWindow &window, wxDC &dc) : m_window(window), m_dc(dc) {}
+    // The window lends the native renderer its theme; the drawing goes to the dc. With a
+    // cache, repeated native faces are copied from it.
+    CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr)
+        : m_window(window), m_dc(dc), m_looks(looks)
+    {
+    }
 
     void RaisedEdge(const DlgRect &rect, unsigned sides) override;
     void FillWhite(const DlgRect &rect) override;
@@ -22,4 +65,5 @@ public:
 private:
     wxWindow &m_window;
     wxDC &m_dc;
+    CtrlLookCache *m_looks;
 };

@@ -115,6 +115,12 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
         OnSize();
         event.Skip();
     });
+    // The controls' faces were drawn in the old theme.
+    BindCanvas(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent &event) {
+        m_looks.Clear();
+        RepaintAll();
+        event.Skip();
+    });
     BindCanvas(wxEVT_IDLE, [this](wxIdleEvent &event) {
         ShowStatusObject();
         event.Skip();
@@ -452,7 +458,7 @@ void CDlgEditView::PaintCanvas(wxDC &dc, const DlgRect &clip)
     dc.DrawRectangle(raised.right, area.top, area.right - raised.right, area.Height());
     dc.DrawRectangle(raised.left, raised.bottom, raised.Width(), area.bottom - raised.bottom);
     PaintCaption(dc);
-    CtrlRenderer renderer(*m_canvas, dc);
+    CtrlRenderer renderer(*m_canvas, dc, &m_looks);
     m_anchor->Draw(DlgDrawContext{&renderer, true}, clip);
     // Only the acting view shows the trackers.
     if (m_anchor->view == this)
@@ -484,7 +490,7 @@ void CDlgEditView::DrawLive(const std::vector<DlgSelItem *> &items, const DlgRec
     wxMemoryDC dc(m_backing);
     dc.SetClippingRegion(ToWx(clip));
     DlgContextScope scope(*m_anchor, &m_origin);
-    DlgSelItem_DrawLive(*m_canvas, dc, items, clip);
+    DlgSelItem_DrawLive(*m_canvas, dc, m_looks, items, clip);
 }
 
 // ---- Updates from the model and the other views ----

@@ -15,6 +15,7 @@
 #include <wx/window.h>
 
 #include "dialog/DlgHost.h"
+#include "dialog/ui/CtrlRenderer.h"
 #include "dialog/ui/DlgTrackerWx.h"
 #include "dialog/ui/PaletteDrag.h"
 #include "shell/ui/StatusBar.h"
@@ -175,6 +176,7 @@ private:
     DlgPoint m_origin;
     wxWindow *m_canvas = nullptr;
     wxBitmap m_backing;
+    CtrlLookCache m_looks;
     wxRegion m_stale;
     std::vector<DlgRect> m_repaints;
     DlgPoint m_scroll;

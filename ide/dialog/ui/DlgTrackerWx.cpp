@@ -128,12 +128,12 @@ void DlgSelItem_DrawAll(wxDC &dc, const DlgAnchor &anchor, const DlgRect &clip)
     }
 }
 
-void DlgSelItem_DrawLive(wxWindow &window, wxDC &dc, const std::vector<DlgSelItem *> &items,
-                         const DlgRect &clip)
+void DlgSelItem_DrawLive(wxWindow &window, wxDC &dc, CtrlLookCache &looks,
+                         const std::vector<DlgSelItem *> &items, const DlgRect &clip)
 {
     if (items.empty())
         return;
-    CtrlRenderer renderer(window, dc);
+    CtrlRenderer renderer(window, dc, &looks);
     for (DlgSelItem *item : items)
         item->object->Draw(DlgDrawContext{&renderer, true}, item->tracker, clip);
     const DlgAnchor &anchor = *items.front()->object->anchor;

@@ -11,6 +11,7 @@
 
 #include "dialog/DlgRect.h"
 
+class CtrlLookCache;
 class DlgAnchor;
 class wxDC;
 class wxWindow;
@@ -25,9 +26,9 @@ void DlgSelItem_Draw(wxDC &dc, const DlgSelItem &item);
 void DlgSelItem_DrawAll(wxDC &dc, const DlgAnchor &anchor, const DlgRect &clip);
 // The entries' objects (in the order given), then their trackers (oldest entry first), at
 // their tracker rectangles: what a full paint shows of them. The window lends the controls
-// its theme.
-void DlgSelItem_DrawLive(wxWindow &window, wxDC &dc, const std::vector<DlgSelItem *> &items,
-                         const DlgRect &clip);
+// its theme; the looks are the full paint's.
+void DlgSelItem_DrawLive(wxWindow &window, wxDC &dc, CtrlLookCache &looks,
+                         const std::vector<DlgSelItem *> &items, const DlgRect &clip);
 
 // What the feedback needs of the view that owns the backing bitmap.
 class DlgDragCanvas {

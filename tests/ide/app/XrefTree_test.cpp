@@ -422,17 +422,19 @@ protected:
         };
     }
 
-    // As the model announces a subtree: the object, then its children.
-    void AddTree(DlgObject &obj)
+    // As the model announces a subtree: the object, then its children (added, or shown as
+    // after a load).
+    using Announce = void (XrefBrowser::*)(XrefDocument *, DlgObject &);
+    void AddTree(DlgObject &obj, Announce announce)
     {
-        m_browser.AddDlgObject(&m_doc, obj);
+        (m_browser.*announce)(&m_doc, obj);
         for (DlgObject *child = obj.GetHead(); child; child = child->next)
-            AddTree(*child);
+            AddTree(*child, announce);
     }
-    void AddAll()
+    void AddAll(Announce announce = &XrefBrowser::AddDlgObject)
     {
         for (DlgAnchor *dialog = m_model.root.head; dialog; dialog = dialog->next)
-            AddTree(*dialog->root_obj);
+            AddTree(*dialog->root_obj, announce);
     }
     // The node's item as the model keeps it (a root object: its dialog's).
     static XrefHandle Item(const DlgObject &obj)
@@ -579,6 +581,26 @@ TEST_F(XrefDialogTest, ReAddingAnObjectKeepsItsSubtreeAndTheModelsHandles)
     m_browser.AddDlgObject(&m_doc, m_ok);
     EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), std::vector<std::string>{})
         << "an object that is not real gets no node";
+}
+
+// Showing the document's objects after a load keeps the nodes the load made (their texts and
+// images brought up to date) and adds the ones it could not.
+TEST_F(XrefDialogTest, ShowingObjectsKeepsTheirNodesAndAddsTheMissing)
+{
+    for (DlgObject *obj : {m_main.root_obj, &m_ok, &m_box, &m_inner})
+        m_browser.AddDlgObject(&m_doc, *obj);
+    const std::size_t items = m_tree.ItemCount();
+    const XrefHandle main = Item(*m_main.root_obj);
+    const XrefHandle box = Item(m_box);
+    m_box.name = "Frame";
+    m_box.flags &= ~DlgObject::F_VISIBLE;
+
+    AddAll(&XrefBrowser::ShowDlgObject);
+    EXPECT_EQ(Item(*m_main.root_obj), main);
+    EXPECT_EQ(Item(m_box), box);
+    EXPECT_EQ(m_tree.ItemCount(), items + 3) << "Cancel, Other and Far added";
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"Main|7", " Ok|11", " Frame|10", "  Inner|11",
+                                                   " Cancel|11", "Other|7", " Far|11"}));
 }
 
 TEST_F(XrefDialogTest, DropRulesAndTheMovesTheyAskFor)
