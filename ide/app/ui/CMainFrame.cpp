@@ -200,7 +200,9 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     if (!CreateToolBars())
         return false;
     m_statusBar = new CKsStatusBar;
-    if (!m_statusBar->Create(this, wxSTB_DEFAULT_STYLE, ID_STATUS_BAR))
+    // Without the toolkit's tips of the fields' texts: the blank of the empty message pane
+    // showed as a tip window of no text. The light has a tip of its own.
+    if (!m_statusBar->Create(this, wxSTB_DEFAULT_STYLE & ~wxSTB_SHOW_TIPS, ID_STATUS_BAR))
         return false;
     SetStatusBar(m_statusBar);
     if (!CreateBrowseBar())

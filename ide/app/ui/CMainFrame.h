@@ -14,6 +14,7 @@
 #include <wx/docview.h>
 #include <wx/timer.h>
 
+#include "app/ui/FrameDocking.h"
 #include "debug/DebugDispatch.h"
 #include "shell/DocID.h"
 #include "shell/MenuEntry.h"
@@ -108,7 +109,7 @@ private:
     static CMainFrame *m_pMainFrame;
 
     wxString m_productTitle;
-    wxAuiManager m_aui;
+    CFrameDocking m_aui;
     DocList m_docs;
     wxTimer m_timer;
     wxTimer m_settleTimer;

@@ -1,18 +1,21 @@
 // The docked tool panes as a user leaves and handles them: going back from a pane to the
 // program hands the program the focus and the commands again, Edit > Object Palette closes an
 // open palette, and the pane's caption floats the pane (a double click, a drag away) and
-// closes the window (its button) with the mouse.
+// closes the window (its button) with the mouse; a double click on the floating caption docks
+// the pane again.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include <wx/aui/aui.h>
+#include <wx/aui/floatpane.h>
 #include <wx/docview.h>
 #include <wx/uiaction.h>
 
 #include "DockedGui.h"
 #include "IdeInProcess.h"
+#include "WaitUntil.h"
 #include "app/ui/CMainFrame.h"
 #include "debug/Variables.h"
 #include "dialog/ui/DlgEditView.h"
@@ -139,6 +142,11 @@ bool VariablesFloat()
     return info.IsOk() && info.IsFloating() && info.frame && info.frame->IsShownOnScreen();
 }
 
+bool VariablesDocked()
+{
+    return PaneShown(kVariablesPane.name) && !VariablesFloat();
+}
+
 // The docked Variables pane, its caption drawn where the mouse goes next.
 void DockedVariables()
 {
@@ -146,8 +154,21 @@ void DockedVariables()
         Command(ID_VIEW_VARIABLES);
     Frame()->Panes().GetPane(kVariablesPane.name).Dock();
     Frame()->Panes().Update();
-    ASSERT_TRUE(RunUntil([] { return PaneShown(kVariablesPane.name) && !VariablesFloat(); }));
-    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(RunUntil(VariablesDocked));
+    ASSERT_TRUE(WaitUntilQuiet());
+}
+
+// Drags from the point down and to the left in steps, each step handled before the next.
+void DragAway(wxUIActionSimulator &mouse, const wxPoint &from)
+{
+    mouse.MouseMove(from);
+    mouse.MouseDown();
+    for (int step = 1; step <= 10; ++step) {
+        const wxPoint to = from - wxPoint(30 * step, -10 * step);
+        mouse.MouseMove(to);
+        ASSERT_TRUE(RunUntil([&] { return wxGetMousePosition() == to && DisplayAtRest(); }));
+    }
+    mouse.MouseUp();
 }
 
 struct FloatGesture {
@@ -164,16 +185,7 @@ TEST_F(PaneGesturesGui, TheCaptionFloatsThePaneWithTheMouse)
              mouse.MouseMove(at);
              mouse.MouseDblClick();
          }},
-        {"a drag away from its place",
-         [](wxUIActionSimulator &mouse, const wxPoint &at) {
-             mouse.MouseMove(at);
-             mouse.MouseDown();
-             for (int step = 1; step <= 10; ++step) {
-                 mouse.MouseMove(at - wxPoint(30 * step, -10 * step));
-                 RunUntil([] { return false; }, std::chrono::milliseconds(30));
-             }
-             mouse.MouseUp();
-         }},
+        {"a drag away from its place", DragAway},
     };
     for (const FloatGesture &g : gestures) {
         SCOPED_TRACE(g.what);
@@ -183,6 +195,58 @@ TEST_F(PaneGesturesGui, TheCaptionFloatsThePaneWithTheMouse)
         EXPECT_TRUE(RunUntil(VariablesFloat, std::chrono::seconds(5))) << "the pane stayed docked";
     }
     DockedVariables();
+    Command(ID_VIEW_VARIABLES);
+    ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
+}
+
+// The Variables pane floated by a drag of its caption, the mouse on the floating caption.
+wxAuiFloatingFrame *FloatedVariables(wxUIActionSimulator &mouse)
+{
+    DockedVariables();
+    DragAway(mouse, CaptionPoint(kVariablesPane.name, 120));
+    if (!RunUntil(VariablesFloat) || !WaitUntilQuiet())
+        return nullptr;
+    auto *floating =
+        dynamic_cast<wxAuiFloatingFrame *>(Frame()->Panes().GetPane(kVariablesPane.name).frame);
+    if (floating) {
+        const wxRect rect = floating->GetScreenRect();
+        mouse.MouseMove(
+            {rect.x + rect.width / 2, rect.y + floating->m_miniEdge + floating->m_miniTitle / 2});
+    }
+    return floating;
+}
+
+// A double click on the caption of a floating pane docks it again where it was, also when
+// the click's last release comes after the pane docked, as a hand's comes; the floating
+// window's move that the second press started holds the mouse no longer: the next click
+// reaches the docked pane.
+TEST_F(PaneGesturesGui, ADoubleClickOnTheFloatingCaptionDocksThePane)
+{
+    const struct {
+        const char *what;
+        std::function<void(wxUIActionSimulator &mouse)> click;
+    } clicks[] = {
+        {"released at once", [](wxUIActionSimulator &mouse) { mouse.MouseDblClick(); }},
+        {"released once docked",
+         [](wxUIActionSimulator &mouse) {
+             mouse.MouseClick();
+             mouse.MouseDown();
+             RunUntil(VariablesDocked);
+             mouse.MouseUp();
+         }},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.what);
+        wxUIActionSimulator mouse;
+        ASSERT_NE(FloatedVariables(mouse), nullptr) << "the pane stayed docked";
+        c.click(mouse);
+        EXPECT_TRUE(RunUntil(VariablesDocked)) << "the pane still floats";
+        ASSERT_TRUE(WaitUntilQuiet());
+        CToolPane *pane = PaneNamed(kVariablesPane.name);
+        ide_gui::ClickAt(pane, pane->GetClientSize().x / 2, pane->GetClientSize().y / 2);
+        EXPECT_TRUE(RunUntil([&] { return CToolPane::Focused() == pane; }))
+            << "the click went nowhere";
+    }
     Command(ID_VIEW_VARIABLES);
     ASSERT_TRUE(RunUntil([] { return !Variables_IsVisible(); }));
 }

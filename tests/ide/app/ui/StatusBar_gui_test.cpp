@@ -1,11 +1,14 @@
 // The status bar of the IDE started by the test program, as a user meets it: the caret
 // fields of a program, the line field that Ctrl+G reaches, the coloured message of a search
 // that found nothing and what a plain message and a long open do to it, and the coordinate
-// fields of the dialog editor.
+// fields of the dialog editor, and the tool tips over its fields.
 #include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <wx/docview.h>
@@ -215,6 +218,63 @@ TEST_F(StatusBarGui, AMinusOnlyReplacesTheWholeCoordinate)
     EXPECT_TRUE(RunUntil([&] { return x->GetValue() == "-"; }))
         << "a minus over the whole text: " << x->GetValue();
     keys.Char(WXK_ESCAPE);
+}
+
+// The text of the shown labels inside the widget.
+void CollectLabels(GtkWidget *widget, gpointer text)
+{
+    if (!gtk_widget_get_visible(widget))
+        return;
+    if (GTK_IS_LABEL(widget))
+        *static_cast<std::string *>(text) += gtk_label_get_text(GTK_LABEL(widget));
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), CollectLabels, text);
+}
+
+// The text of the tool tip on the screen; none while no tip shows.
+std::optional<std::string> ShownTip()
+{
+    std::optional<std::string> tip;
+    GList *windows = gtk_window_list_toplevels();
+    for (GList *at = windows; at; at = at->next) {
+        GtkWindow *window = GTK_WINDOW(at->data);
+        if (gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP) {
+            tip.emplace();
+            CollectLabels(GTK_WIDGET(window), &*tip);
+        }
+    }
+    g_list_free(windows);
+    return tip;
+}
+
+// The mouse resting on each field of the bar shown after the start brings up no empty tip
+// window: the network light shows its tip, every other field none (the blank of the empty
+// message pane is no text for one). A tip comes half a second after the mouse stopped; a
+// field without one is watched for twice that.
+TEST_F(StatusBarGui, NoFieldShowsAnEmptyTip)
+{
+    constexpr auto kTipDelay = std::chrono::milliseconds(500);
+    wxUIActionSimulator mouse;
+    const wxPoint away =
+        Frame()->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(40, 40);
+    for (int slot = 0; slot < Slot_Count; ++slot) {
+        wxRect field;
+        if (!Bar().IsPaneActive(slot) || !Bar().GetFieldRect(Bar().PaneIdx(slot), field))
+            continue;
+        SCOPED_TRACE("the field of slot " + std::to_string(slot));
+        mouse.MouseMove(away);
+        ASSERT_TRUE(RunUntil([] { return !ShownTip(); })) << "the last tip stays";
+        const wxPoint middle = Bar().ClientToScreen(field.GetPosition() + field.GetSize() / 2);
+        mouse.MouseMove(middle);
+        mouse.MouseMove(middle + wxPoint(1, 0));
+        RunUntil([] { return ShownTip().has_value(); }, 2 * kTipDelay);
+        if (slot == Slot_Network)
+            EXPECT_EQ(ShownTip(), std::optional<std::string>("Network Status: INACTIVE"));
+        else
+            EXPECT_EQ(ShownTip(), std::nullopt) << "a tip window shows";
+    }
+    mouse.MouseMove(away);
 }
 
 }  // namespace
