@@ -38,11 +38,11 @@ build-gcc: deps
 	  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 	@cmake --build $(GCC_BUILD) -j $(JOBS) --target kest_labelled_tests
 
-# Each gui test starts a display of its own (tools/own-display), so they too run at once.
+# Each gui test starts a display of its own (tools/own-display), so every label of the clang
+# tree runs in one pass, the long gui and fuzz runs first and the short tests between them.
 test: build-test build-gcc
-	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE gui
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(GCC_BUILD) && ctest --output-on-failure -j $(JOBS) -L "unit|cli"
-	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L gui --no-tests=ignore
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEST_TESTS=OFF -DKEST_BENCH=ON >/dev/null

@@ -46,8 +46,9 @@ function(kest_add_test name)
     add_test(NAME ${test} COMMAND ${command})
     if(T_LABEL STREQUAL "gui")
       # The longest gui program takes about 200 s in the sanitizer build with four at once on
-      # a busy machine.
-      set_tests_properties(${test} PROPERTIES TIMEOUT 600)
+      # a busy machine. Gui programs start before the short tests (a fresh tree has no measured
+      # costs), so that those fill the gaps.
+      set_tests_properties(${test} PROPERTIES TIMEOUT 600 COST 60)
     endif()
     kest_disable_unbuilt_test(${test} ${T_LABEL})
     set_tests_properties(${test} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}")
@@ -92,7 +93,8 @@ function(kest_add_fuzz name)
   kest_build_with_label(${name} fuzz)
   add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -seed=1 ${corpus})
   kest_disable_unbuilt_test(${name} fuzz)
-  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  # A run of up to a minute: it starts before the short tests, as the gui programs do.
+  set_tests_properties(${name} PROPERTIES LABELS fuzz COST 60)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt, so that each
