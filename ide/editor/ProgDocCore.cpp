@@ -218,9 +218,11 @@ bool ProgDocCore::Open(const std::string &path, int mode, int tab_size)
     SetFileMode(mode == CfgFileMode_Auto ? ModeForName(path) : mode);
     // A server's file comes while the toolkit runs on, its window taking input: what is typed
     // there before the file is in would be lost under it, so the text refuses it.
+    const bool read_only = m_text.TestFlag(TextObj_READONLY);
     m_text.SetFlag(TextObj_READONLY);
     std::unique_ptr<FileReader> reader = FileReader::Open(path, this);
-    m_text.ClearFlag(TextObj_READONLY);
+    if (!read_only)
+        m_text.ClearFlag(TextObj_READONLY);
     if (!reader)
         return false;
     m_host.BeginProgress("Opening " + path, kOpenProgressRange);
