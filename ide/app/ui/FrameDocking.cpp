@@ -43,6 +43,23 @@ gboolean OnCaptionEvent(GtkWidget *box, GdkEvent *event, gpointer data)
 
 }  // namespace
 
+CFrameDocking::CFrameDocking()
+{
+    Bind(wxEVT_SIZE, &CFrameDocking::OnFrameSize, this);
+}
+
+// The toolkit sends the frame a size event whenever its menu bar is replaced, that is each
+// time a document of another kind becomes active, also when the docks keep their room. A
+// layout then would resize every tool bar, and each repaints the frame at once.
+void CFrameDocking::OnFrameSize(wxSizeEvent &event)
+{
+    const wxSize client = GetManagedWindow()->GetClientSize();
+    if (client == m_laidOut)
+        return;
+    m_laidOut = client;
+    event.Skip();
+}
+
 wxAuiFloatingFrame *CFrameDocking::CreateFloatingFrame(wxWindow *parent, const wxAuiPaneInfo &pane)
 {
     wxAuiFloatingFrame *frame = wxAuiManager::CreateFloatingFrame(parent, pane);

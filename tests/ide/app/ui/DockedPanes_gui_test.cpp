@@ -126,6 +126,48 @@ TEST_F(DockedPanesGui, DialogEditorShowsThePaletteBesideTheCanvas)
     view->GetDocument()->GetDocumentManager()->CloseDocument(view->GetDocument(), true);
 }
 
+// View > ToolBars > Status Bar, picked with the keys as a user does.
+bool ToggleStatusBarFromTheMenu()
+{
+    Frame()->SetFocus();
+    ide_gui::MenuKeys keys({'t', 's'});
+    wxUIActionSimulator().Char('v', wxMOD_ALT);
+    return RunUntil([&] { return keys.pressed; });
+}
+
+// The documents take the room the status bar leaves and give it back; a dialog, whose window
+// brings a menu bar of its own, moves neither the documents nor the tool bars.
+TEST_F(DockedPanesGui, TheDocumentsTakeTheRoomTheStatusBarLeaves)
+{
+    wxWindow *documents = Frame()->GetClientWindow();
+    wxWindow *status = Frame()->GetStatusBar();
+    wxWindow *file_bar = Frame()->FindWindow(ID_TOOLBAR_FILE);
+    ASSERT_NE(file_bar, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ShownOnScreen(documents) && ShownOnScreen(status); }));
+    const int height = documents->GetSize().y;
+    const int room = status->GetSize().y;
+
+    ASSERT_TRUE(ToggleStatusBarFromTheMenu()) << "no menu opened";
+    ASSERT_TRUE(RunUntil([&] { return !status->IsShown(); })) << "the status bar stays";
+    EXPECT_TRUE(RunUntil([&] { return documents->GetSize().y >= height + room; }))
+        << "the documents keep " << documents->GetSize().y << " of " << height + room;
+    ASSERT_TRUE(ToggleStatusBarFromTheMenu()) << "no menu opened";
+    ASSERT_TRUE(RunUntil([&] { return status->IsShown(); })) << "the status bar stays hidden";
+    EXPECT_TRUE(RunUntil([&] { return documents->GetSize().y == height; }))
+        << "the documents keep " << documents->GetSize().y << " of " << height;
+
+    const wxRect docs = documents->GetScreenRect();
+    const wxRect bar = file_bar->GetScreenRect();
+    CDlgEditView *view = docked_gui::NewDialog();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ShownOnScreen(view->GetFrame()); }));
+    EXPECT_EQ(documents->GetScreenRect(), docs);
+    EXPECT_EQ(file_bar->GetScreenRect(), bar);
+    view->GetDocument()->Modify(false);
+    view->GetDocument()->GetDocumentManager()->CloseDocument(view->GetDocument(), true);
+    EXPECT_TRUE(RunUntil([&] { return documents->GetScreenRect() == docs; }));
+}
+
 // Where a call stack line of the fake runtime stands: the program's file, its one segment,
 // the line and the three texts.
 std::string Location(const std::string &file, int line, const std::string &routine)
