@@ -38,7 +38,10 @@ WindowManager::WindowManager()
 {
     char name[] = "openbox";
     char no_session[] = "--sm-disable";
-    char *argv[] = {name, no_session, nullptr};
+    // The manager that a test before this one stopped may still hold the screen until the
+    // display has seen it go; a new one without this option would give up at once.
+    char replace[] = "--replace";
+    char *argv[] = {name, no_session, replace, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
