@@ -580,15 +580,14 @@ bool XrefBrowser::InSubtree(XrefHandle top, XrefHandle item) const
     return false;
 }
 
-XrefHandle XrefBrowser::DlgItem(XrefDocument *doc, const DlgObject &obj) const
+XrefHandle XrefBrowser::DlgItem(XrefHandle doc_item, const DlgObject &obj) const
 {
-    const XrefHandle doc_item = FindDoc(doc);
     if (!doc_item || !obj.anchor)
         return nullptr;
     const XrefHandle item = HandleOf(obj.IsRootObject() ? obj.anchor->xref_item : obj.xref_item);
     XrefHandle top = item;
-    while (top && m_tree.ParentOf(top))
-        top = m_tree.ParentOf(top);
+    for (XrefHandle up = item ? m_tree.ParentOf(item) : nullptr; up; up = m_tree.ParentOf(up))
+        top = up;
     return top == doc_item ? item : nullptr;
 }
 
@@ -598,10 +597,12 @@ void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
     if (!doc_item || !obj.anchor || !obj.Test(DlgObject::F_REAL))
         return;
     const bool root = obj.IsRootObject();
-    const XrefHandle parent = root ? doc_item : obj.parent ? DlgItem(doc, *obj.parent) : nullptr;
+    const XrefHandle parent = root         ? doc_item
+                              : obj.parent ? DlgItem(doc_item, *obj.parent)
+                                           : nullptr;
     if (!parent)
         return;
-    const XrefHandle old = DlgItem(doc, obj);
+    const XrefHandle old = DlgItem(doc_item, obj);
     std::unique_ptr<XrefItem> node;
     if (root)
         node = std::make_unique<XrefDlgAnchor>(doc, *obj.anchor);
@@ -614,7 +615,7 @@ void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
 
 void XrefBrowser::ShowDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(doc, obj))
+    if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
         m_tree.Repaint(item);
     else
         AddDlgObject(doc, obj);
@@ -622,13 +623,13 @@ void XrefBrowser::ShowDlgObject(XrefDocument *doc, DlgObject &obj)
 
 void XrefBrowser::RemoveDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(doc, obj))
+    if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
         DeleteNode(item);
 }
 
 void XrefBrowser::RedrawDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(doc, obj)) {
+    if (const XrefHandle item = DlgItem(FindDoc(doc), obj)) {
         ShowAncestors(item);
         m_tree.Repaint(item);
     }
@@ -636,7 +637,7 @@ void XrefBrowser::RedrawDlgObject(XrefDocument *doc, DlgObject &obj)
 
 void XrefBrowser::SelectDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(doc, obj))
+    if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
         ShowAndSelect(item);
 }
 

@@ -300,8 +300,8 @@ private:
     // Whether the item lies below top (null: anywhere); never touches a stale handle.
     bool InSubtree(XrefHandle top, XrefHandle item) const;
     // The item the model keeps for the object (a root object: its dialog's), when it lies
-    // under the document's node (another document's dialogs are not this one's).
-    XrefHandle DlgItem(XrefDocument *doc, const DlgObject &obj) const;
+    // under the document's item (another document's dialogs are not this one's).
+    XrefHandle DlgItem(XrefHandle doc_item, const DlgObject &obj) const;
 
     XrefTreeCtrl &m_tree;
 };

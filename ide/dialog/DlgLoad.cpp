@@ -269,7 +269,7 @@ DlgLoadScope::~DlgLoadScope()
         for (auto &[buffer, owner] : state.buffers)
             std::free(buffer);
         state.buffers.clear();
-        state.paths.clear();
+        state.paths.Clear();
         state.recent = {};
         state.children.clear();
         state.dialogs = {};

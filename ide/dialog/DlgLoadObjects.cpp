@@ -198,7 +198,7 @@ DlgObject *KnownObject(const DlgRoot &root, const DlgKnownPath &known)
 
 void RememberPath(std::uint64_t key, const DlgObject *obj)
 {
-    DlgLoad_State().paths[key] = DlgKnownPath{obj, DlgObject::TreeChanges()};
+    DlgLoad_State().paths.Set(key, DlgKnownPath{obj, DlgObject::TreeChanges()});
 }
 
 // Whether a recent answer holds for the path: its object is still at that path.
@@ -270,7 +270,7 @@ std::uint64_t NameKey(const DlgRoot &root, std::string_view name)
 template <typename Link>
 void AddName(const DlgRoot &root, DlgNames<Link> &names, const DlgObject &obj)
 {
-    names.objects.emplace(NameKey(root, obj.name), &obj);
+    names.objects.Insert(NameKey(root, obj.name), &obj);
 }
 
 // The root objects by name, made on first use. The load appends dialogs through
@@ -310,10 +310,10 @@ DlgObject *FindInDialogs(DlgRoot &root, const char *path)
     const char *dot = std::strchr(path, '.');
     const std::string_view first(path, dot ? std::size_t(dot - path) : std::strlen(path));
     const DlgRootNames &names = DialogNames(root);
-    const auto known = names.objects.find(NameKey(root, first));
-    if (known == names.objects.end())
+    const void *const *known = names.objects.Find(NameKey(root, first));
+    if (!known)
         return nullptr;
-    DlgObject *dialog = DlgLoad_LiveObject(root, known->second);
+    DlgObject *dialog = DlgLoad_LiveObject(root, *known);
     const char *rest = nullptr;
     if (dialog && dialog->IsRootObject()) {
         if (DlgObject *found = dialog->FindPath(path, &rest))
@@ -333,8 +333,8 @@ DlgObject *FindByPath(const char *c_path)
     if (DlgObject *obj = RecentObject(root, path))
         return obj;
     const std::uint64_t key = DlgLoad_TextKey(path, true);
-    const auto known = state.paths.find(key);
-    DlgObject *obj = known == state.paths.end() ? nullptr : KnownObject(root, known->second);
+    const DlgKnownPath *known = state.paths.Find(key);
+    DlgObject *obj = known ? KnownObject(root, *known) : nullptr;
     if (!obj || !SpellsPath(*obj, path)) {
         obj = FindInDialogs(root, c_path);
         if (obj)
@@ -366,7 +366,7 @@ DlgChildNames &ChildNames(const DlgRoot &root, const DlgObject &owner)
         return names;
     names.head = owner.GetHead();
     names.tail = owner.GetTail();
-    names.objects.clear();
+    names.objects.Clear();
     for (const DlgObject *child = owner.GetHead(); child; child = child->next)
         AddName(root, names, *child);
     return names;
@@ -386,9 +386,8 @@ void AddChildName(const DlgRoot &root, const DlgObject &owner, DlgObject &child)
 DlgObject *NamedChild(const DlgRoot &root, const DlgChildNames &names, const DlgObject &owner,
                       const char *name)
 {
-    const auto known = names.objects.find(NameKey(root, name));
-    DlgObject *child =
-        known == names.objects.end() ? nullptr : DlgLoad_LiveObject(root, known->second);
+    const void *const *known = names.objects.Find(NameKey(root, name));
+    DlgObject *child = known ? DlgLoad_LiveObject(root, *known) : nullptr;
     return child && child->parent == &owner && NameMatches(root, child->name, name) ? child
                                                                                     : nullptr;
 }
@@ -398,7 +397,7 @@ DlgObject *NamedChild(const DlgRoot &root, const DlgChildNames &names, const Dlg
 DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *name)
 {
     const DlgChildNames &names = ChildNames(root, owner);
-    if (!names.objects.count(NameKey(root, name)))
+    if (!names.objects.Find(NameKey(root, name)))
         return nullptr;
     if (DlgObject *child = NamedChild(root, names, owner, name))
         return child;

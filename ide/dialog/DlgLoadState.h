@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "dialog/DlgLoad.h"
+#include "dialog/DlgLoadKeys.h"
 #include "dialog/DlgProp.h"
 
 class DlgAnchor;
@@ -24,7 +25,7 @@ struct DlgNames {
     const Link *tail = nullptr;
     // Keyed by DlgLoad_TextKey of the name, folded unless the root compares case; of two
     // names with one key the first object is kept.
-    std::unordered_map<std::uint64_t, const void *> objects;
+    DlgKeyTable<const void *> objects;
 };
 using DlgChildNames = DlgNames<DlgObject>;
 using DlgRootNames = DlgNames<DlgAnchor>;
@@ -55,7 +56,7 @@ struct DlgLoadState {
     // Objects found by path, keyed by DlgLoad_TextKey of the exact path: hints only, checked
     // against the live objects before use unless the trees stood still since (see
     // DlgObject::TreeChanges), and against the path.
-    std::unordered_map<std::uint64_t, DlgKnownPath> paths;
+    DlgKeyTable<DlgKnownPath> paths;
     // A plug-in names the object it reads, its container and its class default again and
     // again: the last few answers are taken without a lookup; last_recent is the one used
     // last.

@@ -98,6 +98,8 @@ public:
     void Start(std::int64_t lower, std::int64_t upper);
     // The new percentage when it differs from the last one sent.
     std::optional<int> Step(std::int64_t position);
+    // -1 before the first step.
+    int LastPercent() const { return m_lastPercent; }
     static int Percent(std::int64_t position, std::int64_t lower, std::int64_t upper);
 
 private:

@@ -300,7 +300,8 @@ void CKsStatusBar::SetProgress(const char *text, std::int64_t lower, std::int64_
         m_dirty = true;
         UpdatePaneInfo();
         m_progress.Start(lower, upper);
-        StepProgress(lower);
+        m_progress.Step(lower);
+        ShowGaugeValue();
         Update();  // shows at once, before the long work begins
     } else if (m_panes.IsActive(Slot_ProgressBar)) {
         m_styles[Slot_Message] = kStatusPanes[Slot_Message].style;
@@ -313,26 +314,30 @@ void CKsStatusBar::SetProgress(const char *text, std::int64_t lower, std::int64_
     }
 }
 
+// The gauge redraws itself on every new value and a repaint at once waits for the display:
+// a caller that steps once per object of a large file sets and paints it now and then, and
+// idle time shows the last value.
 void CKsStatusBar::StepProgress(std::int64_t position)
 {
-    if (!m_panes.IsActive(Slot_ProgressBar))
+    if (!m_panes.IsActive(Slot_ProgressBar) || !m_progress.Step(position))
         return;
-    const std::optional<int> percent = m_progress.Step(position);
-    if (!percent)
-        return;
-    m_gauge->SetValue(*percent);
-    // A repaint at once waits for the display: a caller that steps once per object of a
-    // large file gets one now and then, and the next paint shows the value anyway.
     const auto now = std::chrono::steady_clock::now();
     if (now - m_gaugeShown >= kGaugeRepaintEvery) {
+        ShowGaugeValue();
         m_gauge->Update();
         m_gaugeShown = now;
     }
 }
 
+void CKsStatusBar::ShowGaugeValue()
+{
+    if (m_gauge->GetValue() != m_progress.LastPercent())
+        m_gauge->SetValue(m_progress.LastPercent());
+}
+
 int CKsStatusBar::ProgressPercent() const
 {
-    return m_panes.IsActive(Slot_ProgressBar) ? m_gauge->GetValue() : -1;
+    return m_panes.IsActive(Slot_ProgressBar) ? m_progress.LastPercent() : -1;
 }
 
 void CKsStatusBar::ShowLinePanes(bool show)
@@ -545,6 +550,8 @@ void CKsStatusBar::OnIdle(wxIdleEvent &event)
         SetDlgObject(nullptr);
     UpdateIndicators();
     UpdateNetworkStatus();
+    if (m_panes.IsActive(Slot_ProgressBar))
+        ShowGaugeValue();
 }
 
 // The toolkit lays the panes out in its own size handler, so the windows follow after it.

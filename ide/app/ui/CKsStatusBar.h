@@ -72,6 +72,8 @@ private:
     wxRect MessagePaneArea() const;
     void UpdateIndicators();
     bool ActiveViewEnables(int id);
+    // The gauge set to the last percentage stepped to.
+    void ShowGaugeValue();
     void OnIdle(wxIdleEvent &event);
     void OnSize(wxSizeEvent &event);
 
