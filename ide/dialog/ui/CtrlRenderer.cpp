@@ -86,9 +86,59 @@ constexpr NativeFn kNativeFaces[] = {
     &wxRendererNative::DrawComboBox,
 };
 
+// The box round the pixels of the picture that are not wholly transparent.
+wxRect InkOf(const wxBitmap &bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char *alpha = image.GetAlpha();
+    if (!alpha)
+        return wxRect(bitmap.GetSize());
+    int left = image.GetWidth(), top = image.GetHeight(), right = 0, bottom = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x, ++alpha) {
+            if (!*alpha)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    return left < right ? wxRect(left, top, right - left, bottom - top) : wxRect();
+}
+
+wxBitmap Transparent(const wxSize &size)
+{
+    wxImage image(size);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), size.x * size.y, 0);
+    return wxBitmap(image);
+}
+
+// Draws the look, given as draw(dc) with its coordinates moved to the control's corner, on a
+// transparent bitmap of the control's size, and keeps its ink. The ink is copied out by
+// blending it on a transparent bitmap, which leaves every pixel as it was.
+template <typename Draw>
+void DrawPicture(CtrlLookCache::Picture &picture, const wxSize &size, Draw draw)
+{
+    wxBitmap whole = Transparent(size);
+    {
+        wxMemoryDC dc(whole);
+        draw(dc);
+    }
+    picture.ink = InkOf(whole);
+    if (picture.ink.GetSize() == size || picture.ink.IsEmpty()) {
+        picture.bitmap = whole;
+        return;
+    }
+    picture.bitmap = Transparent(picture.ink.GetSize());
+    wxMemoryDC dc(picture.bitmap);
+    dc.DrawBitmap(whole, -picture.ink.GetPosition(), true);
+}
+
 // Draws a layer of the control, given as draw(dc, offset) with its coordinates moved by the
-// offset: without a cache directly, else copied from the look's bitmap, which is drawn on a
-// transparent bitmap of the control's size when it is first needed.
+// offset: without a cache directly, else copied from the look's picture, drawn when it is first
+// needed.
 template <typename Draw>
 void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
 {
@@ -97,18 +147,15 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         draw(a.dc, wxPoint());
         return;
     }
-    wxBitmap &copy = a.looks->Copy(look);
-    if (!copy.IsOk()) {
-        wxImage image(a.rect.GetSize());
-        image.InitAlpha();
-        std::fill_n(image.GetAlpha(), a.rect.width * a.rect.height, 0);
-        copy = wxBitmap(image);
-        wxMemoryDC dc(copy);
-        draw(dc, -a.rect.GetPosition());
-    }
-    if (a.clip.Area() != a.rect)
+    CtrlLookCache::Picture &picture = a.looks->Copy(look);
+    if (!picture.bitmap.IsOk())
+        DrawPicture(picture, a.rect.GetSize(), [&](wxDC &dc) { draw(dc, -a.rect.GetPosition()); });
+    if (picture.ink.IsEmpty())
+        return;
+    const wxRect area(picture.ink.GetPosition() + a.rect.GetPosition(), picture.ink.GetSize());
+    if (!a.clip.Area().Contains(area))
         a.clip.Need();
-    a.dc.DrawBitmap(copy, a.rect.GetPosition(), true);
+    a.dc.DrawBitmap(picture.bitmap, area.GetPosition(), true);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
@@ -281,7 +328,7 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
-wxBitmap &CtrlLookCache::Copy(const Look &look)
+CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
 {
     const long pixels = long(look.drawing[2]) * look.drawing[3];
     if (m_pixels + pixels > kMostLookPixels && !m_layers.count(look))

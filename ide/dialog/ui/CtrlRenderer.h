@@ -10,6 +10,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include "dialog/DlgCanvas.h"
 
@@ -21,8 +22,11 @@ class wxWindow;
 // text); a layer's look is all it is drawn from (kind, state, sizes, text, font, colour). Each
 // look is drawn once into a transparent bitmap of the control's size, which is copied for
 // every control of that look; every drawing with the cache is a copy, so that a control looks
-// the same in a full paint and in a partial one. The looks follow the theme of the window they
-// were drawn for: empty the cache when the theme changes.
+// the same in a full paint and in a partial one. A copy blends only the look's ink, the box
+// round its pixels that are not wholly transparent: the rest would leave the canvas as it was,
+// and blending is most of a paint's time (a label's ink is a small part of its control). The
+// looks follow the theme of the window they were drawn for: empty the cache when the theme
+// changes.
 class CtrlLookCache {
 public:
     struct Look {
@@ -35,8 +39,15 @@ public:
         bool operator<(const Look &other) const;
     };
 
-    // The look's bitmap, empty until the caller draws the layer into it.
-    wxBitmap &Copy(const Look &look);
+    // A look's ink: the box round its pixels that are not wholly transparent, within the
+    // control (empty when the look shows nothing), and the bitmap of that box.
+    struct Picture {
+        wxBitmap bitmap;
+        wxRect ink;
+    };
+
+    // The look's picture, empty until the caller draws the layer into it.
+    Picture &Copy(const Look &look);
     void Clear()
     {
         m_layers.clear();
@@ -44,7 +55,7 @@ public:
     }
 
 private:
-    std::map<Look, wxBitmap> m_layers;
+    std::map<Look, Picture> m_layers;
     long m_pixels = 0;
 };
 
