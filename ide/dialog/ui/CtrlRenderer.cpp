@@ -70,6 +70,7 @@ struct DrawArgs {
     wxDC &dc;
     ControlClip &clip;
     CtrlLookCache *looks;
+    std::vector<CtrlLookCache::Layer> &copies;  // the layers to copy from the cache, in order
     const wxFont &font;
     const DlgControlRecipe &recipe;
     wxRect rect;
@@ -136,9 +137,52 @@ void DrawPicture(CtrlLookCache::Picture &picture, const wxSize &size, Draw draw)
     dc.DrawBitmap(whole, -picture.ink.GetPosition(), true);
 }
 
+// Whether the upper picture, blended at the place on the lower bitmap, gives what blending
+// each on the canvas in turn gives: so it does where the lower is opaque or transparent.
+bool BlendsExactly(const wxBitmap &lower, const wxBitmap &upper, const wxPoint &at)
+{
+    const wxImage below = lower.ConvertToImage();
+    const wxImage above = upper.ConvertToImage();
+    for (int y = 0; y < above.GetHeight(); ++y) {
+        for (int x = 0; x < above.GetWidth(); ++x) {
+            const unsigned char alpha =
+                above.GetAlpha(x, y) ? below.GetAlpha(at.x + x, at.y + y) : 0;
+            if (alpha != 0 && alpha != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The layers blended in order on a transparent bitmap of the box round their inks; none where
+// that would not give exactly what copying each in turn gives.
+CtrlLookCache::Picture BlendOf(const std::vector<CtrlLookCache::Layer> &layers)
+{
+    wxRect ink;
+    for (const CtrlLookCache::Layer &layer : layers) {
+        if (!layer.picture.ink.IsEmpty())
+            ink = ink.IsEmpty() ? layer.picture.ink : ink.Union(layer.picture.ink);
+    }
+    if (ink.IsEmpty())
+        return {};
+    CtrlLookCache::Picture blend{Transparent(ink.GetSize()), ink};
+    for (const CtrlLookCache::Layer &layer : layers) {
+        const CtrlLookCache::Picture &picture = layer.picture;
+        if (picture.ink.IsEmpty())
+            continue;
+        const wxPoint at = picture.ink.GetPosition() - ink.GetPosition();
+        if (!BlendsExactly(blend.bitmap, picture.bitmap, at))
+            return {};
+        wxMemoryDC dc(blend.bitmap);
+        dc.DrawBitmap(picture.bitmap, at, true);
+    }
+    return blend;
+}
+
 // Draws a layer of the control, given as draw(dc, offset) with its coordinates moved by the
-// offset: without a cache directly, else copied from the look's picture, drawn when it is first
-// needed.
+// offset: without a cache directly, else from the look's picture, drawn when it is first
+// needed, when the control's layers are copied (a control's drawing is either all layers or
+// none).
 template <typename Draw>
 void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
 {
@@ -150,12 +194,30 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
     CtrlLookCache::Picture &picture = a.looks->Copy(look);
     if (!picture.bitmap.IsOk())
         DrawPicture(picture, a.rect.GetSize(), [&](wxDC &dc) { draw(dc, -a.rect.GetPosition()); });
+    a.copies.push_back({look, picture});
+}
+
+void CopyPicture(const DrawArgs &a, const CtrlLookCache::Picture &picture)
+{
     if (picture.ink.IsEmpty())
         return;
     const wxRect area(picture.ink.GetPosition() + a.rect.GetPosition(), picture.ink.GetSize());
     if (!a.clip.Area().Contains(area))
         a.clip.Need();
     a.dc.DrawBitmap(picture.bitmap, area.GetPosition(), true);
+}
+
+void CopyLayers(const DrawArgs &a)
+{
+    if (a.copies.size() > 1) {
+        const CtrlLookCache::Picture &blend = a.looks->Blend(a.copies);
+        if (blend.bitmap.IsOk()) {
+            CopyPicture(a, blend);
+            return;
+        }
+    }
+    for (const CtrlLookCache::Layer &layer : a.copies)
+        CopyPicture(a, layer.picture);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
@@ -199,7 +261,7 @@ void PushButton(const DrawArgs &a)
 
 void DefaultButton(const DrawArgs &a)
 {
-    PushButton({a.window, a.dc, a.clip, a.looks, a.font, a.recipe, a.rect,
+    PushButton({a.window, a.dc, a.clip, a.looks, a.copies, a.font, a.recipe, a.rect,
                 a.flags | int(wxCONTROL_ISDEFAULT)});
 }
 
@@ -328,15 +390,33 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
+void CtrlLookCache::Reserve(long pixels)
+{
+    if (m_pixels + pixels > kMostLookPixels)
+        Clear();
+    m_pixels += pixels;
+}
+
 CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
 {
-    const long pixels = long(look.drawing[2]) * look.drawing[3];
-    if (m_pixels + pixels > kMostLookPixels && !m_layers.count(look))
-        Clear();
-    const auto [entry, added] = m_layers.try_emplace(look);
-    if (added)
-        m_pixels += pixels;
-    return entry->second;
+    const auto found = m_layers.find(look);
+    if (found != m_layers.end())
+        return found->second;
+    Reserve(long(look.drawing[2]) * look.drawing[3]);
+    return m_layers[look];
+}
+
+const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &layers)
+{
+    std::vector<Look> looks;
+    for (const Layer &layer : layers)
+        looks.push_back(layer.look);
+    const auto found = m_blends.find(looks);
+    if (found != m_blends.end())
+        return found->second;
+    Picture blend = BlendOf(layers);
+    Reserve(long(blend.ink.width) * blend.ink.height);
+    return m_blends[looks] = blend;
 }
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
@@ -395,5 +475,9 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
     if (m_dc.GetFont() != font)
         m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
-    draw({m_window, m_dc, clipping, m_looks, font, recipe, ToWx(recipe.rect), flags});
+    std::vector<CtrlLookCache::Layer> copies;
+    const DrawArgs args{m_window, m_dc,   clipping,          m_looks, copies,
+                        font,     recipe, ToWx(recipe.rect), flags};
+    draw(args);
+    CopyLayers(args);
 }

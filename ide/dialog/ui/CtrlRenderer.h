@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -24,9 +25,10 @@ class wxWindow;
 // every control of that look; every drawing with the cache is a copy, so that a control looks
 // the same in a full paint and in a partial one. A copy blends only the look's ink, the box
 // round its pixels that are not wholly transparent: the rest would leave the canvas as it was,
-// and blending is most of a paint's time (a label's ink is a small part of its control). The
-// looks follow the theme of the window they were drawn for: empty the cache when the theme
-// changes.
+// and blending is most of a paint's time (a label's ink is a small part of its control). A
+// control's layers are copied as one blend of them where that looks exactly the same: each
+// copy costs as much again as its pixels. The looks follow the theme of the window they were
+// drawn for: empty the cache when the theme changes.
 class CtrlLookCache {
 public:
     struct Look {
@@ -46,16 +48,29 @@ public:
         wxRect ink;
     };
 
+    struct Layer {
+        Look look;
+        Picture picture;
+    };
+
     // The look's picture, empty until the caller draws the layer into it.
     Picture &Copy(const Look &look);
+    // A control's layers blended in order into one picture, which is copied in one go; none
+    // (an empty bitmap) where that would not look exactly as copies of each layer in turn.
+    const Picture &Blend(const std::vector<Layer> &layers);
     void Clear()
     {
         m_layers.clear();
+        m_blends.clear();
         m_pixels = 0;
     }
 
 private:
+    // Makes room for a picture of that many pixels.
+    void Reserve(long pixels);
+
     std::map<Look, Picture> m_layers;
+    std::map<std::vector<Look>, Picture> m_blends;
     long m_pixels = 0;
 };
 
