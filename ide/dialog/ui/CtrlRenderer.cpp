@@ -475,8 +475,8 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
     if (m_dc.GetFont() != font)
         m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
-    std::vector<CtrlLookCache::Layer> copies;
-    const DrawArgs args{m_window, m_dc,   clipping,          m_looks, copies,
+    m_copies.clear();
+    const DrawArgs args{m_window, m_dc,   clipping,          m_looks, m_copies,
                         font,     recipe, ToWx(recipe.rect), flags};
     draw(args);
     CopyLayers(args);

@@ -4,6 +4,7 @@
 // it does not know is drawn as a grey box.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -66,11 +67,25 @@ public:
     }
 
 private:
+    // Orders lists of looks, and finds one by the looks of a control's layers.
+    struct LooksLess {
+        using is_transparent = void;
+        static const Look &LookOf(const Look &look) { return look; }
+        static const Look &LookOf(const Layer &layer) { return layer.look; }
+        template <class A, class B>
+        bool operator()(const A &a, const B &b) const
+        {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(),
+                [](const auto &x, const auto &y) { return LookOf(x) < LookOf(y); });
+        }
+    };
+
     // Makes room for a picture of that many pixels.
     void Reserve(long pixels);
 
     std::map<Look, Picture> m_layers;
-    std::map<std::vector<Look>, Picture> m_blends;
+    std::map<std::vector<Look>, Picture, LooksLess> m_blends;
     long m_pixels = 0;
 };
 
@@ -92,4 +107,5 @@ private:
     wxWindow &m_window;
     wxDC &m_dc;
     CtrlLookCache *m_looks;
+    std::vector<CtrlLookCache::Layer> m_copies;  // of the control being drawn
 };
