@@ -70,6 +70,7 @@ struct DrawArgs {
     wxDC &dc;
     ControlClip &clip;
     CtrlLookCache *looks;
+    std::vector<CtrlLookCache::Layer> &copies;  // the layers to copy from the cache, in order
     const wxFont &font;
     const DlgControlRecipe &recipe;
     wxRect rect;
@@ -86,9 +87,102 @@ constexpr NativeFn kNativeFaces[] = {
     &wxRendererNative::DrawComboBox,
 };
 
+// The box round the pixels of the picture that are not wholly transparent.
+wxRect InkOf(const wxBitmap &bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char *alpha = image.GetAlpha();
+    if (!alpha)
+        return wxRect(bitmap.GetSize());
+    int left = image.GetWidth(), top = image.GetHeight(), right = 0, bottom = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x, ++alpha) {
+            if (!*alpha)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    return left < right ? wxRect(left, top, right - left, bottom - top) : wxRect();
+}
+
+wxBitmap Transparent(const wxSize &size)
+{
+    wxImage image(size);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), size.x * size.y, 0);
+    return wxBitmap(image);
+}
+
+// Draws the look, given as draw(dc) with its coordinates moved to the control's corner, on a
+// transparent bitmap of the control's size, and keeps its ink. The ink is copied out by
+// blending it on a transparent bitmap, which leaves every pixel as it was.
+template <typename Draw>
+void DrawPicture(CtrlLookCache::Picture &picture, const wxSize &size, Draw draw)
+{
+    wxBitmap whole = Transparent(size);
+    {
+        wxMemoryDC dc(whole);
+        draw(dc);
+    }
+    picture.ink = InkOf(whole);
+    if (picture.ink.GetSize() == size || picture.ink.IsEmpty()) {
+        picture.bitmap = whole;
+        return;
+    }
+    picture.bitmap = Transparent(picture.ink.GetSize());
+    wxMemoryDC dc(picture.bitmap);
+    dc.DrawBitmap(whole, -picture.ink.GetPosition(), true);
+}
+
+// Whether the upper picture, blended at the place on the lower bitmap, gives what blending
+// each on the canvas in turn gives: so it does where the lower is opaque or transparent.
+bool BlendsExactly(const wxBitmap &lower, const wxBitmap &upper, const wxPoint &at)
+{
+    const wxImage below = lower.ConvertToImage();
+    const wxImage above = upper.ConvertToImage();
+    for (int y = 0; y < above.GetHeight(); ++y) {
+        for (int x = 0; x < above.GetWidth(); ++x) {
+            const unsigned char alpha =
+                above.GetAlpha(x, y) ? below.GetAlpha(at.x + x, at.y + y) : 0;
+            if (alpha != 0 && alpha != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The layers blended in order on a transparent bitmap of the box round their inks; none where
+// that would not give exactly what copying each in turn gives.
+CtrlLookCache::Picture BlendOf(const std::vector<CtrlLookCache::Layer> &layers)
+{
+    wxRect ink;
+    for (const CtrlLookCache::Layer &layer : layers) {
+        if (!layer.picture.ink.IsEmpty())
+            ink = ink.IsEmpty() ? layer.picture.ink : ink.Union(layer.picture.ink);
+    }
+    if (ink.IsEmpty())
+        return {};
+    CtrlLookCache::Picture blend{Transparent(ink.GetSize()), ink};
+    for (const CtrlLookCache::Layer &layer : layers) {
+        const CtrlLookCache::Picture &picture = layer.picture;
+        if (picture.ink.IsEmpty())
+            continue;
+        const wxPoint at = picture.ink.GetPosition() - ink.GetPosition();
+        if (!BlendsExactly(blend.bitmap, picture.bitmap, at))
+            return {};
+        wxMemoryDC dc(blend.bitmap);
+        dc.DrawBitmap(picture.bitmap, at, true);
+    }
+    return blend;
+}
+
 // Draws a layer of the control, given as draw(dc, offset) with its coordinates moved by the
-// offset: without a cache directly, else copied from the look's bitmap, which is drawn on a
-// transparent bitmap of the control's size when it is first needed.
+// offset: without a cache directly, else from the look's picture, drawn when it is first
+// needed, when the control's layers are copied (a control's drawing is either all layers or
+// none).
 template <typename Draw>
 void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
 {
@@ -97,18 +191,33 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         draw(a.dc, wxPoint());
         return;
     }
-    wxBitmap &copy = a.looks->Copy(look);
-    if (!copy.IsOk()) {
-        wxImage image(a.rect.GetSize());
-        image.InitAlpha();
-        std::fill_n(image.GetAlpha(), a.rect.width * a.rect.height, 0);
-        copy = wxBitmap(image);
-        wxMemoryDC dc(copy);
-        draw(dc, -a.rect.GetPosition());
-    }
-    if (a.clip.Area() != a.rect)
+    CtrlLookCache::Picture &picture = a.looks->Copy(look);
+    if (!picture.bitmap.IsOk())
+        DrawPicture(picture, a.rect.GetSize(), [&](wxDC &dc) { draw(dc, -a.rect.GetPosition()); });
+    a.copies.push_back({look, picture});
+}
+
+void CopyPicture(const DrawArgs &a, const CtrlLookCache::Picture &picture)
+{
+    if (picture.ink.IsEmpty())
+        return;
+    const wxRect area(picture.ink.GetPosition() + a.rect.GetPosition(), picture.ink.GetSize());
+    if (!a.clip.Area().Contains(area))
         a.clip.Need();
-    a.dc.DrawBitmap(copy, a.rect.GetPosition(), true);
+    a.dc.DrawBitmap(picture.bitmap, area.GetPosition(), true);
+}
+
+void CopyLayers(const DrawArgs &a)
+{
+    if (a.copies.size() > 1) {
+        const CtrlLookCache::Picture &blend = a.looks->Blend(a.copies);
+        if (blend.bitmap.IsOk()) {
+            CopyPicture(a, blend);
+            return;
+        }
+    }
+    for (const CtrlLookCache::Layer &layer : a.copies)
+        CopyPicture(a, layer.picture);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
@@ -152,7 +261,7 @@ void PushButton(const DrawArgs &a)
 
 void DefaultButton(const DrawArgs &a)
 {
-    PushButton({a.window, a.dc, a.clip, a.looks, a.font, a.recipe, a.rect,
+    PushButton({a.window, a.dc, a.clip, a.looks, a.copies, a.font, a.recipe, a.rect,
                 a.flags | int(wxCONTROL_ISDEFAULT)});
 }
 
@@ -281,15 +390,33 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
-wxBitmap &CtrlLookCache::Copy(const Look &look)
+void CtrlLookCache::Reserve(long pixels)
 {
-    const long pixels = long(look.drawing[2]) * look.drawing[3];
-    if (m_pixels + pixels > kMostLookPixels && !m_layers.count(look))
+    if (m_pixels + pixels > kMostLookPixels)
         Clear();
-    const auto [entry, added] = m_layers.try_emplace(look);
-    if (added)
-        m_pixels += pixels;
-    return entry->second;
+    m_pixels += pixels;
+}
+
+CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
+{
+    const auto found = m_layers.find(look);
+    if (found != m_layers.end())
+        return found->second;
+    Reserve(long(look.drawing[2]) * look.drawing[3]);
+    return m_layers[look];
+}
+
+const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &layers)
+{
+    std::vector<Look> looks;
+    for (const Layer &layer : layers)
+        looks.push_back(layer.look);
+    const auto found = m_blends.find(looks);
+    if (found != m_blends.end())
+        return found->second;
+    Picture blend = BlendOf(layers);
+    Reserve(long(blend.ink.width) * blend.ink.height);
+    return m_blends[looks] = blend;
 }
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
@@ -348,5 +475,9 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
     if (m_dc.GetFont() != font)
         m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
-    draw({m_window, m_dc, clipping, m_looks, font, recipe, ToWx(recipe.rect), flags});
+    m_copies.clear();
+    const DrawArgs args{m_window, m_dc,   clipping,          m_looks, m_copies,
+                        font,     recipe, ToWx(recipe.rect), flags};
+    draw(args);
+    CopyLayers(args);
 }

@@ -4,12 +4,15 @@
 // it does not know is drawn as a grey box.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include "dialog/DlgCanvas.h"
 
@@ -21,8 +24,12 @@ class wxWindow;
 // text); a layer's look is all it is drawn from (kind, state, sizes, text, font, colour). Each
 // look is drawn once into a transparent bitmap of the control's size, which is copied for
 // every control of that look; every drawing with the cache is a copy, so that a control looks
-// the same in a full paint and in a partial one. The looks follow the theme of the window they
-// were drawn for: empty the cache when the theme changes.
+// the same in a full paint and in a partial one. A copy blends only the look's ink, the box
+// round its pixels that are not wholly transparent: the rest would leave the canvas as it was,
+// and blending is most of a paint's time (a label's ink is a small part of its control). A
+// control's layers are copied as one blend of them where that looks exactly the same: each
+// copy costs as much again as its pixels. The looks follow the theme of the window they were
+// drawn for: empty the cache when the theme changes.
 class CtrlLookCache {
 public:
     struct Look {
@@ -35,16 +42,50 @@ public:
         bool operator<(const Look &other) const;
     };
 
-    // The look's bitmap, empty until the caller draws the layer into it.
-    wxBitmap &Copy(const Look &look);
+    // A look's ink: the box round its pixels that are not wholly transparent, within the
+    // control (empty when the look shows nothing), and the bitmap of that box.
+    struct Picture {
+        wxBitmap bitmap;
+        wxRect ink;
+    };
+
+    struct Layer {
+        Look look;
+        Picture picture;
+    };
+
+    // The look's picture, empty until the caller draws the layer into it.
+    Picture &Copy(const Look &look);
+    // A control's layers blended in order into one picture, which is copied in one go; none
+    // (an empty bitmap) where that would not look exactly as copies of each layer in turn.
+    const Picture &Blend(const std::vector<Layer> &layers);
     void Clear()
     {
         m_layers.clear();
+        m_blends.clear();
         m_pixels = 0;
     }
 
 private:
-    std::map<Look, wxBitmap> m_layers;
+    // Orders lists of looks, and finds one by the looks of a control's layers.
+    struct LooksLess {
+        using is_transparent = void;
+        static const Look &LookOf(const Look &look) { return look; }
+        static const Look &LookOf(const Layer &layer) { return layer.look; }
+        template <class A, class B>
+        bool operator()(const A &a, const B &b) const
+        {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(),
+                [](const auto &x, const auto &y) { return LookOf(x) < LookOf(y); });
+        }
+    };
+
+    // Makes room for a picture of that many pixels.
+    void Reserve(long pixels);
+
+    std::map<Look, Picture> m_layers;
+    std::map<std::vector<Look>, Picture, LooksLess> m_blends;
     long m_pixels = 0;
 };
 
@@ -66,4 +107,5 @@ private:
     wxWindow &m_window;
     wxDC &m_dc;
     CtrlLookCache *m_looks;
+    std::vector<CtrlLookCache::Layer> m_copies;  // of the control being drawn
 };

@@ -60,8 +60,10 @@ class CtrlRendererTest : public ::testing::Test {
 protected:
     void TearDown() override { m_frame->Destroy(); }
 
-    // The control drawn over a striped background (so that a face's transparent parts show).
-    wxImage Picture(const DlgControlRecipe &recipe, CtrlLookCache *looks)
+    // The control drawn over a striped background (so that a face's transparent parts show),
+    // the renderer told to keep to the part of the picture being painted.
+    wxImage Picture(const DlgControlRecipe &recipe, CtrlLookCache *looks,
+                    const DlgRect &clip = {0, 0, kPicture.x, kPicture.y})
     {
         wxBitmap bitmap(kPicture, 24);
         {
@@ -71,7 +73,7 @@ protected:
             dc.SetPen(wxPen(wxColour(0x20, 0x60, 0xC0), 3));
             for (int x = -kPicture.y; x < kPicture.x; x += 7)
                 dc.DrawLine(x, 0, x + kPicture.y, kPicture.y);
-            CtrlRenderer(*m_frame, dc, looks).Control(recipe, {0, 0, kPicture.x, kPicture.y});
+            CtrlRenderer(*m_frame, dc, looks).Control(recipe, clip);
         }
         return bitmap.ConvertToImage();
     }
@@ -91,16 +93,27 @@ bool Same(const wxImage &a, const wxImage &b)
                       [](int x, int y) { return std::abs(x - y) <= 2; });
 }
 
+// The part of the picture being painted: all of it, and parts that cut the control through its
+// text or beside it (a copy blends only the look's ink, which the cut may halve or miss).
+const DlgRect kClips[] = {{0, 0, kPicture.x, kPicture.y},
+                          {62, 0, kPicture.x, kPicture.y},
+                          {0, 0, 56, 24},
+                          {20, 12, 40, 30}};
+
 // The first drawing of a look draws it into the cache, later ones copy it: each must look as
 // the direct drawing.
 TEST_F(CtrlRendererTest, CachedFacesLookAsDrawnDirectly)
 {
     for (const Look &look : kLooks) {
-        SCOPED_TRACE(look.name);
-        const wxImage direct = Picture(RecipeOf(look), nullptr);
-        CtrlLookCache looks;
-        for (int drawing = 1; drawing <= 3; ++drawing)
-            EXPECT_TRUE(Same(Picture(RecipeOf(look), &looks), direct)) << "drawing " << drawing;
+        for (const DlgRect &clip : kClips) {
+            SCOPED_TRACE(testing::Message() << look.name << " in " << clip.left << "," << clip.top
+                                            << " to " << clip.right << "," << clip.bottom);
+            const wxImage direct = Picture(RecipeOf(look), nullptr, clip);
+            CtrlLookCache looks;
+            for (int drawing = 1; drawing <= 3; ++drawing)
+                EXPECT_TRUE(Same(Picture(RecipeOf(look), &looks, clip), direct))
+                    << "drawing " << drawing;
+        }
     }
 }
 
