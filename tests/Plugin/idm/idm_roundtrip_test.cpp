@@ -41,6 +41,8 @@ const RoundTripCase kCases[] = {
     {"window\no\r/**//*", {}, "window\n{\n}\no\n/**//**/\n"},
     // A name of the form the save leaves out is numbered as the save's load numbers it.
     {"window _Unnamed_3\n{\n}\nwindow\n{\n}\n", {}, "window\n{\n}\nwindow\n{\n}\n"},
+    // Fonts a file defines are the same fonts when it is opened again.
+    {"window\nfont\n_{}", {}, "window\n{\n}\nfont\n_{}\n"},
     // Values after a child count for the object's size as they do before it.
     {"window A\n{\n  child window B\n  {\n  }\n  .text \"x\";\n}\n",
      {},

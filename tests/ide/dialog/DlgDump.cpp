@@ -69,12 +69,47 @@ private:
 
     std::string Id(unsigned long id) const { return m_ids ? " id=" + std::to_string(id) : ""; }
 
+    // The font's place in the document's list, 0 for none: font ids count on across the
+    // documents of a run, so a document loaded again gives its fonts new ones.
+    int FontPlace(std::int32_t id) const
+    {
+        int place = 1;
+        for (const DlgFont *font = m_root.fonts.head; font; font = font->next, ++place) {
+            if (font->id == id)
+                return place;
+        }
+        return 0;
+    }
+
+    // A group of fonts holds the stock fonts' negative ids and those of the fonts the file
+    // defines.
+    bool HoldsFonts(const DlgConstGroup &group) const
+    {
+        bool stock = false;
+        for (const DlgConst *c = group.head; c; c = c->next) {
+            if (c->Value().Type() != VAL_INT)
+                return false;
+            const std::int32_t id = c->Value().Num();
+            if (id >= 0 && !FontPlace(id))
+                return false;
+            stock = stock || id < 0;
+        }
+        return stock;
+    }
+
+    std::string ConstText(const DlgConst &c, bool font) const
+    {
+        const int place = font ? FontPlace(c.Value().Num()) : 0;
+        return place && !m_ids ? "font#" + std::to_string(place) : ValueText(c.Value());
+    }
+
     void Constants()
     {
         for (DlgConstGroup *group = m_root.consts.head; group; group = group->next) {
+            const bool fonts = HoldsFonts(*group);
             for (DlgConst *c = group->head; c; c = c->next) {
                 Print(0, "const group=%d %s = %s req=%d line=%d flags=0x%x%s", group->id,
-                      c->name.c_str(), ValueText(c->Value()).c_str(), c->requested, c->line,
+                      c->name.c_str(), ConstText(*c, fonts).c_str(), c->requested, c->line,
                       c->flags, m_ids ? (" handle=" + std::to_string(c->handle)).c_str() : "");
             }
         }
