@@ -408,15 +408,15 @@ CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
 
 const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &layers)
 {
+    const auto found = m_blends.find(layers);
+    if (found != m_blends.end())
+        return found->second;
     std::vector<Look> looks;
     for (const Layer &layer : layers)
         looks.push_back(layer.look);
-    const auto found = m_blends.find(looks);
-    if (found != m_blends.end())
-        return found->second;
     Picture blend = BlendOf(layers);
     Reserve(long(blend.ink.width) * blend.ink.height);
-    return m_blends[looks] = blend;
+    return m_blends[std::move(looks)] = std::move(blend);
 }
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
