@@ -129,7 +129,6 @@ TEST_F(DockedPanesGui, DialogEditorShowsThePaletteBesideTheCanvas)
 // View > ToolBars > Status Bar, picked with the keys as a user does.
 bool ToggleStatusBarFromTheMenu()
 {
-    Frame()->SetFocus();
     ide_gui::MenuKeys keys({'t', 's'});
     wxUIActionSimulator().Char('v', wxMOD_ALT);
     return RunUntil([&] { return keys.pressed; });
