@@ -11,8 +11,21 @@
 class CEditorView;
 class wxSplitterWindow;
 
-// The plain document frame (the Output window, the explorer, the dialog editor).
-using CDocChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+// The plain document frame (the Output window, the explorer, the dialog editor). A tab is a
+// frame in name only: its widget is a child, not a top-level window, so it is realized as a
+// plain window (the top-level handling takes it for a window of its own and warns whenever a
+// tab opens under the busy cursor).
+class CDocChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+public:
+    // Created here, not in the base's constructor, so that the creation sees the override.
+    CDocChildFrame(wxDocument *doc, wxView *view, wxAuiMDIParentFrame *parent, wxWindowID id,
+                   const wxString &title)
+    {
+        Create(doc, view, parent, id, title);
+    }
+
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+};
 
 // The frame of a program or text document: an upper and, once split, a lower view of the
 // same text; the view that has the focus gets the commands first. The caption is the title,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+
+#include <glib.h>
 
 #include "DialogGuiFind.h"
 #include "IdeInProcess.h"
@@ -317,6 +320,38 @@ std::string ValueOf(CDlgPropList &list, const std::string &title)
     return DlgEdit_GetPropText(*list.Object(), row->Def()->Def(), nullptr);
 }
 
+// The toolkit's warnings and criticals while it lives, as "<domain>: <message>".
+class ToolkitComplaints final {
+public:
+    ToolkitComplaints()
+    {
+        for (const char *domain : kDomains)
+            m_handlers.push_back(g_log_set_handler(domain, kLevels, Record, this));
+    }
+    ~ToolkitComplaints()
+    {
+        for (size_t i = 0; i < m_handlers.size(); ++i)
+            g_log_remove_handler(kDomains[i], m_handlers[i]);
+    }
+    ToolkitComplaints(const ToolkitComplaints &) = delete;
+    ToolkitComplaints &operator=(const ToolkitComplaints &) = delete;
+
+    std::vector<std::string> heard;
+
+private:
+    static constexpr const char *kDomains[] = {"Gtk", "Gdk", "GLib-GObject"};
+    static constexpr auto kLevels =
+        GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL);
+
+    static void Record(const gchar *domain, GLogLevelFlags, const gchar *message, gpointer self)
+    {
+        static_cast<ToolkitComplaints *>(self)->heard.push_back(std::string(domain) + ": " +
+                                                                message);
+    }
+
+    std::vector<guint> m_handlers;
+};
+
 class DialogEditorGui : public ::testing::Test {
 protected:
     void SetUp() override
@@ -529,6 +564,45 @@ TEST_F(DialogEditorGui, ClosingTheSecondWindowOfADialogLeavesTheFirstUnnumbered)
     second->Close();
     ASSERT_TRUE(RunUntil([&] { return doc.GetViewsVector().size() == 1; }));
     EXPECT_EQ(first->GetFrame()->GetLabel().utf8_string(), title);
+}
+
+// A document's window is a tab of the main window, not a window of its own: however it opens
+// (the explorer of File Open is one too), the toolkit finds nothing to complain of (it did when
+// a tab opened under the busy cursor).
+TEST_F(DialogEditorGui, EveryWayATabOpensLeavesTheToolkitQuiet)
+{
+    const std::string path = (ide_gui::Home() / "quiet.dlg").string();
+    std::ofstream(path) << "Dialog Main {\n .w = 60\n Button B1 {\n  .text = \"OK\"\n }\n}\n";
+    // Each way, and whether the dialogs close after it (the next way needs one open).
+    struct Way {
+        const char *name;
+        std::function<bool()> open;
+        bool close_after;
+    };
+    const Way ways[] = {
+        {"File New", [&] { return NewAsciiDialog() != nullptr; }, false},
+        {"Window New",
+         [&] {
+             CDlgEditView *view = NewestDialogView();
+             wxDocument *doc = view ? view->GetDocument() : nullptr;
+             if (!doc)
+                 return false;
+             Command(ID_WINDOW_NEW);
+             return RunUntil([&] { return doc->GetViewsVector().size() == 2; });
+         },
+         true},
+        {"recent file", [&] { return OpenRecent(path) != nullptr; }, true},
+        {"File Open", [&] { return ide_gui::OpenFile(path); }, true},
+        {"File New program", [] { return ide_gui::NewProgram() != nullptr; }, true},
+    };
+    for (const Way &way : ways) {
+        ToolkitComplaints complaints;
+        EXPECT_TRUE(way.open()) << way.name;
+        Settle();
+        EXPECT_EQ(complaints.heard, std::vector<std::string>()) << way.name;
+        if (way.close_after)
+            ide_gui::CloseAllDocuments();
+    }
 }
 
 // A file the plug-in cannot read: Yes to editing its source opens it as text, at the line of
