@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <utility>
 
 #include "dialog/DlgAnchor.h"
@@ -80,6 +81,21 @@ bool IsChildOf(const XrefTreeCtrl &tree, XrefHandle parent, std::intptr_t kept)
     return kept && tree.ParentOf(HandleOf(kept)) == parent;
 }
 
+// Whether a dialog node for the object would have children: its real ones (but 'leaving').
+bool HasRealChild(const DlgObject *obj, const DlgObject *leaving = nullptr)
+{
+    for (const DlgObject *child = obj ? obj->GetHead() : nullptr; child; child = child->next)
+        if (child != leaving && child->Test(DlgObject::F_REAL))
+            return true;
+    return false;
+}
+
+// The object whose children a node waits to make; only dialog nodes wait.
+const DlgObject *WaitingObject(const XrefItem &node)
+{
+    return node.ChildrenMade() ? nullptr : static_cast<const XrefDlgNode &>(node).Object();
+}
+
 // The hidden variant follows the visible one.
 int VisibilityImage(const DlgObject *obj, int visible_image)
 {
@@ -100,7 +116,7 @@ void XrefItem::AppendMenu(const XrefTreeCtrl &tree, std::vector<XrefMenuEntry> &
                           int &first_id) const
 {
     menu.push_back({first_id + CmdActivate, GetActivateText()});
-    if (!tree.ChildrenOf(m_item).empty())
+    if (tree.HasChildren(m_item))
         menu.push_back({.id = first_id + CmdExpand, .undoes = tree.IsOpen(m_item)});
     if (tree.ParentOf(m_item) == nullptr) {
         menu.push_back({});
@@ -370,6 +386,8 @@ XrefHandle XrefBrowser::Insert(XrefHandle parent, std::unique_ptr<XrefItem> node
     XrefItem *record = node.get();
     const XrefHandle item = m_tree.InsertNode(parent, after, std::move(node));
     record->SetHandle(item);
+    if (const DlgObject *obj = WaitingObject(*record); HasRealChild(obj))
+        m_tree.ShowExpander(item, true);
     return item;
 }
 
@@ -391,26 +409,37 @@ void XrefBrowser::MoveChildren(XrefHandle from, XrefHandle to)
 void XrefBrowser::Replace(XrefHandle old, XrefHandle item)
 {
     const bool expanded = m_tree.IsOpen(old);
+    const XrefItem *old_node = m_tree.GetNode(old);
+    if (XrefItem *node = m_tree.GetNode(item); old_node && old_node->ChildrenMade() && node) {
+        node->SetChildrenMade(true);
+        m_tree.ShowExpander(item, false);
+    }
     MoveChildren(old, item);
     DeleteNode(old);
     if (expanded)
         m_tree.Open(item, true);
 }
 
+void XrefBrowser::ReleaseNodes(XrefHandle item)
+{
+    for (XrefHandle child : m_tree.ChildrenOf(item))
+        ReleaseNodes(child);
+    if (std::unique_ptr<XrefItem> node = m_tree.TakeNode(item))
+        node->SetHandle(nullptr);
+}
+
 void XrefBrowser::DeleteNode(XrefHandle item)
 {
     m_tree.Open(item, false);
-    for (XrefHandle child : m_tree.ChildrenOf(item))
-        DeleteNode(child);
-    if (std::unique_ptr<XrefItem> node = m_tree.TakeNode(item))
-        node->SetHandle(nullptr);
+    ReleaseNodes(item);
     m_tree.RemoveItem(item);
 }
 
 void XrefBrowser::DeleteAll()
 {
     for (XrefHandle item : m_tree.ChildrenOf(nullptr))
-        DeleteNode(item);
+        ReleaseNodes(item);
+    m_tree.RemoveChildren(nullptr);
 }
 
 bool XrefBrowser::DocNodeHolds(XrefHandle item) const
@@ -473,7 +502,7 @@ XrefDoc *XrefBrowser::SelectDoc(XrefDocument *doc)
 void XrefBrowser::ExpandDoc(XrefDocument *doc)
 {
     if (const XrefHandle item = FindDoc(doc))
-        m_tree.Open(item, !m_tree.ChildrenOf(item).empty());
+        m_tree.Open(item, m_tree.HasChildren(item));
 }
 
 void XrefBrowser::RedrawDoc(XrefDocument *doc)
@@ -498,7 +527,8 @@ void XrefBrowser::ClearSegments(XrefDocument *doc)
         return;
     m_tree.Open(item, false);
     for (XrefHandle child : m_tree.ChildrenOf(item))
-        DeleteNode(child);
+        ReleaseNodes(child);
+    m_tree.RemoveChildren(item);
 }
 
 void XrefBrowser::ShowSegments(XrefDocument *doc, const std::vector<ProgSegment> &segments)
@@ -591,6 +621,45 @@ XrefHandle XrefBrowser::DlgItem(XrefHandle doc_item, const DlgObject &obj) const
     return top == doc_item ? item : nullptr;
 }
 
+XrefHandle XrefBrowser::MadeDlgItem(XrefHandle doc_item, const DlgObject &obj)
+{
+    if (const XrefHandle item = DlgItem(doc_item, obj))
+        return item;
+    if (!doc_item || !obj.anchor || obj.IsRootObject() || !obj.parent)
+        return nullptr;
+    const XrefHandle parent = MadeDlgItem(doc_item, *obj.parent);
+    if (!parent)
+        return nullptr;
+    MakeChildren(parent);
+    return DlgItem(doc_item, obj);
+}
+
+void XrefBrowser::MakeChildren(XrefHandle item)
+{
+    XrefItem *node = m_tree.GetNode(item);
+    if (!node || node->ChildrenMade())
+        return;
+    const DlgObject *obj = WaitingObject(*node);
+    node->SetChildrenMade(true);
+    m_tree.ShowExpander(item, false);
+    XrefDocument *doc = node->Document();
+    // In the model's order, each after the last: no sibling is searched.
+    for (DlgObject *child = obj ? obj->GetHead() : nullptr; child; child = child->next)
+        if (child->Test(DlgObject::F_REAL))
+            Insert(item, std::make_unique<XrefDlgObject>(doc, *child));
+}
+
+void XrefBrowser::MakeAllChildren()
+{
+    const std::function<void(XrefHandle)> make = [&](XrefHandle item) {
+        MakeChildren(item);
+        for (XrefHandle child : m_tree.ChildrenOf(item))
+            make(child);
+    };
+    for (XrefHandle item : m_tree.ChildrenOf(nullptr))
+        make(item);
+}
+
 void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
 {
     const XrefHandle doc_item = FindDoc(doc);
@@ -603,6 +672,17 @@ void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
     if (!parent)
         return;
     const XrefHandle old = DlgItem(doc_item, obj);
+    const XrefItem *parent_node = m_tree.GetNode(parent);
+    if (!parent_node)
+        return;
+    if (!parent_node->ChildrenMade()) {
+        // The item comes with its siblings' when the parent is first opened.
+        if (old)
+            DeleteNode(old);
+        if (!m_tree.HasChildren(parent))
+            m_tree.ShowExpander(parent, true);
+        return;
+    }
     std::unique_ptr<XrefItem> node;
     if (root)
         node = std::make_unique<XrefDlgAnchor>(doc, *obj.anchor);
@@ -616,20 +696,35 @@ void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
 void XrefBrowser::ShowDlgObject(XrefDocument *doc, DlgObject &obj)
 {
     if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
-        m_tree.Repaint(item);
+        RepaintSubtree(item);
     else
         AddDlgObject(doc, obj);
 }
 
+void XrefBrowser::RepaintSubtree(XrefHandle item)
+{
+    m_tree.Repaint(item);
+    for (XrefHandle child : m_tree.ChildrenOf(item))
+        RepaintSubtree(child);
+}
+
 void XrefBrowser::RemoveDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
+    const XrefHandle doc_item = FindDoc(doc);
+    if (const XrefHandle item = DlgItem(doc_item, obj)) {
         DeleteNode(item);
+        return;
+    }
+    // An object whose item waits: its parent shows the expander while another child is real.
+    const XrefHandle parent = obj.parent ? DlgItem(doc_item, *obj.parent) : nullptr;
+    if (const XrefItem *node = parent ? m_tree.GetNode(parent) : nullptr;
+        node && !node->ChildrenMade())
+        m_tree.ShowExpander(parent, HasRealChild(obj.parent, &obj));
 }
 
 void XrefBrowser::RedrawDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(FindDoc(doc), obj)) {
+    if (const XrefHandle item = MadeDlgItem(FindDoc(doc), obj)) {
         ShowAncestors(item);
         m_tree.Repaint(item);
     }
@@ -637,7 +732,7 @@ void XrefBrowser::RedrawDlgObject(XrefDocument *doc, DlgObject &obj)
 
 void XrefBrowser::SelectDlgObject(XrefDocument *doc, DlgObject &obj)
 {
-    if (const XrefHandle item = DlgItem(FindDoc(doc), obj))
+    if (const XrefHandle item = MadeDlgItem(FindDoc(doc), obj))
         ShowAndSelect(item);
 }
 
@@ -667,7 +762,7 @@ void XrefBrowser::Activate(XrefHandle item)
 
 void XrefBrowser::ToggleExpand(XrefHandle item)
 {
-    if (!m_tree.ChildrenOf(item).empty())
+    if (m_tree.HasChildren(item))
         m_tree.Open(item, !m_tree.IsOpen(item));
 }
 

@@ -1,8 +1,10 @@
 // The browse tree's logic: one node record per tree item (documents, their program
 // segments, a dialog document's dialogs and objects) and the operations that documents, the
-// debugger and the tree's own keys and menus perform on it. The tree control itself is reached
-// through XrefTreeCtrl, so that the rules (sorting, replacing a node with its children, lookups by
-// index and line) run without a display.
+// debugger and the tree's own keys and menus perform on it. A dialog node makes the items of
+// its objects only when it is first opened (the user expands it, or an object under it must
+// be shown): until then the dialog model alone knows them, and the node shows an expander. The tree
+// control itself is reached through XrefTreeCtrl, so that the rules (sorting, replacing a node with
+// its children, lookups by index and line) run without a display.
 #pragma once
 
 #include <cstdint>
@@ -95,11 +97,15 @@ public:
 
     XrefHandle Handle() const { return m_item; }
     XrefDocument *Document() const { return m_doc; }
+    // Whether the items of the node's children are in the tree; only a dialog node's wait.
+    bool ChildrenMade() const { return m_children_made; }
+    void SetChildrenMade(bool made) { m_children_made = made; }
 
 private:
     XrefDocument *m_doc;
     int m_image;
     XrefHandle m_item = nullptr;
+    bool m_children_made = true;
 };
 
 class XrefDoc : public XrefItem {
@@ -144,7 +150,7 @@ public:
     // The hidden variant of each is the next index.
     enum Image { ImageDialog = 7, ImageContainer = 9, ImageSimple = 11 };
 
-    explicit XrefDlgNode(XrefDocument *doc) : XrefItem(doc, ImageDialog) {}
+    explicit XrefDlgNode(XrefDocument *doc) : XrefItem(doc, ImageDialog) { SetChildrenMade(false); }
     // The object the node stands for (a dialog's root object); null when there is none.
     virtual DlgObject *Object() const = 0;
     virtual DlgAnchor *Dialog() const = 0;
@@ -225,15 +231,23 @@ public:
     // The item's node, the item left without one.
     virtual std::unique_ptr<XrefItem> TakeNode(XrefHandle item) = 0;
     virtual XrefItem *GetNode(XrefHandle item) const = 0;
-    // The item and everything below it.
+    // The item and everything below it, in one pass (the item's siblings searched once).
     virtual void RemoveItem(XrefHandle item) = 0;
+    // Everything below the item.
+    virtual void RemoveChildren(XrefHandle item) = 0;
     // Null for a top-level item.
     virtual XrefHandle ParentOf(XrefHandle item) const = 0;
     virtual std::vector<XrefHandle> ChildrenOf(XrefHandle parent) const = 0;
     virtual XrefHandle Selected() const = 0;
     virtual void Select(XrefHandle item) = 0;
     virtual bool IsOpen(XrefHandle item) const = 0;
+    // Opening an item that shows an expander first lets the browser make its children
+    // (XrefBrowser::MakeChildren), as the user's expanding does.
     virtual void Open(XrefHandle item, bool expand) = 0;
+    // Whether the item has children or shows the expander of children not made yet.
+    virtual bool HasChildren(XrefHandle item) const = 0;
+    // The expander shown without children; once hidden, the children alone decide.
+    virtual void ShowExpander(XrefHandle item, bool shown) = 0;
     // Text and images again from the node.
     virtual void Repaint(XrefHandle item) = 0;
 };
@@ -262,15 +276,23 @@ public:
 
     // Dialog documents. A real object gets a node (replacing its old one, whose children
     // move along): a root object its dialog's under the document, another object one under
-    // its parent's. Objects without a node under the document's are left alone.
+    // its parent's once the parent's children are made; until then the parent only shows
+    // its expander. Objects without a node under the document's are left alone.
     void AddDlgObject(XrefDocument *doc, DlgObject &obj);
-    // A node as AddDlgObject makes it, but an object that has one keeps it, repainted.
+    // A node as AddDlgObject makes it, but an object that has one keeps it, repainted with
+    // the items made below it.
     void ShowDlgObject(XrefDocument *doc, DlgObject &obj);
     void RemoveDlgObject(XrefDocument *doc, DlgObject &obj);
-    // Ancestors expanded, the node repainted.
+    // Ancestors expanded (their children made), the node repainted.
     void RedrawDlgObject(XrefDocument *doc, DlgObject &obj);
-    // Ancestors expanded, the node selected (a root object's: its dialog's).
+    // Ancestors expanded (their children made), the node selected (a root object's: its
+    // dialog's).
     void SelectDlgObject(XrefDocument *doc, DlgObject &obj);
+    // A dialog node's children get their items, in the model's order, the first time it
+    // opens; other nodes have theirs.
+    void MakeChildren(XrefHandle item);
+    // Every dialog node's children made, as a search through all items needs them.
+    void MakeAllChildren();
     DlgAnchor *GetFirstAnchor(XrefDocument *doc) const;
 
     // Double click or Enter.
@@ -282,7 +304,8 @@ public:
     // The target's node accepts the source and does not lie in the source's own subtree.
     bool CanDrop(XrefHandle source, XrefHandle target) const;
     void Drop(XrefHandle source, XrefHandle target);
-    // Deletes the item, its children first, each node told it has no item any more.
+    // Deletes the item and everything below it, each node told it has no item any more; the
+    // tree removes the whole subtree at once.
     void DeleteNode(XrefHandle item);
     void DeleteAll();
 
@@ -291,8 +314,13 @@ private:
     // Whether a node made anew for the item's document would look the same and take the
     // item's place: then the item stays, and its subtree with it, its text renewed.
     bool DocNodeHolds(XrefHandle item) const;
+    // The node's item in its place; a node whose children are not made shows the expander
+    // when it has any.
     XrefHandle Insert(XrefHandle parent, std::unique_ptr<XrefItem> node);
     void MoveChildren(XrefHandle from, XrefHandle to);
+    // Every node below the item, and the item's own, let go of its item.
+    void ReleaseNodes(XrefHandle item);
+    void RepaintSubtree(XrefHandle item);
     // The new item takes over the old one's children and expansion; the old one goes.
     void Replace(XrefHandle old, XrefHandle item);
     void ShowAndSelect(XrefHandle item);
@@ -302,6 +330,8 @@ private:
     // The item the model keeps for the object (a root object: its dialog's), when it lies
     // under the document's item (another document's dialogs are not this one's).
     XrefHandle DlgItem(XrefHandle doc_item, const DlgObject &obj) const;
+    // As DlgItem, but the children of the object's ancestors made first where they were not.
+    XrefHandle MadeDlgItem(XrefHandle doc_item, const DlgObject &obj);
 
     XrefTreeCtrl &m_tree;
 };

@@ -1,5 +1,7 @@
 #include "app/ui/CXrefWnd.h"
 
+#include <cctype>
+
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -97,6 +99,8 @@ CXrefTree::CXrefTree(wxWindow *parent)
     SetImageList(m_images.get());
     AddRoot(wxEmptyString);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &CXrefTree::OnActivated, this);
+    Bind(wxEVT_TREE_ITEM_EXPANDING,
+         [this](wxTreeEvent &event) { m_browser.MakeChildren(event.GetItem().GetID()); });
     Bind(wxEVT_TREE_ITEM_EXPANDED, &CXrefTree::OnExpansion, this);
     Bind(wxEVT_TREE_ITEM_COLLAPSED, &CXrefTree::OnExpansion, this);
     Bind(wxEVT_TREE_ITEM_MENU, &CXrefTree::OnItemMenu, this);
@@ -104,6 +108,7 @@ CXrefTree::CXrefTree(wxWindow *parent)
     Bind(wxEVT_TREE_END_DRAG, &CXrefTree::OnEndDrag, this);
     Bind(wxEVT_MOTION, &CXrefTree::OnDragMotion, this);
     Bind(wxEVT_KEY_DOWN, &CXrefTree::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CXrefTree::OnChar, this);
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent &event) {
         m_heldKey = 0;
         event.Skip();
@@ -154,6 +159,11 @@ void CXrefTree::RemoveItem(XrefHandle item)
     Delete(Id(item));
 }
 
+void CXrefTree::RemoveChildren(XrefHandle item)
+{
+    DeleteChildren(item ? Id(item) : GetRootItem());
+}
+
 XrefHandle CXrefTree::ParentOf(XrefHandle item) const
 {
     const wxTreeItemId parent = GetItemParent(Id(item));
@@ -193,6 +203,16 @@ void CXrefTree::Open(XrefHandle item, bool expand)
         Expand(Id(item));
     else
         Collapse(Id(item));
+}
+
+bool CXrefTree::HasChildren(XrefHandle item) const
+{
+    return ItemHasChildren(Id(item));
+}
+
+void CXrefTree::ShowExpander(XrefHandle item, bool shown)
+{
+    SetItemHasChildren(Id(item), shown);
 }
 
 void CXrefTree::Repaint(XrefHandle item)
@@ -239,6 +259,16 @@ void CXrefTree::OnKeyDown(wxKeyEvent &event)
     } else {
         event.Skip();
     }
+}
+
+// Typing a name goes to the next item that starts with it, among all items: the dialog
+// nodes' children are made first.
+void CXrefTree::OnChar(wxKeyEvent &event)
+{
+    const int key = event.GetKeyCode();
+    if (!event.HasModifiers() && key >= 0 && key < 128 && (std::isalnum(key) || key == '_'))
+        m_browser.MakeAllChildren();
+    event.Skip();
 }
 
 void CXrefTree::OnItemMenu(wxTreeEvent &event)

@@ -24,18 +24,22 @@ public:
     std::unique_ptr<XrefItem> TakeNode(XrefHandle item) override;
     XrefItem *GetNode(XrefHandle item) const override;
     void RemoveItem(XrefHandle item) override;
+    void RemoveChildren(XrefHandle item) override;
     XrefHandle ParentOf(XrefHandle item) const override;
     std::vector<XrefHandle> ChildrenOf(XrefHandle parent) const override;
     XrefHandle Selected() const override;
     void Select(XrefHandle item) override;
     bool IsOpen(XrefHandle item) const override;
     void Open(XrefHandle item, bool expand) override;
+    bool HasChildren(XrefHandle item) const override;
+    void ShowExpander(XrefHandle item, bool shown) override;
     void Repaint(XrefHandle item) override;
 
 private:
     static wxTreeItemId Id(XrefHandle item) { return wxTreeItemId(item); }
     void OnActivated(wxTreeEvent &event);
     void OnExpansion(wxTreeEvent &event);
+    void OnChar(wxKeyEvent &event);
     void OnKeyDown(wxKeyEvent &event);
     void OnItemMenu(wxTreeEvent &event);
     void ShowMenu(const wxTreeItemId &item, const wxPoint &at);

@@ -9,27 +9,16 @@
 #include "dialog/ui/DlgEditDoc.h"
 #include "dialog/ui/DlgEditView.h"
 
-namespace {
-
-// Nodes made while the object was being loaded are kept (a new node for each would move and
-// delete among all its siblings); their texts and images are brought up to date.
-void ShowObjects(CEditorDoc &doc, DlgObject &obj)
-{
-    Xref_ShowDlgObject(&doc, obj);
-    for (DlgObject *child = obj.GetHead(); child; child = child->next)
-        ShowObjects(doc, *child);
-}
-
-}  // namespace
-
 void DlgBrowseLink::ShowDialogs(DlgRoot &root)
 {
     // A new document gets its title after it registered, and the objects of a load came
     // before the document had a node: both are made good here.
     Xref_AddDoc(&m_doc);
+    // A node made while the file was loaded is kept (a new one would move its subtree), its
+    // text and image, and those of the items made below it, brought up to date.
     for (DlgAnchor *dialog = root.head; dialog; dialog = dialog->next)
         if (dialog->root_obj)
-            ShowObjects(m_doc, *dialog->root_obj);
+            Xref_ShowDlgObject(&m_doc, *dialog->root_obj);
     if (DlgAnchor *first = root.FirstUserDialog())
         Xref_SelectAnchor(&m_doc, *first);
     CBrowseBar::ActivateTab(0);

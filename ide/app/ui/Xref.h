@@ -34,7 +34,8 @@ int Xref_GetSelectedIndex(CEditorDoc *doc);
 // A dialog document's nodes: a real object's node added or replaced (a root object's is its
 // dialog's), repainted with its ancestors expanded, removed with everything below it.
 void Xref_AddDlgObject(CEditorDoc *doc, DlgObject &obj);
-// As Xref_AddDlgObject, but a node the object has is kept and repainted.
+// As Xref_AddDlgObject, but a node the object has is kept and repainted, with the items
+// made below it.
 void Xref_ShowDlgObject(CEditorDoc *doc, DlgObject &obj);
 void Xref_RedrawDlgObject(CEditorDoc *doc, DlgObject &obj);
 void Xref_RemoveDlgObject(CEditorDoc *doc, DlgObject &obj);

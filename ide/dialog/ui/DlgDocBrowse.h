@@ -17,8 +17,8 @@ public:
     static void SetFactory(Factory factory);
     static std::unique_ptr<DlgDocBrowse> Make(CDlgEditDoc &doc);
 
-    // After an open: the document's node with a node per dialog and real object, the first
-    // dialog selected.
+    // After an open: the document's node with a node per dialog (its real objects' come
+    // when it is opened), the first dialog selected.
     virtual void ShowDialogs(DlgRoot &root) = 0;
     // Before the dialogs go: the document's node keeps no node of them.
     virtual void DropDialogs() = 0;

@@ -10,13 +10,18 @@
 #include <climits>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
 
 #include "DlgFakes.h"
 #include "FakeProgDocHost.h"
 
 namespace {
 
-// The tree control: items on the heap, the handle is the item's address.
+// The tree control: items on the heap, the handle is the item's address. As the toolkit's
+// tree, it keeps an item's siblings in an array: inserting after another than the last and
+// removing an item search and move its siblings, which 'sibling_work' counts; removing an
+// item takes its subtree along; opening an item that shows an expander calls 'expanding'
+// first.
 class FakeTree : public XrefTreeCtrl {
 public:
     struct Item {
@@ -24,6 +29,7 @@ public:
         std::vector<Item *> children;
         std::unique_ptr<XrefItem> node;
         bool expanded = false;
+        bool expander = false;
         std::string text;
         int image = -1;
     };
@@ -37,11 +43,17 @@ public:
         item->image = node->GetImage();
         item->node = std::move(node);
         std::vector<Item *> &siblings = Children(item->parent);
-        auto at = after ? std::find(siblings.begin(), siblings.end(), ItemOf(after)) + 1
-                        : siblings.begin();
-        siblings.insert(at, item.get());
-        m_items.push_back(std::move(item));
-        return m_items.back().get();
+        if (after && !siblings.empty() && siblings.back() == after) {
+            siblings.push_back(item.get());
+        } else {
+            sibling_work += siblings.size();
+            siblings.insert(after ? std::find(siblings.begin(), siblings.end(), ItemOf(after)) + 1
+                                  : siblings.begin(),
+                            item.get());
+        }
+        Item *made = item.get();
+        m_items.emplace(made, std::move(item));
+        return made;
     }
     std::unique_ptr<XrefItem> TakeNode(XrefHandle item) override
     {
@@ -54,23 +66,42 @@ public:
     void RemoveItem(XrefHandle handle) override
     {
         Item *item = ItemOf(handle);
-        for (Item *child : std::vector<Item *>(item->children))
-            RemoveItem(child);
-        std::erase(Children(item->parent), item);
-        if (m_selection == item)
-            m_selection = nullptr;
-        std::erase_if(m_items, [&](const auto &kept) { return kept.get() == item; });
+        std::vector<Item *> &siblings = Children(item->parent);
+        sibling_work += siblings.size();
+        std::erase(siblings, item);
+        Destroy(item);
+    }
+    void RemoveChildren(XrefHandle handle) override
+    {
+        std::vector<Item *> &children = Children(ItemOf(handle));
+        for (Item *child : children)
+            Destroy(child);
+        children.clear();
     }
     XrefHandle ParentOf(XrefHandle item) const override { return ItemOf(item)->parent; }
     std::vector<XrefHandle> ChildrenOf(XrefHandle parent) const override
     {
         const std::vector<Item *> &children = parent ? ItemOf(parent)->children : m_top;
+        listed += children.size();
         return {children.begin(), children.end()};
     }
     XrefHandle Selected() const override { return m_selection; }
     void Select(XrefHandle item) override { m_selection = ItemOf(item); }
     bool IsOpen(XrefHandle item) const override { return ItemOf(item)->expanded; }
-    void Open(XrefHandle item, bool expand) override { ItemOf(item)->expanded = expand; }
+    void Open(XrefHandle handle, bool expand) override
+    {
+        Item *item = ItemOf(handle);
+        if (expand && (item->expanded || !HasChildren(handle)))
+            return;
+        if (expand && expanding)
+            expanding(handle);
+        item->expanded = expand;
+    }
+    bool HasChildren(XrefHandle item) const override
+    {
+        return ItemOf(item)->expander || !ItemOf(item)->children.empty();
+    }
+    void ShowExpander(XrefHandle item, bool shown) override { ItemOf(item)->expander = shown; }
     void Repaint(XrefHandle handle) override
     {
         Item *item = ItemOf(handle);
@@ -88,10 +119,22 @@ public:
     }
     std::size_t ItemCount() const { return m_items.size(); }
 
+    std::function<void(XrefHandle)> expanding;
+    std::size_t sibling_work = 0;
+    mutable std::size_t listed = 0;  // children handed out by ChildrenOf
+
 private:
     std::vector<Item *> &Children(Item *parent) { return parent ? parent->children : m_top; }
+    void Destroy(Item *item)
+    {
+        for (Item *child : item->children)
+            Destroy(child);
+        if (m_selection == item)
+            m_selection = nullptr;
+        m_items.erase(item);
+    }
 
-    std::vector<std::unique_ptr<Item>> m_items;
+    std::unordered_map<Item *, std::unique_ptr<Item>> m_items;
     std::vector<Item *> m_top;
     Item *m_selection = nullptr;
 };
@@ -159,8 +202,12 @@ public:
     int dropped = 0;
 };
 
-class XrefTreeTest : public ::testing::Test {
-protected:
+// The fake tree with the browser on it, which makes a node's children when it opens.
+struct BrowsedTree {
+    BrowsedTree()
+    {
+        m_tree.expanding = [this](XrefHandle item) { m_browser.MakeChildren(item); };
+    }
     XrefHandle DocItem(const FakeDoc &doc) const
     {
         for (XrefHandle item : m_tree.ChildrenOf(nullptr))
@@ -172,6 +219,8 @@ protected:
     FakeTree m_tree;
     XrefBrowser m_browser{m_tree};
 };
+
+class XrefTreeTest : public ::testing::Test, protected BrowsedTree {};
 
 TEST(XrefSegmentTest, NameGivesKindTextAndBackTheName)
 {
@@ -410,10 +459,10 @@ TEST_F(XrefTreeTest, DropIsRefusedInsideTheSourcesSubtree)
     EXPECT_EQ(m_tree.ItemCount(), 0u);
 }
 
-// A dialog document with the dialogs Main (Ok, Box with Inner, Cancel) and Other (Far).
-class XrefDialogTest : public XrefTreeTest {
-protected:
-    XrefDialogTest()
+// A dialog document with the dialogs Main (Ok, Box with Inner, Cancel) and Other (Far) in
+// the browse tree.
+struct DialogScene : BrowsedTree {
+    DialogScene()
     {
         m_browser.AddDoc(&m_doc);
         m_doc.views.moved = [this](DlgObject &obj) {
@@ -425,7 +474,7 @@ protected:
     // As the model announces a subtree: the object, then its children (added, or shown as
     // after a load).
     using Announce = void (XrefBrowser::*)(XrefDocument *, DlgObject &);
-    void AddTree(DlgObject &obj, Announce announce)
+    void AddTree(DlgObject &obj, Announce announce = &XrefBrowser::AddDlgObject)
     {
         (m_browser.*announce)(&m_doc, obj);
         for (DlgObject *child = obj.GetHead(); child; child = child->next)
@@ -435,6 +484,23 @@ protected:
     {
         for (DlgAnchor *dialog = m_model.root.head; dialog; dialog = dialog->next)
             AddTree(*dialog->root_obj, announce);
+    }
+    // As a load announces the objects before the document shows its dialogs.
+    void Load()
+    {
+        AddAll();
+        for (DlgAnchor *dialog = m_model.root.head; dialog; dialog = dialog->next)
+            m_browser.ShowDlgObject(&m_doc, *dialog->root_obj);
+    }
+    // Every node opened from the top down, as a user expands each in turn.
+    void OpenAll()
+    {
+        const std::function<void(XrefHandle)> open = [&](XrefHandle item) {
+            m_tree.Open(item, true);
+            for (XrefHandle child : m_tree.ChildrenOf(item))
+                open(child);
+        };
+        open(DocItem(m_doc));
     }
     // The node's item as the model keeps it (a root object: its dialog's).
     static XrefHandle Item(const DlgObject &obj)
@@ -458,6 +524,38 @@ protected:
         return lines;
     }
     std::vector<std::string> Dialogs() const { return m_tree.Texts(DocItem(m_doc)); }
+    // Each dialog's items against the model: a node whose children are made has one item
+    // per real child, in order, kept by the child; one whose children wait has no items,
+    // shows the expander when it has a real child, and its objects keep no item.
+    void ExpectItemsFollowTheModel(const std::string &label) const
+    {
+        for (const DlgAnchor *dialog = m_model.root.head; dialog; dialog = dialog->next)
+            ExpectItemsFollow(*dialog->root_obj, label);
+    }
+    void ExpectItemsFollow(const DlgObject &obj, const std::string &label) const
+    {
+        const XrefHandle item = Item(obj);
+        ASSERT_NE(item, nullptr) << label << ": " << obj.name;
+        std::vector<const DlgObject *> real;
+        for (const DlgObject *child = obj.GetHead(); child; child = child->next)
+            if (child->Test(DlgObject::F_REAL))
+                real.push_back(child);
+        if (!m_tree.GetNode(item)->ChildrenMade()) {
+            EXPECT_TRUE(m_tree.ChildrenOf(item).empty()) << label << ": " << obj.name;
+            EXPECT_EQ(m_tree.HasChildren(item), !real.empty()) << label << ": " << obj.name;
+            for (const DlgObject *child : real)
+                EXPECT_EQ(child->xref_item, 0) << label << ": " << child->name;
+            return;
+        }
+        std::vector<XrefHandle> want;
+        for (const DlgObject *child : real)
+            want.push_back(Item(*child));
+        EXPECT_EQ(m_tree.ChildrenOf(item), want) << label << ": " << obj.name;
+        for (const DlgObject *child : real) {
+            EXPECT_EQ(m_tree.GetNode(Item(*child))->GetText(), child->name) << label;
+            ExpectItemsFollow(*child, label);
+        }
+    }
 
     FakeDoc m_doc{"a.dlg", 6};
     dlgfake::Model m_model;
@@ -470,14 +568,20 @@ protected:
     DlgObject &m_far = m_model.NewChild(*m_other.root_obj, "Far", {});
 };
 
+class XrefDialogTest : public ::testing::Test, protected DialogScene {};
+
 TEST_F(XrefDialogTest, NodesShowNamesAndImagesByKindAndVisibility)
 {
     m_inner.flags &= ~DlgObject::F_VISIBLE;
     AddAll();
+    EXPECT_EQ(Outline(), (std::vector<std::string>{"Main|7", "Other|7"}))
+        << "the objects' items wait until their dialog opens";
+    OpenAll();
     EXPECT_EQ(Outline(), (std::vector<std::string>{"Main|7", " Ok|11", " Box|9", "  Inner|12",
                                                    " Cancel|11", "Other|7", " Far|11"}));
 
     // A visibility change shows once the node is redrawn, its ancestors opened.
+    m_tree.Open(Item(*m_main.root_obj), false);
     m_main.root_obj->flags &= ~DlgObject::F_VISIBLE;
     m_box.flags &= ~DlgObject::F_VISIBLE;
     m_browser.RedrawDlgObject(&m_doc, *m_main.root_obj);
@@ -521,10 +625,21 @@ TEST_F(XrefDialogTest, DialogsAndObjectsTakeTheirPlacesWhateverTheOrderOfAdding)
         // Only dialogs with an item count as predecessors; secondary roots never do.
         {{"Second", "Last", "Main"}, {"Main", "Last", "Second"}, {}},
     };
+    // The objects come into Main's items once they are made: opened, its objects' items
+    // taken away, and then added in the case's order.
+    const auto main_opened = [&] {
+        if (!Item(*m_main.root_obj) || m_tree.IsOpen(Item(*m_main.root_obj)))
+            return;
+        m_tree.Open(Item(*m_main.root_obj), true);
+        for (const char *name : {"Ok", "Box", "Cancel"})
+            m_browser.RemoveDlgObject(&m_doc, *objects.at(name));
+    };
     for (const Case &c : cases) {
         m_browser.ClearSegments(&m_doc);
-        for (const char *name : c.order)
+        for (const char *name : c.order) {
             m_browser.AddDlgObject(&m_doc, *objects.at(name));
+            main_opened();
+        }
         EXPECT_EQ(Dialogs(), c.dialogs) << c.order.front();
         EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), c.main_children) << c.order.front();
     }
@@ -532,7 +647,9 @@ TEST_F(XrefDialogTest, DialogsAndObjectsTakeTheirPlacesWhateverTheOrderOfAdding)
     // An object without a real predecessor goes after the nearest one with an item.
     m_browser.ClearSegments(&m_doc);
     m_box.flags &= ~DlgObject::F_REAL;
-    for (DlgObject *obj : {m_main.root_obj, &m_cancel, &m_box, &m_ok})
+    m_browser.AddDlgObject(&m_doc, *m_main.root_obj);
+    main_opened();
+    for (DlgObject *obj : {&m_cancel, &m_box, &m_ok})
         m_browser.AddDlgObject(&m_doc, *obj);
     EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), (std::vector<std::string>{"Ok", "Cancel"}));
     m_browser.AddDlgObject(&m_doc, m_inner);
@@ -542,6 +659,7 @@ TEST_F(XrefDialogTest, DialogsAndObjectsTakeTheirPlacesWhateverTheOrderOfAdding)
 TEST_F(XrefDialogTest, ReAddingAnObjectKeepsItsSubtreeAndTheModelsHandles)
 {
     AddAll();
+    OpenAll();
     const std::vector<std::string> before = Outline();
     const std::size_t items = m_tree.ItemCount();
     m_tree.Open(Item(m_box), true);
@@ -578,34 +696,159 @@ TEST_F(XrefDialogTest, ReAddingAnObjectKeepsItsSubtreeAndTheModelsHandles)
 
     m_ok.flags &= ~DlgObject::F_REAL;
     m_browser.AddDlgObject(&m_doc, *m_main.root_obj);
+    m_tree.Open(Item(*m_main.root_obj), true);
     m_browser.AddDlgObject(&m_doc, m_ok);
-    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), std::vector<std::string>{})
+    EXPECT_EQ(m_tree.Texts(Item(*m_main.root_obj)), (std::vector<std::string>{"Box", "Cancel"}))
         << "an object that is not real gets no node";
 }
 
-// Showing the document's objects after a load keeps the nodes the load made (their texts and
-// images brought up to date) and adds the ones it could not.
-TEST_F(XrefDialogTest, ShowingObjectsKeepsTheirNodesAndAddsTheMissing)
+// Showing the document's dialogs after a load keeps the nodes the load made (their texts and
+// images, and those of the items made below them, brought up to date) and adds the ones it
+// could not.
+TEST_F(XrefDialogTest, ShowingDialogsKeepsTheirNodesAndAddsTheMissing)
 {
-    for (DlgObject *obj : {m_main.root_obj, &m_ok, &m_box, &m_inner})
-        m_browser.AddDlgObject(&m_doc, *obj);
+    m_browser.AddDlgObject(&m_doc, *m_main.root_obj);
+    m_tree.Open(Item(*m_main.root_obj), true);
+    m_tree.Open(Item(m_box), true);
     const std::size_t items = m_tree.ItemCount();
     const XrefHandle main = Item(*m_main.root_obj);
     const XrefHandle box = Item(m_box);
     m_box.name = "Frame";
     m_box.flags &= ~DlgObject::F_VISIBLE;
 
-    AddAll(&XrefBrowser::ShowDlgObject);
+    for (DlgAnchor *dialog : {&m_main, &m_other})
+        m_browser.ShowDlgObject(&m_doc, *dialog->root_obj);
     EXPECT_EQ(Item(*m_main.root_obj), main);
     EXPECT_EQ(Item(m_box), box);
-    EXPECT_EQ(m_tree.ItemCount(), items + 3) << "Cancel, Other and Far added";
+    EXPECT_EQ(m_tree.ItemCount(), items + 1) << "Other added, Far waiting";
     EXPECT_EQ(Outline(), (std::vector<std::string>{"Main|7", " Ok|11", " Frame|10", "  Inner|11",
-                                                   " Cancel|11", "Other|7", " Far|11"}));
+                                                   " Cancel|11", "Other|7"}));
+    ExpectItemsFollowTheModel("shown");
+}
+
+// Each way an object reaches the tree, on a dialog whose node was never opened and on one
+// the user opened: what shows after it, and the items that follow the model, before and
+// after the user opens every node.
+TEST(XrefDialogLazyTest, ObjectsReachTheTreeWhetherTheirDialogWasOpenedOrNot)
+{
+    using Lines = std::vector<std::string>;
+    const Lines closed = {"Main|7", "Other|7"};
+    const Lines opened = {"Main|7", " Ok|11", " Box|9", " Cancel|11", "Other|7"};
+    const Lines inner_shown = {"Main|7", " Ok|11", " Box|9", "  Inner|11", " Cancel|11", "Other|7"};
+    // The model unlinks a deleted object and keeps it for an undo.
+    const auto remove_box = [](DialogScene &s) {
+        s.m_browser.RemoveDlgObject(&s.m_doc, s.m_box);
+        s.m_box.Unlink();
+    };
+    struct Case {
+        const char *way;
+        std::function<void(DialogScene &)> act;
+        Lines never_opened;  // what shows after it when Main was never opened
+        Lines was_opened;    // and when the user had opened Main
+        const char *selected = nullptr;
+    };
+    const Case cases[] = {
+        {"load", [](DialogScene &) {}, closed, opened},
+        {"add from the palette",
+         [](DialogScene &s) { s.AddTree(s.m_model.NewChild(*s.m_main.root_obj, "New", {})); },
+         closed,
+         {"Main|7", " Ok|11", " Box|9", " Cancel|11", " New|11", "Other|7"}},
+        {"paste into a box never opened",
+         [](DialogScene &s) { s.AddTree(s.m_model.NewChild(s.m_box, "Pasted", {})); }, closed,
+         opened},
+        {"select in the editor",
+         [](DialogScene &s) { s.m_browser.SelectDlgObject(&s.m_doc, s.m_inner); }, inner_shown,
+         inner_shown, "Inner"},
+        {"rename",
+         [](DialogScene &s) {
+             s.m_ok.name = "Yes";
+             s.m_browser.RedrawDlgObject(&s.m_doc, s.m_ok);
+         },
+         {"Main|7", " Yes|11", " Box|9", " Cancel|11", "Other|7"},
+         {"Main|7", " Yes|11", " Box|9", " Cancel|11", "Other|7"}},
+        {"delete",
+         [&](DialogScene &s) {
+             remove_box(s);
+             delete &s.m_box;
+         },
+         closed,
+         {"Main|7", " Ok|11", " Cancel|11", "Other|7"}},
+        {"delete the only object of a box never opened",
+         [](DialogScene &s) {
+             s.m_browser.RemoveDlgObject(&s.m_doc, s.m_inner);
+             delete &s.m_inner;
+         },
+         closed, opened},
+        {"undo of the delete",
+         [&](DialogScene &s) {
+             remove_box(s);
+             s.m_box.Link(&s.m_ok, DlgObject::LINK_AFTER);
+             s.AddTree(s.m_box);
+         },
+         closed, opened},
+        {"move into a box never opened",
+         [](DialogScene &s) {
+             s.m_cancel.MoveInTree(&s.m_box, nullptr);
+             s.m_doc.views.moved(s.m_cancel);
+         },
+         {"Main|7", " Ok|11", " Box|9", "  Cancel|11", "  Inner|11", "Other|7"},
+         {"Main|7", " Ok|11", " Box|9", "  Cancel|11", "  Inner|11", "Other|7"},
+         "Cancel"},
+    };
+    for (const Case &c : cases) {
+        for (const bool was_opened : {false, true}) {
+            const std::string label = c.way + std::string(was_opened ? ", opened" : "");
+            DialogScene scene;
+            scene.Load();
+            if (was_opened)
+                scene.m_tree.Open(DialogScene::Item(*scene.m_main.root_obj), true);
+            c.act(scene);
+            EXPECT_EQ(scene.Outline(), was_opened ? c.was_opened : c.never_opened) << label;
+            const XrefItem *selected = scene.m_tree.GetNode(scene.m_tree.Selected());
+            EXPECT_EQ(selected && c.selected ? selected->GetText() : "",
+                      c.selected ? c.selected : "")
+                << label;
+            scene.ExpectItemsFollowTheModel(label);
+            scene.OpenAll();
+            scene.ExpectItemsFollowTheModel(label + ", all opened");
+        }
+    }
+}
+
+// A dialog of many objects: opening its node appends each item after the last, and closing
+// the document takes its items away at once, without searching or moving their siblings.
+TEST(XrefDialogLazyTest, ALargeDialogOpensAndClosesInOnePass)
+{
+    constexpr std::size_t kObjects = 2000;
+    DialogScene scene;
+    for (std::size_t i = 0; i < kObjects; ++i)
+        scene.m_model.NewChild(*scene.m_main.root_obj, ("B" + std::to_string(i)).c_str(), {});
+    scene.Load();
+    const std::size_t loaded = scene.m_tree.ItemCount();
+    EXPECT_LT(loaded, 10u) << "a load makes no object items";
+
+    scene.m_tree.sibling_work = 0;
+    scene.m_tree.listed = 0;
+    scene.m_tree.Open(DialogScene::Item(*scene.m_main.root_obj), true);
+    EXPECT_EQ(scene.m_tree.ItemCount(), loaded + kObjects + 3);
+    EXPECT_EQ(scene.m_tree.sibling_work, 0u);
+    EXPECT_LT(scene.m_tree.listed, 4 * kObjects);
+
+    scene.m_tree.listed = 0;
+    scene.m_browser.ClearSegments(&scene.m_doc);  // as the closing document drops its dialogs
+    scene.m_browser.RemoveDoc(&scene.m_doc);
+    EXPECT_EQ(scene.m_tree.ItemCount(), 0u);
+    EXPECT_LT(scene.m_tree.sibling_work, 10u);
+    EXPECT_LT(scene.m_tree.listed, 4 * kObjects);
+    EXPECT_EQ(scene.m_main.xref_item, 0);
+    for (const DlgObject *obj = scene.m_main.root_obj->GetHead(); obj; obj = obj->next)
+        ASSERT_EQ(obj->xref_item, 0) << obj->name;
 }
 
 TEST_F(XrefDialogTest, DropRulesAndTheMovesTheyAskFor)
 {
     AddAll();
+    OpenAll();
     m_doc.views.moved = nullptr;  // the model stays as it is for every case
     const XrefHandle main = Item(*m_main.root_obj);
     const XrefHandle other = Item(*m_other.root_obj);
@@ -646,6 +889,7 @@ TEST_F(XrefDialogTest, DropRulesAndTheMovesTheyAskFor)
 TEST_F(XrefDialogTest, DroppingAButtonOnAGroupBoxMovesModelAndNodes)
 {
     AddAll();
+    OpenAll();
     m_browser.Drop(Item(m_cancel), Item(m_box));
     EXPECT_EQ(m_cancel.parent, &m_box);
     EXPECT_EQ(m_box.GetHead(), &m_cancel);
@@ -662,6 +906,7 @@ TEST_F(XrefDialogTest, DroppingAButtonOnAGroupBoxMovesModelAndNodes)
 TEST_F(XrefDialogTest, ContextMenuGreysByStateAndSendsCommandsToTheView)
 {
     AddAll();
+    m_tree.Open(Item(*m_main.root_obj), true);
     const int c = kXrefFirstMenuId;
     using Row = std::tuple<int, std::string, bool, bool>;
     const auto rows = [&](const DlgObject &obj) {
@@ -730,6 +975,7 @@ TEST_F(XrefDialogTest, ContextMenuGreysByStateAndSendsCommandsToTheView)
 TEST_F(XrefDialogTest, ANodeWhoseObjectIsGoneAnswersNothing)
 {
     AddAll();
+    OpenAll();
     const XrefHandle item = Item(m_cancel);
     delete &m_cancel;  // without the model telling the tree
     XrefItem &node = *m_tree.GetNode(item);

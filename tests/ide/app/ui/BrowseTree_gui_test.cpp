@@ -1,7 +1,9 @@
 // The browse tree of the IDE started by the test program, with a dialog file of the in-tree
-// test plug-in opened as a user opens it: its dialog and object nodes, an object's node
-// activated with Enter (its view selects the object), the node dragged onto a container's
-// node with the mouse (the object moves there) and Edit > Undo in the dialog (it moves back).
+// test plug-in opened as a user opens it: its dialog nodes, whose objects' nodes come when
+// the user opens one (Right arrow), an object's node activated with Enter (its view selects
+// the object), the node dragged onto a container's node never opened (the object moves there,
+// its node shown), Edit > Undo in the dialog (it moves back), and a name typed in the tree
+// finding an object of a dialog never opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,14 +51,17 @@ constexpr const char *kFile = "# the browse tree's dialogs\n"
                               "end\n";
 
 // Each node as "<depth blanks><text>|<image>": dialogs 7, containers 9, simple objects 11.
-const std::vector<std::string> kOpened = {
-    "browse.tdlg|6", " Main|7",     "  Ok|11",  "  Box|9",
-    "   Inner|11",   "  Cancel|11", " Other|7", "  Far|11",
+// The dialogs' objects have no nodes until a dialog is opened.
+const std::vector<std::string> kOpened = {"browse.tdlg|6", " Main|7", " Other|7"};
+const std::vector<std::string> kMainOpened = {
+    "browse.tdlg|6", " Main|7", "  Ok|11", "  Box|9", "  Cancel|11", " Other|7",
 };
-// The move modifies the document: its node carries the mark.
+// The move modifies the document: its node carries the mark. The box shows the moved node.
 const std::vector<std::string> kDropped = {
-    "browse.tdlg *|6", " Main|7",     "  Box|9",  "   Ok|11",
-    "   Inner|11",     "  Cancel|11", " Other|7", "  Far|11",
+    "browse.tdlg *|6", " Main|7", "  Box|9", "   Ok|11", "   Inner|11", "  Cancel|11", " Other|7",
+};
+const std::vector<std::string> kUndone = {
+    "browse.tdlg|6", " Main|7", "  Ok|11", "  Box|9", "   Inner|11", "  Cancel|11", " Other|7",
 };
 
 fs::path DialogFile()
@@ -105,11 +110,12 @@ CDlgEditDoc *BrowseDialogDoc()
     return nullptr;
 }
 
-// The middle of the object's node label on the screen.
+// The middle of the object's node label on the screen (a root object's: its dialog's).
 wxPoint NodePoint(const DlgObject &object)
 {
     CXrefTree &tree = *CXrefWnd::Get()->Tree();
-    const wxTreeItemId item(reinterpret_cast<void *>(object.xref_item));
+    const wxTreeItemId item(reinterpret_cast<void *>(
+        object.IsRootObject() ? object.anchor->xref_item : object.xref_item));
     tree.EnsureVisible(item);
     wxRect rect;
     EXPECT_TRUE(RunUntil([&] { return tree.GetBoundingRect(item, rect, true); }));
@@ -154,7 +160,17 @@ TEST_F(BrowseTreeGui, DialogNodesActivateMoveAndComeBackWithUndo)
     DlgRoot &root = doc->Logic().Root();
     DlgObject *ok = root.FindObject("Main.Ok");
     DlgObject *box = root.FindObject("Main.Box");
-    ASSERT_TRUE(ok && box && ok->xref_item && box->xref_item) << "the objects have no nodes";
+    DlgObject *main = ok ? ok->anchor->root_obj : nullptr;
+    ASSERT_TRUE(ok && box && main && main->anchor->xref_item) << "no node for Main";
+
+    // Right on a closed node opens it, its objects' nodes made.
+    const wxPoint main_node = NodePoint(*main);
+    ClickAt(tree, main_node.x, main_node.y);
+    ASSERT_TRUE(RunUntil([&] { return tree->HasFocus(); })) << "the tree took no click";
+    wxUIActionSimulator().Char(WXK_RIGHT);
+    EXPECT_TRUE(RunUntil([] { return FileNodes() == kMainOpened; }))
+        << ::testing::PrintToString(FileNodes());
+    ASSERT_TRUE(ok->xref_item && box->xref_item) << "the objects have no nodes";
 
     const wxPoint ok_node = NodePoint(*ok);
     ClickAt(tree, ok_node.x, ok_node.y);
@@ -191,8 +207,19 @@ TEST_F(BrowseTreeGui, DialogNodesActivateMoveAndComeBackWithUndo)
     ide_gui::Command(ID_EDIT_UNDO);
     EXPECT_TRUE(RunUntil([&] { return NameOf(ok->parent) == "Main"; }))
         << "Undo left the object under " << NameOf(ok->parent);
-    EXPECT_TRUE(RunUntil([] { return FileNodes() == kOpened; }))
+    EXPECT_TRUE(RunUntil([] { return FileNodes() == kUndone; }))
         << ::testing::PrintToString(FileNodes());
+
+    // Typing a name in the tree finds the object of a dialog never opened.
+    DlgObject *far = root.FindObject("Other.Far");
+    ASSERT_NE(far, nullptr);
+    const wxPoint other_node = NodePoint(*far->anchor->root_obj);
+    ClickAt(tree, other_node.x, other_node.y);
+    ASSERT_TRUE(RunUntil([&] { return tree->HasFocus(); })) << "the tree took no click";
+    wxUIActionSimulator().Char('f');
+    EXPECT_TRUE(RunUntil([&] {
+        return far->xref_item && tree->Selected() == reinterpret_cast<XrefHandle>(far->xref_item);
+    })) << "typing did not reach Far";
 }
 
 }  // namespace
