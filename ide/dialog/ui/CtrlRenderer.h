@@ -11,10 +11,12 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "dialog/DlgCanvas.h"
+#include "dialog/ui/CanvasPixels.h"
 
 class wxDC;
 class wxWindow;
@@ -43,10 +45,11 @@ public:
     };
 
     // A look's ink: the box round its pixels that are not wholly transparent, within the
-    // control (empty when the look shows nothing), and the bitmap of that box.
+    // control (empty when the look shows nothing), and the bitmap of that box with its pixels.
     struct Picture {
         wxBitmap bitmap;
         wxRect ink;
+        PicturePixels pixels;
     };
 
     struct Layer {
@@ -91,12 +94,17 @@ private:
 
 class CtrlRenderer final : public DlgCanvas {
 public:
+    // The theme's colours and the window's font the controls are drawn with: looking them up
+    // costs as much as copying a control's look, so a paint looks them up once.
+    struct Theme {
+        explicit Theme(const wxWindow &window);
+        wxFont font;
+        wxColour text, grey_text, face, light, dark;
+    };
+
     // The window lends the native renderer its theme; the drawing goes to the dc. With a
-    // cache, repeated native faces are copied from it.
-    CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr)
-        : m_window(window), m_dc(dc), m_looks(looks)
-    {
-    }
+    // cache, repeated native faces are copied from it, onto the dc's pixels where it can.
+    CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr);
 
     void RaisedEdge(const DlgRect &rect, unsigned sides) override;
     void FillWhite(const DlgRect &rect) override;
@@ -107,5 +115,7 @@ private:
     wxWindow &m_window;
     wxDC &m_dc;
     CtrlLookCache *m_looks;
+    const Theme m_theme;
+    CanvasPixels m_pixels;
     std::vector<CtrlLookCache::Layer> m_copies;  // of the control being drawn
 };
