@@ -163,14 +163,14 @@ CtrlLookCache::Picture BlendOf(const std::vector<CtrlLookCache::Layer> &layers)
 {
     wxRect ink;
     for (const CtrlLookCache::Layer &layer : layers) {
-        if (!layer.picture.ink.IsEmpty())
-            ink = ink.IsEmpty() ? layer.picture.ink : ink.Union(layer.picture.ink);
+        if (!layer.picture->ink.IsEmpty())
+            ink = ink.IsEmpty() ? layer.picture->ink : ink.Union(layer.picture->ink);
     }
     if (ink.IsEmpty())
         return {};
     CtrlLookCache::Picture blend{Transparent(ink.GetSize()), ink, {}};
     for (const CtrlLookCache::Layer &layer : layers) {
-        const CtrlLookCache::Picture &picture = layer.picture;
+        const CtrlLookCache::Picture &picture = *layer.picture;
         if (picture.ink.IsEmpty())
             continue;
         const wxPoint at = picture.ink.GetPosition() - ink.GetPosition();
@@ -195,10 +195,10 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         draw(a.dc, wxPoint());
         return;
     }
-    CtrlLookCache::Picture &picture = a.looks->Copy(look);
+    auto &[kept, picture] = a.looks->Copy(look);
     if (!picture.bitmap.IsOk())
         DrawPicture(picture, a.rect.GetSize(), [&](wxDC &dc) { draw(dc, -a.rect.GetPosition()); });
-    a.copies.push_back({look, picture});
+    a.copies.push_back({&kept, &picture});
 }
 
 void CopyPicture(const DrawArgs &a, const CtrlLookCache::Picture &picture)
@@ -225,7 +225,7 @@ void CopyLayers(const DrawArgs &a)
         }
     }
     for (const CtrlLookCache::Layer &layer : a.copies)
-        CopyPicture(a, layer.picture);
+        CopyPicture(a, *layer.picture);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
@@ -397,20 +397,19 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
-void CtrlLookCache::Reserve(long pixels)
+void CtrlLookCache::Trim()
 {
-    if (m_pixels + pixels > kMostLookPixels)
+    if (m_pixels > kMostLookPixels)
         Clear();
-    m_pixels += pixels;
 }
 
-CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
+CtrlLookCache::Entry &CtrlLookCache::Copy(const Look &look)
 {
     const auto found = m_layers.find(look);
     if (found != m_layers.end())
-        return found->second;
-    Reserve(long(look.drawing[2]) * look.drawing[3]);
-    return m_layers[look];
+        return *found;
+    m_pixels += long(look.drawing[2]) * look.drawing[3];
+    return *m_layers.emplace(look, Picture()).first;
 }
 
 const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &layers)
@@ -420,9 +419,9 @@ const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &lay
         return found->second;
     std::vector<Look> looks;
     for (const Layer &layer : layers)
-        looks.push_back(layer.look);
+        looks.push_back(*layer.look);
     Picture blend = BlendOf(layers);
-    Reserve(long(blend.ink.width) * blend.ink.height);
+    m_pixels += long(blend.ink.width) * blend.ink.height;
     return m_blends[std::move(looks)] = std::move(blend);
 }
 
@@ -495,6 +494,8 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
         m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
     m_copies.clear();
+    if (m_looks)
+        m_looks->Trim();
     const DrawArgs args{
         m_window, m_dc,     clipping, m_looks, m_pixels.IsOk() ? &m_pixels : nullptr,
         m_theme,  m_copies, font,     recipe,  ToWx(recipe.rect),

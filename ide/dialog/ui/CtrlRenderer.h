@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -52,16 +53,22 @@ public:
         PicturePixels pixels;
     };
 
+    using Entry = std::pair<const Look, Picture>;
+
+    // A layer of the control being drawn, as the cache keeps it: the cache starts afresh only
+    // between controls, so that the layers of the one being drawn stay.
     struct Layer {
-        Look look;
-        Picture picture;
+        const Look *look;
+        const Picture *picture;
     };
 
-    // The look's picture, empty until the caller draws the layer into it.
-    Picture &Copy(const Look &look);
+    // The look and its picture, empty until the caller draws the layer into it.
+    Entry &Copy(const Look &look);
     // A control's layers blended in order into one picture, which is copied in one go; none
     // (an empty bitmap) where that would not look exactly as copies of each layer in turn.
     const Picture &Blend(const std::vector<Layer> &layers);
+    // Starts afresh when the looks kept passed their bound; called before a control is drawn.
+    void Trim();
     void Clear()
     {
         m_layers.clear();
@@ -74,7 +81,7 @@ private:
     struct LooksLess {
         using is_transparent = void;
         static const Look &LookOf(const Look &look) { return look; }
-        static const Look &LookOf(const Layer &layer) { return layer.look; }
+        static const Look &LookOf(const Layer &layer) { return *layer.look; }
         template <class A, class B>
         bool operator()(const A &a, const B &b) const
         {
@@ -83,9 +90,6 @@ private:
                 [](const auto &x, const auto &y) { return LookOf(x) < LookOf(y); });
         }
     };
-
-    // Makes room for a picture of that many pixels.
-    void Reserve(long pixels);
 
     std::map<Look, Picture> m_layers;
     std::map<std::vector<Look>, Picture, LooksLess> m_blends;
