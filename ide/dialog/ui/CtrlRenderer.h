@@ -107,7 +107,8 @@ public:
     };
 
     // The window lends the native renderer its theme; the drawing goes to the dc. With a
-    // cache, repeated native faces are copied from it, onto the dc's pixels where it can.
+    // cache, repeated native faces are copied from it, onto the dc's pixels where it can: the
+    // dc keeps the clipping it has now while the renderer draws.
     CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr);
 
     void RaisedEdge(const DlgRect &rect, unsigned sides) override;
