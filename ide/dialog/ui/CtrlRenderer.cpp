@@ -70,6 +70,8 @@ struct DrawArgs {
     wxDC &dc;
     ControlClip &clip;
     CtrlLookCache *looks;
+    CanvasPixels *pixels;  // the dc's, or none: copies are drawn through the dc
+    const CtrlRenderer::Theme &theme;
     std::vector<CtrlLookCache::Layer> &copies;  // the layers to copy from the cache, in order
     const wxFont &font;
     const DlgControlRecipe &recipe;
@@ -130,11 +132,12 @@ void DrawPicture(CtrlLookCache::Picture &picture, const wxSize &size, Draw draw)
     picture.ink = InkOf(whole);
     if (picture.ink.GetSize() == size || picture.ink.IsEmpty()) {
         picture.bitmap = whole;
-        return;
+    } else {
+        picture.bitmap = Transparent(picture.ink.GetSize());
+        wxMemoryDC dc(picture.bitmap);
+        dc.DrawBitmap(whole, -picture.ink.GetPosition(), true);
     }
-    picture.bitmap = Transparent(picture.ink.GetSize());
-    wxMemoryDC dc(picture.bitmap);
-    dc.DrawBitmap(whole, -picture.ink.GetPosition(), true);
+    picture.pixels = PicturePixels::Of(picture.bitmap);
 }
 
 // Whether the upper picture, blended at the place on the lower bitmap, gives what blending
@@ -160,14 +163,14 @@ CtrlLookCache::Picture BlendOf(const std::vector<CtrlLookCache::Layer> &layers)
 {
     wxRect ink;
     for (const CtrlLookCache::Layer &layer : layers) {
-        if (!layer.picture.ink.IsEmpty())
-            ink = ink.IsEmpty() ? layer.picture.ink : ink.Union(layer.picture.ink);
+        if (!layer.picture->ink.IsEmpty())
+            ink = ink.IsEmpty() ? layer.picture->ink : ink.Union(layer.picture->ink);
     }
     if (ink.IsEmpty())
         return {};
-    CtrlLookCache::Picture blend{Transparent(ink.GetSize()), ink};
+    CtrlLookCache::Picture blend{Transparent(ink.GetSize()), ink, {}};
     for (const CtrlLookCache::Layer &layer : layers) {
-        const CtrlLookCache::Picture &picture = layer.picture;
+        const CtrlLookCache::Picture &picture = *layer.picture;
         if (picture.ink.IsEmpty())
             continue;
         const wxPoint at = picture.ink.GetPosition() - ink.GetPosition();
@@ -176,6 +179,7 @@ CtrlLookCache::Picture BlendOf(const std::vector<CtrlLookCache::Layer> &layers)
         wxMemoryDC dc(blend.bitmap);
         dc.DrawBitmap(picture.bitmap, at, true);
     }
+    blend.pixels = PicturePixels::Of(blend.bitmap);
     return blend;
 }
 
@@ -191,10 +195,10 @@ void DrawLayer(const DrawArgs &a, const CtrlLookCache::Look &look, Draw draw)
         draw(a.dc, wxPoint());
         return;
     }
-    CtrlLookCache::Picture &picture = a.looks->Copy(look);
+    auto &[kept, picture] = a.looks->Copy(look);
     if (!picture.bitmap.IsOk())
         DrawPicture(picture, a.rect.GetSize(), [&](wxDC &dc) { draw(dc, -a.rect.GetPosition()); });
-    a.copies.push_back({look, picture});
+    a.copies.push_back({&kept, &picture});
 }
 
 void CopyPicture(const DrawArgs &a, const CtrlLookCache::Picture &picture)
@@ -202,6 +206,10 @@ void CopyPicture(const DrawArgs &a, const CtrlLookCache::Picture &picture)
     if (picture.ink.IsEmpty())
         return;
     const wxRect area(picture.ink.GetPosition() + a.rect.GetPosition(), picture.ink.GetSize());
+    if (a.pixels && picture.pixels.IsOk()) {
+        a.pixels->Over(picture.pixels, area.GetPosition(), a.clip.Area());
+        return;
+    }
     if (!a.clip.Area().Contains(area))
         a.clip.Need();
     a.dc.DrawBitmap(picture.bitmap, area.GetPosition(), true);
@@ -217,7 +225,7 @@ void CopyLayers(const DrawArgs &a)
         }
     }
     for (const CtrlLookCache::Layer &layer : a.copies)
-        CopyPicture(a, layer.picture);
+        CopyPicture(a, *layer.picture);
 }
 
 // The look of a layer in the rectangle: the control's size, where in it, the state or colour.
@@ -239,8 +247,7 @@ void Native(const DrawArgs &a, Layer face, const wxRect &rect, int flags)
 
 void Label(const DrawArgs &a, const wxRect &rect, int align)
 {
-    const wxColour colour = wxSystemSettings::GetColour(
-        a.flags & wxCONTROL_DISABLED ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_BTNTEXT);
+    const wxColour &colour = a.flags & wxCONTROL_DISABLED ? a.theme.grey_text : a.theme.text;
     CtrlLookCache::Look look = LookOf(a, kLabel, rect, int(colour.GetRGBA()));
     look.text = a.recipe.text ? a.recipe.text : "";
     look.font = a.font;
@@ -261,8 +268,8 @@ void PushButton(const DrawArgs &a)
 
 void DefaultButton(const DrawArgs &a)
 {
-    PushButton({a.window, a.dc, a.clip, a.looks, a.copies, a.font, a.recipe, a.rect,
-                a.flags | int(wxCONTROL_ISDEFAULT)});
+    PushButton({a.window, a.dc, a.clip, a.looks, a.pixels, a.theme, a.copies, a.font, a.recipe,
+                a.rect, a.flags | int(wxCONTROL_ISDEFAULT)});
 }
 
 // A check box or radio button: the mark in a square of the text's height, the text after.
@@ -295,9 +302,9 @@ void GroupBox(const DrawArgs &a)
         return;
     const wxSize extent = a.dc.GetTextExtent(text);
     a.dc.SetPen(*wxTRANSPARENT_PEN);
-    a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    a.dc.SetBrush(wxBrush(a.theme.face));
     a.dc.DrawRectangle(a.rect.x + 2 * kTextInset, a.rect.y, extent.x + 2, extent.y);
-    a.dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    a.dc.SetTextForeground(a.theme.text);
     a.dc.DrawText(text, a.rect.x + 2 * kTextInset + 1, a.rect.y);
 }
 
@@ -334,7 +341,7 @@ void DialogFace(const DrawArgs &a)
 {
     a.clip.Need();
     a.dc.SetPen(*wxTRANSPARENT_PEN);
-    a.dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    a.dc.SetBrush(wxBrush(a.theme.face));
     a.dc.DrawRectangle(a.rect);
 }
 
@@ -390,20 +397,19 @@ bool CtrlLookCache::Look::operator<(const Look &other) const
     return std::less<const void *>()(font.GetRefData(), other.font.GetRefData());
 }
 
-void CtrlLookCache::Reserve(long pixels)
+void CtrlLookCache::Trim()
 {
-    if (m_pixels + pixels > kMostLookPixels)
+    if (m_pixels > kMostLookPixels)
         Clear();
-    m_pixels += pixels;
 }
 
-CtrlLookCache::Picture &CtrlLookCache::Copy(const Look &look)
+CtrlLookCache::Entry &CtrlLookCache::Copy(const Look &look)
 {
     const auto found = m_layers.find(look);
     if (found != m_layers.end())
-        return found->second;
-    Reserve(long(look.drawing[2]) * look.drawing[3]);
-    return m_layers[look];
+        return *found;
+    m_pixels += long(look.drawing[2]) * look.drawing[3];
+    return *m_layers.emplace(look, Picture()).first;
 }
 
 const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &layers)
@@ -413,28 +419,40 @@ const CtrlLookCache::Picture &CtrlLookCache::Blend(const std::vector<Layer> &lay
         return found->second;
     std::vector<Look> looks;
     for (const Layer &layer : layers)
-        looks.push_back(layer.look);
+        looks.push_back(*layer.look);
     Picture blend = BlendOf(layers);
-    Reserve(long(blend.ink.width) * blend.ink.height);
+    m_pixels += long(blend.ink.width) * blend.ink.height;
     return m_blends[std::move(looks)] = std::move(blend);
+}
+
+CtrlRenderer::Theme::Theme(const wxWindow &window)
+    : font(window.GetFont()), text(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)),
+      grey_text(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)),
+      face(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      light(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)),
+      dark(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW))
+{
+}
+
+CtrlRenderer::CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks)
+    : m_window(window), m_dc(dc), m_looks(looks), m_theme(window), m_pixels(dc)
+{
 }
 
 void CtrlRenderer::RaisedEdge(const DlgRect &rect, unsigned sides)
 {
     const wxRect r = ToWx(rect);
     m_dc.SetPen(*wxTRANSPARENT_PEN);
-    m_dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    m_dc.SetBrush(wxBrush(m_theme.face));
     m_dc.DrawRectangle(r);
-    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     for (int i = 0; i < kEdge; ++i) {
         const int l = r.x + i, t = r.y + i, rr = r.GetRight() - i, b = r.GetBottom() - i;
-        m_dc.SetPen(wxPen(light));
+        m_dc.SetPen(wxPen(m_theme.light));
         if (sides & DlgEdge_LEFT)
             m_dc.DrawLine(l, t, l, b + 1);
         if (sides & DlgEdge_TOP)
             m_dc.DrawLine(l, t, rr + 1, t);
-        m_dc.SetPen(wxPen(dark));
+        m_dc.SetPen(wxPen(m_theme.dark));
         if (sides & DlgEdge_RIGHT)
             m_dc.DrawLine(rr, t, rr, b + 1);
         if (sides & DlgEdge_BOTTOM)
@@ -470,14 +488,18 @@ void CtrlRenderer::Control(const DlgControlRecipe &recipe, const DlgRect &clip)
     }
     ControlClip clipping(m_dc, ToWx(area));
     const wxFont *model = recipe.font ? static_cast<const wxFont *>(recipe.font->font) : nullptr;
-    const wxFont font = model && model->IsOk() ? *model : m_window.GetFont();
+    const wxFont &font = model && model->IsOk() ? *model : m_theme.font;
     // Setting a font makes the device's own of it: most controls keep the one before.
     if (m_dc.GetFont() != font)
         m_dc.SetFont(font);
     const int flags = (recipe.style & kDisabled) ? int(wxCONTROL_DISABLED) : 0;
     m_copies.clear();
-    const DrawArgs args{m_window, m_dc,   clipping,          m_looks, m_copies,
-                        font,     recipe, ToWx(recipe.rect), flags};
+    if (m_looks)
+        m_looks->Trim();
+    const DrawArgs args{
+        m_window, m_dc,     clipping, m_looks, m_pixels.IsOk() ? &m_pixels : nullptr,
+        m_theme,  m_copies, font,     recipe,  ToWx(recipe.rect),
+        flags};
     draw(args);
     CopyLayers(args);
 }

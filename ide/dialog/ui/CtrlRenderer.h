@@ -8,13 +8,16 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "dialog/DlgCanvas.h"
+#include "dialog/ui/CanvasPixels.h"
 
 class wxDC;
 class wxWindow;
@@ -43,22 +46,29 @@ public:
     };
 
     // A look's ink: the box round its pixels that are not wholly transparent, within the
-    // control (empty when the look shows nothing), and the bitmap of that box.
+    // control (empty when the look shows nothing), and the bitmap of that box with its pixels.
     struct Picture {
         wxBitmap bitmap;
         wxRect ink;
+        PicturePixels pixels;
     };
 
+    using Entry = std::pair<const Look, Picture>;
+
+    // A layer of the control being drawn, as the cache keeps it: the cache starts afresh only
+    // between controls, so that the layers of the one being drawn stay.
     struct Layer {
-        Look look;
-        Picture picture;
+        const Look *look;
+        const Picture *picture;
     };
 
-    // The look's picture, empty until the caller draws the layer into it.
-    Picture &Copy(const Look &look);
+    // The look and its picture, empty until the caller draws the layer into it.
+    Entry &Copy(const Look &look);
     // A control's layers blended in order into one picture, which is copied in one go; none
     // (an empty bitmap) where that would not look exactly as copies of each layer in turn.
     const Picture &Blend(const std::vector<Layer> &layers);
+    // Starts afresh when the looks kept passed their bound; called before a control is drawn.
+    void Trim();
     void Clear()
     {
         m_layers.clear();
@@ -71,7 +81,7 @@ private:
     struct LooksLess {
         using is_transparent = void;
         static const Look &LookOf(const Look &look) { return look; }
-        static const Look &LookOf(const Layer &layer) { return layer.look; }
+        static const Look &LookOf(const Layer &layer) { return *layer.look; }
         template <class A, class B>
         bool operator()(const A &a, const B &b) const
         {
@@ -81,9 +91,6 @@ private:
         }
     };
 
-    // Makes room for a picture of that many pixels.
-    void Reserve(long pixels);
-
     std::map<Look, Picture> m_layers;
     std::map<std::vector<Look>, Picture, LooksLess> m_blends;
     long m_pixels = 0;
@@ -91,12 +98,18 @@ private:
 
 class CtrlRenderer final : public DlgCanvas {
 public:
+    // The theme's colours and the window's font the controls are drawn with: looking them up
+    // costs as much as copying a control's look, so a paint looks them up once.
+    struct Theme {
+        explicit Theme(const wxWindow &window);
+        wxFont font;
+        wxColour text, grey_text, face, light, dark;
+    };
+
     // The window lends the native renderer its theme; the drawing goes to the dc. With a
-    // cache, repeated native faces are copied from it.
-    CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr)
-        : m_window(window), m_dc(dc), m_looks(looks)
-    {
-    }
+    // cache, repeated native faces are copied from it, onto the dc's pixels where it can: the
+    // dc keeps the clipping it has now while the renderer draws.
+    CtrlRenderer(wxWindow &window, wxDC &dc, CtrlLookCache *looks = nullptr);
 
     void RaisedEdge(const DlgRect &rect, unsigned sides) override;
     void FillWhite(const DlgRect &rect) override;
@@ -107,5 +120,7 @@ private:
     wxWindow &m_window;
     wxDC &m_dc;
     CtrlLookCache *m_looks;
+    const Theme m_theme;
+    CanvasPixels m_pixels;
     std::vector<CtrlLookCache::Layer> m_copies;  // of the control being drawn
 };

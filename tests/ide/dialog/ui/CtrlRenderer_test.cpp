@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -65,6 +66,13 @@ protected:
     wxImage Picture(const DlgControlRecipe &recipe, CtrlLookCache *looks,
                     const DlgRect &clip = {0, 0, kPicture.x, kPicture.y})
     {
+        return Picture(std::vector<DlgControlRecipe>{recipe}, looks, clip);
+    }
+
+    // The controls drawn in turn, as a paint draws a dialog's.
+    wxImage Picture(const std::vector<DlgControlRecipe> &recipes, CtrlLookCache *looks,
+                    const DlgRect &clip)
+    {
         wxBitmap bitmap(kPicture, 24);
         {
             wxMemoryDC dc(bitmap);
@@ -73,7 +81,9 @@ protected:
             dc.SetPen(wxPen(wxColour(0x20, 0x60, 0xC0), 3));
             for (int x = -kPicture.y; x < kPicture.x; x += 7)
                 dc.DrawLine(x, 0, x + kPicture.y, kPicture.y);
-            CtrlRenderer(*m_frame, dc, looks).Control(recipe, clip);
+            CtrlRenderer renderer(*m_frame, dc, looks);
+            for (const DlgControlRecipe &recipe : recipes)
+                renderer.Control(recipe, clip);
         }
         return bitmap.ConvertToImage();
     }
@@ -112,6 +122,39 @@ TEST_F(CtrlRendererTest, CachedFacesLookAsDrawnDirectly)
             CtrlLookCache looks;
             for (int drawing = 1; drawing <= 3; ++drawing)
                 EXPECT_TRUE(Same(Picture(RecipeOf(look), &looks, clip), direct))
+                    << "drawing " << drawing;
+        }
+    }
+}
+
+// Controls that the picture's edges cut, and controls over others, alike or not: each copy
+// blends over what the controls before it left.
+const struct {
+    const char *name;
+    std::vector<DlgControlRecipe> controls;
+} kScenes[] = {
+    {"past the right and bottom edges",
+     {RecipeOf(kLooks[0], {100, 40, 180, 70}), RecipeOf(kLooks[3], {90, 52, 170, 80})}},
+    {"past the left and top edges",
+     {RecipeOf(kLooks[0], {-30, 8, 50, 34}), RecipeOf(kLooks[5], {-40, 30, 40, 50}),
+      RecipeOf(kLooks[10], {60, -10, 120, 20})}},
+    {"overlapping", {RecipeOf(kLooks[0]), RecipeOf(kLooks[3], {40, 20, 130, 46})}},
+    {"stacked alike",
+     {RecipeOf(kLooks[0]), RecipeOf(kLooks[0]), RecipeOf(kLooks[0]),
+      RecipeOf(kLooks[0], {14, 12, 114, 38})}},
+    {"text over a face", {RecipeOf(kLooks[9]), RecipeOf(kLooks[8])}},
+};
+
+TEST_F(CtrlRendererTest, CachedScenesLookAsDrawnDirectly)
+{
+    for (const auto &scene : kScenes) {
+        for (const DlgRect &clip : kClips) {
+            SCOPED_TRACE(testing::Message() << scene.name << " in " << clip.left << "," << clip.top
+                                            << " to " << clip.right << "," << clip.bottom);
+            const wxImage direct = Picture(scene.controls, nullptr, clip);
+            CtrlLookCache looks;
+            for (int drawing = 1; drawing <= 3; ++drawing)
+                EXPECT_TRUE(Same(Picture(scene.controls, &looks, clip), direct))
                     << "drawing " << drawing;
         }
     }
