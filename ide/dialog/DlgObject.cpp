@@ -65,9 +65,9 @@ DlgObject::DlgObject(DlgAnchor *anchor, DlgObject *target, int mode, const char 
 
 DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *target, int mode,
                      const char *new_name)
-    : id(g_next_object_id++), anchor(new_anchor), classrec(source.classrec), props(this),
-      wndclass(source.wndclass), style(source.style), exstyle(source.exstyle),
-      font_id(source.font_id), text(source.text), flags(source.flags & ~(F_LINKED | F_TEMPORARY))
+    : id(g_next_object_id++), flags(source.flags & ~(F_LINKED | F_TEMPORARY)), anchor(new_anchor),
+      classrec(source.classrec), props(this), wndclass(source.wndclass), style(source.style),
+      exstyle(source.exstyle), font_id(source.font_id), text(source.text)
 {
     // A copy is temporary only when made so: one made from an import's temporary object,
     // and its parts, stay when the import's purge takes the original.
