@@ -1,7 +1,9 @@
 #include "cfg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,23 +160,39 @@ bool ReadTrusted(const std::string &path, std::string &text, std::string &reason
 
 }  // namespace
 
-std::string Cfg_NameKey(std::string_view name)
+namespace {
+
+char FoldLetter(char c)
 {
-    std::string key(name);
-    for (char &c : key)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return key;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::size_t CfgNameHash::operator()(std::string_view name) const
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(FoldLetter(c))) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+bool CfgNameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldLetter(x) == FoldLetter(y);
+           });
 }
 
 void CfgSection::Add(std::string key, std::string value)
 {
-    first_of_key.emplace(Cfg_NameKey(key), entries.size());
+    first_of_key.emplace(key, entries.size());
     entries.push_back({std::move(key), std::move(value)});
 }
 
 const CfgEntry *CfgSection::Find(std::string_view key) const
 {
-    const auto found = first_of_key.find(Cfg_NameKey(key));
+    const auto found = first_of_key.find(key);
     return found == first_of_key.end() ? nullptr : &entries[found->second];
 }
 
@@ -227,7 +245,7 @@ bool PluginCfg::ParseLine(std::string_view line)
     if (line.size() < 2 || line.front() != '[' || line.back() != ']')
         return false;
     const std::string_view name = line.substr(1, line.size() - 2);
-    const auto [found, added] = m_section_of_name.emplace(Cfg_NameKey(name), m_sections.size());
+    const auto [found, added] = m_section_of_name.emplace(name, m_sections.size());
     if (added)
         m_sections.push_back({std::string(name), {}, {}});
     m_current = &m_sections[found->second];
@@ -236,7 +254,7 @@ bool PluginCfg::ParseLine(std::string_view line)
 
 const CfgSection *PluginCfg::Find(std::string_view name) const
 {
-    const auto found = m_section_of_name.find(Cfg_NameKey(name));
+    const auto found = m_section_of_name.find(name);
     return found == m_section_of_name.end() ? nullptr : &m_sections[found->second];
 }
 
@@ -429,7 +447,7 @@ bool CfgTable::BuildClasses(const std::string &path, std::string &error)
         cls.head.w_char_offset = cls.Int("w_char_offset", 0);
         cls.head.w_edge_offset = cls.Int("w_edge_offset", 0);
         ReadCreationKeys(cls);
-        m_class_of_name.emplace(Cfg_NameKey(cls.name), m_classes.size());
+        m_class_of_name.emplace(cls.name, m_classes.size());
         m_classes.push_back(std::move(cls));
     }
     // The names are stable only once the table has stopped growing.
@@ -458,7 +476,7 @@ void CfgTable::CollectModifierDefs(CfgClass &cls) const
 
 const CfgClass *CfgTable::FindClass(std::string_view name) const
 {
-    const auto found = m_class_of_name.find(Cfg_NameKey(name));
+    const auto found = m_class_of_name.find(name);
     return found == m_class_of_name.end() ? nullptr : &m_classes[found->second];
 }
 

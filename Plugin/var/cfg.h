@@ -19,15 +19,25 @@ struct CfgEntry {
     std::string value;
 };
 
-// Names folded for lookup: the format compares them without regard to case.
-std::string Cfg_NameKey(std::string_view name);
+// The format compares names without regard to case (of the letters A to Z): maps by name
+// hash and compare them so, and a lookup takes the name as it is spelled, with no folded copy.
+struct CfgNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+};
+struct CfgNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+template <typename Value>
+using CfgNameMap = std::unordered_map<std::string, Value, CfgNameHash, CfgNameEqual>;
 
 struct CfgSection {
     std::string name;
     std::vector<CfgEntry> entries;
-    // The position of the first entry of each key (Cfg_NameKey), so that a lookup does not
-    // walk a section of thousands of entries.
-    std::unordered_map<std::string, std::size_t> first_of_key;
+    // The position of the first entry of each key, so that a lookup does not walk a section
+    // of thousands of entries.
+    CfgNameMap<std::size_t> first_of_key;
 
     void Add(std::string key, std::string value);
     // The first entry of that key, or null.
@@ -51,7 +61,7 @@ private:
     bool ParseLine(std::string_view line);
 
     std::vector<CfgSection> m_sections;
-    std::unordered_map<std::string, std::size_t> m_section_of_name;  // by Cfg_NameKey
+    CfgNameMap<std::size_t> m_section_of_name;
     CfgSection *m_current = nullptr;
 };
 
@@ -182,7 +192,7 @@ private:
 
     PluginCfg m_file;
     std::vector<CfgClass> m_classes;
-    std::unordered_map<std::string, std::size_t> m_class_of_name;  // by Cfg_NameKey, first wins
+    CfgNameMap<std::size_t> m_class_of_name;  // the first class of a name wins
     const CfgSection *m_attributes = nullptr;
     // Every entry parsed as a definition, by section and position (see ParseSections).
     std::vector<std::vector<CfgParsedDef>> m_parsed;

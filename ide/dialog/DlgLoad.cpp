@@ -269,7 +269,6 @@ DlgLoadScope::~DlgLoadScope()
         for (auto &[buffer, owner] : state.buffers)
             std::free(buffer);
         state.buffers.clear();
-        state.paths.Clear();
         state.recent = {};
         state.children.clear();
         state.dialogs = {};
@@ -316,6 +315,7 @@ void DlgLoad_BeginOpen()
     DlgLoadState &state = DlgLoad_State();
     state.source = DlgSourceToEdit{};
     state.progress = 0;
+    state.objects_made = 0;
     DlgLoad_ResetText();
 }
 

@@ -1,6 +1,9 @@
 // The load state's tables by text key: open addressing in one array, so that a load of many
 // objects allocates no node per entry and its end empties each table at once. The keys come
-// from DlgLoad_TextKey, whose bits are mixed, so their low bits place an entry.
+// from DlgLoad_TextKey, whose bits are mixed, so their low bits place an entry. A slot is a
+// key and a value, no more, so that a table of many objects stays small: key 0 marks a free
+// slot and is stored as 1 (the tables' keys are hints, checked before use, so one more text
+// sharing a key changes no answer).
 #pragma once
 
 #include <algorithm>
@@ -15,8 +18,8 @@ public:
     {
         if (m_slots.empty())
             return nullptr;
-        const Slot &slot = m_slots[Index(key)];
-        return slot.used ? &slot.value : nullptr;
+        const Slot &slot = m_slots[Index(Stored(key))];
+        return slot.key ? &slot.value : nullptr;
     }
     // A key's first value is kept.
     void Insert(std::uint64_t key, const Value &value) { Add(key, value, false); }
@@ -31,10 +34,11 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t key = 0;
+        std::uint64_t key = 0;  // 0: free
         Value value{};
-        bool used = false;
     };
+
+    static std::uint64_t Stored(std::uint64_t key) { return key ? key : 1; }
 
     static constexpr std::size_t kFirstSize = 16;  // a power of two
 
@@ -43,7 +47,7 @@ private:
     {
         const std::size_t mask = m_slots.size() - 1;
         std::size_t index = key & mask;
-        while (m_slots[index].used && m_slots[index].key != key)
+        while (m_slots[index].key && m_slots[index].key != key)
             index = (index + 1) & mask;
         return index;
     }
@@ -52,11 +56,12 @@ private:
     {
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
+        key = Stored(key);
         Slot &slot = m_slots[Index(key)];
-        if (slot.used && !replace)
+        if (slot.key && !replace)
             return;
-        m_count += slot.used ? 0 : 1;
-        slot = Slot{key, value, true};
+        m_count += slot.key ? 0 : 1;
+        slot = Slot{key, value};
     }
 
     // At most half full, so that a search ends soon at a free slot.
@@ -65,7 +70,7 @@ private:
         std::vector<Slot> old(m_slots.empty() ? kFirstSize : m_slots.size() * 2);
         old.swap(m_slots);
         for (const Slot &slot : old) {
-            if (slot.used)
+            if (slot.key)
                 m_slots[Index(slot.key)] = slot;
         }
     }

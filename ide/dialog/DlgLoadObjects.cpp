@@ -18,6 +18,7 @@ namespace {
 constexpr int kMaxNesting = 64;
 constexpr int kProgressWrap = 100;
 constexpr int kProgressRestart = 10;
+constexpr int kObjectsPerStep = 8;
 
 struct CreateEffect {
     std::intptr_t flag;
@@ -131,9 +132,13 @@ void ApplyCreation(DlgObject &obj, const create_info &info)
     }
 }
 
+// The gauge moves on the first object and then once every few: a step costs the status
+// bar a look at the clock, which a load of many small objects would feel.
 void StepProgress()
 {
     DlgLoadState &state = DlgLoad_State();
+    if (state.objects_made++ % kObjectsPerStep != 0)
+        return;
     if (++state.progress > kProgressWrap)
         state.progress = kProgressRestart;
     state.host->StepProgress(state.progress);
@@ -167,9 +172,12 @@ bool CreationObjects(pload *ctx, const create_info &info, DlgObject *&parent, Dl
     return !refusal;
 }
 
-bool NameMatches(const DlgRoot &root, const std::string &name, const char *wanted)
+bool NameMatches(const DlgRoot &root, const std::string &name, std::string_view wanted)
 {
-    return root.Test(DlgRoot::F_CASE) ? name == wanted : strcasecmp(name.c_str(), wanted) == 0;
+    if (name.size() != wanted.size())
+        return false;
+    return root.Test(DlgRoot::F_CASE) ? name == wanted
+                                      : strncasecmp(name.data(), wanted.data(), name.size()) == 0;
 }
 
 // Whether the names from the object up to its dialog's root object spell the path.
@@ -185,20 +193,6 @@ bool SpellsPath(const DlgObject &obj, std::string_view path)
         path = path.substr(0, dot);
     }
     return false;
-}
-
-// A remembered object: alive in the root as it was found while the trees stood still since.
-DlgObject *KnownObject(const DlgRoot &root, const DlgKnownPath &known)
-{
-    if (known.changes != DlgObject::TreeChanges())
-        return DlgLoad_LiveObject(root, known.obj);
-    auto *obj = static_cast<DlgObject *>(const_cast<void *>(known.obj));
-    return &obj->Root() == &root ? obj : nullptr;
-}
-
-void RememberPath(std::uint64_t key, const DlgObject *obj)
-{
-    DlgLoad_State().paths.Set(key, DlgKnownPath{obj, DlgObject::TreeChanges()});
 }
 
 // Whether a recent answer holds for the path: its object is still at that path.
@@ -253,7 +247,6 @@ bool SpellsNewPath(const DlgRoot &root, const DlgObject &obj, std::string_view p
 // plug-in names next.
 void RememberCreated(const DlgRoot &root, std::string_view path, DlgObject &obj)
 {
-    RememberPath(DlgLoad_TextKey(path, true), &obj);
     for (DlgRecentPath &recent : DlgLoad_State().recent) {
         if (recent.path == path)
             recent.obj = nullptr;
@@ -302,49 +295,6 @@ void AddDialogName(const DlgRoot &root, const DlgAnchor &anchor)
     AddName(root, names, *anchor.root_obj);
 }
 
-// The object of a path among the dialogs. A load makes every class's default object as a
-// dialog of its own, each first looked for: the dialog is found by its name, not by walking
-// them all; where the index cannot answer, the dialogs are walked.
-DlgObject *FindInDialogs(DlgRoot &root, const char *path)
-{
-    const char *dot = std::strchr(path, '.');
-    const std::string_view first(path, dot ? std::size_t(dot - path) : std::strlen(path));
-    const DlgRootNames &names = DialogNames(root);
-    const void *const *known = names.objects.Find(NameKey(root, first));
-    if (!known)
-        return nullptr;
-    DlgObject *dialog = DlgLoad_LiveObject(root, *known);
-    const char *rest = nullptr;
-    if (dialog && dialog->IsRootObject()) {
-        if (DlgObject *found = dialog->FindPath(path, &rest))
-            return found;
-    }
-    return root.FindObject(path);
-}
-
-// The object of a full path. A plug-in names the same objects again and again while it
-// loads (ends, properties, templates), so the answers are remembered; a remembered object
-// counts only while it is alive, in the root and still at that path.
-DlgObject *FindByPath(const char *c_path)
-{
-    const std::string_view path = c_path;
-    DlgLoadState &state = DlgLoad_State();
-    DlgRoot &root = *state.root;
-    if (DlgObject *obj = RecentObject(root, path))
-        return obj;
-    const std::uint64_t key = DlgLoad_TextKey(path, true);
-    const DlgKnownPath *known = state.paths.Find(key);
-    DlgObject *obj = known ? KnownObject(root, *known) : nullptr;
-    if (!obj || !SpellsPath(*obj, path)) {
-        obj = FindInDialogs(root, c_path);
-        if (obj)
-            RememberPath(key, obj);
-    }
-    if (obj)
-        RememberRecent(root, path, obj);
-    return obj;
-}
-
 // The children lists by name, dropped after a rename or unlink anywhere (a rare event while
 // loading): a list would not have the new name, and a name it lacks is not looked for.
 std::unordered_map<const void *, DlgChildNames> &ChildLists()
@@ -384,7 +334,7 @@ void AddChildName(const DlgRoot &root, const DlgObject &owner, DlgObject &child)
 
 // The remembered child of that name, when it is still the owner's and named so.
 DlgObject *NamedChild(const DlgRoot &root, const DlgChildNames &names, const DlgObject &owner,
-                      const char *name)
+                      std::string_view name)
 {
     const void *const *known = names.objects.Find(NameKey(root, name));
     DlgObject *child = known ? DlgLoad_LiveObject(root, *known) : nullptr;
@@ -392,9 +342,9 @@ DlgObject *NamedChild(const DlgRoot &root, const DlgChildNames &names, const Dlg
                                                                                     : nullptr;
 }
 
-// A child of the owner by name: each of the plug-in's uniqueness checks would otherwise
-// walk every sibling.
-DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *name)
+// The first child of the owner of that name: each of the plug-in's uniqueness checks would
+// otherwise walk every sibling.
+DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, std::string_view name)
 {
     const DlgChildNames &names = ChildNames(root, owner);
     if (!names.objects.Find(NameKey(root, name)))
@@ -410,6 +360,44 @@ DlgObject *FindChild(const DlgRoot &root, const DlgObject &owner, const char *na
             return child;
     }
     return nullptr;
+}
+
+// The object of a path among the dialogs, walked down by the names of its parts: the dialog
+// from the index of the dialogs (a load makes every class's default object as a dialog of its
+// own, each first looked for), each part from its container's children by name. Where the
+// indexes cannot answer (two objects of one name in a scope), the dialogs are searched.
+DlgObject *FindInDialogs(DlgRoot &root, const char *c_path)
+{
+    std::string_view path = c_path;
+    std::size_t dot = path.find('.');
+    const std::string_view first = path.substr(0, dot);
+    const void *const *known = DialogNames(root).objects.Find(NameKey(root, first));
+    if (!known)
+        return nullptr;
+    DlgObject *obj = DlgLoad_LiveObject(root, *known);
+    if (!obj || !obj->IsRootObject() || !NameMatches(root, obj->name, first))
+        return root.FindObject(c_path);
+    while (obj && dot != std::string_view::npos) {
+        path.remove_prefix(dot + 1);
+        dot = path.find('.');
+        obj = obj->IsContainer() ? FindChild(root, *obj, path.substr(0, dot)) : nullptr;
+    }
+    return obj ? obj : root.FindObject(c_path);
+}
+
+// The object of a full path. A plug-in names the same few objects again and again while it
+// loads (ends, properties, parents), so the last answers are taken while the trees stand
+// still.
+DlgObject *FindByPath(const char *c_path)
+{
+    const std::string_view path = c_path;
+    DlgRoot &root = *DlgLoad_State().root;
+    if (DlgObject *obj = RecentObject(root, path))
+        return obj;
+    DlgObject *obj = FindInDialogs(root, c_path);
+    if (obj)
+        RememberRecent(root, path, obj);
+    return obj;
 }
 
 bool LookupDef(const DlgObject *obj, const char *name, prop_def *out)

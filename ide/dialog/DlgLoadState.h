@@ -30,11 +30,6 @@ struct DlgNames {
 using DlgChildNames = DlgNames<DlgObject>;
 using DlgRootNames = DlgNames<DlgAnchor>;
 
-struct DlgKnownPath {
-    const void *obj = nullptr;
-    std::uint64_t changes = 0;
-};
-
 // A path FindByPath answered lately, with its object while the trees stand still.
 struct DlgRecentPath {
     std::string path;
@@ -51,12 +46,9 @@ struct DlgLoadState {
     bool text_pending = false;
     int count_only = 0;
     int progress = 0;
+    int objects_made = 0;  // objects begun since the open began, for the progress
     // File buffers handed out by OpenFile, with the context each was opened in.
     std::map<char *, const pload *> buffers;
-    // Objects found by path, keyed by DlgLoad_TextKey of the exact path: hints only, checked
-    // against the live objects before use unless the trees stood still since (see
-    // DlgObject::TreeChanges), and against the path.
-    DlgKeyTable<DlgKnownPath> paths;
     // A plug-in names the object it reads, its container and its class default again and
     // again: the last few answers are taken without a lookup; last_recent is the one used
     // last.

@@ -1,14 +1,13 @@
 #include "dialog/DlgObject.h"
 
-#include <cstring>
-#include <strings.h>
-#include <unordered_set>
-
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgHost.h"
+#include "dialog/DlgPointerSet.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgUndo.h"
 #include "platform/Diag.h"
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -16,9 +15,9 @@ std::uint32_t g_next_object_id = 1;  // unique while the program runs, never reu
 std::uint64_t g_tree_changes = 0;
 
 // Every object alive, so that a handle from a plug-in is checked without walking the trees.
-std::unordered_set<const void *> &LiveObjects()
+DlgPointerSet &LiveObjects()
 {
-    static std::unordered_set<const void *> live;
+    static DlgPointerSet live;
     return live;
 }
 
@@ -61,14 +60,14 @@ DlgObject::DlgObject(DlgAnchor *anchor, DlgObject *target, int mode, const char 
     KS_ASSERT(name);
     this->name = name;
     Link(target, mode);
-    LiveObjects().insert(this);
+    LiveObjects().Insert(this);
 }
 
 DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *target, int mode,
                      const char *new_name)
-    : id(g_next_object_id++), anchor(new_anchor), classrec(source.classrec), props(this),
-      wndclass(source.wndclass), style(source.style), exstyle(source.exstyle),
-      font_id(source.font_id), text(source.text), flags(source.flags & ~(F_LINKED | F_TEMPORARY))
+    : id(g_next_object_id++), flags(source.flags & ~(F_LINKED | F_TEMPORARY)), anchor(new_anchor),
+      classrec(source.classrec), props(this), wndclass(source.wndclass), style(source.style),
+      exstyle(source.exstyle), font_id(source.font_id), text(source.text)
 {
     // A copy is temporary only when made so: one made from an import's temporary object,
     // and its parts, stay when the import's purge takes the original.
@@ -76,7 +75,7 @@ DlgObject::DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *
     name = new_name;
     SetTemplate(source.m_tmpl);
     Link(target, mode);
-    LiveObjects().insert(this);
+    LiveObjects().Insert(this);
     DlgCoords units = source.GetRect();
     SetRect(units.x, units.y, units.w, units.h);
 }
@@ -89,7 +88,7 @@ DlgObject::~DlgObject()
     while (m_first_user)
         m_first_user->SetTemplate(m_tmpl != m_first_user ? m_tmpl : nullptr);
     SetTemplate(nullptr);
-    LiveObjects().erase(this);
+    LiveObjects().Erase(this);
     if (anchor && anchor->Root().doc && anchor->Root().doc->PropWindow())
         anchor->Root().doc->PropWindow()->Forget(*this);
     if (sel && anchor)
@@ -104,7 +103,7 @@ std::uint64_t DlgObject::TreeChanges()
 
 DlgObject *DlgObject::FromLiveHandle(const void *handle)
 {
-    if (!LiveObjects().count(handle))
+    if (!LiveObjects().Contains(handle))
         return nullptr;
     // Only the set's own pointers are turned back into objects.
     return const_cast<DlgObject *>(static_cast<const DlgObject *>(handle));

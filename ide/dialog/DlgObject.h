@@ -177,7 +177,9 @@ public:
     bool Select();
     bool IsSelected() const { return sel != nullptr; }
 
+    // Members are laid out so that no padding lies between them: a load makes thousands.
     std::uint32_t id;
+    std::uint32_t flags = 0;
     DlgAnchor *anchor = nullptr;
     DlgObject *parent = nullptr;
     DlgObject *prev = nullptr;
@@ -187,16 +189,15 @@ public:
     const class_rec *classrec = nullptr;
     DlgPropList props;
     DlgRect rect;  // pixels relative to the parent; a root object's left and top: position
-    bool ctrl_created = false;
     std::optional<std::string> wndclass;
     std::uint32_t style = 0;
     std::uint32_t exstyle = 0;
     std::int32_t font_id = 0;
+    bool ctrl_created = false;
     std::optional<std::string> text;
     std::int32_t first_line = 0;
     std::int32_t last_line = 0;
     std::intptr_t xref_item = 0;
-    std::uint32_t flags = 0;
 
 protected:
     DlgObject(const DlgObject &source, DlgAnchor *new_anchor, DlgObject *target, int mode,

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kFirstBlockSlots = 3;
-
 // A copy makes an absent name or category empty, and keeps an absent section or default.
 bool SameText(const char *copy, const char *given)
 {
@@ -66,19 +64,18 @@ void Unpoison([[maybe_unused]] void *from, [[maybe_unused]] std::size_t bytes = 
 
 }  // namespace
 
+// A block of slots: the slots follow the head in the same allocation.
 struct DlgPropList::SlotBlock {
-    struct alignas(DlgProp) Slot {
-        unsigned char bytes[sizeof(DlgProp)];
-    };
-
-    explicit SlotBlock(std::size_t count, std::unique_ptr<SlotBlock> older)
-        : slots(new Slot[count]), size(count), next(std::move(older))
-    {
-    }
-
-    std::unique_ptr<Slot[]> slots;
+    SlotBlock *next;
     std::size_t size;
-    std::unique_ptr<SlotBlock> next;
+
+    static SlotBlock *Make(std::size_t size, SlotBlock *next)
+    {
+        static_assert(sizeof(SlotBlock) % alignof(Slot) == 0, "the slots follow the head");
+        void *memory = ::operator new(sizeof(SlotBlock) + size * sizeof(Slot));
+        return new (memory) SlotBlock{next, size};
+    }
+    Slot *Slots() { return reinterpret_cast<Slot *>(this + 1); }
 };
 
 PropVal PropVal::String(std::string text)
@@ -253,14 +250,22 @@ void DlgProp::MoveToEnd()
     m_list->Append(this);
 }
 
-DlgPropList::DlgPropList(DlgObject *owner) : m_owner(owner) {}
+DlgPropList::DlgPropList(DlgObject *owner) : m_owner(owner)
+{
+    AddFreeSlots(m_inline, kInlineSlots);
+}
 
 DlgPropList::~DlgPropList()
 {
     DeleteAll();
-    // Unpoisoned before the blocks go back to the heap, which poisons in its own way.
-    for (SlotBlock *block = m_blocks.get(); block; block = block->next.get())
-        Unpoison(block->slots.get(), block->size * sizeof(SlotBlock::Slot));
+    // Unpoisoned before the memory goes back to the heap or the stack, which poison in their
+    // own way.
+    Unpoison(m_inline, sizeof m_inline);
+    while (SlotBlock *block = m_blocks) {
+        m_blocks = block->next;
+        Unpoison(block->Slots(), block->size * sizeof(Slot));
+        ::operator delete(block);
+    }
 }
 
 DlgProp *DlgPropList::NewEntry(const prop_def &def)
@@ -273,23 +278,24 @@ DlgProp *DlgPropList::NewEntry(DlgSharedDef def)
     return new (TakeSlot()) DlgProp(*this, std::move(def));
 }
 
-// A free slot, or the slots of a new block twice the size of the last.
+// A free slot, or the slots of a new block twice the size of the last (or of the list's own).
 void *DlgPropList::TakeSlot()
 {
     if (!m_free_slots) {
-        const std::size_t count = m_blocks ? m_blocks->size * 2 : kFirstBlockSlots;
-        m_blocks = std::make_unique<SlotBlock>(count, std::move(m_blocks));
-        for (std::size_t i = count; i-- > 0;) {
-            void *slot = &m_blocks->slots[i];
-            *static_cast<void **>(slot) = m_free_slots;
-            Poison(slot);
-            m_free_slots = slot;
-        }
+        m_blocks = SlotBlock::Make((m_blocks ? m_blocks->size : kInlineSlots) * 2, m_blocks);
+        AddFreeSlots(m_blocks->Slots(), m_blocks->size);
     }
     void *slot = m_free_slots;
     Unpoison(slot);
     m_free_slots = *static_cast<void **>(slot);
     return slot;
+}
+
+// The first of the slots is taken first.
+void DlgPropList::AddFreeSlots(Slot *slots, std::size_t count)
+{
+    for (std::size_t i = count; i-- > 0;)
+        GiveSlot(&slots[i]);
 }
 
 void DlgPropList::GiveSlot(void *slot)

@@ -150,16 +150,24 @@ public:
 
 private:
     friend class DlgProp;
-    // Entries are made in blocks of slots the list owns, so that an object's few
-    // properties cost one allocation; the blocks go with the list.
+    // Entries live in slots the list owns: an object's first few properties in the list
+    // itself, so that they cost no allocation, more in blocks of slots, each one allocation
+    // twice the size of the last; the blocks go with the list.
+    struct alignas(DlgProp) Slot {
+        unsigned char bytes[sizeof(DlgProp)];
+    };
     struct SlotBlock;
+    static constexpr std::size_t kInlineSlots = 3;
+
     void *TakeSlot();
     void GiveSlot(void *slot);
+    void AddFreeSlots(Slot *slots, std::size_t count);
     void Append(DlgProp *entry);
     void Unlink(DlgProp *entry);
     DlgProp *ArrayMemberFrom(DlgProp *entry, const char *name) const;
 
     DlgObject *m_owner;
-    std::unique_ptr<SlotBlock> m_blocks;  // the newest first
-    void *m_free_slots = nullptr;         // each free slot holds the next one's address
+    SlotBlock *m_blocks = nullptr;  // the newest first
+    void *m_free_slots = nullptr;   // each free slot holds the next one's address
+    Slot m_inline[kInlineSlots];
 };

@@ -40,6 +40,20 @@ TEST(DlgKeyTable, InsertKeepsTheFirstValueAndSetReplacesIt)
     EXPECT_EQ(*table.Find(8), 4);
 }
 
+// Key 0 marks a free slot in the array: it is a key like any other to the table's users.
+TEST(DlgKeyTable, KeyZeroIsKeptLikeAnyOther)
+{
+    DlgKeyTable<int> table;
+    EXPECT_EQ(table.Find(0), nullptr);
+    table.Insert(0, 1);
+    table.Insert(2, 5);
+    ASSERT_NE(table.Find(0), nullptr);
+    EXPECT_EQ(*table.Find(0), 1);
+    table.Set(0, 3);
+    EXPECT_EQ(*table.Find(0), 3);
+    EXPECT_EQ(*table.Find(2), 5);
+}
+
 TEST(DlgKeyTable, ClearForgetsEveryKeyAndTheTableFillsAgain)
 {
     DlgKeyTable<int> table;

@@ -443,6 +443,23 @@ TEST_F(LoadTest, RememberedPathsGoToTheObjectThatSpellsThemLast)
     EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Renamed.Late", nullptr), late);
 }
 
+// A path is walked down by the names of its parts; where the first of two namesakes does not
+// lead on, the one that does is found, as a search of the tree finds it.
+TEST_F(LoadTest, APathThroughTheSecondOfTwoNamesakesIsFound)
+{
+    DlgObject *dlg = Begin("Dlg");
+    DlgObject *first = Begin("Dlg.A", dlg);
+    DlgObject *second = Begin("Dlg.A", dlg);
+    DlgObject *inner = Begin("Dlg.A.X", second);
+    DlgObject *deep = Begin("Dlg.A.X.Y", inner);
+    // Spellings no recent answer holds, so that each is looked up.
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "dlg.a", nullptr), first);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "dlg.a.x", nullptr), inner);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "DLG.A.X.Y", nullptr), deep);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.A.Z", nullptr), nullptr);
+    EXPECT_EQ(m_ctx.FindObject(&m_ctx, "Dlg.A.X.Y.Z", nullptr), nullptr);
+}
+
 TEST_F(LoadTest, ConstantsAndFonts)
 {
     m_model.root.consts.flags = DlgConstTable_REDEFINE;
