@@ -113,6 +113,13 @@ CDlgEditDoc::~CDlgEditDoc()
 
 // ---- Framework operations ----
 
+// A file's window is made once its dialogs are read: it shows them from the start and is laid
+// out and drawn once, and a file that cannot be read leaves no window behind.
+bool CDlgEditDoc::OnCreate(const wxString &path, long flags)
+{
+    return !path.empty() || CEditorDoc::OnCreate(path, flags);
+}
+
 // A document the explorer asked to create takes the name and read-only state chosen there.
 bool CDlgEditDoc::OnNewDocument()
 {
@@ -125,7 +132,10 @@ bool CDlgEditDoc::OnNewDocument()
 bool CDlgEditDoc::OnOpenDocument(const wxString &path)
 {
     const ExploreOpenRequestData request = ExploreOpenRequest;
-    return m_logic->Open(path.utf8_string(), true, request.active && request.read_only);
+    if (!m_logic->Open(path.utf8_string(), true, request.active && request.read_only))
+        return false;
+    DlgAnchor *first = m_logic->Root().FirstUserDialog();
+    return GetViewsVector().size() > 0 || (first && ShowAnchor(*first, true));
 }
 
 bool CDlgEditDoc::CanCloseFrame(CDlgEditView &closing)

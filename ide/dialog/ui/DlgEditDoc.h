@@ -27,6 +27,7 @@ public:
     ~CDlgEditDoc() override;
 
     // The framework's operations.
+    bool OnCreate(const wxString &path, long flags) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString &path) override;
     bool OnSaveDocument(const wxString &path) override;

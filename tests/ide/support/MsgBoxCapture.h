@@ -1,6 +1,7 @@
 // Test sink for message boxes: records every box and answers with a chosen result.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/MsgBox.h"
@@ -15,6 +16,8 @@ public:
     int Show(const MsgBoxRequest &box) override
     {
         shown.push_back(box);
+        if (on_show)
+            on_show(box);
         return answer;
     }
     int ShowForThread(const MsgBoxRequest &box) override
@@ -26,6 +29,8 @@ public:
     std::vector<MsgBoxRequest> shown;
     std::vector<MsgBoxRequest> posted;
     int answer = MsgBox_IdOk;
+    // What a test looks at while a box shows.
+    std::function<void(const MsgBoxRequest &)> on_show;
 
 private:
     MsgBoxSink *m_previous;

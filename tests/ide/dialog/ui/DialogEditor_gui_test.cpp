@@ -352,6 +352,32 @@ private:
     std::vector<guint> m_handlers;
 };
 
+// The paints of dialog windows while it lives, and those of them that showed no dialog.
+class DialogPaints final : public wxEventFilter {
+public:
+    DialogPaints() { wxEvtHandler::AddFilter(this); }
+    ~DialogPaints() override { wxEvtHandler::RemoveFilter(this); }
+    DialogPaints(const DialogPaints &) = delete;
+    DialogPaints &operator=(const DialogPaints &) = delete;
+
+    int FilterEvent(wxEvent &event) override
+    {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+            for (wxView *view : doc->GetViewsVector())
+                if (auto *dialog = dynamic_cast<CDlgEditView *>(view);
+                    dialog && dialog->Canvas() == event.GetEventObject()) {
+                    ++paints;
+                    empty += dialog->Anchor() == nullptr;
+                }
+        return Event_Skip;
+    }
+
+    int paints = 0;
+    int empty = 0;
+};
+
 class DialogEditorGui : public ::testing::Test {
 protected:
     void SetUp() override
@@ -603,6 +629,50 @@ TEST_F(DialogEditorGui, EveryWayATabOpensLeavesTheToolkitQuiet)
         if (way.close_after)
             ide_gui::CloseAllDocuments();
     }
+}
+
+// A dialog file's window is made once the file is read: however the file opens, its window
+// shows its dialog from its first paint, and a file that cannot be read makes no window (the
+// error is told with none open).
+TEST_F(DialogEditorGui, ADialogFileShowsItsWindowOnlyWithItsDialog)
+{
+    const std::string good = (ide_gui::Home() / "shown.dlg").string();
+    std::ofstream(good) << "Dialog Main {\n .w = 60\n Button B1 {\n  .text = \"OK\"\n }\n}\n";
+    const std::string bad = (ide_gui::Home() / "unread.dlg").string();
+    std::ofstream(bad) << "Dialog Main {\n .w = 60\n .x = \n}\n";
+    struct Way {
+        const char *name;
+        std::function<bool(const std::string &)> open;
+    };
+    const Way ways[] = {
+        {"recent file", [&](const std::string &path) { return OpenRecent(path) != nullptr; }},
+        {"File Open", [](const std::string &path) { return ide_gui::OpenFile(path); }},
+    };
+    for (const Way &way : ways) {
+        DialogPaints paints;
+        EXPECT_TRUE(way.open(good)) << way.name;
+        Settle();
+        EXPECT_GT(paints.paints, 0) << way.name;
+        EXPECT_EQ(paints.empty, 0) << way.name << ": a paint without the dialog";
+        ide_gui::CloseAllDocuments();
+    }
+    // The dialog windows open as each box shows.
+    std::vector<size_t> windows;
+    MsgBoxCapture boxes;
+    boxes.answer = MsgBox_IdNo;
+    boxes.on_show = [&](const MsgBoxRequest &) {
+        size_t open = 0;
+        for (wxDocument *doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+            for (wxView *view : doc->GetViewsVector())
+                open += dynamic_cast<CDlgEditView *>(view) != nullptr;
+        windows.push_back(open);
+    };
+    Workbench::Get().AddRecentFile(bad);
+    Command(ID_RECENT_FIRST);
+    ASSERT_TRUE(RunUntil([&] { return !windows.empty(); })) << "no word of the error";
+    EXPECT_EQ(windows, std::vector<size_t>{0}) << "a window for a file not yet read";
+    Settle();
+    EXPECT_FALSE(CDlgEditDoc::FindByPath(bad, false, nullptr));
 }
 
 // A file the plug-in cannot read: Yes to editing its source opens it as text, at the line of
