@@ -1,13 +1,14 @@
 #include "dialog/DlgObject.h"
 
+#include <cstring>
+#include <strings.h>
+
 #include "dialog/DlgAnchor.h"
 #include "dialog/DlgHost.h"
 #include "dialog/DlgPointerSet.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/DlgUndo.h"
 #include "platform/Diag.h"
-#include <cstring>
-#include <strings.h>
 
 namespace {
 
