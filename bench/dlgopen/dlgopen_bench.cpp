@@ -2,9 +2,9 @@
 // and tool panes, against saving the same document, for dialogs of 2,000 and 10,000 objects.
 // The IDE runs in this program as kestide starts it, with a private home; every run opens
 // the file, saves it and closes it, so opens and saves alternate. An open or a save lasts
-// until the display is at rest again. Goals: the open's time per object at 10,000 at most
-// 1.2 times that at 2,000, and an open at most 2 saves. Needs a display (bench/dlgopen/run
-// starts one).
+// until the display is at rest again, its last paint done. Goals: the open's time per object at
+// 10,000 at most 1.2 times that at 2,000, and an open at most 2 saves. Needs a display
+// (bench/dlgopen/run starts one).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/event.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -42,6 +43,7 @@ constexpr int kLarge = 10000;
 constexpr double kMostGrowth = 1.2;
 constexpr double kMostSaves = 2.0;
 constexpr auto kSettleBound = std::chrono::seconds(60);
+constexpr auto kQuiet = std::chrono::milliseconds(50);
 
 // A box during the bench is a fault of the open or the save: it is counted, not shown.
 class CountBoxes final : public MsgBoxSink {
@@ -64,15 +66,59 @@ bool DisplayAtRest()
     return (!display || XPending(display) == 0) && !wxTheApp->HasPendingEvents();
 }
 
-// Lets the toolkit work as its loop does (events, then idle) until the display is at rest.
-bool Settle()
+// Paints so far, counted while a PaintCounter lives: the toolkit paints what a change left
+// invalid at its next frame, which may come after the event loop has run dry, so quiet needs
+// a few frames without a paint.
+long g_paints = 0;
+
+class PaintCounter final : public wxEventFilter {
+public:
+    PaintCounter() { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    PaintCounter(const PaintCounter &) = delete;
+    PaintCounter &operator=(const PaintCounter &) = delete;
+    int FilterEvent(wxEvent &event) override
+    {
+        g_paints += event.GetEventType() == wxEVT_PAINT;
+        return Event_Skip;
+    }
+};
+
+// Lets the toolkit work as its loop does (events, then idle) until the display is at rest and
+// nothing was painted for kQuiet: the seconds from `start` to the end of the last event or
+// paint, or a negative figure when the display never came to rest.
+double SecondsToRest(std::chrono::steady_clock::time_point start)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kSettleBound;
-    do {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kSettleBound;
+    auto busy = Clock::now();
+    for (;;) {
+        const long painted = g_paints;
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
-    } while (!DisplayAtRest() && std::chrono::steady_clock::now() < deadline);
-    return DisplayAtRest();
+        const auto now = Clock::now();
+        if (!DisplayAtRest() || g_paints != painted)
+            busy = now;
+        if (now - busy >= kQuiet)
+            return std::chrono::duration<double>(busy - start).count();
+        if (now >= deadline)
+            return -1;
+        wxMilliSleep(1);
+    }
+}
+
+bool Settle()
+{
+    return SecondsToRest(std::chrono::steady_clock::now()) >= 0;
+}
+
+// Runs the work and waits for the display to come to rest: the seconds until it did, or a
+// negative figure when the work failed or the display stayed busy.
+template <typename Work>
+double TimeToRest(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    return work() ? SecondsToRest(start) : -1;
 }
 
 CDlgEditDoc *OpenDialogDoc()
@@ -104,15 +150,13 @@ bool Measure(const fs::path &file, Times &times)
     std::vector<double> saves;
     bool ok = true;
     for (int run = 0; run < kRuns && ok; ++run) {
-        bool opened = false;
-        opens.push_back(BenchTiming_Seconds([&] {
-            opened = plugin->OpenDocument(file.c_str(), plugin->FirstFileType()) && Settle();
-        }));
+        const double open =
+            TimeToRest([&] { return plugin->OpenDocument(file.c_str(), plugin->FirstFileType()); });
         CDlgEditDoc *doc = OpenDialogDoc();
-        bool saved = false;
-        if (opened && doc)
-            saves.push_back(BenchTiming_Seconds([&] { saved = doc->Save() && Settle(); }));
-        ok = opened && saved && boxes.count == 0;
+        const double save = open >= 0 && doc ? TimeToRest([&] { return doc->Save(); }) : -1;
+        opens.push_back(open);
+        saves.push_back(save);
+        ok = open >= 0 && save >= 0 && boxes.count == 0;
         wxDocManager::GetDocumentManager()->CloseDocuments(true);
         ok = Settle() && !OpenDialogDoc() && ok;
     }
@@ -135,6 +179,7 @@ fs::path WriteDialog(const fs::path &dir, int objects)
 // Prints the figures; true when both goals are met.
 bool Run(const fs::path &home)
 {
+    const PaintCounter counting;
     const fs::path few_file = WriteDialog(home, kSmall);
     const fs::path many_file = WriteDialog(home, kLarge);
     Times few{};
@@ -157,9 +202,12 @@ bool Run(const fs::path &home)
     return met;
 }
 
-// The IDE started as kestide starts it, in a private home.
+// The IDE started as kestide starts it, in a private home. The toolkit's animations are off:
+// a control that changes state fades for a fixed time, which would count as part of the work.
 bool StartIde(const fs::path &home)
 {
+    fs::create_directories(home / "config/gtk-3.0");
+    std::ofstream(home / "config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=0\n";
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (home / "etc").c_str(), 1);
