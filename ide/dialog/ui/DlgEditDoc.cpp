@@ -24,6 +24,7 @@
 #include "platform/SysUtil.h"
 #include "shell/CfgExplore.h"
 #include "shell/PluginID.h"
+#include "shell/ui/PaintOnce.h"
 #include "shell/ui/StatusBar.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgEditDoc, wxDocument);
@@ -319,6 +320,7 @@ DlgView *CDlgEditDoc::ShowAnchor(DlgAnchor &anchor, bool create)
     if (found || !create)
         return found;
     g_next_anchor = &anchor;
+    const PaintOnce paint_once(Workbench::Get().MainFrame());
     wxView *view = DlgEdit_GetTemplate()->CreateView(this);
     g_next_anchor = nullptr;
     return dynamic_cast<CDlgEditView *>(view);
