@@ -460,9 +460,9 @@ StatusBar *CKsApp::Status()
     return CMainFrame::Get() ? CMainFrame::GetKsStatusBar() : nullptr;
 }
 
-wxMenuBar *CKsApp::CreateMenuBar(MenuKind kind)
+wxMenuBar *CKsApp::MenuBarOf(MenuKind kind)
 {
-    return MainMenu_CreateMenuBar(kind);
+    return CMainFrame::Get() ? CMainFrame::Get()->MenuBarOf(kind) : nullptr;
 }
 
 void CKsApp::RefreshMenuBar()

@@ -59,7 +59,7 @@ public:
     // The workbench of the windows below the application.
     wxAuiMDIParentFrame *MainFrame() override;
     StatusBar *Status() override;
-    wxMenuBar *CreateMenuBar(MenuKind kind) override;
+    wxMenuBar *MenuBarOf(MenuKind kind) override;
     void RefreshMenuBar() override;
     void ShowPaneMenuBar(wxMenuBar *bar) override;
     wxDocTemplate *ProgramTemplate() override { return m_progTemplate; }

@@ -160,8 +160,11 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
-    // A focused pane's menu bar is the pane's to delete.
+    // A focused pane gives the frame its menus back before the panes go.
     CToolPane::FocusMovedTo(nullptr);
+    // The frame's bar never stands aside for a window's: the toolkit's frame must not take it
+    // for one put aside and delete it twice.
+    m_pMyMenuBar = nullptr;
     m_docs.RemoveAll();
     m_aui.UnInit();
     if (m_pMainFrame == this) {
@@ -395,9 +398,26 @@ void CMainFrame::ShowPaneMenuBar(wxMenuBar *bar)
         SetChildMenuBar(child && child->GetMenuBar() ? child : nullptr);
         return;
     }
-    if (!m_pMyMenuBar)
-        m_pMyMenuBar = GetMenuBar();
     SetMenuBar(bar);
+}
+
+wxMenuBar *CMainFrame::MenuBarOf(MenuKind kind)
+{
+    std::unique_ptr<wxMenuBar> &bar = m_kindBars[static_cast<size_t>(kind)];
+    if (!bar)
+        bar.reset(MainMenu_CreateMenuBar(kind));
+    return bar.get();
+}
+
+void CMainFrame::SetMenuBar(wxMenuBar *bar)
+{
+    if (m_menus) {
+        m_menus->Show(bar);
+        return;
+    }
+    wxDocParentFrameAny<wxAuiMDIParentFrame>::SetMenuBar(bar);
+    if (bar)
+        m_menus = std::make_unique<MenuSwitch>(*bar);
 }
 
 // While the focus is in a tool pane, the pane (its view first) gets the commands of the menus
@@ -532,9 +552,9 @@ void CMainFrame::UpdateCaption()
 // followed by a new one at the same address.
 void CMainFrame::FollowShownMenuBar()
 {
-    wxMenuBar *bar = GetMenuBar();
+    wxMenuBar *bar = ShownMenus();
     const auto mark = reinterpret_cast<void *>(m_fillCount);
-    if (bar == m_filledBar && bar->GetClientData() == mark)
+    if (!bar || (bar == m_filledBar && bar->GetClientData() == mark))
         return;
     bar->SetClientData(reinterpret_cast<void *>(++m_fillCount));
     m_filledBar = bar;
@@ -658,7 +678,7 @@ bool CMainFrame::IsPaneOn(int id)
 // The topic of the active window's kind: the menus shown are that window's.
 void CMainFrame::ShowWindowHelp()
 {
-    wxGetApp().WinHelp(HELP_ID_BASE + MainMenu_HelpResource(GetMenuBar()));
+    wxGetApp().WinHelp(HELP_ID_BASE + MainMenu_HelpResource(ShownMenus()));
 }
 
 // A window picked in context-help mode that has no topic of its own.

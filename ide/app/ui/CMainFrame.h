@@ -15,9 +15,11 @@
 #include <wx/timer.h>
 
 #include "app/ui/FrameDocking.h"
+#include "app/ui/MenuSwitch.h"
 #include "debug/DebugDispatch.h"
 #include "shell/DocID.h"
 #include "shell/MenuEntry.h"
+#include "shell/ui/MenuKind.h"
 #include "shell/ui/ToolPane.h"
 
 class CBrowseBar;
@@ -58,6 +60,13 @@ public:
     wxAuiManager &Panes() { return m_aui; }
     // The focused tool pane's menu bar; null: the active document window's or the frame's.
     void ShowPaneMenuBar(wxMenuBar *bar);
+    // The first bar is the frame's; a later one has its menus shown in it.
+    void SetMenuBar(wxMenuBar *bar) override;
+    // The bar whose menus show: the frame's, the active document window's or the focused
+    // tool pane's; null while a window gone had them shown.
+    wxMenuBar *ShownMenus() const { return m_menus ? m_menus->Owner() : GetMenuBar(); }
+    // The menu bar of a window kind, made at its first window and kept for the next.
+    wxMenuBar *MenuBarOf(MenuKind kind);
     // Menu prompts go to the status bar's message pane.
     void DoGiveHelp(const wxString &text, bool show) override;
 
@@ -118,6 +127,8 @@ private:
     wxAuiToolBar *m_editBar = nullptr;
     CKsStatusBar *m_statusBar = nullptr;
     CBrowseBar *m_browseBar = nullptr;
+    std::unique_ptr<MenuSwitch> m_menus;
+    std::unique_ptr<wxMenuBar> m_kindBars[static_cast<size_t>(MenuKind::Count)];
     wxMenuBar *m_filledBar = nullptr;  // the bar the two lists below were filled into
     uintptr_t m_fillCount = 0;         // marks the filled bar
     MenuEntries m_fileNewShown;

@@ -41,7 +41,7 @@ bool ToolFrame_RefuseNewWindow(wxEvent &event)
 CCallstackFrame::CCallstackFrame(wxDocument *doc, CEditorView *view)
     : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Call Stack")
 {
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::CallStack));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::CallStack));
     SetMinSize(wxSize(-1, MinimumHeight()));
     PlaceAt(kCallstackPane);
 }

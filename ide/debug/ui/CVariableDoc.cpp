@@ -73,7 +73,7 @@ CVariableFrame::CVariableFrame(wxDocument *doc, wxView *view)
     : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, "Variables")
 {
     PlaceAt(kVariablesPane);
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Variables));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::Variables));
     auto *bar = new wxPanel(this);
     auto *refresh = new wxButton(bar, ID_VARIABLE_REFRESH, "Refresh");
     refresh->SetToolTip("Read the variables again");

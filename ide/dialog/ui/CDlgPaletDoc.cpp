@@ -94,7 +94,7 @@ bool CDlgPaletDoc::OnNewDocument()
 CDlgPaletFrame::CDlgPaletFrame(wxDocument *doc, wxView *view)
     : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
 {
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogPalette));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::DialogPalette));
     PlaceAt(kPalettePane);
 }
 

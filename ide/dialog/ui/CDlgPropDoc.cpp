@@ -101,7 +101,7 @@ CDlgPropDoc::~CDlgPropDoc()
 CDlgPropFrame::CDlgPropFrame(wxDocument *doc, wxView *view)
     : CToolFrame(doc, view, Workbench::Get().MainFrame(), wxID_ANY, kTitle)
 {
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogProperties));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::DialogProperties));
     PlaceAt(kPropertyPane);
 }
 

@@ -103,7 +103,7 @@ bool CDlgEditView::OnCreate(wxDocument *doc, long)
 {
     auto *frame = new CDlgEditFrame(doc, this, Workbench::Get().MainFrame(), wxID_ANY,
                                     doc->GetUserReadableName());
-    frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::DialogEditor));
+    frame->SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::DialogEditor));
     m_canvas = new CDlgCanvas(frame, *this);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto *sizer = new wxBoxSizer(wxVERTICAL);

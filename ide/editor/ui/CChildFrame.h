@@ -24,6 +24,9 @@ public:
         Create(doc, view, parent, id, title);
     }
 
+    // The menu bar is its window kind's, shared with the kind's other windows.
+    ~CDocChildFrame() override { m_pMenuBar = nullptr; }
+
     void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
 };
 

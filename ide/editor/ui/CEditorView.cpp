@@ -79,7 +79,7 @@ CEditorDoc *CEditorView::GetEditorDoc() const
 bool CEditorView::OnCreate(wxDocument *doc, long)
 {
     auto *frame = new CChildFrame(doc, this, doc->GetUserReadableName());
-    frame->SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::ProgramEditor));
+    frame->SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::ProgramEditor));
     CreateWindow(frame->FirstPane(), frame);
     frame->Show();
     m_wnd->SetFocus();

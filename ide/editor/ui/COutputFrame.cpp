@@ -23,7 +23,7 @@ COutputFrame::COutputFrame(wxDocument *doc, CEditorView *first_view)
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Output));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::Output));
     Bind(wxEVT_CLOSE_WINDOW, &COutputFrame::OnClose, this);
     PlaceAt(kOutputPane);
 }

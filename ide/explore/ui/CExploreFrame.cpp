@@ -51,7 +51,7 @@ CExploreFrame::CExploreFrame(CExploreDoc *doc, wxView *view, int mode, CEditorDo
 {
     if (mode != ExploreMode_Open && mode != ExploreMode_SaveAs)
         Sys_AssertFailed("!\"CExploreFrame::OnCreate() invalid ExploreMode\"", __FILE__, __LINE__);
-    SetMenuBar(Workbench::Get().CreateMenuBar(MenuKind::Explorer));
+    SetMenuBar(Workbench::Get().MenuBarOf(MenuKind::Explorer));
     m_pDoc = attached;
     if (attached)
         attached->m_pExploreFrame = this;

@@ -39,7 +39,6 @@ CToolPane::~CToolPane()
 {
     if (s_focused == this)
         ReleaseFocus();
-    delete m_menuBar;
 }
 
 bool CToolPane::Create(wxAuiMDIParentFrame *parent, wxWindowID id, const wxString &title,
@@ -157,9 +156,6 @@ bool CToolPane::WasOpenAtEnd(wxAuiManager &manager, const ToolPanePlace &place)
 
 void CToolPane::SetMenuBar(wxMenuBar *bar)
 {
-    if (bar == m_menuBar)
-        return;
-    delete m_menuBar;
     m_menuBar = bar;
 }
 

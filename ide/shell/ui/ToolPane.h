@@ -51,7 +51,7 @@ public:
     static void SetIdeEnding(bool ending) { s_ideEnding = ending; }
     static bool WasOpenAtEnd(wxAuiManager &manager, const ToolPanePlace &place);
 
-    // The pane's menu bar, shown while the focus is in the pane; the pane owns it.
+    // The pane's menu bar, shown while the focus is in the pane: its kind's, the workbench's.
     void SetMenuBar(wxMenuBar *bar);
     wxMenuBar *GetMenuBar() const { return m_menuBar; }
     // The pane's caption.

@@ -30,8 +30,9 @@ public:
     // The main frame and its status bar: null before the frame is made and once it is gone.
     virtual wxAuiMDIParentFrame *MainFrame() = 0;
     virtual StatusBar *Status() = 0;
-    // A new menu bar for a window kind, and the main frame's update after the shown one changed.
-    virtual wxMenuBar *CreateMenuBar(MenuKind kind) = 0;
+    // The menu bar of a window kind, made once and shared by the kind's windows (the workbench
+    // deletes it), and the main frame's update after the shown one changed.
+    virtual wxMenuBar *MenuBarOf(MenuKind kind) = 0;
     virtual void RefreshMenuBar() = 0;
     // Shows the menu bar of the tool pane the focus went to; null: the active document
     // window's, or the main frame's own without one.

@@ -347,7 +347,7 @@ void WriteState(CMainFrame *frame, const wxString &dir, bool splash_shown)
     out << "menus=" << MenuTitles(menus) << '\n';
     out << "file_new=" << FileNewItems(menus) << '\n';
     WriteBrowseTabs(out, frame->Panes().GetPane("Browse").window);
-    out << "help_resource=" << MainMenu_HelpResource(menus) << '\n';
+    out << "help_resource=" << MainMenu_HelpResource(frame->ShownMenus()) << '\n';
     out << "tool_pictures=" << ToolPictures(frame) << '\n';
     out << "splash_margin_ink=" << SplashMarginInk() << '\n';
     out << "run_pane=" << CMainFrame::GetKsStatusBar()->PaneText(Slot_Run).utf8_str() << '\n';

@@ -1,12 +1,14 @@
 // The docked tool panes as a user leaves and handles them: going back from a pane to the
-// program hands the program the focus and the commands again, Edit > Object Palette closes an
-// open palette, and the pane's caption floats the pane (a double click, a drag away) and
+// program hands the program the focus, the menus and the commands again, Edit > Object Palette
+// closes an open palette, and the pane's caption floats the pane (a double click, a drag away) and
 // closes the window (its button) with the mouse; a double click on the floating caption docks
 // the pane again.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/aui/aui.h>
 #include <wx/aui/floatpane.h>
@@ -17,6 +19,7 @@
 #include "IdeInProcess.h"
 #include "WaitUntil.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/MainMenu.h"
 #include "debug/Variables.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CEditorView.h"
@@ -30,6 +33,29 @@ using docked_gui::PaneNamed;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
+
+// The menus a bar shows: each one's title and its rows' commands (a sub-menu's title), the
+// recent files left out.
+std::vector<std::string> MenuRows(const wxMenuBar &bar)
+{
+    std::vector<std::string> rows;
+    for (size_t pos = 0; pos < bar.GetMenuCount(); ++pos) {
+        rows.push_back(bar.GetMenuLabel(pos).utf8_string());
+        for (const wxMenuItem *item : bar.GetMenu(pos)->GetMenuItems()) {
+            const int id = item->GetId();
+            if (item->IsSubMenu())
+                rows.push_back(item->GetItemLabel().utf8_string());
+            else if (id < ID_RECENT_FIRST || id > ID_RECENT_LAST)
+                rows.push_back(std::to_string(id));
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> MenuRowsOf(MenuKind kind)
+{
+    return MenuRows(*std::unique_ptr<wxMenuBar>(MainMenu_CreateMenuBar(kind)));
+}
 
 bool PaneShown(const char *name)
 {
@@ -55,7 +81,8 @@ struct WayBack {
 };
 
 // After a pane had the focus, the way back to the program gives the program the keyboard
-// focus and its menus, and a command sent through the frame acts on the program.
+// focus and its menus, and a command sent through the frame acts on the program. The menus
+// change in the frame's one bar.
 TEST_F(PaneGesturesGui, GoingBackFromAPaneHandsTheProgramTheFocusAndTheCommands)
 {
     CEditorView *view = ide_gui::NewProgram();
@@ -63,6 +90,7 @@ TEST_F(PaneGesturesGui, GoingBackFromAPaneHandsTheProgramTheFocusAndTheCommands)
     wxUIActionSimulator().Text("10 REM ONE");
     ASSERT_TRUE(RunUntil([&] { return ide_gui::AllText(*view).find("ONE") != std::string::npos; }));
     wxWindow *program = view->GetFrame();
+    const wxMenuBar *frame_bar = Frame()->GetMenuBar();
 
     const WayBack ways[] = {
         {"a click on its tab, shown already",
@@ -76,8 +104,9 @@ TEST_F(PaneGesturesGui, GoingBackFromAPaneHandsTheProgramTheFocusAndTheCommands)
         const char *pane;
         int command;
         const ToolPanePlace &place;
-    } panes[] = {{"the Output", ID_VIEW_OUTPUT, kOutputPane},
-                 {"the Call Stack", ID_VIEW_CALLSTACK, kCallstackPane}};
+        MenuKind menus;
+    } panes[] = {{"the Output", ID_VIEW_OUTPUT, kOutputPane, MenuKind::Output},
+                 {"the Call Stack", ID_VIEW_CALLSTACK, kCallstackPane, MenuKind::CallStack}};
     for (const auto &p : panes) {
         for (const WayBack &way : ways) {
             SCOPED_TRACE(std::string(p.pane) + ", back by " + way.what);
@@ -89,7 +118,9 @@ TEST_F(PaneGesturesGui, GoingBackFromAPaneHandsTheProgramTheFocusAndTheCommands)
                 Command(p.command);
             ASSERT_TRUE(RunUntil([&] { return CToolPane::Focused() == PaneNamed(p.place.name); }))
                 << "the pane did not take the focus";
-            ASSERT_EQ(Frame()->GetMenuBar(), CToolPane::Focused()->GetMenuBar());
+            ASSERT_EQ(Frame()->ShownMenus(), CToolPane::Focused()->GetMenuBar());
+            EXPECT_EQ(Frame()->GetMenuBar(), frame_bar);
+            EXPECT_EQ(MenuRows(*frame_bar), MenuRowsOf(p.menus));
 
             way.go(*view);
             EXPECT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == view->Window(); }))
@@ -98,7 +129,9 @@ TEST_F(PaneGesturesGui, GoingBackFromAPaneHandsTheProgramTheFocusAndTheCommands)
             EXPECT_EQ(wxDocManager::GetDocumentManager()->GetCurrentView(), view);
             auto *child = dynamic_cast<wxAuiMDIChildFrame *>(program);
             ASSERT_NE(child, nullptr);
-            EXPECT_EQ(Frame()->GetMenuBar(), child->GetMenuBar());
+            EXPECT_EQ(Frame()->ShownMenus(), child->GetMenuBar());
+            EXPECT_EQ(Frame()->GetMenuBar(), frame_bar);
+            EXPECT_EQ(MenuRows(*frame_bar), MenuRowsOf(MenuKind::ProgramEditor));
             Command(ID_EDIT_SELECT_ALL);
             EXPECT_TRUE(RunUntil([&] { return view->Model().SelectionActive(); }))
                 << "Select All did not reach the program";
