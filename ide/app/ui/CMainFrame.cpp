@@ -211,9 +211,7 @@ bool CMainFrame::Create(wxDocManager *manager, const wxString &title)
     if (!CreateBrowseBar())
         return false;
     m_aui.Update();
-    FollowShownMenuBar();
-    UpdateFileNewMenu();
-    UpdateRecentFileMenu();
+    UpdateFileMenu();
 
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, ID_MAIN_TIMER);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
@@ -501,20 +499,20 @@ MenuEntries CMainFrame::BuildFileNewEntries() const
     return FileNew_BuildMenu(wxGetApp().NewFileMode(), types);
 }
 
-void CMainFrame::UpdateFileNewMenu()
+void CMainFrame::UpdateFileNewMenu(FilledLists &lists)
 {
     MenuEntries entries = BuildFileNewEntries();
-    if (entries == m_fileNewShown)
+    if (entries == lists.file_new)
         return;
     wxMenu *menu = MainMenu_FileNewMenu(GetMenuBar());
     MainMenu_ReplaceItems(menu, 0, menu->GetMenuItemCount(), entries);
-    m_fileNewShown = std::move(entries);
+    lists.file_new = std::move(entries);
 }
 
-void CMainFrame::UpdateRecentFileMenu()
+void CMainFrame::UpdateRecentFileMenu(FilledLists &lists)
 {
     std::vector<std::string> texts = wxGetApp().RecentMenuTexts();
-    if (texts == m_recentShown)
+    if (texts == lists.recent)
         return;
     wxMenu *file = GetMenuBar()->GetMenu(0);
     size_t first = 0;
@@ -525,7 +523,7 @@ void CMainFrame::UpdateRecentFileMenu()
                           Mru_BuildMenu(texts));
     // The placeholder of an empty list is shown disabled before any menu update pass.
     file->Enable(ID_RECENT_FIRST, !texts.empty());
-    m_recentShown = std::move(texts);
+    lists.recent = std::move(texts);
 }
 
 // The caption names the active window after the product title: a tool window by its own
@@ -547,19 +545,30 @@ void CMainFrame::UpdateCaption()
         SetTitle(caption);
 }
 
-// The shown menu bar changes with the active window; a bar not filled last gets its File New
-// and recent-file items from scratch. Each fill marks its bar: a closed window's bar may be
-// followed by a new one at the same address.
-void CMainFrame::FollowShownMenuBar()
+// The shown menus change with the active window; the File New and recent-file items of each
+// bar's menus are brought up to date when they show, filled anew only where the lists changed
+// meanwhile.
+void CMainFrame::UpdateFileMenu()
+{
+    if (FilledLists *lists = ShownBarLists()) {
+        UpdateFileNewMenu(*lists);
+        UpdateRecentFileMenu(*lists);
+    }
+}
+
+// Kept as the bar's client data: a closed window's bar may be followed by a new one at the
+// same address, which starts without.
+CMainFrame::FilledLists *CMainFrame::ShownBarLists()
 {
     wxMenuBar *bar = ShownMenus();
-    const auto mark = reinterpret_cast<void *>(m_fillCount);
-    if (!bar || (bar == m_filledBar && bar->GetClientData() == mark))
-        return;
-    bar->SetClientData(reinterpret_cast<void *>(++m_fillCount));
-    m_filledBar = bar;
-    m_fileNewShown.clear();
-    m_recentShown.reset();
+    if (!bar)
+        return nullptr;
+    auto *lists = static_cast<FilledLists *>(bar->GetClientData());
+    if (!lists) {
+        lists = m_filledLists.emplace_back(std::make_unique<FilledLists>()).get();
+        bar->SetClientData(lists);
+    }
+    return lists;
 }
 
 // The last document window takes the keyboard with it as it closes, and the frame's own keys
@@ -573,9 +582,7 @@ void CMainFrame::KeepKeysAfterLastDocument()
 
 void CMainFrame::OnIdle(wxIdleEvent &event)
 {
-    FollowShownMenuBar();
-    UpdateFileNewMenu();
-    UpdateRecentFileMenu();
+    UpdateFileMenu();
     UpdateCaption();
     RefreshRunPane();
     KeepKeysAfterLastDocument();

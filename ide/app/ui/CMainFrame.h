@@ -83,10 +83,16 @@ private:
     void CapturePlacement();
     void ReopenToolWindows();
 
-    void FollowShownMenuBar();
+    // What was filled into a bar's File menu; the menus keep it while other bars show.
+    struct FilledLists {
+        MenuEntries file_new;
+        std::optional<std::vector<std::string>> recent;
+    };
+    FilledLists *ShownBarLists();
+    void UpdateFileMenu();
     MenuEntries BuildFileNewEntries() const;
-    void UpdateFileNewMenu();
-    void UpdateRecentFileMenu();
+    void UpdateFileNewMenu(FilledLists &lists);
+    void UpdateRecentFileMenu(FilledLists &lists);
 
     void PostDebugCommand(wxEventType type);
     void OnDebugCancel(wxThreadEvent &event);
@@ -129,10 +135,7 @@ private:
     CBrowseBar *m_browseBar = nullptr;
     std::unique_ptr<MenuSwitch> m_menus;
     std::unique_ptr<wxMenuBar> m_kindBars[static_cast<size_t>(MenuKind::Count)];
-    wxMenuBar *m_filledBar = nullptr;  // the bar the two lists below were filled into
-    uintptr_t m_fillCount = 0;         // marks the filled bar
-    MenuEntries m_fileNewShown;
-    std::optional<std::vector<std::string>> m_recentShown;
+    std::vector<std::unique_ptr<FilledLists>> m_filledLists;  // a bar's are its client data
     wxRect m_normalRect;  // the rectangle when last neither maximised nor minimised
     std::optional<wxPoint> m_storedPlace;  // asked for again once the frame is shown
     bool m_toolWindowsReopened = false;
