@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -342,6 +343,27 @@ void ClickTab(wxWindow *child)
         }
     }
     ADD_FAILURE() << "the window's tab is out of sight";
+}
+
+void ClickCloseButton(wxWindow *child)
+{
+    wxAuiTabCtrl *tabs = nullptr;
+    int index = 0;
+    ASSERT_TRUE(Frame()->GetNotebook()->FindTab(child, &tabs, &index)) << "the window has no tab";
+    const auto close_button = [&]() -> std::optional<wxPoint> {
+        const wxRect tab = tabs->GetPage(index).rect;
+        const int y = tab.y + tab.height / 2;
+        for (int x = tab.GetRight(); x >= tab.x; --x) {
+            wxAuiTabContainerButton *button = nullptr;
+            if (tabs->ButtonHitTest(x, y, &button) && button->id == wxAUI_BUTTON_CLOSE)
+                return wxPoint(x, y);
+        }
+        return std::nullopt;
+    };
+    std::optional<wxPoint> at;
+    ASSERT_TRUE(RunUntil([&] { return (at = close_button()).has_value(); }))
+        << "the tab shows no close button";
+    ClickAt(tabs, at->x, at->y);
 }
 
 MenuKeys::MenuKeys(std::vector<int> keys) : m_keys(std::move(keys))

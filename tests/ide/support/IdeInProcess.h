@@ -66,6 +66,8 @@ CExploreFrame *LastExplorer();
 void CloseAllDocuments();
 // Clicks the notebook tab of the main window's child window.
 void ClickTab(wxWindow *child);
+// Clicks the close button on the tab of the main window's child window, once the tab shows it.
+void ClickCloseButton(wxWindow *child);
 // The window the user works in: the tool pane that has the focus, else the active document
 // window.
 wxWindow *WorkWindow();

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
-#include <wx/aui/auibook.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -104,34 +102,12 @@ TEST_F(NewDocumentGui, TypingGoesIntoTheNewProgramWhateverOpenedIt)
     }
 }
 
-// Clicks the close button on the tab of the main window's child window, once the tab shows it.
-void ClickCloseButton(wxWindow *child)
-{
-    wxAuiTabCtrl *tabs = nullptr;
-    int index = 0;
-    ASSERT_TRUE(Frame()->GetNotebook()->FindTab(child, &tabs, &index)) << "the window has no tab";
-    const auto close_button = [&]() -> std::optional<wxPoint> {
-        const wxRect tab = tabs->GetPage(index).rect;
-        const int y = tab.y + tab.height / 2;
-        for (int x = tab.GetRight(); x >= tab.x; --x) {
-            wxAuiTabContainerButton *button = nullptr;
-            if (tabs->ButtonHitTest(x, y, &button) && button->id == wxAUI_BUTTON_CLOSE)
-                return wxPoint(x, y);
-        }
-        return std::nullopt;
-    };
-    std::optional<wxPoint> at;
-    ASSERT_TRUE(RunUntil([&] { return (at = close_button()).has_value(); }))
-        << "the tab shows no close button";
-    ide_gui::ClickAt(tabs, at->x, at->y);
-}
-
 TEST_F(NewDocumentGui, CtrlNWorksOnceTheLastDocumentIsClosed)
 {
     CEditorView *last = ide_gui::NewProgram();
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(wxDocManager::GetDocumentManager()->GetDocumentsVector().size(), 1u);
-    ClickCloseButton(last->GetFrame());
+    ide_gui::ClickCloseButton(last->GetFrame());
     ASSERT_TRUE(RunUntil([] {
         return wxDocManager::GetDocumentManager()->GetDocumentsVector().empty();
     })) << "the close button left the program open";

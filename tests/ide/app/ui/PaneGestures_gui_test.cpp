@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <wx/aui/aui.h>
 #include <wx/aui/floatpane.h>
@@ -19,7 +17,6 @@
 #include "IdeInProcess.h"
 #include "WaitUntil.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/MainMenu.h"
 #include "debug/Variables.h"
 #include "dialog/ui/DlgEditView.h"
 #include "editor/ui/CEditorView.h"
@@ -29,33 +26,12 @@
 
 namespace {
 
+using docked_gui::MenuRows;
+using docked_gui::MenuRowsOf;
 using docked_gui::PaneNamed;
 using ide_gui::Command;
 using ide_gui::Frame;
 using ide_gui::RunUntil;
-
-// The menus a bar shows: each one's title and its rows' commands (a sub-menu's title), the
-// recent files left out.
-std::vector<std::string> MenuRows(const wxMenuBar &bar)
-{
-    std::vector<std::string> rows;
-    for (size_t pos = 0; pos < bar.GetMenuCount(); ++pos) {
-        rows.push_back(bar.GetMenuLabel(pos).utf8_string());
-        for (const wxMenuItem *item : bar.GetMenu(pos)->GetMenuItems()) {
-            const int id = item->GetId();
-            if (item->IsSubMenu())
-                rows.push_back(item->GetItemLabel().utf8_string());
-            else if (id < ID_RECENT_FIRST || id > ID_RECENT_LAST)
-                rows.push_back(std::to_string(id));
-        }
-    }
-    return rows;
-}
-
-std::vector<std::string> MenuRowsOf(MenuKind kind)
-{
-    return MenuRows(*std::unique_ptr<wxMenuBar>(MainMenu_CreateMenuBar(kind)));
-}
 
 bool PaneShown(const char *name)
 {
