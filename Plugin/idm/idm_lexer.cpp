@@ -155,7 +155,8 @@ void Lexer::MarkAt(const Token &token)
     while (from > m_ctx->data && (from[-1] == ' ' || from[-1] == '\t'))
         --from;
     const bool line_begins = from == m_ctx->data || from[-1] == '\n' || from[-1] == '\r';
-    m_mark = line_begins ? from : token.start;
+    // After kept text on its line, the blanks that kept text left to it go with it as well.
+    m_mark = line_begins || from == m_mark ? from : token.start;
     m_mark_line = token.line;
 }
 
@@ -163,7 +164,11 @@ int Lexer::RetainToHere()
 {
     if (m_quiet)
         return 0;
+    // Up to a token read ahead: the blanks before it go with that token's statement, which
+    // keeps them (kept here, they would be cut off as the end of a line).
     const char *end = m_has_pushed ? m_pushed.start : m_pos;
+    while (m_has_pushed && end > m_mark && (end[-1] == ' ' || end[-1] == '\t'))
+        --end;
     if (!m_has_pushed) {
         const char *after = m_pos;
         while (after < m_end && (*after == ' ' || *after == '\t'))

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -115,7 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!first.loaded || !filetypes[DLP_FORMAT].BeginObj)
         return 0;
     const Pass second = LoadAndSave(*plugin, first.saved);
-    if (!second.loaded || second.objects != first.objects || second.saved != first.saved)
-        std::abort();
-    return 0;
+    if (second.loaded && second.objects == first.objects && second.saved == first.saved)
+        return 0;
+    // What went wrong, for the one who reads the crash.
+    const char *what = !second.loaded                    ? "the save did not load again"
+                       : second.objects != first.objects ? "the save loaded other objects"
+                                                         : "the save saved otherwise";
+    std::fprintf(
+        stderr, "%s\n--- first save:\n%s\n--- second save:\n%s\n--- objects:\n%s\n---\n%s\n", what,
+        first.saved.c_str(), second.saved.c_str(), first.objects.c_str(), second.objects.c_str());
+    std::abort();
 }

@@ -43,6 +43,10 @@ const RoundTripCase kCases[] = {
     {"window _Unnamed_3\n{\n}\nwindow\n{\n}\n", {}, "window\n{\n}\nwindow\n{\n}\n"},
     // Fonts a file defines are the same fonts when it is opened again.
     {"window\nfont\n_{}", {}, "window\n{\n}\nfont\n_{}\n"},
+    // The blanks before a statement read ahead go with it: they indent it on its line, or part
+    // it from the text before it there.
+    {"window A\nmodel A\n v", {}, "window A\n{\n}\nmodel A\n v\n"},
+    {"window A\nmodel A\n_ w", {}, "window A\n{\n}\nmodel A\n_ w\n"},
     // Values after a child count for the object's size as they do before it.
     {"window A\n{\n  child window B\n  {\n  }\n  .text \"x\";\n}\n",
      {},
