@@ -430,12 +430,16 @@ void DeriveCoords(DlgObject &obj)
 
 // Text kept on the line where an object begins or ends, or a value is set, before that
 // happened, is no header or closing text of it: the save writes it on a line of its own
-// before, where it was read.
-void DlgLoad_MarkTextBefore(int line)
+// before, where it was read. Before a head, the object is noted: other objects' heads may
+// come before it on that line.
+void DlgLoad_MarkTextBefore(int line, std::uint32_t head)
 {
     DlgTextLine *before = DlgLoad_State().root->text_lines.tail;
-    if (before && before->line == line)
+    if (before && before->line == line) {
         before->flags |= DlgTextLine_BEFORE_OBJECT;
+        if (head)
+            before->head_after = head;
+    }
 }
 
 void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
@@ -458,7 +462,7 @@ void *DlgLoad_BeginObject(pload *ctx, const create_info *info)
     DlgObject *obj = MakeObject(anchor, parent, tmpl, dflt, *info);
     ApplyCreation(*obj, *info);
     if (ctx->nesting == 0) {
-        DlgLoad_MarkTextBefore(ctx->line);
+        DlgLoad_MarkTextBefore(ctx->line, obj->id);
         obj->first_line = ctx->line;
         DlgLoad_ResetText();
         obj->NotifyXref();

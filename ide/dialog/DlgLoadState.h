@@ -76,7 +76,7 @@ void DlgLoad_Refuse(const char *callback, const char *what);
 DlgObject *DlgLoad_Object(hndl handle, const char *callback);
 void DlgLoad_ResetText();
 // Marks text kept earlier on that source line as standing before what the line sets now.
-void DlgLoad_MarkTextBefore(int line);
+void DlgLoad_MarkTextBefore(int line, std::uint32_t head = 0);
 void DlgLoad_Trace(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 std::string DlgLoad_Format(const char *format, std::va_list args);
 // The context's Error callback, for the editor's own messages.

@@ -43,13 +43,14 @@ public:
     bool Run()
     {
         m_root.text_lines.ClearFlag(DlgTextLine_WRITTEN);
-        int first = INT_MAX;
+        const DlgObject *first = nullptr;
         for (DlgAnchor *anchor = m_root.head; anchor; anchor = anchor->next) {
             const DlgObject *obj = anchor->root_obj;
-            if (obj && obj->Test(DlgObject::F_REAL) && obj->first_line > 0)
-                first = std::min(first, obj->first_line);
+            if (obj && obj->Test(DlgObject::F_REAL) && obj->first_line > 0 &&
+                (!first || obj->first_line < first->first_line))
+                first = obj;
         }
-        if (!WritePending(false, LineRange{INT_MIN, first == INT_MAX ? INT_MAX : first - 1}))
+        if (!WritePending(false, first ? Before(first->first_line, nullptr) : LineRange{}, first))
             return false;
         for (DlgAnchor *anchor = m_root.head; anchor; anchor = anchor->next) {
             if (anchor->root_obj && !WriteObject(*anchor->root_obj))
@@ -84,16 +85,19 @@ private:
         return true;
     }
 
-    bool WritePending(bool nested, LineRange range)
+    // Before `head` when given: text before a later object's head on its line waits for that.
+    bool WritePending(bool nested, LineRange range, const DlgObject *head = nullptr)
     {
         for (DlgTextLine *line = m_root.text_lines.head; line; line = line->next) {
             // Text before an object's head or end, or a value, on its line comes before what
             // that line holds, and after what the lines before it hold: inside an object
             // whose head is on that line too.
             const int at = line->line - ((line->flags & DlgTextLine_BEFORE_OBJECT) ? 1 : 0);
+            const bool later_head =
+                head && line->line == head->first_line && line->head_after > head->id;
             if ((line->flags & DlgTextLine_WRITTEN) ||
                 ((line->flags & DlgTextLine_IN_OBJECT) != 0) != nested || line->line < range.lo ||
-                at > range.hi)
+                at > range.hi || later_head)
                 continue;
             if (!WriteWithFollowers(line, nullptr))
                 return false;
@@ -168,7 +172,7 @@ private:
             const bool nested = obj.parent != nullptr;
             // An object on one line: its line's text follows the close, where it was read.
             const bool one_line = obj.first_line == obj.last_line;
-            if (!WritePending(nested, Before(obj.first_line, obj.parent)) ||
+            if (!WritePending(nested, Before(obj.first_line, obj.parent), &obj) ||
                 (!one_line && !TakeHeader(obj.first_line, header)))
                 return false;
         }

@@ -21,6 +21,8 @@ struct DlgTextLine {
     std::int32_t blanks = 0;  // empty lines before it that were only counted
     std::int32_t line = 0;
     std::uint32_t flags = 0;  // DlgTextLine_*
+    // The object whose head followed the line's text on its line, by its id; 0: none.
+    std::uint32_t head_after = 0;
 };
 
 class DlgTextLines {

@@ -26,6 +26,9 @@ const RoundTripCase kCases[] = {
     // A statement kept after a child's head on the parent's head line stays after the child's
     // head, after the statement it names.
     {"Dialog n{l=4 text n{y=l\r}}", {}, "\nDialog n {\nl = 4\n\n Text n { y = l\n }\n}\n"},
+    // A statement between two dialogs on one line stays between them, where the name it
+    // defines anew takes effect: the first definition of a name wins.
+    {"Dialog W{y=\"\"}y=2 Dialog n{}", {}, "\nDialog W {\ny = \"\"\n}\ny = 2\n\nDialog n {\n}\n"},
 };
 
 TEST(AsciiRoundTrip, OpenChangeSaveOpenGivesTheSameObjectsAndBytes)
