@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <wx/menu.h>
 
@@ -55,9 +57,9 @@ TEST_F(MenuBarGui, TheWindowsBarShowsTheMenusOfTheWindowWorkedIn)
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.way);
+        const std::vector<std::string> rows = MenuRowsOf(step.menus);
         step.go();
-        EXPECT_TRUE(
-            RunUntil([&] { return MenuRows(*Frame()->GetMenuBar()) == MenuRowsOf(step.menus); }));
+        EXPECT_TRUE(RunUntil([&] { return MenuRows(*Frame()->GetMenuBar()) == rows; }));
         EXPECT_EQ(Frame()->GetMenuBar(), bar) << "the window changed its bar";
     }
 }
