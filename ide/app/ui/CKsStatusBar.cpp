@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <gdk/gdk.h>
+
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/utils.h>
@@ -523,11 +525,14 @@ void CKsStatusBar::UpdatePaneWindows()
         ShowMessagePane();
 }
 
-// The keyboard indicators and the overwrite mode have no update events of their own.
+// The keyboard indicators and the overwrite mode have no update events of their own. The
+// toolkit's keymap follows the lock keys from the display's notices; asking the display
+// instead would cost round trips on every idle call.
 void CKsStatusBar::UpdateIndicators()
 {
-    SetIndicator(Slot_CapsLock, wxGetKeyState(WXK_CAPITAL));
-    SetIndicator(Slot_NumLock, wxGetKeyState(WXK_NUMLOCK));
+    GdkKeymap *keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    SetIndicator(Slot_CapsLock, keymap && gdk_keymap_get_caps_lock_state(keymap));
+    SetIndicator(Slot_NumLock, keymap && gdk_keymap_get_num_lock_state(keymap));
     SetIndicator(Slot_Overwrite, ActiveViewEnables(ID_INDICATOR_OVR));
 }
 

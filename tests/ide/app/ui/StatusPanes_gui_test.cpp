@@ -1,6 +1,6 @@
 // The status bar's caret fields as a user meets them: they show while a program is the active
 // window and go when another kind of window becomes active; Ctrl+G reaches the line field
-// with its text selected, so that a typed number replaces it.
+// with its text selected, so that a typed number replaces it. The lock keys show while on.
 #include <gtest/gtest.h>
 
 #include <wx/docview.h>
@@ -149,6 +149,33 @@ TEST_F(StatusPanesGui, AProgramBroughtForwardShowsItsOwnLine)
     EXPECT_TRUE(RunUntil([] { return FieldShows("1"); }))
         << "the caret is on line " << target->Model().Caret().line + 1 << ", the line field reads "
         << LineField()->GetValue();
+}
+
+// Whether a field of the status bar reads the text.
+bool StatusShows(const char *text)
+{
+    const wxStatusBar *bar = Frame()->GetStatusBar();
+    for (int field = 0; field < bar->GetFieldsCount(); ++field)
+        if (bar->GetStatusText(field) == text)
+            return true;
+    return false;
+}
+
+TEST_F(StatusPanesGui, TheLockKeysShowWhileOn)
+{
+    struct Case {
+        int key;
+        const char *shows;
+    };
+    wxUIActionSimulator keys;
+    for (const Case &c : {Case{WXK_CAPITAL, "CAP"}, Case{WXK_NUMLOCK, "NUM"}}) {
+        ASSERT_TRUE(RunUntil([&] { return !StatusShows(c.shows); })) << c.shows << " at start";
+        keys.Char(c.key);
+        EXPECT_TRUE(RunUntil([&] { return StatusShows(c.shows); })) << c.shows << " after a press";
+        keys.Char(c.key);
+        EXPECT_TRUE(RunUntil([&] { return !StatusShows(c.shows); }))
+            << c.shows << " after a second press";
+    }
 }
 
 }  // namespace
