@@ -20,6 +20,7 @@
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/init.h>
+#include <wx/splash.h>
 #include <wx/utils.h>
 
 #include "BenchTiming.h"
@@ -202,6 +203,22 @@ bool Run(const fs::path &home)
     return met;
 }
 
+bool SplashShows()
+{
+    for (const wxWindow *window : wxTopLevelWindows) {
+        if (dynamic_cast<const wxSplashScreen *>(window))
+            return true;
+    }
+    return false;
+}
+
+// The main window shows and the splash window is gone: closing over the main window, it
+// would make a paint of its own in the midst of an open or a save.
+bool Started()
+{
+    return CMainFrame::Get() && CMainFrame::Get()->IsShown() && !SplashShows();
+}
+
 // The IDE started as kestide starts it, in a private home. The toolkit's animations are off:
 // a control that changes state fades for a fixed time, which would count as part of the work.
 bool StartIde(const fs::path &home)
@@ -219,13 +236,12 @@ bool StartIde(const fs::path &home)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return false;
     const auto deadline = std::chrono::steady_clock::now() + kSettleBound;
-    while (!(CMainFrame::Get() && CMainFrame::Get()->IsShown()) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (!Started() && std::chrono::steady_clock::now() < deadline) {
         wxTheApp->Yield(true);
         wxTheApp->ProcessIdle();
         wxMilliSleep(5);
     }
-    return CMainFrame::Get() && Settle();
+    return Started() && Settle();
 }
 
 }  // namespace
