@@ -20,7 +20,7 @@ std::vector<TitledMenu> TakeAll(wxMenuBar &bar)
     return menus;
 }
 
-// A menu of a window that is gone has no home to go back to.
+// A menu whose bar is gone has no home to go back to.
 void Return(wxMenuBar *home, wxMenu *menu, const wxString &title)
 {
     if (home)
