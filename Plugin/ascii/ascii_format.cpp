@@ -148,8 +148,10 @@ int Lexer::StartLine(bool &again)
     while (first < m_end && IsBlank(*first))
         ++first;
     // A statement line: nothing to take, and no need to find the line's end.
-    if (first < m_end && !IsLineEnd(*first) && *first != '#')
+    if (first < m_end && !IsLineEnd(*first) && *first != '#') {
+        m_pos = first;
         return 0;
+    }
     const char *end = LineEnd();
     const std::string_view rest(first, static_cast<std::size_t>(end - first));
     if (rest.starts_with(ide_marker.substr(0, ide_marker.size() - 1))) {

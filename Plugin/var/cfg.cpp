@@ -344,6 +344,7 @@ bool CfgTable::LoadText(std::string_view text, const std::string &path, std::str
 // up, so each entry is parsed once here rather than at every use.
 void CfgTable::ParseSections()
 {
+    m_def_memo = {};  // it points into the entries parsed before
     m_parsed.clear();
     m_parsed.reserve(m_file.Sections().size());
     for (const CfgSection &section : m_file.Sections()) {
@@ -534,6 +535,21 @@ int CfgTable::Walk(const char *class_name, int phase, std::size_t position, prop
 }
 
 const CfgParsedDef *CfgTable::FindParsedDef(const CfgClass *cls, const char *name) const
+{
+    const std::string_view wanted = name;
+    for (const CfgDefMemo &memo : m_def_memo) {
+        if (memo.parsed && memo.cls == cls && memo.name == wanted)
+            return memo.parsed;
+    }
+    const CfgParsedDef *parsed = LookUpParsedDef(cls, name);
+    if (parsed) {
+        m_def_memo_last = (m_def_memo_last + 1) % m_def_memo.size();
+        m_def_memo[m_def_memo_last] = {cls, name, parsed};
+    }
+    return parsed;
+}
+
+const CfgParsedDef *CfgTable::LookUpParsedDef(const CfgClass *cls, const char *name) const
 {
     for (const CfgSection *section : {m_attributes, cls ? cls->attr_section : nullptr}) {
         const CfgEntry *entry = section ? section->Find(name) : nullptr;

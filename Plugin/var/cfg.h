@@ -3,6 +3,7 @@
 // enumeration. Failures come back as message texts; the module shows them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -144,6 +145,13 @@ struct CfgClassMemo {
     const CfgClass *cls = nullptr;
 };
 
+// A definition found lately by name (see CfgTable::FindParsedDef).
+struct CfgDefMemo {
+    const CfgClass *cls = nullptr;
+    std::string name;
+    const CfgParsedDef *parsed = nullptr;  // null: nothing remembered
+};
+
 // Parses the definition of an entry; 0, or -1 when it is unusable.
 int Cfg_ParsePropDef(const char *key, const char *value, prop_def *def, PropDefText &text);
 
@@ -189,6 +197,7 @@ private:
              const CfgParsedDef *&found, std::string &error) const;
     int Walk(const char *class_name, int phase, std::size_t position, prop_def *def,
              PropDefText &text, std::string &error) const;
+    const CfgParsedDef *LookUpParsedDef(const CfgClass *cls, const char *name) const;
 
     PluginCfg m_file;
     std::vector<CfgClass> m_classes;
@@ -199,4 +208,8 @@ private:
     // Every section translated as a modifier section, by section as m_parsed.
     std::vector<CfgModifierSection> m_modifiers;
     mutable CfgClassMemo m_class_memo;
+    // A load sets the same few properties of object after object: their definitions are
+    // taken from here without hashing the name.
+    mutable std::array<CfgDefMemo, 4> m_def_memo;
+    mutable std::size_t m_def_memo_last = 0;
 };

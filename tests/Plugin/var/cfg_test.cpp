@@ -345,6 +345,36 @@ TEST(CfgTable, ATableReadAgainKnowsTheDefinitionsAdded)
     EXPECT_STREQ(def.defval, "2");
 }
 
+// A load asks for the same few names object after object; each answer is the definition of
+// that class as the table stands now, also after it was read again.
+TEST(CfgTable, AsksAgainAnswerAsTheTableStands)
+{
+    CfgTable table;
+    std::string error;
+    ASSERT_TRUE(table.LoadText(std::string(base_text) +
+                                   "[classes]\nLabel = LabelClass:LabelAttr\n[LabelClass]\n"
+                                   "f_ampersand = 0\n[LabelAttr]\nstyle = string:0:attr:Look:x\n",
+                               "x.cfg", error))
+        << error;
+    const auto defval = [&](const char *cls, const char *name) {
+        prop_def def;
+        PropDefText text;
+        return table.FindPropDef(table.FindClass(cls), name, &def, text) == 0
+                   ? std::string(def.defval ? def.defval : "")
+                   : std::string("absent");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(defval("Button", "style"), "4");
+        EXPECT_EQ(defval("Label", "style"), "x");
+        EXPECT_EQ(defval("Button", "border"), "absent");
+    }
+    ASSERT_TRUE(table.LoadText("[ButtonAttr]\nborder = int:0:attr:Look:2\n", "y.cfg", error))
+        << error;
+    EXPECT_EQ(defval("Button", "border"), "2");
+    EXPECT_EQ(defval("Button", "style"), "4");
+    EXPECT_EQ(defval("Label", "style"), "x");
+}
+
 TEST(CfgTable, FindsDefinitionsByNameAndAlias)
 {
     CfgTable table;
