@@ -67,6 +67,12 @@ XrefHandle HandleOf(std::intptr_t kept)
     return reinterpret_cast<XrefHandle>(kept);
 }
 
+// The item the model keeps for the object: a root object's is its dialog's.
+XrefHandle KeptItem(const DlgObject &obj)
+{
+    return HandleOf(obj.IsRootObject() ? obj.anchor->xref_item : obj.xref_item);
+}
+
 // The model keeps the item of a node; a node that lets go clears only its own item, since
 // its replacement has stored the new one already.
 void KeepHandle(std::intptr_t &kept, XrefHandle old, XrefHandle item)
@@ -614,7 +620,7 @@ XrefHandle XrefBrowser::DlgItem(XrefHandle doc_item, const DlgObject &obj) const
 {
     if (!doc_item || !obj.anchor)
         return nullptr;
-    const XrefHandle item = HandleOf(obj.IsRootObject() ? obj.anchor->xref_item : obj.xref_item);
+    const XrefHandle item = KeptItem(obj);
     XrefHandle top = item;
     for (XrefHandle up = item ? m_tree.ParentOf(item) : nullptr; up; up = m_tree.ParentOf(up))
         top = up;
@@ -660,8 +666,21 @@ void XrefBrowser::MakeAllChildren()
         make(item);
 }
 
+// A load adds object after object below a dialog whose children are not made: those are
+// passed over without looking for the document's item first.
+bool XrefBrowser::WaitsForParent(const DlgObject &obj) const
+{
+    if (obj.xref_item || !obj.parent || !obj.parent->anchor)
+        return false;
+    const XrefHandle parent = KeptItem(*obj.parent);
+    const XrefItem *node = m_tree.GetNode(parent);
+    return node && !node->ChildrenMade() && m_tree.HasChildren(parent);
+}
+
 void XrefBrowser::AddDlgObject(XrefDocument *doc, DlgObject &obj)
 {
+    if (WaitsForParent(obj))
+        return;
     const XrefHandle doc_item = FindDoc(doc);
     if (!doc_item || !obj.anchor || !obj.Test(DlgObject::F_REAL))
         return;

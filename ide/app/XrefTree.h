@@ -330,6 +330,9 @@ private:
     // The item the model keeps for the object (a root object: its dialog's), when it lies
     // under the document's item (another document's dialogs are not this one's).
     XrefHandle DlgItem(XrefHandle doc_item, const DlgObject &obj) const;
+    // Whether a new object without a node of its own waits for its parent's node to open,
+    // which shows its expander already: AddDlgObject would change nothing.
+    bool WaitsForParent(const DlgObject &obj) const;
     // As DlgItem, but the children of the object's ancestors made first where they were not.
     XrefHandle MadeDlgItem(XrefHandle doc_item, const DlgObject &obj);
 
