@@ -46,11 +46,6 @@ struct Token {
     }
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool IsLineEnd(char c)
 {
     return c == '\n' || c == '\r';
@@ -145,7 +140,7 @@ int Lexer::StartLine(bool &again)
     m_line_begin = m_pos;
     const char *line = m_pos;
     const char *first = line;
-    while (first < m_end && IsBlank(*first))
+    while (first < m_end && Dlp_IsBlank(*first))
         ++first;
     // A statement line: nothing to take, and no need to find the line's end.
     if (first < m_end && !IsLineEnd(*first) && *first != '#') {
@@ -156,7 +151,7 @@ int Lexer::StartLine(bool &again)
     const std::string_view rest(first, static_cast<std::size_t>(end - first));
     if (rest.starts_with(ide_marker.substr(0, ide_marker.size() - 1))) {
         const char *after = first + ide_marker.size() - 1;
-        while (after < end && IsBlank(*after))
+        while (after < end && Dlp_IsBlank(*after))
             ++after;
         // A comment after the marker keeps the whole line: kept from the comment on, it
         // would begin with the marker and read back as a statement line.
@@ -257,7 +252,7 @@ int Lexer::Next(Token &token)
             if (again)
                 continue;
         }
-        while (m_pos < m_end && IsBlank(*m_pos))
+        while (m_pos < m_end && Dlp_IsBlank(*m_pos))
             ++m_pos;
         if (m_pos >= m_end)
             return 0;
@@ -595,7 +590,7 @@ std::string Trailing(const char *text)
 {
     if (!text || !*text)
         return "";
-    return IsBlank(*text) ? text : std::string(" ") + text;
+    return Dlp_IsBlank(*text) ? text : std::string(" ") + text;
 }
 
 }  // namespace

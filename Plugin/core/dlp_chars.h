@@ -33,3 +33,9 @@ constexpr bool Dlp_CharIs(char c, unsigned classes)
 {
     return (dlp_char_classes[static_cast<unsigned char>(c)] & classes) != 0;
 }
+
+// A blank between tokens: space or tab.
+constexpr bool Dlp_IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}

@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::size_t max_ident = 32;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 struct KeywordEntry {
     std::string_view text;
     int id;
@@ -157,7 +152,7 @@ void Lexer::Mark()
 void Lexer::MarkAt(const Token &token)
 {
     const char *from = token.start;
-    while (from > m_ctx->data && IsBlank(from[-1]))
+    while (from > m_ctx->data && Dlp_IsBlank(from[-1]))
         --from;
     const bool line_begins = from == m_ctx->data || from[-1] == '\n' || from[-1] == '\r';
     // After kept text on its line, the blanks that kept text left to it go with it as well.
@@ -172,11 +167,11 @@ int Lexer::RetainToHere()
     // Up to a token read ahead: the blanks before it go with that token's statement, which
     // keeps them (kept here, they would be cut off as the end of a line).
     const char *end = m_has_pushed ? m_pushed.start : m_pos;
-    while (m_has_pushed && end > m_mark && IsBlank(end[-1]))
+    while (m_has_pushed && end > m_mark && Dlp_IsBlank(end[-1]))
         --end;
     if (!m_has_pushed) {
         const char *after = m_pos;
-        while (after < m_end && IsBlank(*after))
+        while (after < m_end && Dlp_IsBlank(*after))
             ++after;
         if (after < m_end && (*after == '\n' || *after == '\r')) {
             m_pos = after;
@@ -341,7 +336,7 @@ int Lexer::SkipSpace()
             }
             continue;
         }
-        if (IsBlank(c)) {
+        if (Dlp_IsBlank(c)) {
             ++m_pos;
             continue;
         }
