@@ -8,6 +8,7 @@
 #include "shell/HelpContents.h"
 #include "shell/ui/AppHelp.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/TreeButtons.h"
 
 #include <wx/artprov.h>
 
@@ -57,6 +58,7 @@ CContentWnd::CContentWnd(wxWindow *parent)
     for (const wxArtID &id : kContentImages)
         images.push_back(wxArtProvider::GetBitmapBundle(id, wxART_LIST));
     SetImages(images);
+    TreeButtons_Install(*this);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &CContentWnd::OnActivated, this);
     Bind(wxEVT_TREE_KEY_DOWN, &CContentWnd::OnKey, this);
     // Picked in context-help mode (Shift+F1), the pane gives its topic as for F1.

@@ -11,6 +11,7 @@
 #include "shell/ui/AppHelp.h"
 #include "shell/ui/CommandTable.h"
 #include "shell/ui/KsIds.h"
+#include "shell/ui/TreeButtons.h"
 
 // The node menus number their rows from the first id, activation to palette, in the order of
 // the table's browse-tree commands.
@@ -97,6 +98,7 @@ CXrefTree::CXrefTree(wxWindow *parent)
       m_images(NodeImages())
 {
     SetImageList(m_images.get());
+    TreeButtons_Install(*this);
     AddRoot(wxEmptyString);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &CXrefTree::OnActivated, this);
     Bind(wxEVT_TREE_ITEM_EXPANDING,

@@ -13,6 +13,7 @@
 #include "dialog/DlgPaletList.h"
 #include "dialog/DlgRoot.h"
 #include "dialog/ui/PaletteDrag.h"
+#include "shell/ui/TreeButtons.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ CDlgPaletTree::CDlgPaletTree(wxWindow *parent)
     for (const Picture &picture : kPictures)
         images->Add(DrawPicture(picture));
     AssignImageList(images);
+    TreeButtons_Install(*this);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     Bind(wxEVT_LEFT_DOWN, &CDlgPaletTree::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CDlgPaletTree::OnDoubleClick, this);

@@ -17,6 +17,7 @@
 #include "platform/PathUtil.h"
 #include "server/ServerInfo.h"
 #include "shell/CfgExplore.h"
+#include "shell/ui/TreeButtons.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ CDriveView::CDriveView(wxWindow *parent, CExploreFrame *frame)
       m_frame(frame)
 {
     AssignImageList(Explore_CreateImageList(kTreeImageSize));
+    TreeButtons_Install(*this);
     m_tree.Top().item = AddRoot(wxEmptyString).GetID();
     Fill();
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CDriveView::OnExpanding, this);
