@@ -45,9 +45,12 @@ void MakePictures(wxTreeCtrl &tree)
 {
     const int side = ThemeButtonSize() + 2;
     auto *pictures = new wxImageList(side, side, false, 4);
+    // The renderer draws a selected item's button as any other.
+    const wxBitmap collapsed = ButtonPicture(tree, side, 0);
+    const wxBitmap expanded = ButtonPicture(tree, side, wxCONTROL_EXPANDED);
     // In the tree's order: collapsed, collapsed and selected, expanded, expanded and selected.
-    for (const int flags : {0, 0, int(wxCONTROL_EXPANDED), int(wxCONTROL_EXPANDED)})
-        pictures->Add(ButtonPicture(tree, side, flags));
+    for (const wxBitmap *picture : {&collapsed, &collapsed, &expanded, &expanded})
+        pictures->Add(*picture);
     tree.AssignButtonsImageList(pictures);
 }
 
